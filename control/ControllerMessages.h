@@ -29,6 +29,7 @@ constexpr int32_t kKeyShift = 16;
 constexpr int32_t kKeyControl = 17;
 // Virtual keys of the key-in edit.
 constexpr int32_t kKeyEnter = 13;
+constexpr int32_t kKeyEscape = 27;  // ends the running command
 constexpr int32_t kKeyLeft = 37;
 constexpr int32_t kKeyRight = 39;
 // Mouse key flags of a click.

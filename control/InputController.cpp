@@ -115,7 +115,10 @@ int16_t CInputController::OnViewMessage(int32_t message, intptr_t wParam, intptr
       PlainTextDrawing(GetPainter());
       const int16_t result = CompleteScript(script->m_pickedSecond, script->m_resultCount);
       if (result == 2 || result == -2) Post(kInputAdvance, kInputComplete);
-      if (result == 6 || result == 17) Post(kInputEnd, 0);
+      if (result == 6 || result == 17) {
+        m_endReason = kTextNothingMade;
+        Post(kInputEnd, 0);
+      }
       if (result < 0) Post(kInputRedraw, 0);
       return result;
     }
@@ -487,6 +490,12 @@ void CInputController::EndCommand() {
   CCommandScript* below = GetCurrentScript();
   if (below == nullptr) {
     g_statusText.Compose(0, 0, 0, nullptr, nullptr, nullptr);
+    if (m_endReason != 0) {
+      char text[256] = {};
+      g_textTable.Query(1, m_endReason, text);
+      g_statusText.Compose(1, 1, 0, nullptr, nullptr, text);
+      m_endReason = 0;
+    }
     // The candidate's cells go with the pool mark; the view is drawn again anyway.
     m_candidateRef = CGeoRef{};
     m_derivedMarked = false;

@@ -25,6 +25,14 @@ class CPatternData;
 
 class CInputController : public CCommandContext, public CCommandRunner, public CClickHandler {
  public:
+  // What the prompt says when a step or a command cannot take what it was given.
+  enum : int32_t {
+    kTextNoSuchCommand = 20669,  // a typed name that names no command, none running
+    kTextNotTaken = 20670,       // a typed text the current step has no use for
+    kTextNotAPoint = 20671,      // a typed text where a point is asked for
+    kTextNotAValue = 20672,      // a typed value that does not evaluate
+    kTextNothingMade = 20673,    // a command whose picks and values made nothing
+  };
   // Notes kept of what the controller passed over (the newest last).
   static constexpr size_t kNoteRoom = 64;
 
@@ -71,6 +79,13 @@ class CInputController : public CCommandContext, public CCommandRunner, public C
   virtual int16_t TakeTypedInput(int32_t key, const char* text);
   int16_t TakePick(int32_t x, int32_t y);
   void TakeTypedValue();
+  // A point typed at a P step: "ax..ay.." where it lies, "x..y..", "dx..dy.." or two
+  // values with a comma from the last point the command placed; 2 when the step has
+  // its points, 0 when it waits for more or refused the text (and said why).
+  int16_t TakeTypedPoint(CCommandScript& script, const ScriptStep& step, const char* text);
+  // The status line's prompt becomes the reason (text `number`), the typed text and
+  // the current step's prompt: what a step that cannot take an input shows.
+  void SayNotTaken(int32_t number, const char* typed);
   void ShowStepPrompt(CCommandScript* script, int16_t step, int16_t reset);
   // Pointer-tracking hooks for the design controller's feedback; nothing here.
   virtual void TrackModeThree(intptr_t) {}
@@ -168,6 +183,7 @@ class CInputController : public CCommandContext, public CCommandRunner, public C
   std::unique_ptr<CStepDialog> m_modeless;  // the last modeless panel a step showed
   CGeoRef m_arrowPicked;  // the step's picks at the first arrow key after a click
   std::vector<std::string> m_notes;
+  int32_t m_endReason = 0;  // the text the prompt shows once the running command ended
 };
 
 // The step kind of a script step (set from its letter when the command begins).

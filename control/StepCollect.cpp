@@ -6,10 +6,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "base/CommandTable.h"
 #include "base/StatusText.h"
+#include "base/TextTable.h"
 #include "base/UnitSetting.h"
 #include "control/ControllerMessages.h"
 #include "control/InputController.h"
@@ -68,6 +70,26 @@ int16_t DefaultPickMode(const ScriptStep& step) {
 // (the engine's nearest, 0), 4 the chain and 5 the outline keep their numbers; the
 // positions along an element (2, 3, 6) pick the element itself.
 int16_t EnginePickMode(int16_t pickMode) { return pickMode == 4 || pickMode == 5 ? pickMode : int16_t{0}; }
+
+// Whether a typed text has an "x" or a "y" outside square brackets.
+bool HasOffsetLetters(const char* text) {
+  bool inBrackets = false;
+  for (const char* p = text; *p != '\0'; ++p) {
+    if (*p == '[') inBrackets = true;
+    else if (*p == ']') inBrackets = false;
+    else if (!inBrackets && std::strchr("xXyY", *p) != nullptr) return true;
+  }
+  return false;
+}
+
+// Whether a typed value evaluates: no error of the evaluator and a finite result.
+bool Evaluates(CCommandContext& context, const char* text) {
+  CFormula* formula = context.GetFormula();
+  if (formula == nullptr) return true;
+  float value = 0;
+  context.EvaluateKeyInText(text, &value);
+  return formula->GetLastError() == FormulaError::kNone && std::isfinite(value);
+}
 
 }  // namespace
 
@@ -321,6 +343,15 @@ int16_t CInputController::OnMouseMove(int32_t /*keyFlags*/, intptr_t point) {
 // ---- typed text
 
 int16_t CInputController::OnKeyInText(int32_t key, const char* text) {
+  if (key == kKeyEscape) {
+    // The running command ends as its cancel does: what it has not made is dropped,
+    // and the view is drawn again without its bands and shown-only figures.
+    if (GetCurrentScript() != nullptr) {
+      Post(kInputEnd, 0);
+      if (m_reply != nullptr) m_reply->Redraw();
+    }
+    return 0;
+  }
   char typed[256] = {};
   if (text != nullptr) std::strncpy(typed, text, 255);
   if (const int32_t command = GetCommandTable().FindKeyCommand(typed); command != 0) {
@@ -328,7 +359,10 @@ int16_t CInputController::OnKeyInText(int32_t key, const char* text) {
     return 0;
   }
   CCommandScript* script = GetCurrentScript();
-  if (script == nullptr) return 1;
+  if (script == nullptr) {
+    if (typed[0] != '\0') SayNotTaken(kTextNoSuchCommand, typed);
+    return 1;
+  }
   const ScriptStep* step = script->GetCurrentStep();
   if (step == nullptr) return 0;
   const int16_t current = script->m_currentStep;
@@ -405,6 +439,7 @@ int16_t CInputController::TakeTypedInput(int32_t /*key*/, const char* text) {
   if (script == nullptr || script->GetStepCount() == 0) return 0;
   const ScriptStep* step = script->GetCurrentStep();
   if (step == nullptr) return 0;
+  if (step->code == kKindP) return TakeTypedPoint(*script, *step, text);
   script->m_typedOffset[0] = script->m_typedOffset[1] = 0;
   script->m_stepInputs = 0;
   script->m_value = 0;
@@ -414,6 +449,12 @@ int16_t CInputController::TakeTypedInput(int32_t /*key*/, const char* text) {
   const int16_t answer = ProcessKeyInText(typed, static_cast<int>(std::strlen(typed)));
   switch (answer) {
     case 1: case 2: case 3: case 6:
+      // A plain value must evaluate; offsets ("x2y-1"), which tools read themselves,
+      // are theirs to check.
+      if (answer == 2 && !HasOffsetLetters(typed) && !Evaluates(*this, script->m_keyInRaw)) {
+        SayNotTaken(kTextNotAValue, typed);
+        return 0;
+      }
       TakeTypedValue();
       return 2;
     case 4: {
@@ -454,8 +495,76 @@ int16_t CInputController::TakeTypedInput(int32_t /*key*/, const char* text) {
       return 0;
     }
     default:
+      if (typed[0] != '\0') SayNotTaken(kTextNotTaken, typed);
       return 0;
   }
+}
+
+int16_t CInputController::TakeTypedPoint(CCommandScript& script, const ScriptStep& step, const char* text) {
+  char work[CCommandScript::kKeyInRoom] = {};
+  const size_t length = text != nullptr ? strnlen(text, sizeof work) : 0;
+  CFormula* formula = GetFormula();
+  if (length == 0 || length >= sizeof work || formula == nullptr) {
+    if (length > 0) SayNotTaken(kTextNotAPoint, text);
+    return 0;
+  }
+  std::memcpy(work, text, length);
+  // Two values with a comma become "x..y.." here, as the other point steps read them.
+  char x[CCommandScript::kKeyInRoom] = {}, y[CCommandScript::kKeyInRoom] = {};
+  const int16_t kind = CFormula::NormalizeKeyInText(step.code, g_unitSetting, work, sizeof work) < 0
+                           ? int16_t{-1}
+                           : SplitKeyInText(work, x, y);
+  if (kind < 1 || kind > 3) {
+    SayNotTaken(kTextNotAPoint, text);
+    return 0;
+  }
+  // Relative to the last point the command placed: this step's own before the steps'
+  // before it; absolute ("ax..ay..") or with no point placed yet, from the origin.
+  CGeoRef from;
+  for (int k = script.m_currentStep; kind != 1 && from.IsEmpty() && k >= 0; --k) {
+    const CGeoRef picks = k < CCommandScript::kPickedRoom ? script.m_pickedFirst[k] : CGeoRef{};
+    FPoint scratch;
+    for (uint16_t c = CGeometryEngine::GetComponentCount(picks); c >= 1 && from.IsEmpty(); --c) {
+      const CGeoRef one = g_geometry.GetComponents(picks, c, c);
+      if (PointOfRef(one, &scratch)) from = one;
+    }
+  }
+  const CGeoRef point = formula->BuildOffsetTag(this, from, x, y);
+  FPoint placed;
+  if (point.IsEmpty() || !PointOfRef(point, &placed) || !std::isfinite(placed.x) || !std::isfinite(placed.y)) {
+    SayNotTaken(kTextNotAValue, text);
+    return 0;
+  }
+  // The band goes: the typed point takes the place of the cursor's.
+  if (script.m_feedbackMode != 0 && script.m_feedbackActive != 0)
+    DrawStepFeedback(static_cast<int16_t>(-script.m_feedbackMode), script.m_last);
+  script.m_picked = g_geometry.MakeComposite(script.m_picked, &point, 1);
+  script.m_stepInputs = static_cast<int16_t>(CGeometryEngine::GetComponentCount(script.m_picked));
+  const int16_t current = script.m_currentStep;
+  if (current >= 0 && current < CCommandScript::kPickedRoom) script.m_pickedFirst[current] = script.m_picked;
+  const int index = script.m_inputIndex == 1 ? 1 : 0;
+  script.m_inputs[index] = placed;
+  if (CElementPainter* painter = GetPainter()) {
+    int dx = 0, dy = 0;
+    painter->WorldToView(placed.x, placed.y, &dx, &dy);
+    script.m_device[index][0] = dx;
+    script.m_device[index][1] = dy;
+  }
+  g_statusText.Compose(2, 3, script.m_stepInputs, nullptr, nullptr, nullptr);
+  if (script.m_stepInputs < Abs16(step.value)) return 0;
+  SetFeedbackFromElement(-1, script.m_device[index], CGeoRef{});
+  script.m_inputIndex = 0;
+  return 2;
+}
+
+void CInputController::SayNotTaken(int32_t number, const char* typed) {
+  char reason[256] = {};
+  g_textTable.Query(1, number, reason);
+  std::string line = reason;
+  if (typed != nullptr && typed[0] != '\0') line += std::string(": \"") + typed + "\"";
+  const ScriptStep* step = CurrentStep();
+  if (step != nullptr && step->prompt[0] != '\0') line += std::string(". ") + step->prompt;
+  g_statusText.Compose(1, 1, 0, nullptr, nullptr, line.c_str());
 }
 
 void CInputController::TakeTypedValue() {

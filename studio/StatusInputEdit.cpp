@@ -96,7 +96,14 @@ void CStatusInputEdit::OnKeyDown(UINT ch, UINT repeat, UINT flags) {
       PostToMainFrame(kInputAdvance, ch);
       break;
     case VK_ESCAPE:
-      return;  // the controller's own key; the edit never sees it
+      // The controller's own key, never the edit's: it ends the running command. The
+      // text typed so far goes, so that nothing of it is taken for a command name.
+      if (script != nullptr) {
+        g_statusText.m_keyInText[0] = 0;
+        SetWindowText("");
+        PostToMainFrame(kInputKeyIn, ch);
+      }
+      return;
     case VK_LEFT:
     case VK_RIGHT: {
       const ScriptStep* step = script->GetCurrentStep();

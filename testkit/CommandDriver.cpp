@@ -150,6 +150,8 @@ void CCommandDriver::Type(const std::string& text) {
 
 void CCommandDriver::Arrow(int32_t key) { Send(kInputKeyIn, key, reinterpret_cast<intptr_t>("")); }
 
+void CCommandDriver::Escape() { Send(kInputKeyIn, kKeyEscape, reinterpret_cast<intptr_t>("")); }
+
 void CCommandDriver::Press(int32_t key) {
   if (key == kKeyControl) m_controlDown = true;
   Send(kInputAdvance, 0, key);

@@ -55,6 +55,8 @@ class CCommandDriver : public CViewReplyPort, public CFramePort, public CStepDia
   // Enter in the key-in edit with the text; the arrow keys with no text.
   void Type(const std::string& text);
   void Arrow(int32_t key);
+  // Escape in the key-in edit.
+  void Escape();
   // Shift or Ctrl down and up in the key-in edit.
   void Press(int32_t key);
   void Release(int32_t key);
@@ -81,6 +83,9 @@ class CCommandDriver : public CViewReplyPort, public CFramePort, public CStepDia
 
   // ---- the ports
   void PostReply(int32_t message, intptr_t parameter) override;
+  void Redraw() override { ++m_redraws; }
+  // How often the view was asked to be drawn again.
+  int Redraws() const { return m_redraws; }
   void ShowMessage(const char* text) override { m_boxes.emplace_back(text != nullptr ? text : ""); }
   void ShowPanel(int16_t number) override { m_panels.push_back(number); }
   void ShowKeyInBar() override { ++m_keyInBarShown; }
@@ -116,6 +121,7 @@ class CCommandDriver : public CViewReplyPort, public CFramePort, public CStepDia
   std::vector<int16_t> m_panels;
   int m_keyInBarShown = 0;
   int m_toolBarHidden = 0;
+  int m_redraws = 0;
   bool m_controlDown = false;  // between Press and Release of Ctrl
   std::string m_keyInText;
   std::map<int16_t, std::vector<uint8_t>> m_answers;

@@ -116,8 +116,8 @@ TEST_F(StatusInputEditTest, KeysPostedToTheMainFrame) {
       {"ctrl down", kStepPoint, VK_CONTROL, true, {"5:" + ctrl}, 0},
       {"shift up", kStepPoint, VK_SHIFT, false, {"18:" + shift}, 0},
       {"ctrl up", 0, VK_CONTROL, false, {"18:" + ctrl}, 0},
-      // Escape is the controller's: swallowed both ways
-      {"escape down", kStepPoint, VK_ESCAPE, true, {}, 0},
+      // Escape is the controller's: with no command it is swallowed both ways
+      {"escape down, no command", 0, VK_ESCAPE, true, {}, 0},
       {"escape up", 0, VK_ESCAPE, false, {}, 0},
       {"home", kStepPoint, VK_HOME, true, {}, -2},
   };
@@ -137,6 +137,21 @@ TEST_F(StatusInputEditTest, KeysPostedToTheMainFrame) {
     m_edit.GetWindowText(text);
     EXPECT_EQ(text, "abcd");
   }
+}
+
+// Escape while a command runs ends it: the edit posts it as typed input with no text
+// (what was typed so far goes, so it is not taken for a command name).
+TEST_F(StatusInputEditTest, EscapeEndsTheRunningCommand) {
+  RunStep(kStepPoint);
+  std::strcpy(g_statusText.m_keyInText, "ZO");
+  m_edit.SetWindowText("abcd");
+  Drain();
+  KeyDown(VK_ESCAPE);
+  EXPECT_EQ(Drain(), std::vector<std::string>{"7:" + std::to_string(VK_ESCAPE)});
+  EXPECT_STREQ(g_statusText.m_keyInText, "");
+  CString text;
+  m_edit.GetWindowText(text);
+  EXPECT_EQ(text, "");
 }
 
 TEST_F(StatusInputEditTest, EnterHandsTheTextOver) {

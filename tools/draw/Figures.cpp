@@ -2,10 +2,15 @@
 // the trapezoid and triangle whose sizes come from their dialogs' parameter files,
 // placed at a picked point.
 #include <cmath>
+#include <cstring>
+#include <string>
 
 #include "base/ElementKinds.h"
+#include "base/TextTable.h"
 #include "control/ToolController.h"
 #include "control/ParamBranches.h"
+#include "formula/Formula.h"
+#include "formula/StepStack.h"
 #include "tools/draw/DrawSizes.h"
 #include "tools/draw/DrawTool.h"
 
@@ -39,6 +44,39 @@ CGeoRef LinesThrough(const FPoint* p, int n) {
 
 const char* TextAt(const CParRecord& record, size_t offset) {
   return reinterpret_cast<const char*>(record.Bytes().data() + offset);
+}
+
+// A figure's length beyond this (a hundred metres) is no garment's.
+constexpr float kLongest = 10000;
+constexpr int32_t kTextBadTrapezoid = 20674;
+
+// A length of the trapezoid's dialog: false when its text does not evaluate, or the
+// length is not finite, beyond kLongest or (a width) negative; a negative height
+// opens the trapezoid below its edge. A blank text is 0.
+bool TrapezoidLength(CToolController& c, const char* text, bool width, float* out) {
+  const std::string typed(text, strnlen(text, kTrapezoidText));
+  *out = EvalDialogLength(c, typed.c_str(), kTrapezoidText);
+  if (typed.find_first_not_of(" \t") == std::string::npos) return true;
+  const CFormula* formula = c.GetFormula();
+  const bool evaluated = formula == nullptr || formula->GetLastError() == FormulaError::kNone;
+  return evaluated && std::isfinite(*out) && (*out >= 0 || !width) && std::fabs(*out) <= kLongest;
+}
+
+// The dialog's values that make no trapezoid, said in a message box with the first
+// value refused; true when they do make one.
+bool TrapezoidValuesTaken(CToolController& c, const CParRecord& record) {
+  float value[3] = {};
+  for (int k = 0; k < 3; ++k) {
+    const char* text = TextAt(record, static_cast<size_t>(k) * kTrapezoidText);
+    const bool flat = k == 2 && value[0] + value[1] < kShortest;
+    if (TrapezoidLength(c, text, k < 2, &value[k]) && !flat && (k < 2 || std::fabs(value[2]) >= kShortest)) continue;
+    char reason[256] = {};
+    g_textTable.Query(1, kTextBadTrapezoid, reason);
+    const std::string shown = std::string(reason) + ": \"" + std::string(text, strnlen(text, kTrapezoidText)) + "\"";
+    if (c.GetFramePort() != nullptr) c.GetFramePort()->ShowMessage(shown.c_str());
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -85,6 +123,9 @@ int16_t CDrawTool::DrawTrapezoid(CToolController& c, CGeoRef* refs, CGeoRef* res
   CParRecord record(kTrapezoidRecord);
   // Without the dialog's answer there are no sizes to draw.
   if (!record.Read(kTrapezoidFile)) return 1;
+  // Values checked once, in the size the command runs in: a text that makes no
+  // trapezoid there is said at once rather than giving nothing in silence.
+  if (!c.IsReplayingClick() && !g_recordManager.IsReplaying() && !TrapezoidValuesTaken(c, record)) return 1;
   bool made = false;
   CDrawSizeLoop sizes(c, true);
   for (int i = 1; i <= sizes.Count(); ++i) {

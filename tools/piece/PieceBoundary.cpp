@@ -11,6 +11,8 @@
 #include "base/GeomKernel.h"
 #include "base/GeomMath.h"
 #include "base/Memory.h"
+#include "base/TextTable.h"
+#include "control/DesignController.h"
 #include "formula/CommandContext.h"
 #include "formula/PatternModel.h"
 #include "pattern/LayerPiece.h"
@@ -24,6 +26,7 @@ namespace {
 
 constexpr float kBoxGrowth = 0.5f;
 constexpr double kEndsJoin = 0.1;
+constexpr int32_t kTextOutlineOpen = 21815;
 
 bool IsEdgeType(int16_t type) { return type == kGeomLine || type == kGeomArc || type == kGeomSmoothCurve; }
 
@@ -211,4 +214,41 @@ int CPieceTool::SplitIntoLoops(CCommandContext& context, const std::vector<int32
     loops[static_cast<size_t>(setOf[static_cast<size_t>(r)])].push_back(ids.GetAt(i));
   }
   return static_cast<int>(loops.size());
+}
+
+bool CPieceTool::ClosesOutline(CCommandContext& context, const std::vector<int32_t>& ids) {
+  CPatternModel* model = context.GetModel();
+  CPatternData* data = model != nullptr ? model->GetPatternData() : nullptr;
+  if (data == nullptr || ids.empty()) return false;
+  std::vector<FPoint> ends;
+  for (int32_t id : ids) {
+    CShape shape;
+    if (model->GetElement(id, shape) == 0 || !IsEdgeType(shape.GetType())) return false;
+    CIntArray one;
+    one.Add(id);
+    const CGeoRef edge = g_geometry.GetComponents(g_geometry.MakeTaggedPointsForIds(data, one), 1, 1);
+    CGeoRef refs[2];
+    FPoint a{}, b{};
+    if (edge.IsEmpty()) return false;
+    g_geometry.GetEndPoints(edge, &refs[0], &refs[1], &a, &b);
+    ends.push_back(a);
+    ends.push_back(b);
+  }
+  const size_t n = ends.size();
+  for (size_t i = 0; i < n; ++i) {
+    bool met = false;
+    for (size_t j = 0; j < n && !met; ++j) {
+      // Another edge's end; the same edge's other end only for a lone edge.
+      if (j == i || (j / 2 == i / 2 && n > 2)) continue;
+      met = geom::Dist(ends[i], ends[j]) < kEndsJoin;
+    }
+    if (!met) return false;
+  }
+  return true;
+}
+
+void CPieceTool::SayOutlineOpen(CToolController& context) {
+  char text[256] = {};
+  g_textTable.Query(1, kTextOutlineOpen, text);
+  if (context.GetFramePort() != nullptr) context.GetFramePort()->ShowMessage(text);
 }

@@ -3,6 +3,7 @@
 // boundary list, a seam link on every boundary edge and the piece attribute element;
 // kind 3 mirrors the piece about a fold line first. Kinds 4 and above only mirror
 // and flip the picked elements.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -147,12 +148,16 @@ void Flip(CToolController& c, const CGeoRef& slot, const CIntArray* layers, cons
   if (numbers != nullptr) data->TransformElements(painter, op, e, e, e, CurrentSizeId(), *numbers);
 }
 
-// The attribute block of loop `loop`: the settings record's block named after the
-// size's piece (with "_<loop + 1>" from the second loop on).
+// The attribute block of loop `loop`: the piece takes the name typed in the dialog,
+// else the size's (with "_<loop + 1>" from the second loop on).
 void NameBlock(CPatternData& data, int loop, std::vector<uint8_t>& block) {
-  CString name;
-  data.GetPieceTable().GetPieceName(CurrentSizeId(), name);
-  std::string text(name.GetString());
+  const char* typed = reinterpret_cast<const char*>(block.data() + PieceRec::kPieceName);
+  std::string text(typed, strnlen(typed, PieceRec::kMaxName));
+  if (text.empty()) {
+    CString name;
+    data.GetPieceTable().GetPieceName(CurrentSizeId(), name);
+    text = name.GetString();
+  }
   if (loop > 0) text += "_" + std::to_string(loop + 1);
   char field[PieceRec::kNameRoom] = {};
   std::strncpy(field, text.c_str(), PieceRec::kMaxName);
@@ -191,6 +196,12 @@ int CPieceTool::ExtractPiece(int16_t type, int16_t kind, CToolController& c, CGe
 
   std::vector<std::vector<int32_t>> loops;
   SplitIntoLoops(c, IdsAtCurrentSize(record[0]), loops);
+  // A set that closes no outline makes no piece: none of its elements is moved.
+  const size_t picked = loops.size();
+  loops.erase(std::remove_if(loops.begin(), loops.end(), [&](const std::vector<int32_t>& l) { return !ClosesOutline(c, l); }),
+              loops.end());
+  if (loops.size() < picked && size == data->GetMasterPiece()) SayOutlineOpen(c);
+  if (loops.empty()) return 1;
   CParRecord settings(kSettingsRecord);
   if (type == 2) settings.Read(kind == 1 ? 11233 : 11246);
   for (size_t i = 0; i < loops.size(); ++i) {

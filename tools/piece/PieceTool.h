@@ -127,6 +127,12 @@ class CPieceTool : public CCommandTool, public CSeamState {
   // order. The count.
   int SplitIntoLoops(CCommandContext& context, const std::vector<int32_t>& picked,
                      std::vector<std::vector<int32_t>>& loops);
+  // Whether the elements (packed ids of the current size) close an outline: every
+  // end of an edge meets an end of another within 0.1 (a lone edge its own other
+  // end). Elements that are no edge (line, arc, curve) close nothing.
+  bool ClosesOutline(CCommandContext& context, const std::vector<int32_t>& ids);
+  // The message box that says the picks close no outline, and what to pick.
+  static void SayOutlineOpen(CToolController& context);
   // The piece attribute element (type 36) of the layer piece at the current size:
   // the grain line of `kind` (0 two picked points, 1 horizontal, 2 vertical, 3 and 4
   // the diagonals, 5 along a picked line, 6 across it) through the piece's centre,
@@ -163,7 +169,8 @@ class CPieceTool : public CCommandTool, public CSeamState {
   // the step record at the current size: slot 0 the outline elements, 1 and 2 the
   // attribute element's placement, 3 the fold line, 4 the inner elements, 5 and 6
   // their flags. Type 2 takes the attributes from "$$11233" (kind 1) or "$$11246".
-  // 0.
+  // A set of picks that closes no outline makes no piece: 1 when no set made one
+  // (the user told why), else 0.
   int ExtractPiece(int16_t type, int16_t kind, CToolController& context, CGeoRef* record);
   // The piece attribute element of the layer piece from the attribute block: its
   // grain line of the block's grain kind, kind 0 through the points of `first` and
@@ -243,8 +250,9 @@ class CPieceTool : public CCommandTool, public CSeamState {
   // picks' common layer, else a new one), its old seam elements cleared, its
   // boundary set (SetPieceBoundary: nothing more when that fails), then
   // WriteSeamDefinitions; a new layer's piece gets its attribute element, named
-  // after the size, its grain line placed by block[1] and block[2].
-  void MakeSeamPiece(CToolController& c, CGeoRef* block);
+  // after the size, its grain line placed by block[1] and block[2]. Picks that close
+  // no outline change nothing: false.
+  bool MakeSeamPiece(CToolController& c, CGeoRef* block);
   // Every edge of m_outlineEdges gets its seam link from the state (widths, side
   // -direction, build states 3, no seam line, neighbours in running order) and the
   // corner records at its ends; the neighbour at a corner receives its negation.

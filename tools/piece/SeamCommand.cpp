@@ -190,17 +190,19 @@ int16_t CPieceTool::SeamCommand(CToolController& c, int16_t entry, CGeoRef* refs
     data->GetChangedElements().RemoveAll();
     data->SetChangeFlag(1);
   }
+  bool refused = false;
   {
     SeamSizes sizes(c);
     const int n = sizes.Count();
-    for (int k = 0; k < n; ++k) {
+    for (int k = 0; k < n && !refused; ++k) {
       sizes.Enter(k);
       switch (entry) {
         case 1:
           LoadSeamState(k);
           {
             CGeoRef block[3] = {SizedPicks(SizePart(refs[0], k)), SizedPicks(SizePart(refs[1], k)), SizedPicks(SizePart(refs[2], k))};
-            MakeSeamPiece(c, block);
+            // Picks that close no outline in the first size make no piece in any.
+            if (!MakeSeamPiece(c, block) && k == 0) refused = true;
           }
           break;
         case 2: WidthsFromText(c, SizedPicks(SizePart(refs[0], k)), SizedPicks(SizePart(refs[1], k))); break;
@@ -228,7 +230,7 @@ int16_t CPieceTool::SeamCommand(CToolController& c, int16_t entry, CGeoRef* refs
     data->GetChangedElements().RemoveAll();
     data->SetChangeFlag(0);
   }
-  return 0;
+  return refused ? 1 : 0;
 }
 
 void CPieceTool::WidthsFromText(CToolController& c, const CGeoRef& picks, const CGeoRef& text) {

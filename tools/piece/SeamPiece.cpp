@@ -2,6 +2,7 @@
 // state of the current size: the piece's boundary ordered, the edges' widths and
 // corner records put into their seam links with build state 3 (the grading pass
 // builds the seam lines and corners), and a new piece's attribute element.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -41,9 +42,9 @@ bool SameDirection(int32_t a, int32_t b) { return (a < 1) == (b < 1); }
 
 }  // namespace
 
-void CPieceTool::MakeSeamPiece(CToolController& c, CGeoRef* block) {
+bool CPieceTool::MakeSeamPiece(CToolController& c, CGeoRef* block) {
   CPatternModel* model = c.GetModel();
-  if (model == nullptr || block == nullptr) return;
+  if (model == nullptr || block == nullptr) return false;
   const int32_t size = CurrentSizeId();
   const int picks = CGeometryEngine::GetComponentCount(block[0]);
 
@@ -62,27 +63,34 @@ void CPieceTool::MakeSeamPiece(CToolController& c, CGeoRef* block) {
     }
   }
   // Old seam lines and corner pieces among the picks go; the rest makes the piece.
-  std::vector<int32_t> elements;
+  std::vector<int32_t> elements, seamElements;
   for (int i = 1; i <= picks; ++i) {
     const int32_t id = Pick(block[0], i);
     CShape shape;
     if (id == 0 || model->GetElement(id, shape) == 0) continue;
     if (shape.GetLinkKind() == kLinkOutline)
-      model->DeleteElementCascade(IsCurrentPieceShown(&c) ? c.GetPainter() : nullptr, id);
-    else
+      seamElements.push_back(id);
+    else if (std::find(elements.begin(), elements.end(), id) == elements.end())
       elements.push_back(id);
   }
+  // Edges that close no outline would get a seam line that crosses itself: nothing
+  // changes, and the user is told what to pick.
+  if (!ClosesOutline(c, elements)) {
+    if (size == c.GetPatternData()->GetMasterPiece()) SayOutlineOpen(c);
+    return false;
+  }
+  for (int32_t id : seamElements) model->DeleteElementCascade(IsCurrentPieceShown(&c) ? c.GetPainter() : nullptr, id);
   CLayerPiece* piece = model->MoveElementsToLayer(size, common, elements.data(), static_cast<int>(elements.size()));
-  if (piece == nullptr) return;
+  if (piece == nullptr) return false;
   const int32_t layer = piece->m_layerNumber;
   model->ClearLayerRelations(IsCurrentPieceShown(&c) ? c.GetPainter() : nullptr, 1, size, layer);
   // The piece's own outline, in running order, names the edges of the seam state.
-  if (SetPieceBoundary(c, 1, size, layer) == 1) return;
+  if (SetPieceBoundary(c, 1, size, layer) == 1) return false;
   WriteSeamDefinitions(c);
   // A piece made anew gets its attribute element, named after the size; a piece
   // that was one already keeps its own.
   piece = model->FindLayerPiece(size, layer);
-  if (common != 0 || piece == nullptr) return;
+  if (common != 0 || piece == nullptr) return true;
   uint8_t info[CLayerPiece::kPieceInfoSize] = {};
   CString name;
   if (CPatternData* data = c.GetPatternData()) data->GetPieceTable().GetPieceName(size, name);
@@ -93,6 +101,7 @@ void CPieceTool::MakeSeamPiece(CToolController& c, CGeoRef* block) {
   RecSetF32(info, PieceRec::kLength, g_sysAttr.GetValue(kEntryGrainLength));
   RecSetF32(info, PieceRec::kLength2, g_sysAttr.GetValue(kEntryTextHeight));
   AddPieceInfo(c, *piece, info, block[1], block[2]);
+  return true;
 }
 
 void CPieceTool::WriteSeamDefinitions(CToolController& c) {

@@ -1,0 +1,254 @@
+// A straight skirt block drafted in the running studio on a private Xvfb, as a pattern
+// maker would: a new style of five sizes from the File menu, then from the Draw menu
+// the waist, side, hem and centre lines with their lengths typed after the first
+// click, a perpendicular, a curve, a dart on a centre line; undo and redo; saved,
+// closed and opened again. Each step's prompt
+// is read from the status bar and each result is on the screen at once, before any
+// repaint the test asks for (pictures/studio_drafting_*.png).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/ElementId.h"
+#include "base/ElementKinds.h"
+#include "base/StatusText.h"
+#include "dialogs/size/SizeTableDlg.h"
+#include "pattern/LayerPiece.h"
+#include "pattern/Shape.h"
+#include "platform/ui/DialogManager.h"
+#include "programs/vekmain/tests/ViewCommandsX11.h"
+#include "testkit/HistoryBytes.h"
+
+namespace {
+
+using namespace vk_studio_test;
+
+constexpr UINT kFileMenu = 0, kDrawMenu = 1;
+constexpr UINT kPatternDesign = 16086, kNewStyle = 16051, kHorizontalLine = 10203, kVerticalLine = 10204, kPerpendicular = 10212,
+               kCurve = 10208, kDart = 11250, kUndo = 10401, kRedo = 10402;
+
+float Dist(FPoint a, FPoint b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+// The dialogs of the run, answered as they open: the size table with five sizes
+// appended, the dart's start values.
+void AnswerDialog(HWND dlg, void*) {
+  uitest::PumpFor(300);
+  if (auto* sizes = dynamic_cast<CSizeTableDlg*>(CWnd::FromHandle(dlg)))
+    ::SendMessage(sizes->m_hWnd, WM_COMMAND, CSizeTableDlg::kAppendFive, 0);
+  ::SendMessage(dlg, WM_COMMAND, IDOK, 0);
+}
+
+class DraftingX11Test : public ViewCommandsX11 {
+ public:
+  void End() { EndStudio(); }
+
+ protected:
+  using ViewCommandsX11::Click;
+  bool Click(FPoint p, int button = 1) { return ViewCommandsX11::Click(p.x, p.y, button); }
+  // The screen as it is, no repaint asked for first.
+  bool Shot(const std::string& name) {
+    uitest::PumpFor(400);
+    return uitest::WriteScreenPng(m_server, m_pictures + "/studio_drafting_" + name + ".png");
+  }
+  // The status bar's prompt: its pane's text, or, while the pane still shows its idle
+  // text, the prompt line the status bar is given.
+  std::string Prompt() {
+    const std::string pane = Frame()->m_wndStatusBar.GetPaneText(0).GetString();
+    return pane != "Ready" && !pane.empty() ? pane : std::string(g_statusText.m_prompt);
+  }
+  // Whether the screen shows anything but the view's background within two pixels
+  // of the world point.
+  bool DrawnAt(FPoint p) {
+    int x = 0, y = 0;
+    View()->GetPainter().WorldToView(p.x, p.y, &x, &y);
+    POINT s{x, y};
+    ::ClientToScreen(View()->m_hWnd, &s);
+    Display* dpy = XOpenDisplay(m_server.c_str());
+    if (dpy == nullptr) return false;
+    XImage* shot = XGetImage(dpy, RootWindow(dpy, DefaultScreen(dpy)), s.x - 2, s.y - 2, 5, 5, AllPlanes, ZPixmap);
+    // The studio's view is black behind the pattern.
+    bool drawn = false;
+    for (int i = 0; shot != nullptr && i < 5; ++i)
+      for (int j = 0; j < 5; ++j) drawn = drawn || (XGetPixel(shot, i, j) & 0xFFFFFF) != 0;
+    if (shot != nullptr) XDestroyImage(shot);
+    XCloseDisplay(dpy);
+    return drawn;
+  }
+  // The lines and curves of the master piece after element `after`, by their ends.
+  struct Path {
+    int32_t number;
+    int16_t type;
+    FPoint a, b;
+  };
+  std::vector<Path> Paths(int32_t after) {
+    CStyleFile* style = ActiveDoc()->GetStyle();
+    std::vector<Path> out;
+    for (int32_t n = after + 1; n <= style->GetMaxElementNumber(); ++n) {
+      CShape shape;
+      if (style->GetElementShape(PackElementId(n, style->GetMasterPiece(), 0), shape) == 0) continue;
+      const int16_t type = shape.GetType();
+      if (type != kGeomLine && type != kGeomSmoothCurve) continue;
+      float p[512] = {};
+      const int count = shape.GetPoints(p);
+      if (count < 2 || count > 256) continue;
+      out.push_back({n, type, {p[0], p[1]}, {p[2 * count - 2], p[2 * count - 1]}});
+    }
+    return out;
+  }
+  // A line from the Draw menu: its first click, then its end typed; what the prompt
+  // said before the click and before the typing.
+  struct Drawn {
+    std::string first, second;
+    int32_t number = 0;
+  };
+  Drawn Line(UINT command, FPoint from, const std::string& typed) {
+    Drawn out;
+    const int32_t before = ActiveDoc()->GetStyle()->GetMaxElementNumber();
+    if (!FromMenu(kDrawMenu, command)) return out;
+    out.first = Prompt();
+    Click(from);
+    out.second = Prompt();
+    Typed(typed);
+    const std::vector<Path> made = Paths(before);
+    if (!made.empty()) out.number = made.back().number;
+    return out;
+  }
+  FPoint End(int32_t number) {
+    for (const Path& p : Paths(number - 1))
+      if (p.number == number) return p.b;
+    return {-1e9f, -1e9f};
+  }
+  std::string Bytes() {
+    CStyleFile* style = ActiveDoc()->GetStyle();
+    return WrittenToMemory([&](CFileStream& out) { return style->CPatternData::Write(out); });
+  }
+};
+
+TEST_F(DraftingX11Test, AStraightSkirtBlockDraftedFromTheMenus) {
+  VK_STUDIO_XVFB(server);
+  struct Ending {
+    DraftingX11Test* test;
+    ~Ending() {
+      SetModalDialogHook(nullptr, nullptr);
+      test->End();
+      ShutDownDisplay();
+      InitDisplay(DisplayKind::kHeadless);
+    }
+  } ending{this};
+  ASSERT_TRUE(StartStudio());
+  uitest::PumpFor(1500);
+  SetModalDialogHook(&AnswerDialog, nullptr);
+  ASSERT_TRUE(FromMenu(kFileMenu, kPatternDesign));
+  uitest::PumpFor(1000);
+  ASSERT_TRUE(FromMenu(kFileMenu, kNewStyle));
+  uitest::PumpFor(1000);
+  ASSERT_NE(View(), nullptr);
+  ASSERT_NE(ActiveDoc(), nullptr);
+  ASSERT_EQ(ActiveDoc()->GetStyle()->GetPieceTable().GetPieceCount(), 5);
+
+  // The block's waist corner at the view's upper left third; 25 across, 60 down.
+  CRect client;
+  View()->GetClientRect(&client);
+  FPoint topLeft, bottomRight;
+  View()->GetPainter().ViewToWorld(client.left, client.top, &topLeft.x, &topLeft.y);
+  View()->GetPainter().ViewToWorld(client.right, client.bottom, &bottomRight.x, &bottomRight.y);
+  const float width = bottomRight.x - topLeft.x;
+  const FPoint waist{topLeft.x + width / 4, topLeft.y - (topLeft.y - bottomRight.y) / 6};
+
+  const Drawn w = Line(kHorizontalLine, waist, "25,0");
+  EXPECT_EQ(w.first, "Click the start of the line");
+  EXPECT_EQ(w.second, "Click the point the line runs to");
+  ASSERT_GT(w.number, 0) << "the waist: " << Prompt();
+  const FPoint sideTop = End(w.number);
+  EXPECT_NEAR(Dist(sideTop, {waist.x + 25, waist.y}), 0, 0.5f) << "25 across from the click";
+  EXPECT_TRUE(DrawnAt({waist.x + 12.5f, sideTop.y})) << "the waist is on the screen at once";
+  ASSERT_TRUE(Shot("1_waist"));
+
+  const Drawn s = Line(kVerticalLine, sideTop, "0,-60");
+  ASSERT_GT(s.number, 0) << "the side: " << Prompt();
+  const FPoint hemSide = End(s.number);
+  EXPECT_NEAR(hemSide.y, sideTop.y - 60, 0.5f);
+  EXPECT_TRUE(DrawnAt({sideTop.x, sideTop.y - 30}));
+  const Drawn h = Line(kHorizontalLine, hemSide, "x-25y0");
+  ASSERT_GT(h.number, 0) << "the hem: " << Prompt();
+  const FPoint hemCentre = End(h.number);
+  const Drawn c = Line(kVerticalLine, hemCentre, "0,60");
+  ASSERT_GT(c.number, 0) << "the centre: " << Prompt();
+  EXPECT_TRUE(DrawnAt({hemCentre.x, hemCentre.y + 30}));
+  ASSERT_TRUE(Shot("2_block"));
+
+  // The hip line square to the centre line, 20 below the waist, 25 long.
+  int32_t last = ActiveDoc()->GetStyle()->GetMaxElementNumber();
+  ASSERT_TRUE(FromMenu(kDrawMenu, kPerpendicular));
+  EXPECT_EQ(Prompt(), "Pick the element the line stands on");
+  Click({hemCentre.x, hemCentre.y + 30});
+  Typed("25");
+  Click({hemCentre.x, hemCentre.y + 40});
+  Click({hemCentre.x + 10, hemCentre.y + 40});
+  std::vector<Path> made = Paths(last);
+  ASSERT_EQ(made.size(), 1u) << "the hip line: " << Prompt();
+  EXPECT_NEAR(Dist(made[0].a, made[0].b), 25, 0.5f);
+  EXPECT_TRUE(DrawnAt({(made[0].a.x + made[0].b.x) / 2, (made[0].a.y + made[0].b.y) / 2}));
+
+  // The hip curve through three points, a right click ending it.
+  last = ActiveDoc()->GetStyle()->GetMaxElementNumber();
+  ASSERT_TRUE(FromMenu(kDrawMenu, kCurve));
+  const FPoint c1{sideTop.x + 3, sideTop.y - 30}, c2{sideTop.x + 6, sideTop.y - 15}, c3{sideTop.x + 8, sideTop.y - 5};
+  for (const FPoint& p : {c1, c2, c3}) Click(p);
+  Click(c3, 3);
+  made = Paths(last);
+  ASSERT_EQ(made.size(), 1u) << "the curve: " << Prompt();
+  EXPECT_TRUE(DrawnAt(c2));
+  ASSERT_TRUE(Shot("3_perpendicular_and_curve"));
+
+  // A dart's centre line, 10 long, upright from inside the block to the waist's
+  // middle, then the dart on it with the dialog's start values.
+  const FPoint foot{waist.x + 12.5f, waist.y};
+  const Drawn centreLine = Line(kVerticalLine, {foot.x, foot.y - 10}, "0,10");
+  ASSERT_GT(centreLine.number, 0) << Prompt();
+  last = ActiveDoc()->GetStyle()->GetMaxElementNumber();
+  ASSERT_TRUE(FromMenu(static_cast<UINT>(MenuOf(kDart)), kDart));
+  EXPECT_EQ(Prompt(), "Pick the dart centre lines, then the right button");
+  Click({foot.x, foot.y - 5});
+  Click({foot.x, foot.y - 5}, 3);
+  made = Paths(last);
+  EXPECT_GE(made.size(), 2u) << "the waist opened at the dart: " << Prompt();
+  ASSERT_TRUE(Shot("4_dart"));
+
+  // Undo takes the dart back, redo brings it again.
+  const std::string withDart = Bytes();
+  ASSERT_TRUE(FromMenu(static_cast<UINT>(MenuOf(kUndo)), kUndo));
+  EXPECT_NE(Bytes(), withDart);
+  ASSERT_TRUE(FromMenu(static_cast<UINT>(MenuOf(kRedo)), kRedo));
+  EXPECT_EQ(Bytes(), withDart);
+
+  // Saved, closed and opened again: the same pattern.
+  // Saved as a pattern file (its name given where the file dialog asks for it),
+  // closed and opened again: every drafted element as it was.
+  const std::string path = m_folder.Path() + "/Data/SkirtBlock.pac";
+  const std::vector<Path> drafted = Paths(0);
+  CommonDialogHook::PushFiles({path.c_str()});
+  ASSERT_EQ(ActiveDoc()->SaveStyleAs(), 1);
+  Frame()->MDIGetActive()->SendMessage(WM_CLOSE);
+  uitest::PumpFor(800);
+  ASSERT_EQ(OpenDocuments(), 0u);
+  ASSERT_NE(m_app->OpenStyleFile(path.c_str(), 0), 0);
+  uitest::PumpFor(1000);
+  ASSERT_NE(ActiveDoc(), nullptr);
+  const std::vector<Path> reopened = Paths(0);
+  ASSERT_EQ(reopened.size(), drafted.size());
+  for (size_t k = 0; k < drafted.size(); ++k) {
+    SCOPED_TRACE(drafted[k].number);
+    EXPECT_EQ(reopened[k].number, drafted[k].number);
+    EXPECT_EQ(reopened[k].type, drafted[k].type);
+    EXPECT_LT(Dist(reopened[k].a, drafted[k].a), 1e-4f);
+    EXPECT_LT(Dist(reopened[k].b, drafted[k].b), 1e-4f);
+  }
+  ASSERT_TRUE(Shot("5_reopened"));
+}
+
+}  // namespace
