@@ -19,7 +19,6 @@
 #include "base/StatusText.h"
 #include "base/SysAttr.h"
 #include "commands/ModifyToolAdapter.h"
-#include "commands/PieceSeamAdapter.h"
 #include "commands/PieceToolAdapter.h"
 #include "commands/tests/SizedCommands.h"
 #include "control/ParamBranches.h"
@@ -33,7 +32,7 @@ namespace {
 class Drafting : public CSizedCommandRun {
  public:
   Drafting(CPatternData& data, const CCommandTable& table) : CSizedCommandRun(data, table) {
-    groups.Tools().piece = &PieceSeamPort();
+    groups.Tools().piece = &g_pieceTool;
     groups.Tools().pieces = &PieceToolPort();
     groups.Tools().modify = &ModifyToolPort();
     driver.Controller().SetToolSteps(&ToolStepsPort());
