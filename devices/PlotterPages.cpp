@@ -1,10 +1,26 @@
 // The plotter set-up sheet and its pages; see PlotterPages.h.
 #include "devices/PlotterPages.h"
 
-#include <cmath>
+#include <unistd.h>
 
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/BoundBox.h"
+#include "base/ElementKinds.h"
+#include "base/Folders.h"
 #include "devices/DevManager.h"
+#include "devices/HpglWriter.h"
+#include "devices/PlotDialogPort.h"
+#include "devices/RawPrint.h"
 #include "devices/SetupPageKit.h"
+#include "pattern/PatternData.h"
+#include "pattern/Shape.h"
+#include "pattern/ShapeGroup.h"
+#include "platform/gdi/DC.h"
 #include "platform/sys/MessageBox.h"
 #include "platform/ui/DialogTemplate.h"
 
@@ -28,6 +44,9 @@ constexpr int kTextNoRoom = 50204;          // "The device file holds at most fi
 constexpr int kTextModified = 50300;        // " has been changed."
 constexpr int kTextDeleteQuestion = 50301;  // "Delete "
 constexpr int kTextNoCurrent = 50900;       // "No current plotter is chosen."
+constexpr int kTextTestNotWritten = 50901;  // "The test plot file could not be written."
+constexpr int kTextNoDesignLength = 50407;  // "Please enter the design length."
+constexpr int kTextNoDesignWidth = 50408;   // "Please enter the design width."
 constexpr int kTextNoMeasuredLength = 50405;  // "Please enter the measured length."
 constexpr int kTextNoMeasuredWidth = 50406;   // "Please enter the measured width."
 constexpr int kTextCalibrated = 50409;        // "has been calibrated."
@@ -347,6 +366,7 @@ IMPLEMENT_DYNAMIC(CAdjustPlotter, CPropertyPage)
 BEGIN_MESSAGE_MAP(CAdjustPlotter, CPropertyPage)
   ON_CBN_SELCHANGE(2375, OnChoosePlotter)
   ON_BN_CLICKED(1226, OnAdjust)
+  ON_BN_CLICKED(kTestButton, OnTest)
   ON_BN_CLICKED(1105, OnClose)
 END_MESSAGE_MAP()
 
@@ -358,10 +378,9 @@ BOOL CAdjustPlotter::OnInitDialog() {
   text.Format("%.2f", 100.0);
   SetItemText(this, 2018, text.GetString());
   SetItemText(this, 2019, text.GetString());
-  // The test rectangle is plotted through the plot layout module's print dialog,
-  // which chooses the printer and confirms the plot; that module is not built yet,
-  // so the button stays off rather than do nothing when pressed.
-  if (CWnd* test = GetDlgItem(kTestButton)) test->EnableWindow(FALSE);
+  // The test rectangle goes out through the program's plot dialog; a program without
+  // one cannot plot it.
+  if (CWnd* test = GetDlgItem(kTestButton)) test->EnableWindow(HasPlotDialog() ? TRUE : FALSE);
   return TRUE;
 }
 
@@ -420,6 +439,116 @@ void CAdjustPlotter::OnAdjust() {
   // Success is told only for a save that worked; the device manager reports a failure.
   if (!g_devManager.SaveDeviceFile()) return;
   NameBox(p->m_name, kTextCalibrated, " ");
+}
+
+namespace {
+
+// The rectangle 0,0 to length,width of four lines, its box computed.
+std::unique_ptr<CShapeGroup> TestRectangle(float length, float width) {
+  auto group = std::make_unique<CShapeGroup>();
+  const float corners[5][2] = {{0, 0}, {length, 0}, {length, width}, {0, width}, {0, 0}};
+  for (int k = 0; k < 4; ++k) {
+    auto line = std::make_unique<CShape>();
+    const float p[4] = {corners[k][0], corners[k][1], corners[k + 1][0], corners[k + 1][1]};
+    line->SetGeometry(kGeomLine, p, nullptr);
+    group->AddShape(std::move(line));
+  }
+  CBoundBox box;
+  group->GetBoundingBox(box);
+  return group;
+}
+
+// A file plotter's test plot: "Test.plt" in its spool folder, numbered when that name
+// (or a job being written under it) is taken, so that no earlier plot is overwritten.
+std::string SpooledTestPath(const CString& folder) {
+  const std::string stem = std::string(folder.GetString()) + "/Test";
+  std::error_code ec;
+  auto free = [&](const std::string& name) {
+    return !std::filesystem::exists(name + ".plt", ec) && !std::filesystem::exists(name + ".tmp", ec);
+  };
+  if (free(stem)) return stem + ".plt";
+  for (int k = 2;; ++k)
+    if (free(stem + "-" + std::to_string(k))) return stem + "-" + std::to_string(k) + ".plt";
+}
+
+}  // namespace
+
+void CAdjustPlotter::OnTest() {
+  const CString lengthText = ItemText(this, 2018);
+  const CString widthText = ItemText(this, 2019);
+  if (lengthText.IsEmpty() || widthText.IsEmpty()) {
+    MessageBox(AfxLoadText(lengthText.IsEmpty() ? kTextNoDesignLength : kTextNoDesignWidth).GetString(), kCaption,
+               MB_OK);
+    return;
+  }
+  // A rectangle needs both sides above zero; text that is not a number has none.
+  double length = 0, width = 0;
+  if (!ParseNumber(lengthText, &length) || !ParseNumber(widthText, &width) || !(length > 0) || !(width > 0) ||
+      !std::isfinite(static_cast<float>(length)) || !std::isfinite(static_cast<float>(width))) {
+    MessageBox(AfxLoadText(kTextBadCalibration).GetString(), kCaption, MB_OK);
+    return;
+  }
+  std::unique_ptr<CShapeGroup> rectangle = TestRectangle(static_cast<float>(length), static_cast<float>(width));
+  CBoundBox box;
+  rectangle->GetBoundingBox(box);
+  PlotPage page;
+  page.xmin = box.xmin;
+  page.ymin = box.ymin;
+  page.xmax = box.xmax;
+  page.ymax = box.ymax;
+
+  g_devManager.SelectPlotterKind(0);
+  if (g_devManager.GetCurrentPlotter() == nullptr) {
+    MessageBox(AfxLoadText(kTextNoCurrent).GetString(), kCaption, MB_OK);
+    return;
+  }
+  PlotDialogAnswer answer;
+  if (!RunPlotDialog(this, box.xmax, &answer)) return;
+  // The dialog makes the plotter chosen in it the current one.
+  g_devManager.SelectPlotterKind(0);
+  const CPlotter* plotter = g_devManager.GetCurrentPlotter();
+  if (plotter == nullptr) {
+    MessageBox(AfxLoadText(kTextNoCurrent).GetString(), kCaption, MB_OK);
+    return;
+  }
+  // Output to a file keeps the plot in the plotter's spool folder; otherwise a work
+  // file of this process in the program folder carries it to the printer.
+  std::string path;
+  if (answer.toFile) {
+    const CString folder = PlotterSpoolFolder(*plotter);
+    if (folder.IsEmpty()) {
+      MessageBox(AfxLoadText(kTextTestNotWritten).GetString(), kCaption, MB_OK | MB_ICONEXCLAMATION);
+      return;
+    }
+    path = SpooledTestPath(folder);
+  } else {
+    char folder[512] = {};  // GetProgramFolder writes up to 260 bytes
+    GetProgramFolder(folder);
+    path = std::string(folder) + "VekPlotter-" + std::to_string(static_cast<long>(getpid())) + ".plt";
+  }
+
+  CPatternData pattern;
+  CHpglWriter writer;
+  for (int k = 0; k <= 12; ++k) writer.m_options[k] = 1;
+  writer.m_options[PlotOption::kNotchOutward] = 1;
+  // The rectangle is drawn as designed, without the plotter's scale or corrections,
+  // so that what is measured on paper calibrates it afresh.
+  writer.m_nominalSize = 1;
+  writer.SetPatternData(&pattern);
+  writer.m_window = this;
+  CClientDC dc(this);
+  writer.AttachDC(&dc);
+  const bool written = writer.WritePieces({rectangle.get()}, {page}, *plotter, path.c_str());
+  writer.AttachDC(nullptr);
+  std::error_code ec;
+  if (!written || !std::filesystem::exists(path, ec)) {
+    MessageBox(AfxLoadText(kTextTestNotWritten).GetString(), kCaption, MB_OK | MB_ICONEXCLAMATION);
+    return;
+  }
+  if (answer.toFile) return;
+  // The print system says itself why a job could not be sent.
+  SendFileToPrinter(answer.printer.c_str(), path.c_str(), "Test");
+  std::filesystem::remove(path, ec);
 }
 
 void CAdjustPlotter::OnClose() { EndDialog(kCloseResult); }

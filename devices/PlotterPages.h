@@ -79,6 +79,10 @@ class CAdjustPlotter : public CPropertyPage {
   BOOL OnSetActive() override;
   void OnChoosePlotter();
   void OnAdjust();
+  // Plots the design length by width rectangle through the program's plot dialog:
+  // to the printer chosen there, or into the plotter's spool folder when the plot
+  // goes to a file.
+  void OnTest();
   void OnClose();
 
  private:

@@ -4,22 +4,32 @@
 // store is read back from the device file.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "base/Folders.h"
 #include "base/TextTable.h"
 #include "devices/DevConfigPage.h"
 #include "devices/DevManager.h"
 #include "devices/DigitizerPages.h"
+#include "devices/HpglWriter.h"
+#include "devices/PlotDialogPort.h"
 #include "devices/PlotterPages.h"
+#include "devices/tests/PlotTestKit.h"
 #include "platform/sys/MessageBox.h"
+#include "platform/tests/PrivateCupsd.h"
 #include "platform/tests/PtyPair.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Display.h"
 #include "platform/ui/Message.h"
 #include "platform/ui/tests/DialogKit.h"
+#include "testkit/OutsideTool.h"
 #include "testkit/ProgramTexts.h"
 #include "testkit/ScopedProgramFolder.h"
 
@@ -362,8 +372,7 @@ TEST_F(DevicePagesTest, CalibrationStoresTheCorrectionsInTheDeviceFile) {
   EXPECT_EQ(Text(page, 2375), "Plotter");
   EXPECT_EQ(Text(page, 2018), "100.00");
   EXPECT_EQ(Text(page, 2019), "100.00");
-  // The test plot needs the plot layout module's print dialog, not built yet: its
-  // button is off, where it used to be on and do nothing.
+  // No plot dialog is handed over here, so there is no test plot to offer.
   EXPECT_FALSE(IsWindowEnabled(GetDlgItem(page, 1225)));
   EXPECT_TRUE(IsWindowEnabled(GetDlgItem(page, 1226)));
   struct Row {
@@ -400,6 +409,189 @@ TEST_F(DevicePagesTest, CalibrationStoresTheCorrectionsInTheDeviceFile) {
   EXPECT_EQ(m.GetPlotterAt(0)->m_widthCorrection, (100.30f - 100.0f) / 100.0f);
   EXPECT_NEAR(m.GetPlotterAt(0)->m_lengthCorrection, -0.002, 1e-6);
   EXPECT_NEAR(m.GetPlotterAt(0)->m_widthCorrection, 0.003, 1e-6);
+}
+
+// The plot dialog as a test answers it: how often it was shown, with which length,
+// and what it says.
+struct ScriptedPlotDialog {
+  static inline int shown = 0;
+  static inline float length = 0;
+  static inline bool ok = true;
+  static inline PlotDialogAnswer answer;
+  static bool Run(CWnd*, float plotLength, PlotDialogAnswer* out) {
+    ++shown;
+    length = plotLength;
+    if (ok) *out = answer;
+    return ok;
+  }
+};
+
+std::vector<std::string> FilesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class TestPlotTest : public DevicePagesTest {
+ protected:
+  void SetUp() override {
+    DevicePagesTest::SetUp();
+    ScriptedPlotDialog::shown = 0;
+    ScriptedPlotDialog::ok = true;
+    ScriptedPlotDialog::answer = {};
+    SetPlotDialogRunner(&ScriptedPlotDialog::Run);
+    // Calibrated already: the test plot must not apply it, or a second calibration
+    // would measure the first one's correction.
+    CPlotter* p = g_devManager.GetCurrentPlotter();
+    ASSERT_NE(p, nullptr);
+    p->m_lengthCorrection = 0.01f;
+    p->m_widthCorrection = -0.02f;
+    p->m_scale = 0.5f;
+    ASSERT_TRUE(g_devManager.SaveDeviceFile());
+    spool = static_cast<const char*>(PlotterSpoolFolder(*p));
+    ASSERT_FALSE(spool.empty());
+    unitsPerCm = p->m_resolution / 2.54;
+  }
+  void TearDown() override {
+    SetPlotDialogRunner(nullptr);
+    DevicePagesTest::TearDown();
+  }
+  // Sets the design sides on the Adjust page and presses Test.
+  static void PressTest(HWND page, const char* length, const char* width) {
+    MessageBoxHook::Reset();
+    SetText(page, 2018, length);
+    SetText(page, 2019, width);
+    Click(GetDlgItem(page, 1225));
+  }
+  void ExpectRectangle(const std::string& hpgl, double length, double width) const {
+    const plottest::StrokeBox box = plottest::PenDownBox(hpgl);
+    ASSERT_TRUE(box.any) << hpgl;
+    EXPECT_NEAR(box.x1 - box.x0, length * unitsPerCm, 1.0) << hpgl;
+    EXPECT_NEAR(box.y1 - box.y0, width * unitsPerCm, 1.0) << hpgl;
+  }
+
+  std::string spool;
+  double unitsPerCm = 0;
+};
+
+// A file plotter (the default one) keeps the test plot in its spool folder, as the
+// plot dialog's output to a file does; a second test plot is numbered beside it.
+TEST_F(TestPlotTest, FilePlotterKeepsTheRectangleInItsSpoolFolder) {
+  ScriptedPlotDialog::answer.printer = "Plotter";
+  ScriptedPlotDialog::answer.toFile = true;
+  PlotterSheet s;
+  ASSERT_TRUE(s.sheet.Create());
+  const HWND page = s.adjust.m_hWnd;
+  ASSERT_TRUE(IsWindowEnabled(GetDlgItem(page, 1225)));
+  PressTest(page, "120", "80.5");
+  EXPECT_EQ(ScriptedPlotDialog::shown, 1);
+  EXPECT_EQ(ScriptedPlotDialog::length, 120.0f);  // the rectangle's right edge
+  EXPECT_EQ(MessageBoxHook::ShownCount(), 0) << MessageBoxHook::LastText().GetString();
+  ASSERT_EQ(FilesIn(spool), std::vector<std::string>{"Test.plt"});
+  const std::string first = plottest::ReadFile(spool + "/Test.plt");
+  ExpectRectangle(first, 120, 80.5);
+
+  PressTest(page, "30", "20");
+  EXPECT_EQ(FilesIn(spool), (std::vector<std::string>{"Test-2.plt", "Test.plt"}));
+  EXPECT_EQ(plottest::ReadFile(spool + "/Test.plt"), first);
+  ExpectRectangle(plottest::ReadFile(spool + "/Test-2.plt"), 30, 20);
+
+  VK_SKIP_WITHOUT_TOOL("hp2xx");
+  const std::string png = (std::filesystem::path(folder.Path()) / "test_plot.png").string();
+  const std::string report = plottest::Hp2xx(spool + "/Test.plt", png);
+  EXPECT_EQ(report.find("exit status"), std::string::npos) << report;
+  EXPECT_TRUE(std::filesystem::exists(png));
+}
+
+// What stops a test plot before or after the dialog, with what it says; no file is
+// left behind and the dialog is not shown for input it cannot plot.
+TEST_F(TestPlotTest, RefusalsSayWhyAndLeaveNoFile) {
+  const std::string blocker = std::string(g_folders.Path(CDataFolders::kProgram)) + "/not-a-folder";
+  std::ofstream(blocker) << "x";
+  struct Row {
+    const char* name;
+    const char *length, *width;
+    void (*setup)(const std::string& blocker);
+    int message;  // 0: none
+    int shown;
+  };
+  static const Row kRows[] = {
+      {"design length empty", "", "80", nullptr, 50407, 0},
+      {"design width empty", "120", "", nullptr, 50408, 0},
+      {"zero length", "0", "80", nullptr, 50410, 0},
+      {"width not a number", "120", "abc", nullptr, 50410, 0},
+      {"negative width", "120", "-5", nullptr, 50410, 0},
+      {"no current plotter", "120", "80", [](const std::string&) { g_devManager.SetCurrentPlotter(""); }, 50900, 0},
+      {"dialog cancelled", "120", "80", [](const std::string&) { ScriptedPlotDialog::ok = false; }, 0, 1},
+      {"spool folder cannot be made", "120", "80",
+       [](const std::string& b) { g_devManager.GetCurrentPlotter()->m_spoolFolder = (b + "/spool").c_str(); }, 50901, 1},
+  };
+  PlotterSheet s;
+  ASSERT_TRUE(s.sheet.Create());
+  const HWND page = s.adjust.m_hWnd;
+  const std::vector<std::string> before = FilesIn(g_folders.Path(CDataFolders::kProgram));
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.name);
+    g_devManager.SelectPlotterKind(0);
+    g_devManager.SetCurrentPlotter("Plotter");
+    g_devManager.GetCurrentPlotter()->m_spoolFolder = "";
+    ScriptedPlotDialog::ok = true;
+    ScriptedPlotDialog::shown = 0;
+    ScriptedPlotDialog::answer.toFile = true;
+    if (row.setup) row.setup(blocker);
+    PressTest(page, row.length, row.width);
+    EXPECT_EQ(ScriptedPlotDialog::shown, row.shown);
+    if (row.message) {
+      EXPECT_EQ(MessageBoxHook::ShownCount(), 1);
+      EXPECT_EQ(MessageBoxHook::LastText(), TextOf(row.message));
+    } else {
+      EXPECT_EQ(MessageBoxHook::ShownCount(), 0);
+    }
+    EXPECT_TRUE(FilesIn(spool).empty());
+    EXPECT_EQ(FilesIn(g_folders.Path(CDataFolders::kProgram)), before);
+  }
+}
+
+// To a printer: one raw job named "Test" carrying the rectangle, and the work file in
+// the program folder gone afterwards.
+TEST_F(TestPlotTest, PrinterGetsTheRectangleAsARawJob) {
+  if (access(cupstest::kCupsd, X_OK) != 0) GTEST_SKIP() << cupstest::kCupsd << " is not installed (cups-daemon)";
+  cupstest::PrivateCupsd cupsd;
+  ASSERT_TRUE(cupsd.Ready()) << cupstest::kCupsd << " did not start: " << cupsd.Log();
+  ASSERT_TRUE(cupsd.AddRawQueue("Plotter"));
+  ScriptedPlotDialog::answer.printer = "Plotter";
+  ScriptedPlotDialog::answer.toFile = false;
+  PlotterSheet s;
+  ASSERT_TRUE(s.sheet.Create());
+  const std::vector<std::string> before = FilesIn(g_folders.Path(CDataFolders::kProgram));
+  PressTest(s.adjust.m_hWnd, "100", "50");
+  EXPECT_EQ(MessageBoxHook::ShownCount(), 0) << MessageBoxHook::LastText().GetString();
+  const std::vector<cupstest::Job> jobs = cupsd.Jobs();
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_EQ(jobs[0].name, "Test");
+  int state = 0;
+  ExpectRectangle(cupsd.DeviceBytes(jobs[0].id, "Plotter", &state), 100, 50);
+  EXPECT_EQ(state, IPP_JSTATE_COMPLETED);
+  EXPECT_EQ(FilesIn(g_folders.Path(CDataFolders::kProgram)), before);
+  EXPECT_TRUE(FilesIn(spool).empty());
+}
+
+// A printer the print system does not know: it says so, and the work file goes all
+// the same.
+TEST_F(TestPlotTest, UnknownPrinterSaysSoAndTheWorkFileGoes) {
+  if (access(cupstest::kCupsd, X_OK) != 0) GTEST_SKIP() << cupstest::kCupsd << " is not installed (cups-daemon)";
+  cupstest::PrivateCupsd cupsd;
+  ASSERT_TRUE(cupsd.Ready()) << cupstest::kCupsd << " did not start: " << cupsd.Log();
+  ScriptedPlotDialog::answer.printer = "Nowhere";
+  PlotterSheet s;
+  ASSERT_TRUE(s.sheet.Create());
+  const std::vector<std::string> before = FilesIn(g_folders.Path(CDataFolders::kProgram));
+  PressTest(s.adjust.m_hWnd, "100", "50");
+  EXPECT_EQ(MessageBoxHook::ShownCount(), 1);
+  EXPECT_TRUE(cupsd.Jobs().empty());
+  EXPECT_EQ(FilesIn(g_folders.Path(CDataFolders::kProgram)), before);
 }
 
 TEST_F(DevicePagesTest, AddPlotterSwitchesWordsRefusesDuplicatesAndStoresTheModel) {

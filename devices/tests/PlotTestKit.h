@@ -3,7 +3,9 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -73,6 +75,51 @@ inline std::string Hp2xx(const std::string& plt, const std::string& png) {
     if (status != 0) out += "\nexit status " + std::to_string(status);
   }
   return out;
+}
+
+// The box of the pen-down strokes of an HPGL text, plotter units: the point a stroke
+// starts from and every point it draws to.
+struct StrokeBox {
+  long x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool any = false;
+  void Add(long x, long y) {
+    if (!any) x0 = x1 = x, y0 = y1 = y;
+    x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+    any = true;
+  }
+};
+inline StrokeBox PenDownBox(const std::string& hpgl) {
+  StrokeBox box;
+  long px = 0, py = 0;
+  size_t at = 0;
+  while (at < hpgl.size()) {
+    const size_t end = std::min(hpgl.find(';', at), hpgl.size());
+    std::string command = hpgl.substr(at, end - at);
+    at = end + 1;
+    command.erase(0, command.find_first_not_of(" \r\n"));
+    if (command.size() < 2 || (command.compare(0, 2, "PU") != 0 && command.compare(0, 2, "PD") != 0)) continue;
+    const bool down = command[1] == 'D';
+    std::vector<long> numbers;
+    for (const char* c = command.c_str() + 2; *c != '\0';) {
+      char* next = nullptr;
+      const long v = std::strtol(c, &next, 10);
+      if (next == c) {
+        ++c;
+        continue;
+      }
+      numbers.push_back(v);
+      c = next;
+    }
+    for (size_t k = 0; k + 1 < numbers.size(); k += 2) {
+      if (down) {
+        box.Add(px, py);
+        box.Add(numbers[k], numbers[k + 1]);
+      }
+      px = numbers[k];
+      py = numbers[k + 1];
+    }
+  }
+  return box;
 }
 
 }  // namespace plottest

@@ -49,6 +49,7 @@
 #include "programs/vekmain/AboutDlg.h"
 #include "programs/vekmain/MainFrame.h"
 #include "programs/vekmain/ModuleSwitches.h"
+#include "programs/vekmain/PlotterTestDialog.h"
 #include "programs/vekmain/SettingsSheets.h"
 #include "dialogs/plot/PlotFileNameDlg.h"
 #include "dialogs/files/TuvoView.h"
@@ -374,6 +375,7 @@ BOOL CVekApp::InitInstance() {
   ConnectGradingDialogs();
   RegisterPlayerDialogs();
   SetPlotFileNameAsker(&AskPlotFileNameDialog);
+  RegisterPlotterTestDialog();
   SetLanguageChooser(&ChooseLanguage);
   SetFileViewOpener(&OpenFromFilesModule);
   SetProjectFileOpener(&OpenFromFilesModule);
