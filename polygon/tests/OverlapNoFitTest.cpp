@@ -59,6 +59,16 @@ TEST(NoFitTrace, ClockwiseRectangleGivesCornerPositions) {
   }
 }
 
+TEST(NoFitTrace, CounterClockwiseRectangleIsGoneRoundOutside) {
+  // Counter-clockwise, the free region is outside and every corner turns by 270:
+  // the piece slides under the bottom edge and turns up the right-hand side.
+  const Outline outside{{0, 0}, {20, 0}, {20, 10}, {0, 10}, {0, 0}};
+  const std::vector<Outline> traces = Traces(outside, Negated(kPiece), 0);
+  ASSERT_EQ(traces.size(), 4u);
+  ExpectPoints(traces[1], {{-4, -2}, {20, -2}, {20, 8}});
+  for (const Outline& trace : traces) EXPECT_EQ(trace.size(), 3u);
+}
+
 TEST(NoFitTrace, ReferenceOutsideThePieceGivesNothing) {
   const Outline inside{{0, 0}, {0, 10}, {20, 10}, {20, 0}, {0, 0}};
   EXPECT_TRUE(Traces(inside, Negated(kPiece), 5).empty());

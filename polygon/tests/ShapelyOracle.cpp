@@ -48,7 +48,7 @@ std::vector<ShapelyVerdict> JudgeWithShapely(const std::vector<OutlinePair>& pai
     std::ifstream file(out);
     ShapelyVerdict v;
     int separate = 0, valid = 0;
-    while (file >> v.sharedArea >> separate >> valid) {
+    while (file >> v.sharedArea >> separate >> valid >> v.distance) {
       v.separate = separate != 0;
       v.valid = valid != 0;
       verdicts.push_back(v);

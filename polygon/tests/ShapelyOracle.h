@@ -14,6 +14,7 @@ struct ShapelyVerdict {
   double sharedArea = 0;  // of both outlines shrunk by the tolerance
   bool separate = false;  // apart or only touching
   bool valid = false;     // both are simple polygons
+  double distance = 0;    // between the outlines' areas (0 when they meet)
 };
 
 // Whether /usr/bin/python3 can import shapely.

@@ -1,7 +1,8 @@
 # Judges outline pairs with shapely, an independent polygon library. Each input line
 # is "tolerance|ax ay ax ay ...|bx by ...", outlines closed; each output line holds
 # the area the two outlines share after both are shrunk by the tolerance, whether
-# they are apart or only touch (1 or 0), and whether both are valid polygons.
+# they are apart or only touch (1 or 0), whether both are valid polygons, and their
+# distance.
 import sys
 
 from shapely.geometry import Polygon
@@ -20,4 +21,5 @@ with open(sys.argv[1]) as cases, open(sys.argv[2], "w") as out:
         valid = pa.is_valid and pb.is_valid
         shared = pa.buffer(-t).intersection(pb.buffer(-t)).area if valid else 0.0
         separate = valid and (pa.disjoint(pb) or pa.touches(pb))
-        out.write("%.9g %d %d\n" % (shared, int(separate), int(valid)))
+        distance = pa.distance(pb) if valid else 0.0
+        out.write("%.9g %d %d %.9g\n" % (shared, int(separate), int(valid), distance))
