@@ -4,26 +4,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "OutlineKit.h"
 #include "polygon/OverlapMeasures.h"
 
 namespace {
-
-using Outline = std::vector<FPoint>;
-
-Outline Box(float x0, float y0, float x1, float y1) {
-  return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}};
-}
-
-std::vector<float> BoundsOf(const Outline& o) {
-  std::vector<float> box{o[0].x, o[0].y, o[0].x, o[0].y};
-  for (const FPoint& p : o) {
-    box[0] = std::min(box[0], p.x);
-    box[1] = std::min(box[1], p.y);
-    box[2] = std::max(box[2], p.x);
-    box[3] = std::max(box[3], p.y);
-  }
-  return box;
-}
 
 int16_t Overlap(const Outline& a, const Outline& b, float tolerance) {
   const std::vector<float> boxA = BoundsOf(a), boxB = BoundsOf(b);

@@ -7,18 +7,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <random>
 #include <vector>
 
+#include "OutlineKit.h"
 #include "ShapelyOracle.h"
-#include "base/Containers.h"
 #include "base/GeomKernel.h"
 #include "polygon/OverlapNoFit.h"
 
 namespace {
-
-using Outline = std::vector<FPoint>;
 
 // A counter-clockwise convex outline: corners at rising angles on an ellipse.
 Outline RandomConvex(std::mt19937& random, float cx, float cy, float rx, float ry, int corners) {
@@ -32,30 +29,12 @@ Outline RandomConvex(std::mt19937& random, float cx, float cy, float rx, float r
   return o;
 }
 
-Outline Negated(Outline o) {
-  for (FPoint& p : o) p = {-p.x, -p.y};
-  return o;
-}
-
 // The piece moved so that its reference vertex lies on `at`.
 Outline PlacedAt(const Outline& piece, int reference, const FPoint& at) {
   Outline o = piece;
   const float dx = at.x - piece[reference].x, dy = at.y - piece[reference].y;
   for (FPoint& p : o) p = {p.x + dx, p.y + dy};
   return o;
-}
-
-std::vector<Outline> Traces(const Outline& outline, const Outline& piece, int reference) {
-  CObjectSet set;
-  const Outline negated = Negated(piece);
-  TraceNoFitOutline(outline.data(), static_cast<int>(outline.size()), negated.data(),
-                    static_cast<int>(negated.size()), reference, &set);
-  std::vector<Outline> traces;
-  for (int k = 0; k < set.GetSize(); ++k) {
-    std::unique_ptr<CPointArray> points(static_cast<CPointArray*>(set.GetAt(k)));
-    traces.emplace_back(points->GetData(), points->GetData() + points->GetSize());
-  }
-  return traces;
 }
 
 TEST(NoFitAgainstShapely, TracePointsTouchAConvexOutline) {
@@ -69,7 +48,7 @@ TEST(NoFitAgainstShapely, TracePointsTouchAConvexOutline) {
     const Outline obstacle = RandomConvex(random, 10, 10, size(random), size(random), corners(random));
     const Outline piece = RandomConvex(random, 0, 0, size(random), size(random), corners(random));
     const int reference = k % (static_cast<int>(piece.size()) - 1);
-    for (const Outline& trace : Traces(obstacle, piece, reference))
+    for (const Outline& trace : NoFitTraces(obstacle, piece, reference))
       for (const FPoint& at : trace) placements.push_back({obstacle, PlacedAt(piece, reference, at), 0});
   }
   ASSERT_FALSE(placements.empty());
@@ -107,7 +86,7 @@ TEST(NoFitAgainstShapely, NeighbouringTracesCrossInCornersOfAConvexFrame) {
     Outline frame = SpreadConvex(random, 40, 30, corners(random));
     std::reverse(frame.begin(), frame.end());
     const Outline piece = RandomConvex(random, 0, 0, size(random), size(random), corners(random));
-    const std::vector<Outline> traces = Traces(frame, piece, 0);
+    const std::vector<Outline> traces = NoFitTraces(frame, piece, 0);
     for (size_t i = 0; i < traces.size(); ++i) {
       const Outline& a = traces[(i + traces.size() - 1) % traces.size()];
       const Outline& b = traces[i];

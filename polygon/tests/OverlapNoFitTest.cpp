@@ -1,34 +1,13 @@
 // No-fit traces of a piece around an outline on the figures they were laid down with.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <vector>
 
-#include "base/Containers.h"
 #include "base/GeomKernel.h"
+#include "OutlineKit.h"
 #include "polygon/OverlapNoFit.h"
 
 namespace {
-
-using Outline = std::vector<FPoint>;
-
-Outline Negated(Outline o) {
-  for (FPoint& p : o) p = {-p.x, -p.y};
-  return o;
-}
-
-// Takes the traces out of the set so that they are freed.
-std::vector<Outline> Traces(const Outline& outline, const Outline& negatedPiece, int reference) {
-  CObjectSet set;
-  TraceNoFitOutline(outline.data(), static_cast<int>(outline.size()), negatedPiece.data(),
-                    static_cast<int>(negatedPiece.size()), reference, &set);
-  std::vector<Outline> traces;
-  for (int k = 0; k < set.GetSize(); ++k) {
-    std::unique_ptr<CPointArray> points(static_cast<CPointArray*>(set.GetAt(k)));
-    traces.emplace_back(points->GetData(), points->GetData() + points->GetSize());
-  }
-  return traces;
-}
 
 void ExpectPoints(const Outline& got, const Outline& want) {
   ASSERT_EQ(got.size(), want.size());
@@ -42,7 +21,7 @@ const Outline kPiece{{0, 0}, {4, 0}, {4, 2}, {0, 2}, {0, 0}};  // 4 x 2, counter
 
 TEST(NoFitTrace, ClockwiseRectangleGivesCornerPositions) {
   const Outline inside{{0, 0}, {0, 10}, {20, 10}, {20, 0}, {0, 0}};  // clockwise
-  const std::vector<Outline> traces = Traces(inside, Negated(kPiece), 0);
+  const std::vector<Outline> traces = NoFitTraces(inside, kPiece, 0);
   ASSERT_EQ(traces.size(), 4u);
   // Where neighbouring traces cross, the piece (its first corner being the
   // reference) sits in a corner of the rectangle.
@@ -63,7 +42,7 @@ TEST(NoFitTrace, CounterClockwiseRectangleIsGoneRoundOutside) {
   // Counter-clockwise, the free region is outside and every corner turns by 270:
   // the piece slides under the bottom edge and turns up the right-hand side.
   const Outline outside{{0, 0}, {20, 0}, {20, 10}, {0, 10}, {0, 0}};
-  const std::vector<Outline> traces = Traces(outside, Negated(kPiece), 0);
+  const std::vector<Outline> traces = NoFitTraces(outside, kPiece, 0);
   ASSERT_EQ(traces.size(), 4u);
   ExpectPoints(traces[1], {{-4, -2}, {20, -2}, {20, 8}});
   for (const Outline& trace : traces) EXPECT_EQ(trace.size(), 3u);
@@ -71,10 +50,10 @@ TEST(NoFitTrace, CounterClockwiseRectangleIsGoneRoundOutside) {
 
 TEST(NoFitTrace, ReferenceOutsideThePieceGivesNothing) {
   const Outline inside{{0, 0}, {0, 10}, {20, 10}, {20, 0}, {0, 0}};
-  EXPECT_TRUE(Traces(inside, Negated(kPiece), 5).empty());
-  EXPECT_TRUE(Traces(inside, Negated(kPiece), -1).empty());
+  EXPECT_TRUE(NoFitTraces(inside, kPiece, 5).empty());
+  EXPECT_TRUE(NoFitTraces(inside, kPiece, -1).empty());
   // The closing point is still a vertex of the piece.
-  EXPECT_EQ(Traces(inside, Negated(kPiece), 4).size(), 4u);
+  EXPECT_EQ(NoFitTraces(inside, kPiece, 4).size(), 4u);
 }
 
 TEST(NoFitTrace, VertexCases) {

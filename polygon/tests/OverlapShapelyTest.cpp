@@ -8,13 +8,12 @@
 #include <random>
 #include <vector>
 
+#include "OutlineKit.h"
 #include "ShapelyOracle.h"
 #include "polygon/Overlap.h"
 #include "polygon/OverlapMeasures.h"
 
 namespace {
-
-using Outline = std::vector<FPoint>;
 
 constexpr double kClearArea = 0.01;
 
@@ -80,17 +79,6 @@ std::vector<OutlinePair> RandomPairs(unsigned seed, const std::vector<float>& to
     pairs.push_back({right, Moved(left, nudge(random), nudge(random)), t});
   }
   return pairs;
-}
-
-std::vector<float> BoundsOf(const Outline& o) {
-  std::vector<float> box{o[0].x, o[0].y, o[0].x, o[0].y};
-  for (const FPoint& p : o) {
-    box[0] = std::min(box[0], p.x);
-    box[1] = std::min(box[1], p.y);
-    box[2] = std::max(box[2], p.x);
-    box[3] = std::max(box[3], p.y);
-  }
-  return box;
 }
 
 // Checks `overlaps` against shapely both ways round; every kind of pair must occur.

@@ -3,16 +3,10 @@
 
 #include <vector>
 
+#include "OutlineKit.h"
 #include "polygon/Overlap.h"
 
 namespace {
-
-using Outline = std::vector<FPoint>;
-
-// A counter-clockwise axis-parallel rectangle, closed.
-Outline Box(float x0, float y0, float x1, float y1) {
-  return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}};
-}
 
 struct OverlapCase {
   const char* what;
