@@ -10,15 +10,12 @@
 #include <random>
 #include <vector>
 
-#include "polygon/tests/ShapelyOracle.h"
+#include "polygon/tests/ClipShapelyOracle.h"
 
 namespace {
 
 using Points = std::vector<FPoint>;
 
-Points Rect(float x0, float y0, float x1, float y1) {
-  return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}};
-}
 
 LineEquation Line(FPoint a, FPoint b) {
   LineEquation e;
@@ -299,28 +296,15 @@ TEST(BandSplit, HolderFreesBothArrays) {
 
 // ---- against shapely
 
-// A star-shaped outline, counter-clockwise, around (cx, cy): `n` corners at radii
-// between rMin and rMax (convex when they are equal).
-Points RandomOutline(std::mt19937& rng, int n, float cx, float cy, float rMin, float rMax) {
-  std::uniform_real_distribution<float> angle(0, 2 * float(M_PI)), radius(rMin, rMax);
-  std::vector<float> angles(n);
-  for (float& a : angles) a = angle(rng);
-  std::sort(angles.begin(), angles.end());
-  Points p;
-  for (float a : angles) {
-    const float r = radius(rng);
-    p.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
-  }
-  p.push_back(p.front());
-  return p;
-}
 
 // What is kept lies within the outline; a segment shrunk to one point outside it is one
-// that does not meet the outline at all.
+// that does not meet the outline at all. The ends are classified by the on-outline test,
+// which takes a point as on an edge when it sees the edge's ends within 0.01 radians of
+// a half turn: up to 0.04 beside the longest edges (16) of these outlines.
 TEST(ClipSegmentAgainstShapely, KeptSegmentLiesWithin) {
   std::mt19937 rng(20261229);
   std::uniform_real_distribution<float> coord(-15, 15);
-  ShapelyOracle oracle;
+  ClipShapelyOracle oracle;
   struct Asked {
     Points outline;
     FPoint given[2], kept[2];
@@ -336,7 +320,7 @@ TEST(ClipSegmentAgainstShapely, KeptSegmentLiesWithin) {
       EXPECT_FALSE(convex) << "a convex outline cuts a segment once at most";
       continue;
     }
-    oracle.AskWithin(outline, s);
+    oracle.AskWithin(outline, s, 0.04);
     oracle.AskMeets(outline, row.given);
     asked.push_back(row);
     asked.back().kept[0] = s[0];
@@ -350,7 +334,7 @@ TEST(ClipSegmentAgainstShapely, KeptSegmentLiesWithin) {
     const bool within = (*answers)[2 * k] == 1, meets = (*answers)[2 * k + 1] == 1;
     EXPECT_TRUE(within || (a.kept[0] == a.kept[1] && !meets))
         << "from " << a.given[0] << " " << a.given[1] << " kept " << a.kept[0] << " " << a.kept[1]
-        << " of an outline of " << a.outline.size() << " points";
+        << " of " << testing::PrintToString(a.outline);
   }
 }
 
@@ -362,7 +346,7 @@ TEST(ClipSegmentAgainstShapely, KeptSegmentLiesWithin) {
 TEST(OverlapDepthAgainstShapely, ShortestSeparatingShiftOfShallowOverlaps) {
   std::mt19937 rng(7031);
   std::uniform_real_distribution<float> corner(-10, 10), side(1, 12);
-  ShapelyOracle oracle;
+  ClipShapelyOracle oracle;
   struct Asked {
     Points a, b;
     int16_t direction;

@@ -4,7 +4,7 @@ one answer a line; prints <skip> alone when shapely is not installed.
 
   area N x y ...                       area of the polygon
   difference N x y ... M x y ...       area of the first polygon minus the second
-  within N x y ... sx sy ex ey         1 when the segment lies within the polygon (0.001)
+  within T N x y ... sx sy ex ey       1 when the segment lies within the polygon grown by T
   meets N x y ... sx sy ex ey          1 when the segment meets the polygon or its outline
   depth D N x y ... M x y ...          the shortest shift of the first polygon in
                                        direction D (1 +y, 2 -y, 3 +x, 4 -x) after which
@@ -52,10 +52,10 @@ def answer(words):
         b, _ = polygon(words, at)
         return repr(a.difference(b).area)
     if kind == "within":
-        a, at = polygon(words, 1)
+        a, at = polygon(words, 2)
         s = [float(w) for w in words[at:at + 4]]
         line = LineString([(s[0], s[1]), (s[2], s[3])])
-        return "1" if a.buffer(0.001).covers(line) else "0"
+        return "1" if a.buffer(float(words[1])).covers(line) else "0"
     if kind == "meets":
         a, at = polygon(words, 1)
         s = [float(w) for w in words[at:at + 4]]

@@ -1,8 +1,9 @@
-#include "polygon/tests/ShapelyOracle.h"
+#include "polygon/tests/ClipShapelyOracle.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -23,14 +24,14 @@ std::ostringstream Exact() {
 
 }  // namespace
 
-void ShapelyOracle::AskArea(const std::vector<FPoint>& a) {
+void ClipShapelyOracle::AskArea(const std::vector<FPoint>& a) {
   std::ostringstream os = Exact();
   os << "area";
   Append(os, a);
   m_questions += os.str() + "\n";
 }
 
-void ShapelyOracle::AskDifference(const std::vector<FPoint>& a, const std::vector<FPoint>& b) {
+void ClipShapelyOracle::AskDifference(const std::vector<FPoint>& a, const std::vector<FPoint>& b) {
   std::ostringstream os = Exact();
   os << "difference";
   Append(os, a);
@@ -38,11 +39,15 @@ void ShapelyOracle::AskDifference(const std::vector<FPoint>& a, const std::vecto
   m_questions += os.str() + "\n";
 }
 
-void ShapelyOracle::AskWithin(const std::vector<FPoint>& a, const FPoint segment[2]) { AskSegment("within", a, segment); }
+void ClipShapelyOracle::AskWithin(const std::vector<FPoint>& a, const FPoint segment[2], double tolerance) {
+  std::ostringstream os = Exact();
+  os << "within " << tolerance;
+  AskSegment(os.str().c_str(), a, segment);
+}
 
-void ShapelyOracle::AskMeets(const std::vector<FPoint>& a, const FPoint segment[2]) { AskSegment("meets", a, segment); }
+void ClipShapelyOracle::AskMeets(const std::vector<FPoint>& a, const FPoint segment[2]) { AskSegment("meets", a, segment); }
 
-void ShapelyOracle::AskSegment(const char* question, const std::vector<FPoint>& a, const FPoint segment[2]) {
+void ClipShapelyOracle::AskSegment(const char* question, const std::vector<FPoint>& a, const FPoint segment[2]) {
   std::ostringstream os = Exact();
   os << question;
   Append(os, a);
@@ -50,7 +55,7 @@ void ShapelyOracle::AskSegment(const char* question, const std::vector<FPoint>& 
   m_questions += os.str() + "\n";
 }
 
-void ShapelyOracle::AskDepth(int direction, const std::vector<FPoint>& a, const std::vector<FPoint>& b) {
+void ClipShapelyOracle::AskDepth(int direction, const std::vector<FPoint>& a, const std::vector<FPoint>& b) {
   std::ostringstream os = Exact();
   os << "depth " << direction;
   Append(os, a);
@@ -58,7 +63,7 @@ void ShapelyOracle::AskDepth(int direction, const std::vector<FPoint>& a, const 
   m_questions += os.str() + "\n";
 }
 
-std::optional<std::vector<double>> ShapelyOracle::Answers() {
+std::optional<std::vector<double>> ClipShapelyOracle::Answers() {
   char path[] = "/tmp/vk_shapely_XXXXXX";
   const int fd = mkstemp(path);
   if (fd < 0) {
@@ -68,7 +73,7 @@ std::optional<std::vector<double>> ShapelyOracle::Answers() {
   close(fd);
   std::ofstream(path) << m_questions;
   const std::string cmd =
-      "/usr/bin/python3 " + std::string(VK_TEST_SOURCE_DIR) + "/tests/shapely_check.py " + path + " 2>&1";
+      "/usr/bin/python3 " + std::string(VK_TEST_SOURCE_DIR) + "/tests/clip_shapely_check.py " + path + " 2>&1";
   std::vector<double> answers;
   std::string output;
   if (FILE* p = popen(cmd.c_str(), "r")) {
@@ -91,4 +96,20 @@ std::optional<std::vector<double>> ShapelyOracle::Answers() {
     answers.push_back(value);
   }
   return answers;
+}
+
+std::vector<FPoint> Rect(float x0, float y0, float x1, float y1) {
+  return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}};
+}
+
+std::vector<FPoint> RandomOutline(std::mt19937& rng, int n, float cx, float cy, float rMin, float rMax) {
+  const float step = 2 * float(M_PI) / float(n);
+  std::uniform_real_distribution<float> jitter(0, step / 2), radius(rMin, rMax);
+  std::vector<FPoint> p;
+  for (int k = 0; k < n; ++k) {
+    const float a = float(k) * step + jitter(rng), r = radius(rng);
+    p.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
+  }
+  p.push_back(p.front());
+  return p;
 }
