@@ -7,22 +7,14 @@
 
 #include "base/BoundBox.h"
 #include "geometry/PlaneTests.h"
+#include "polygon/ClipPlane.h"
 
 namespace {
 
 constexpr float kNear = 0.001f;
 
-float Distance(const FPoint& a, const FPoint& b) {
-  float d = 0;
-  CalcDistance(a, b, &d);
-  return d;
-}
-
-float SignedDistance(const FPoint& p, const LineEquation& line) {
-  float d = 0;
-  SignedDistanceToLine(p, line, &d);
-  return d;
-}
+using clip_plane::Distance;
+using clip_plane::SignedDistance;
 
 // The collected lists may outgrow a 16-bit count, so they are scanned here directly.
 bool Near(const FPoint& p, const std::vector<FPoint>& list) {
@@ -56,6 +48,23 @@ float DistanceToOutline(const FPoint& p, int16_t n, const FPoint* outline) {
     best = std::min(best, static_cast<float>(std::sqrt(fx * fx + fy * fy)));
   }
   return best;
+}
+
+// For every edge of the outline that can be made (i to i + 1, wrapping): parallel(e0, e1)
+// when it runs parallel to seg, else crossing(x) when the lines' crossing lies on both.
+template <class Parallel, class Crossing>
+void MeetEdges(const SegmentRecord& seg, const FPoint* outline, int n, Parallel parallel, Crossing crossing) {
+  for (int i = 0; i < n; ++i) {
+    const FPoint& e0 = outline[i];
+    const FPoint& e1 = outline[(i + 1) % n];
+    SegmentRecord edge;
+    if (MakeSegment(e0, e1, &edge) != 0) continue;
+    FPoint x;
+    if (IntersectSegmentLines(edge, seg, &x) != 0)
+      parallel(e0, e1);
+    else if (TestPointOnSegmentRecord(edge, x, 0.01f) == 0 && TestPointOnSegmentRecord(seg, x, 0.01f) == 0)
+      crossing(x);
+  }
 }
 
 }  // namespace
@@ -124,19 +133,13 @@ int16_t ClipSegmentToOutline(int16_t n, const FPoint* outline, FPoint segment[2]
   // Every crossing is kept, however many: an outline that cuts the segment often is
   // answered as cutting it into several pieces.
   std::vector<FPoint> cuts;
-  for (int i = 0; i < n; ++i) {
-    const FPoint& a = outline[i];
-    const FPoint& b = outline[(i + 1) % n];
-    SegmentRecord edge;
-    if (MakeSegment(a, b, &edge) != 0) continue;
-    FPoint x;
-    if (IntersectSegmentLines(edge, seg, &x) != 0) {
-      for (const FPoint& e : {a, b})
-        if (Distance(e, p0) + Distance(e, p1) - length < kNear) AddUnlessNear(e, &cuts);
-    } else if (TestPointOnSegmentRecord(edge, x, 0) == 0 && TestPointOnSegmentRecord(seg, x, 0) == 0) {
-      AddUnlessNear(x, &cuts);
-    }
-  }
+  MeetEdges(
+      seg, outline, n,
+      [&](const FPoint& e0, const FPoint& e1) {
+        for (const FPoint& e : {e0, e1})
+          if (Distance(e, p0) + Distance(e, p1) - length < kNear) AddUnlessNear(e, &cuts);
+      },
+      [&](const FPoint& x) { AddUnlessNear(x, &cuts); });
   const size_t k = cuts.size();
   const auto farthestFrom = [&](const FPoint& from) {
     FPoint best = cuts[0];
@@ -200,19 +203,13 @@ namespace {
 bool CollectEdge(const FPoint* a, int i, int other, int16_t nB, const FPoint* b, std::vector<FPoint>* out) {
   SegmentRecord edgeA;
   if (MakeSegment(a[i], a[other], &edgeA) != 0) return false;
-  for (int j = 0; j < nB; ++j) {
-    const FPoint& b0 = b[j];
-    const FPoint& b1 = b[(j + 1) % nB];
-    SegmentRecord edgeB;
-    if (MakeSegment(b0, b1, &edgeB) != 0) continue;
-    FPoint x;
-    if (IntersectSegmentLines(edgeA, edgeB, &x) != 0) {
-      if (OnSegmentBySum(a[other], b0, b1)) AddUnlessNear(a[other], out);
-      if (OnSegmentBySum(a[i], b0, b1)) AddUnlessNear(a[i], out);
-    } else if (TestPointOnSegmentRecord(edgeA, x, 0.01f) == 0 && TestPointOnSegmentRecord(edgeB, x, 0.01f) == 0) {
-      AddUnlessNear(x, out);
-    }
-  }
+  MeetEdges(
+      edgeA, b, nB,
+      [&](const FPoint& b0, const FPoint& b1) {
+        if (OnSegmentBySum(a[other], b0, b1)) AddUnlessNear(a[other], out);
+        if (OnSegmentBySum(a[i], b0, b1)) AddUnlessNear(a[i], out);
+      },
+      [&](const FPoint& x) { AddUnlessNear(x, out); });
   return true;
 }
 

@@ -4,15 +4,12 @@
 #include <cmath>
 
 #include "base/GeomKernel.h"
+#include "polygon/ClipPlane.h"
 #include "polygon/SegmentRelation.h"
 
 namespace {
 
-float Distance(const FPoint& a, const FPoint& b) {
-  float d = 0;
-  CalcDistance(a, b, &d);
-  return d;
-}
+using clip_plane::Distance;
 
 // A line from p to q; a pair too close for a line gives the zero equation, from which
 // every point lies at distance 0.
@@ -22,11 +19,7 @@ LineEquation LineOf(const FPoint& p, const FPoint& q) {
   return e;
 }
 
-float Side(const FPoint& p, const LineEquation& e) {
-  float d = 0;
-  SignedDistanceToLine(p, e, &d);
-  return d;
-}
+float Side(const FPoint& p, const LineEquation& e) { return clip_plane::SignedDistance(p, e); }
 
 struct Spoke {
   float in = 0, out = 0;  // sides against A's incoming and outgoing edges
