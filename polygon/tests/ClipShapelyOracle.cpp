@@ -24,13 +24,6 @@ std::ostringstream Exact() {
 
 }  // namespace
 
-void ClipShapelyOracle::AskArea(const std::vector<FPoint>& a) {
-  std::ostringstream os = Exact();
-  os << "area";
-  Append(os, a);
-  m_questions += os.str() + "\n";
-}
-
 void ClipShapelyOracle::AskDifference(const std::vector<FPoint>& a, const std::vector<FPoint>& b) {
   std::ostringstream os = Exact();
   os << "difference";

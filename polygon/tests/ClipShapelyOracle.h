@@ -1,5 +1,5 @@
 // Questions about our outlines answered by shapely (run with Debian's /usr/bin/python3):
-// areas, differences, whether a segment lies within or meets a polygon, separating shifts;
+// differences, whether a segment lies within or meets a polygon, separating shifts;
 // and the outlines the kernel's property tests ask about.
 #pragma once
 #include <optional>
@@ -12,7 +12,6 @@
 class ClipShapelyOracle {
  public:
   // One question a line, as polygon/tests/clip_shapely_check.py reads them.
-  void AskArea(const std::vector<FPoint>& a);
   void AskDifference(const std::vector<FPoint>& a, const std::vector<FPoint>& b);
   // Within the polygon grown by `tolerance`.
   void AskWithin(const std::vector<FPoint>& a, const FPoint segment[2], double tolerance);

@@ -2,7 +2,6 @@
 library. Reads one question a line from the file named on the command line and prints
 one answer a line; prints <skip> alone when shapely is not installed.
 
-  area N x y ...                       area of the polygon
   difference N x y ... M x y ...       area of the first polygon minus the second
   within T N x y ... sx sy ex ey       1 when the segment lies within the polygon grown by T
   meets N x y ... sx sy ex ey          1 when the segment meets the polygon or its outline
@@ -45,8 +44,6 @@ def depth(direction, a, b):
 
 def answer(words):
     kind = words[0]
-    if kind == "area":
-        return repr(polygon(words, 1)[0].area)
     if kind == "difference":
         a, at = polygon(words, 1)
         b, _ = polygon(words, at)
