@@ -1,0 +1,35 @@
+// Questions about our outlines answered by shapely (run with Debian's /usr/bin/python3):
+// differences, whether a segment lies within or meets a polygon, separating shifts;
+// and the outlines the kernel's property tests ask about.
+#pragma once
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "base/FPoint.h"
+
+class ClipShapelyOracle {
+ public:
+  // One question a line, as polygon/tests/clip_shapely_check.py reads them.
+  void AskDifference(const std::vector<FPoint>& a, const std::vector<FPoint>& b);
+  // Within the polygon grown by `tolerance`.
+  void AskWithin(const std::vector<FPoint>& a, const FPoint segment[2], double tolerance);
+  void AskMeets(const std::vector<FPoint>& a, const FPoint segment[2]);
+  void AskDepth(int direction, const std::vector<FPoint>& a, const std::vector<FPoint>& b);
+  // Every answer in order; nullopt when shapely is not installed. A failed run fails the
+  // calling test.
+  std::optional<std::vector<double>> Answers();
+
+ private:
+  void AskSegment(const char* question, const std::vector<FPoint>& a, const FPoint segment[2]);
+  std::string m_questions;
+};
+
+// The closed counter-clockwise rectangle x0..x1 by y0..y1.
+std::vector<FPoint> Rect(float x0, float y0, float x1, float y1);
+
+// A simple counter-clockwise outline of n corners around (cx, cy), closed, each corner
+// at a radius from rMin to rMax (convex when they are equal); the corners' angles are
+// spread so that no gap between two reaches half a turn.
+std::vector<FPoint> RandomOutline(std::mt19937& rng, int n, float cx, float cy, float rMin, float rMax);
