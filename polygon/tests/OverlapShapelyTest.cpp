@@ -1,0 +1,139 @@
+// The overlap tests against shapely on seeded random outlines: pairs that overlap
+// clearly (sharing more than 0.01 cm² after both are shrunk by the tolerance) must
+// overlap, pairs that are apart or only touch must not.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "ShapelyOracle.h"
+#include "polygon/Overlap.h"
+#include "polygon/OverlapMeasures.h"
+
+namespace {
+
+using Outline = std::vector<FPoint>;
+
+constexpr double kClearArea = 0.01;
+
+// A counter-clockwise star-shaped outline: corners at rising angles about a centre.
+Outline RandomStar(std::mt19937& random, float cx, float cy, int corners) {
+  std::uniform_real_distribution<float> angle(0, 6.2831853f), radius(1.0f, 6.0f);
+  std::vector<float> angles(static_cast<size_t>(corners));
+  for (float& a : angles) a = angle(random);
+  std::sort(angles.begin(), angles.end());
+  Outline o;
+  for (float a : angles) {
+    const float r = radius(random);
+    o.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
+  }
+  o.push_back(o.front());
+  return o;
+}
+
+// The right and left halves of a star about the vertical through its centre,
+// sharing that cut exactly; both counter-clockwise.
+void SplitStar(std::mt19937& random, float cx, float cy, Outline* right, Outline* left) {
+  std::uniform_real_distribution<float> radius(1.0f, 6.0f), spread(0.2f, 2.9f);
+  const float top = cy + radius(random), bottom = cy - radius(random);
+  right->assign({{cx, bottom}});
+  left->assign({{cx, top}});
+  std::vector<float> angles(5);
+  for (float& a : angles) a = spread(random);
+  std::sort(angles.begin(), angles.end());
+  for (float a : angles) {  // from below round to above, on the right
+    const float r = radius(random), t = a - 1.5707963f;
+    right->push_back({cx + r * std::cos(t), cy + r * std::sin(t)});
+  }
+  right->push_back({cx, top});
+  right->push_back(right->front());
+  for (float& a : angles) a = spread(random);
+  std::sort(angles.begin(), angles.end());
+  for (float a : angles) {  // from above round to below, on the left
+    const float r = radius(random), t = a + 1.5707963f;
+    left->push_back({cx + r * std::cos(t), cy + r * std::sin(t)});
+  }
+  left->push_back({cx, bottom});
+  left->push_back(left->front());
+}
+
+Outline Moved(Outline o, float dx, float dy) {
+  for (FPoint& p : o) p = {p.x + dx, p.y + dy};
+  return o;
+}
+
+std::vector<OutlinePair> RandomPairs(unsigned seed, const std::vector<float>& tolerances) {
+  std::mt19937 random(seed);
+  std::uniform_real_distribution<float> place(0, 14), nudge(-0.3f, 0.3f);
+  std::uniform_int_distribution<int> corners(3, 12);
+  std::vector<OutlinePair> pairs;
+  for (int k = 0; k < 300; ++k) {
+    const float t = tolerances[static_cast<size_t>(k) % tolerances.size()];
+    OutlinePair stars{RandomStar(random, place(random), place(random), corners(random)),
+                      RandomStar(random, place(random), place(random), corners(random)), t};
+    pairs.push_back(stars);
+    Outline right, left;
+    SplitStar(random, place(random), place(random), &right, &left);
+    pairs.push_back({right, left, t});  // touching along the cut
+    pairs.push_back({right, Moved(left, nudge(random), nudge(random)), t});
+  }
+  return pairs;
+}
+
+std::vector<float> BoundsOf(const Outline& o) {
+  std::vector<float> box{o[0].x, o[0].y, o[0].x, o[0].y};
+  for (const FPoint& p : o) {
+    box[0] = std::min(box[0], p.x);
+    box[1] = std::min(box[1], p.y);
+    box[2] = std::max(box[2], p.x);
+    box[3] = std::max(box[3], p.y);
+  }
+  return box;
+}
+
+// Checks `overlaps` against shapely both ways round; every kind of pair must occur.
+template <typename Overlaps>
+void AgreeWithShapely(const std::vector<OutlinePair>& pairs, Overlaps overlaps) {
+  std::string error;
+  const std::vector<ShapelyVerdict> verdicts = JudgeWithShapely(pairs, &error);
+  ASSERT_EQ(verdicts.size(), pairs.size()) << error;
+  int clear = 0, separate = 0;
+  for (size_t k = 0; k < pairs.size(); ++k) {
+    const ShapelyVerdict& v = verdicts[k];
+    if (!v.valid) continue;
+    const bool mustOverlap = v.sharedArea > kClearArea;
+    if (!mustOverlap && !v.separate) continue;  // too close to call
+    (mustOverlap ? clear : separate) += 1;
+    const int16_t want = mustOverlap ? 1 : 0;
+    EXPECT_EQ(overlaps(pairs[k].a, pairs[k].b, pairs[k].tolerance), want)
+        << "pair " << k << " shared " << v.sharedArea;
+    EXPECT_EQ(overlaps(pairs[k].b, pairs[k].a, pairs[k].tolerance), want)
+        << "pair " << k << " the other way round";
+  }
+  EXPECT_GT(clear, 0);
+  EXPECT_GT(separate, 0);
+}
+
+TEST(OverlapAgainstShapely, OutlineOverlap) {
+  if (!ShapelyAvailable()) GTEST_SKIP() << "python3-shapely is not installed";
+  AgreeWithShapely(RandomPairs(1729, {0.01f}), [](const Outline& a, const Outline& b, float) {
+    int16_t code = -1;
+    return TestOutlineOverlap(a.data(), static_cast<int>(a.size()), b.data(),
+                              static_cast<int>(b.size()), &code);
+  });
+}
+
+TEST(OverlapAgainstShapely, OverlapBeyondTolerance) {
+  if (!ShapelyAvailable()) GTEST_SKIP() << "python3-shapely is not installed";
+  AgreeWithShapely(RandomPairs(4242, {0.1f, 0.03f, 0.05f}),
+                   [](const Outline& a, const Outline& b, float t) {
+                     const std::vector<float> boxA = BoundsOf(a), boxB = BoundsOf(b);
+                     return TestOverlapBeyondTolerance(a.data(), static_cast<int>(a.size()),
+                                                       boxA.data(), b.data(),
+                                                       static_cast<int>(b.size()), boxB.data(), t);
+                   });
+}
+
+}  // namespace
