@@ -213,6 +213,57 @@ TEST_F(BedFixture, NeighbourVertexOnTheEdgeExitsAtTheEdgeStart) {
   }
 }
 
+TEST_F(BedFixture, ShortBridgesNeedNoTest) {
+  struct Row {
+    FPoint corner;  // the neighbour's lower left corner, inside O's corner (30, 20)
+    FPoint entry;
+  };
+  // 0.057 from O's corner the bridge is taken although its midpoint lies inside O;
+  // 0.21 away it is refused there and the trace enters the neighbour's edge instead.
+  static const Row rows[] = {{{29.96f, 20.04f}, {29.96f, 20.04f}}, {{29.85f, 20.15f}, {30, 20.15f}}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.corner.x);
+    Reset();
+    Add(Rect(20, 20, 30, 30));
+    Add(Rect(row.corner.x, row.corner.y, 40, 28));
+    FrontierTraceState s = At(0, 0, {10, 20});
+    std::vector<FPoint> out;
+    EXPECT_EQ(Step(0.5f, &s, &out), 0);
+    EXPECT_EQ(s.piece, 1);
+    EXPECT_NEAR(s.entry.x, row.entry.x, 1e-4);
+    EXPECT_NEAR(s.entry.y, row.entry.y, 1e-4);
+  }
+}
+
+TEST_F(BedFixture, TouchExitWinsATieOfAngles) {
+  // O stands on the bottom edge, entered at its lower right corner; a neighbour's
+  // vertex lies 0.2 left of its lower left corner. Level with the edge the bridge
+  // turns as far as the fabric exit there, and the exit wins: the trace goes down to
+  // the fabric and along it to the neighbour.
+  for (float rise : {0.0f, 0.1f}) {
+    SCOPED_TRACE(rise);
+    Reset();
+    Add(Rect(20, 0, 30, 10));
+    Add({{10, 0}, {19.8f, rise}, {15, 5}, {10, 0}});
+    FrontierTraceState s = At(0, 1, {10000, 0});
+    std::vector<FPoint> out;
+    EXPECT_EQ(Step(0.3f, &s, &out), 0);
+    EXPECT_EQ(s.piece, 1);
+    EXPECT_EQ(s.index, 1);
+    EXPECT_EQ(s.entry, (FPoint{19.8f, rise}));
+    if (rise == 0) {
+      // Round O to its lower left corner, down to the edge, and along it.
+      ExpectPoints(out, {{30, 0}, {30, 10}, {20, 10}, {20, 0}, {20, 0}, {19.8f, 0}});
+      EXPECT_EQ(s.previous, (FPoint{10000, 0}));
+    } else {
+      // Beside O's left edge now, the vertex is reached from its foot on that edge,
+      // before the corner.
+      ExpectPoints(out, {{30, 10}, {20, 10}, {19.8f, rise}});
+      EXPECT_EQ(s.previous, (FPoint{20, rise}));
+    }
+  }
+}
+
 TEST_F(BedFixture, SinglePieceOnTheBottomEdge) {
   Add(Rect(0, 0, 20, 40));
   std::vector<FPoint> r;
