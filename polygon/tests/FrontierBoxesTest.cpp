@@ -16,32 +16,19 @@
 #include "marker/PlacedPiece.h"
 #include "marker/PlacedPieceList.h"
 #include "polygon/FrontierBoxes.h"
+#include "polygon/tests/FrontierTestKit.h"
 
 namespace {
 
 using Box = std::array<float, 4>;  // xmin, ymin, xmax, ymax
 
-void ExpectPoints(const std::vector<FPoint>& got, const std::vector<FPoint>& expected) {
-  ASSERT_EQ(got.size(), expected.size()) << ::testing::PrintToString(got);
-  for (size_t i = 0; i < got.size(); ++i) {
-    EXPECT_FLOAT_EQ(got[i].x, expected[i].x) << i;
-    EXPECT_FLOAT_EQ(got[i].y, expected[i].y) << i;
-  }
-}
 
 class BoxBed : public ::testing::Test {
  protected:
   BoxBed() { m_file.CreateLayers(1, 150, 1000); }
   CPlacedPiece* Add(const Box& b) {
-    auto* p = new CPlacedPiece;
-    p->SetSerialNumber(++m_serial);
-    p->SetBedNumber(1);
-    p->SetLayerNumber(1);
-    p->SetPlaced(true);
-    const FPoint o[5] = {{b[0], b[1]}, {b[2], b[1]}, {b[2], b[3]}, {b[0], b[3]}, {b[0], b[1]}};
-    p->SetOutline(5, o);
-    m_file.GetLayer(0)->AddPiece(std::unique_ptr<CPlacedPiece>(p));
-    return p;
+    return AddBedPiece(*m_file.GetLayer(0),
+                       {{b[0], b[1]}, {b[2], b[1]}, {b[2], b[3]}, {b[0], b[3]}, {b[0], b[1]}}, ++m_serial);
   }
   std::vector<FPoint> Build(const CPlacedPieceList* exclude = nullptr) {
     std::vector<FPoint> out;
@@ -80,7 +67,7 @@ TEST_F(BoxBed, StaircasesOfSmallBeds) {
     std::vector<FPoint> expected = {{10000, 150}};
     expected.insert(expected.end(), row.steps.begin(), row.steps.end());
     expected.push_back({10000, 0});
-    ExpectPoints(Build(), expected);
+    ExpectPoints(Build(), expected, 0);
   }
 }
 
@@ -88,7 +75,7 @@ TEST_F(BoxBed, LeftOutPiecesAreNotThere) {
   CPlacedPiece* p = Add({0, 10, 20, 40});
   CPlacedPieceList skip;
   skip.Add(p);
-  ExpectPoints(Build(&skip), {{10000, 150}, {0, 150}, {0, 0}, {10000, 0}});
+  ExpectPoints(Build(&skip), {{10000, 150}, {0, 150}, {0, 0}, {10000, 0}}, 0);
 }
 
 TEST(BoxMerge, LowStepsJoinANeighbour) {
@@ -113,22 +100,13 @@ TEST(BoxMerge, LowStepsJoinANeighbour) {
     SCOPED_TRACE(row.name);
     std::vector<FPoint> steps = row.before;
     EXPECT_EQ(MergeBoxIntoFrontier(row.box.data(), &steps), 0);
-    ExpectPoints(steps, row.after);
+    ExpectPoints(steps, row.after, 0);
   }
 }
 
-std::string Line(const char* word, const std::vector<FPoint>& points) {
-  std::string s = word;
-  char buf[64];
-  for (const FPoint& p : points) {
-    std::snprintf(buf, sizeof buf, " %.6f %.6f", double(p.x), double(p.y));
-    s += buf;
-  }
-  return s + "\n";
-}
 
 TEST_F(BoxBed, EveryBoxLiesLeftOfTheStaircase) {
-  const bool oracle = std::system("/usr/bin/python3 -c 'import shapely' >/dev/null 2>&1") == 0;
+  const bool oracle = HaveShapely();
   std::string cases;
   for (unsigned seed = 1; seed <= 40; ++seed) {
     SCOPED_TRACE(seed);
@@ -161,17 +139,10 @@ TEST_F(BoxBed, EveryBoxLiesLeftOfTheStaircase) {
       EXPECT_EQ(stairs[i].x, stairs[i + 1].x) << "a step stands upright";
       if (i + 3 < stairs.size()) EXPECT_EQ(stairs[i + 1].y, stairs[i + 2].y) << "steps meet";
     }
-    cases += "case seed" + std::to_string(seed) + " 0\n" + boxes + Line("staircase", stairs);
+    cases += "case seed" + std::to_string(seed) + " 0\n" + boxes + CaseLine("staircase", stairs);
   }
   if (!oracle) GTEST_SKIP() << "python3-shapely is not installed";
-  const std::string path = ::testing::TempDir() + "box_frontier_cases.txt";
-  FILE* f = std::fopen(path.c_str(), "w");
-  ASSERT_NE(f, nullptr);
-  std::fputs(cases.c_str(), f);
-  std::fclose(f);
-  const std::string command =
-      "timeout 120 /usr/bin/python3 " + std::string(VK_TEST_SOURCE_DIR) + "/tests/frontier_oracle.py " + path;
-  EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  CheckWithShapely(cases, "box_frontier_cases.txt");
 }
 
 }  // namespace

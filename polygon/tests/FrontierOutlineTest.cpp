@@ -17,6 +17,7 @@
 #include "marker/PlacedPiece.h"
 #include "marker/PlacedPieceList.h"
 #include "polygon/FrontierOutline.h"
+#include "polygon/tests/FrontierTestKit.h"
 
 namespace {
 
@@ -35,13 +36,7 @@ class BedFixture : public ::testing::Test {
     m_outlines.clear();
   }
   CPlacedPiece* Add(Outline outline) {
-    auto* p = new CPlacedPiece;
-    p->SetSerialNumber(++m_serial);
-    p->SetBedNumber(1);
-    p->SetLayerNumber(1);
-    p->SetPlaced(true);
-    p->SetOutline(int(outline.size()), outline.data());
-    m_layer->AddPiece(std::unique_ptr<CPlacedPiece>(p));
+    CPlacedPiece* p = AddBedPiece(*m_layer, outline, ++m_serial);
     m_outlines.push_back(std::move(outline));
     return p;
   }
@@ -64,18 +59,11 @@ class BedFixture : public ::testing::Test {
   std::vector<Outline> m_outlines;
 };
 
-void ExpectPoints(const std::vector<FPoint>& got, const std::vector<FPoint>& expected) {
-  ASSERT_EQ(got.size(), expected.size()) << ::testing::PrintToString(got);
-  for (size_t i = 0; i < got.size(); ++i) {
-    EXPECT_NEAR(got[i].x, expected[i].x, 1e-4) << i;
-    EXPECT_NEAR(got[i].y, expected[i].y, 1e-4) << i;
-  }
-}
 
 TEST_F(BedFixture, EmptyBedWalksTheThreeFabricEdges) {
   std::vector<FPoint> r;
   EXPECT_EQ(BuildOutlineFrontier(*m_layer, 1, nullptr, 0.3f, &r), 0);
-  ExpectPoints(r, {{10000, 0}, {0, 0}, {0, 150}, {10000, 150}, {10000, 0}});
+  ExpectPoints(r, {{10000, 0}, {0, 0}, {0, 150}, {10000, 150}, {10000, 0}}, 1e-4f);
 }
 
 TEST_F(BedFixture, FabricWalkAsksForAKnownEdge) {
@@ -102,7 +90,7 @@ TEST_F(BedFixture, BottomVertexMustLieStrictlyWithinTheGap) {
     EXPECT_EQ(Step(0.3f, &s, &out), row.contact ? 0 : 1);
     if (row.contact) {
       // The foot is output; the vertex itself becomes the entry.
-      ExpectPoints(out, {{50, 0}});
+      ExpectPoints(out, {{50, 0}}, 1e-4f);
       EXPECT_EQ(s.piece, 0);
       EXPECT_EQ(s.index, 0);
       EXPECT_EQ(s.entry, (FPoint{50, row.lowest}));
@@ -158,7 +146,7 @@ TEST_F(BedFixture, NeighbourVertexExactlyAtTheGapIsAContact) {
     std::vector<FPoint> out;
     if (gap == 0.5f) {
       EXPECT_EQ(Step(gap, &s, &out), 0);
-      ExpectPoints(out, {{30, 20}, {30.5f, 20}});
+      ExpectPoints(out, {{30, 20}, {30.5f, 20}}, 1e-4f);
       EXPECT_EQ(s.piece, 1);
       EXPECT_EQ(s.entry, (FPoint{30.5f, 20}));
       EXPECT_EQ(s.index, 0);
@@ -205,7 +193,7 @@ TEST_F(BedFixture, NeighbourVertexOnTheEdgeExitsAtTheEdgeStart) {
     FrontierTraceState s = At(0, 0, {10, 20});
     std::vector<FPoint> out;
     EXPECT_EQ(Step(0.5f, &s, &out), 0);
-    ExpectPoints(out, {{30, 20}, {row.x, 25}});
+    ExpectPoints(out, {{30, 20}, {row.x, 25}}, 1e-4f);
     EXPECT_EQ(s.piece, 1);
     EXPECT_EQ(s.index, 0);
     EXPECT_NEAR(s.previous.x, row.exit.x, 1e-4);
@@ -253,12 +241,12 @@ TEST_F(BedFixture, TouchExitWinsATieOfAngles) {
     EXPECT_EQ(s.entry, (FPoint{19.8f, rise}));
     if (rise == 0) {
       // Round O to its lower left corner, down to the edge, and along it.
-      ExpectPoints(out, {{30, 0}, {30, 10}, {20, 10}, {20, 0}, {20, 0}, {19.8f, 0}});
+      ExpectPoints(out, {{30, 0}, {30, 10}, {20, 10}, {20, 0}, {20, 0}, {19.8f, 0}}, 1e-4f);
       EXPECT_EQ(s.previous, (FPoint{10000, 0}));
     } else {
       // Beside O's left edge now, the vertex is reached from its foot on that edge,
       // before the corner.
-      ExpectPoints(out, {{30, 10}, {20, 10}, {19.8f, rise}});
+      ExpectPoints(out, {{30, 10}, {20, 10}, {19.8f, rise}}, 1e-4f);
       EXPECT_EQ(s.previous, (FPoint{20, rise}));
     }
   }
@@ -268,12 +256,12 @@ TEST_F(BedFixture, SinglePieceOnTheBottomEdge) {
   Add(Rect(0, 0, 20, 40));
   std::vector<FPoint> r;
   EXPECT_EQ(BuildOutlineFrontier(*m_layer, 1, nullptr, 0.3f, &r), 0);
-  ExpectPoints(r, {{10000, 0}, {20, 0}, {20, 40}, {0, 40}, {0, 150}, {10000, 150}, {10000, 0}});
+  ExpectPoints(r, {{10000, 0}, {20, 0}, {20, 40}, {0, 40}, {0, 150}, {10000, 150}, {10000, 0}}, 1e-4f);
   // Left out, the piece is not there.
   CPlacedPieceList skip;
   skip.Add(m_layer->GetPieces().GetAt(0));
   EXPECT_EQ(BuildOutlineFrontier(*m_layer, 1, &skip, 0.3f, &r), 0);
-  ExpectPoints(r, {{10000, 0}, {0, 0}, {0, 150}, {10000, 150}, {10000, 0}});
+  ExpectPoints(r, {{10000, 0}, {0, 0}, {0, 150}, {10000, 150}, {10000, 0}}, 1e-4f);
 }
 
 // The cell x0..x1, y0..y1 filled by a rectangle, or by one with its corners cut by
@@ -289,19 +277,9 @@ Outline RandomCell(std::mt19937& rng, float x0, float y0, float x1, float y1) {
   return o;
 }
 
-std::string Line(const char* word, const std::vector<FPoint>& points) {
-  std::string s = word;
-  char buf[64];
-  for (const FPoint& p : points) {
-    std::snprintf(buf, sizeof buf, " %.6f %.6f", double(p.x), double(p.y));
-    s += buf;
-  }
-  return s + "\n";
-}
 
 TEST_F(BedFixture, NoPieceReachesIntoTheFreeFabric) {
-  if (std::system("/usr/bin/python3 -c 'import shapely' >/dev/null 2>&1") != 0)
-    GTEST_SKIP() << "python3-shapely is not installed";
+  if (!HaveShapely()) GTEST_SKIP() << "python3-shapely is not installed";
   std::string cases;
   for (unsigned seed = 1; seed <= 30; ++seed) {
     Reset();
@@ -326,17 +304,10 @@ TEST_F(BedFixture, NoPieceReachesIntoTheFreeFabric) {
     std::vector<FPoint> r;
     EXPECT_EQ(BuildOutlineFrontier(*m_layer, 1, nullptr, 0.3f, &r), 0) << "seed " << seed;
     cases += "case seed" + std::to_string(seed) + " 0.3\n";
-    for (const Outline& o : m_outlines) cases += Line("piece", o);
-    cases += Line("frontier", r);
+    for (const Outline& o : m_outlines) cases += CaseLine("piece", o);
+    cases += CaseLine("frontier", r);
   }
-  const std::string path = ::testing::TempDir() + "outline_frontier_cases.txt";
-  FILE* f = std::fopen(path.c_str(), "w");
-  ASSERT_NE(f, nullptr);
-  std::fputs(cases.c_str(), f);
-  std::fclose(f);
-  const std::string command =
-      "timeout 120 /usr/bin/python3 " + std::string(VK_TEST_SOURCE_DIR) + "/tests/frontier_oracle.py " + path;
-  EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  CheckWithShapely(cases, "outline_frontier_cases.txt");
 }
 
 }  // namespace
