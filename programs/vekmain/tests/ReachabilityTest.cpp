@@ -52,19 +52,8 @@ struct Place {
   std::string where;  // "menu", "tool bar"
 };
 
-class ReachabilityTest : public StudioTest {
+class ReachabilityTest : public StudioWordsTest {
  protected:
-  // The commands show the key-in bar and change its face through the system words;
-  // the tests after these start from the words as they were.
-  void SetUp() override {
-    StudioTest::SetUp();
-    std::copy(std::begin(g_sysAttr.m_words), std::end(g_sysAttr.m_words), m_savedWords);
-  }
-  void TearDown() override {
-    StudioTest::TearDown();
-    std::copy(std::begin(m_savedWords), std::end(m_savedWords), g_sysAttr.m_words);
-  }
-  int16_t m_savedWords[kSysAttrWords] = {};
   void Command(uint32_t id) { Frame()->SendMessage(WM_COMMAND, static_cast<WPARAM>(id), 0); }
 
   std::string Status(UINT id) const {

@@ -22,19 +22,8 @@ namespace {
 
 using namespace vk_studio_test;
 
-class ScriptedCommandsTest : public StudioTest {
+class ScriptedCommandsTest : public StudioWordsTest {
  protected:
-  // The commands show the key-in bar and change its face through the system words;
-  // the tests after these start from the words as they were.
-  void SetUp() override {
-    StudioTest::SetUp();
-    std::copy(std::begin(g_sysAttr.m_words), std::end(g_sysAttr.m_words), m_savedWords);
-  }
-  void TearDown() override {
-    StudioTest::TearDown();
-    std::copy(std::begin(m_savedWords), std::end(m_savedWords), g_sysAttr.m_words);
-  }
-  int16_t m_savedWords[kSysAttrWords] = {};
   static void Pump() {
     MSG m;
     while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);

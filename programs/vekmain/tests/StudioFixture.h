@@ -4,6 +4,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "base/SysAttr.h"
 #include "platform/sys/MessageBox.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Display.h"
@@ -104,6 +106,21 @@ class StudioTest : public ::testing::Test {
   TempProgramFolder m_private{TempProgramFolder::kEmpty};
   std::unique_ptr<ScopedEnv> m_config, m_runtime;
   std::unique_ptr<CVekApp> m_app;
+};
+
+// A studio whose commands may show the key-in bar and change its face through the
+// system words: each test starts from the words as they were.
+class StudioWordsTest : public StudioTest {
+ protected:
+  void SetUp() override {
+    StudioTest::SetUp();
+    std::copy(std::begin(g_sysAttr.m_words), std::end(g_sysAttr.m_words), m_savedWords);
+  }
+  void TearDown() override {
+    StudioTest::TearDown();
+    std::copy(std::begin(m_savedWords), std::end(m_savedWords), g_sysAttr.m_words);
+  }
+  int16_t m_savedWords[kSysAttrWords] = {};
 };
 
 }  // namespace vk_studio_test
