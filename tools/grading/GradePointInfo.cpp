@@ -4,7 +4,6 @@
 // value columns of the current grading kind, the rule of that kind; action 2 makes the
 // rule records edited there the point's rules; actions 3 and 4 show the point's places
 // in the size table editor and in the grading rule table.
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -16,6 +15,7 @@
 #include "base/SysAttr.h"
 #include "control/ToolController.h"
 #include "pattern/GradeRuleTable.h"
+#include "pattern/LabeledTable.h"
 #include "pattern/Journal.h"
 #include "pattern/PatternData.h"
 #include "pattern/PatternGrading.h"
@@ -124,31 +124,29 @@ void CGradingTool::GradePointInformation(CToolController& c, CPatternData& data)
       return x ? p.x - from.x : p.y - from.y;
     };
     // The rule goes to the kind that grades the sizes: the current one, or kind 1 when
-    // the sizes are pieces under the base, each value at its size number.
+    // the sizes are pieces under the base.
     const int16_t kind = g_sysAttr.m_words[kWordKind] == 1 || HasSizePieces(table, base) ? int16_t{1} : int16_t{0};
-    std::vector<float> xs, ys;
+    int cx = 0, cy = 0;
     if (kind == 0) {
+      std::vector<float> xs, ys;
       for (int k = 1; k <= n; ++k) {
         if (table.GetPieceParent(table.GetPieceIdAt(k)) > 0) continue;
         xs.push_back(movement(k, true));
         ys.push_back(movement(k, false));
       }
+      cx = AddValueColumn(data, kind, xs);
+      cy = AddValueColumn(data, kind, ys);
     } else {
-      int sizes = 0, baseSize = 0;
-      table.GetSizeRange(&sizes, &baseSize);
-      xs.assign(static_cast<size_t>(std::max(sizes, 0)), 0.0f);
-      ys = xs;
+      // Kind 1 has a row for every piece; each takes its own movement, as the size
+      // numbers of the pieces may be unset.
+      cx = AddValueColumn(data, kind, {});
+      cy = AddValueColumn(data, kind, {});
+      CLabeledTable& values = data.GetGradeRules().GetValueTable(1);
       for (int k = 1; k <= n; ++k) {
-        const int32_t id = table.GetPieceIdAt(k);
-        if (id != base && table.GetPieceParent(id) != base) continue;
-        const int size = table.GetPieceSizeNumber(id);
-        if (size < 1 || size > sizes) continue;
-        xs[static_cast<size_t>(size - 1)] = movement(k, true);
-        ys[static_cast<size_t>(size - 1)] = movement(k, false);
+        if (cx > 0) values.SetCell(k, cx, movement(k, true));
+        if (cy > 0) values.SetCell(k, cy, movement(k, false));
       }
     }
-    const int cx = AddValueColumn(data, kind, xs);
-    const int cy = AddValueColumn(data, kind, ys);
     const int32_t order = grading.GetGradeChangeCounter() + 1;
     grading.SetGradeChangeCounter(order);
     GradeRule rule;
