@@ -168,6 +168,16 @@ void TypeMovementsAndConfirm(HWND dlg, void*) {
 
 class GradedLayerX11Test : public ViewCommandsX11 {
  public:
+  // The studio on the bodice in its grading window; its pattern, null when it failed.
+  CPatternData* OpenBodiceInGrading() {
+    if (!StartStudio({m_folder / "Data/Bodice.pac"})) return nullptr;
+    uitest::PumpFor(1000);
+    m_pictures = fs::current_path().string() + "/pictures";
+    fs::create_directories(m_pictures);
+    Frame()->SendMessage(WM_COMMAND, kGradingModule, 0);
+    uitest::PumpFor(800);
+    return g_designController.GetPatternData();
+  }
   void Close() {
     EndStudio();
     ShutDownDisplay();
@@ -372,13 +382,7 @@ TEST_F(GradedLayerX11Test, AGradePointsMovementsOpenInTheSizeTableAndTheRuleTabl
       test->Close();
     }
   } closing{this};
-  ASSERT_TRUE(StartStudio({m_folder / "Data/Bodice.pac"}));
-  uitest::PumpFor(1000);
-  m_pictures = fs::current_path().string() + "/pictures";
-  fs::create_directories(m_pictures);
-  Frame()->SendMessage(WM_COMMAND, kGradingModule, 0);
-  uitest::PumpFor(800);
-  CPatternData* data = g_designController.GetPatternData();
+  CPatternData* data = OpenBodiceInGrading();
   ASSERT_NE(data, nullptr);
   const int32_t current = data->GetPieceTable().GetCurrentPiece();
   FPoint at{};
@@ -495,13 +499,7 @@ TEST_F(GradedLayerX11Test, MovementsTypedForEverySizeGradeAPoint) {
       test->Close();
     }
   } closing{this};
-  ASSERT_TRUE(StartStudio({m_folder / "Data/Bodice.pac"}));
-  uitest::PumpFor(1000);
-  m_pictures = fs::current_path().string() + "/pictures";
-  fs::create_directories(m_pictures);
-  Frame()->SendMessage(WM_COMMAND, kGradingModule, 0);
-  uitest::PumpFor(800);
-  CPatternData* data = g_designController.GetPatternData();
+  CPatternData* data = OpenBodiceInGrading();
   ASSERT_NE(data, nullptr);
   const int32_t current = data->GetPieceTable().GetCurrentPiece();
   FPoint at{};
