@@ -431,7 +431,7 @@ TEST_F(GradedLayerTest, AMoveRuleFromTypedMovementsGradesEachSizePieceByItsOwn) 
   CPieceTable& table = data.GetPieceTable();
   const int32_t second = table.GetLastPieceId() + 1, third = second + 1;
   ASSERT_EQ(table.AddNameRecord(second, s, 2), 0);
-  ASSERT_EQ(table.AddNameRecord(third, s, 3), 0);
+  ASSERT_EQ(table.AddNameRecord(third, s, -1), 0);  // a size without its number, as read ones may be
   table.SetPieceChecked(second, 1);
   table.SetPieceChecked(third, 1);
   table.SetSizeRange(3, 1);
