@@ -19,6 +19,7 @@
 IMPLEMENT_DYNAMIC(CPatternFormula, CFormula)
 
 namespace {
+constexpr int kGradingKindWord = 69;  // 0 or 1
 
 CPatternData* ContextData(CCommandContext* context) {
   CPatternModel* model = context != nullptr ? context->GetModel() : nullptr;
@@ -170,7 +171,9 @@ int16_t CPatternFormula::LoadValueTable(CCommandContext* context, int32_t pieceI
   if (data == nullptr || kind < 1 || kind > 3) return 1;
   static constexpr int16_t kTable[4] = {0, 1, 3, 2};
   const int16_t table = kTable[kind];
-  const int row = kind == 3 && g_gradingSwitches.second != 0 ? data->GetPieceTable().GetPieceIndex(pieceId) : data->GetPieceTable().GetMainPieceIndex(pieceId);
+  // Kind 1's grading values have a row for every piece, size pieces included.
+  const bool everyPiece = kind == 3 && (g_gradingSwitches.second != 0 || g_sysAttr.m_words[kGradingKindWord] == 1);
+  const int row = everyPiece ? data->GetPieceTable().GetPieceIndex(pieceId) : data->GetPieceTable().GetMainPieceIndex(pieceId);
   m_counts[1] = 0;
   const int entries = data->GetTableColumnCount(table);
   if (entries > 0) {

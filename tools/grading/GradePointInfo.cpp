@@ -15,6 +15,7 @@
 #include "base/SysAttr.h"
 #include "control/ToolController.h"
 #include "pattern/GradeRuleTable.h"
+#include "pattern/LabeledTable.h"
 #include "pattern/Journal.h"
 #include "pattern/PatternData.h"
 #include "pattern/PatternGrading.h"
@@ -61,17 +62,31 @@ GradeRule RuleOfRecord(const uint8_t* record) {
   return rule;
 }
 
-// A column of per-size values added to the current kind's value table, journalled as
-// the table's replacement so that undo takes the column away again.
-int AddValueColumn(CPatternData& data, const std::vector<float>& values) {
-  const int16_t kind = g_sysAttr.m_words[kWordKind];
+// A column of per-size values added to the value table of `kind`, journalled as the
+// table's replacement so that undo takes the column away again. The piece table
+// decides the rows: one a main piece in kind 0, one a piece (by its size number) in 1.
+int AddValueColumn(CPatternData& data, int16_t kind, const std::vector<float>& values) {
   if (kind != 0 && kind != 1) return 0;
   auto record = std::make_unique<CJournalRecordOp52>();
   record->m_table = kind == 0 ? kJournalGradeValues0 : kJournalGradeValues1;
   record->m_values.CopyFrom(data.GetGradeRules().GetValueTable(kind));
+  int16_t& word = g_sysAttr.m_words[kWordKind];
+  const int16_t current = word;
+  word = kind;
   const int column = data.GetGrading().AddPieceValueColumn(static_cast<int>(values.size()), values.data());
+  word = current;
   data.AddJournalRecord(std::move(record));
   return column;
+}
+
+// True when the base piece's sizes are pieces of their own under it: kind 0 has no row
+// for them, so their movements could only be kept by kind 1's table.
+bool HasSizePieces(const CPieceTable& table, int32_t base) {
+  for (int k = 1; k <= table.GetPieceCount(); ++k) {
+    const int32_t id = table.GetPieceIdAt(k);
+    if (id != base && table.GetPieceParent(id) == base) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -101,18 +116,37 @@ void CGradingTool::GradePointInformation(CToolController& c, CPatternData& data)
     const std::vector<FPoint> places = ReadPlaces(n);
     const int at = table.GetPieceIndex(base);
     const FPoint from = at >= 1 ? places[static_cast<size_t>(at - 1)] : FPoint{};
-    // One value per main piece: its movement from the base, 0 for the base and for a
-    // piece that is not checked.
-    std::vector<float> xs, ys;
-    for (int k = 1; k <= n; ++k) {
+    // The movement of a piece from the base, 0 for the base and for a piece not checked.
+    auto movement = [&](int k, bool x) {
       const int32_t id = table.GetPieceIdAt(k);
-      if (table.GetPieceParent(id) > 0) continue;
-      const bool moves = id != base && table.IsPieceChecked(id);
-      xs.push_back(moves ? places[static_cast<size_t>(k - 1)].x - from.x : 0.0f);
-      ys.push_back(moves ? places[static_cast<size_t>(k - 1)].y - from.y : 0.0f);
+      if (id == base || !table.IsPieceChecked(id)) return 0.0f;
+      const FPoint& p = places[static_cast<size_t>(k - 1)];
+      return x ? p.x - from.x : p.y - from.y;
+    };
+    // The rule goes to the kind that grades the sizes: the current one, or kind 1 when
+    // the sizes are pieces under the base.
+    const int16_t kind = g_sysAttr.m_words[kWordKind] == 1 || HasSizePieces(table, base) ? int16_t{1} : int16_t{0};
+    int cx = 0, cy = 0;
+    if (kind == 0) {
+      std::vector<float> xs, ys;
+      for (int k = 1; k <= n; ++k) {
+        if (table.GetPieceParent(table.GetPieceIdAt(k)) > 0) continue;
+        xs.push_back(movement(k, true));
+        ys.push_back(movement(k, false));
+      }
+      cx = AddValueColumn(data, kind, xs);
+      cy = AddValueColumn(data, kind, ys);
+    } else {
+      // Kind 1 has a row for every piece; each takes its own movement, as the size
+      // numbers of the pieces may be unset.
+      cx = AddValueColumn(data, kind, {});
+      cy = AddValueColumn(data, kind, {});
+      CLabeledTable& values = data.GetGradeRules().GetValueTable(1);
+      for (int k = 1; k <= n; ++k) {
+        if (cx > 0) values.SetCell(k, cx, movement(k, true));
+        if (cy > 0) values.SetCell(k, cy, movement(k, false));
+      }
     }
-    const int cx = AddValueColumn(data, xs);
-    const int cy = AddValueColumn(data, ys);
     const int32_t order = grading.GetGradeChangeCounter() + 1;
     grading.SetGradeChangeCounter(order);
     GradeRule rule;
@@ -120,8 +154,6 @@ void CGradingTool::GradePointInformation(CToolController& c, CPatternData& data)
     rule.code = kMoveByTwoValues;
     std::snprintf(rule.text, sizeof rule.text, "P%d=mov(P%d,D%d,D%d)", t, t, cx, cy);
     rule.stamp = order;
-    // The rule goes to the kind whose value table took the columns.
-    const int16_t kind = g_sysAttr.m_words[kWordKind] == 1 ? int16_t{1} : int16_t{0};
     grading.ReplaceGradeRules(t, kind, &rule, 1);
     return;
   }

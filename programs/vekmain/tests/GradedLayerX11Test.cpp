@@ -11,6 +11,7 @@
 // (pictures/studio_grading_point_*.png).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -27,6 +28,8 @@
 #include "dialogs/size/SizeTableDlg.h"
 #include "dialogs/tool/MovePointInfoDlg.h"
 #include "formula/CommandScript.h"
+#include "pattern/GradeRuleTable.h"
+#include "pattern/LabeledTable.h"
 #include "pattern/PatternData.h"
 #include "pattern/PieceTable.h"
 #include "platform/ui/DialogManager.h"
@@ -124,8 +127,57 @@ void ShootAndGoOn(HWND dlg, void*) {
   ::SendMessage(dlg, WM_COMMAND, IDCANCEL, 0);
 }
 
+// The movement typed for the size at position p from the base's position.
+FPoint Movement(int p, int base) { return {0.5f * static_cast<float>(p - base), -0.25f * static_cast<float>(p - base)}; }
+
+// The move-point dialog as it opens: every row that takes movements gets its own,
+// pictured, then OK.
+struct RuleDialog {
+  std::string server, picture;
+  int opened = 0, base = 0;
+  bool step = false;
+  std::vector<int> typed;  // the positions given movements
+} g_rule;
+
+void TypeMovementsAndConfirm(HWND dlg, void*) {
+  auto* info = dynamic_cast<CMovePointInfoDlg*>(CWnd::FromHandle(dlg));
+  if (info == nullptr) {
+    ::SendMessage(dlg, WM_COMMAND, IDCANCEL, 0);
+    return;
+  }
+  ++g_rule.opened;
+  g_rule.base = info->m_info.base;
+  g_rule.step = info->m_info.step;
+  uitest::PumpFor(400);
+  for (int k = 0; k < CMovePointInfoDlg::kRows && k < info->m_info.SizeCount(); ++k) {
+    const int p = k + 1;
+    if (!info->m_info.HasOffsets(p)) continue;
+    const FPoint m = Movement(p, g_rule.base);
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", m.x);
+    ::SetDlgItemText(dlg, CMovePointInfoDlg::kFirstCell + 5 * k + 2, text);
+    std::snprintf(text, sizeof text, "%.2f", m.y);
+    ::SetDlgItemText(dlg, CMovePointInfoDlg::kFirstCell + 5 * k + 3, text);
+    g_rule.typed.push_back(p);
+  }
+  ::SendMessage(dlg, WM_COMMAND, CMovePointInfoDlg::kCalculate, 0);
+  uitest::PumpFor(400);
+  uitest::WriteScreenPng(g_rule.server, g_rule.picture);
+  ::SendMessage(dlg, WM_COMMAND, IDOK, 0);
+}
+
 class GradedLayerX11Test : public ViewCommandsX11 {
  public:
+  // The studio on the bodice in its grading window; its pattern, null when it failed.
+  CPatternData* OpenBodiceInGrading() {
+    if (!StartStudio({m_folder / "Data/Bodice.pac"})) return nullptr;
+    uitest::PumpFor(1000);
+    m_pictures = fs::current_path().string() + "/pictures";
+    fs::create_directories(m_pictures);
+    Frame()->SendMessage(WM_COMMAND, kGradingModule, 0);
+    uitest::PumpFor(800);
+    return g_designController.GetPatternData();
+  }
   void Close() {
     EndStudio();
     ShutDownDisplay();
@@ -330,13 +382,7 @@ TEST_F(GradedLayerX11Test, AGradePointsMovementsOpenInTheSizeTableAndTheRuleTabl
       test->Close();
     }
   } closing{this};
-  ASSERT_TRUE(StartStudio({m_folder / "Data/Bodice.pac"}));
-  uitest::PumpFor(1000);
-  m_pictures = fs::current_path().string() + "/pictures";
-  fs::create_directories(m_pictures);
-  Frame()->SendMessage(WM_COMMAND, kGradingModule, 0);
-  uitest::PumpFor(800);
-  CPatternData* data = g_designController.GetPatternData();
+  CPatternData* data = OpenBodiceInGrading();
   ASSERT_NE(data, nullptr);
   const int32_t current = data->GetPieceTable().GetCurrentPiece();
   FPoint at{};
@@ -429,6 +475,101 @@ TEST_F(GradedLayerX11Test, AGradePointsMovementsOpenInTheSizeTableAndTheRuleTabl
     EXPECT_EQ(g_designController.GetCurrentScript(), nullptr) << "the command ended with the dialog";
     EXPECT_TRUE(PatternStreamBytes(*data) == before) << "Cancel there changes nothing";
   }
+}
+
+// An x and a y movement typed for every size in the move-point dialog of the
+// grade-point information, taken from the menu round the outline's lower right corner,
+// and OK: the corner becomes a grade point whose rule moves it by two new value
+// columns holding those movements, one for each size (pictures/studio_point_rule_dialog.png
+// with the movements typed, pictures/studio_point_rule_after.png the nest after).
+TEST_F(GradedLayerX11Test, MovementsTypedForEverySizeGradeAPoint) {
+  VK_SKIP_WITHOUT_TOOL("Xvfb");
+  VK_SKIP_WITHOUT_TOOL("xdotool");
+  uitest::Xvfb server("1280x1024x24");
+  ASSERT_TRUE(server.Ok()) << "no X server could be started";
+  m_server = server.Name();
+  ShutDownDisplay();
+  ScopedEnv display("DISPLAY", server.Name());
+  unsetenv("VK_DISPLAY");
+  if (std::string(InitDisplay(DisplayKind::kAuto)->Name()) != "x11") GTEST_SKIP() << "built without the X11 display";
+  struct Closing {
+    GradedLayerX11Test* test;
+    ~Closing() {
+      SetModalDialogHook(nullptr, nullptr);
+      test->Close();
+    }
+  } closing{this};
+  CPatternData* data = OpenBodiceInGrading();
+  ASSERT_NE(data, nullptr);
+  const int32_t current = data->GetPieceTable().GetCurrentPiece();
+  FPoint at{};
+  const int32_t corner = LowerRightCorner(*data, current, 1, &at);
+  ASSERT_GT(corner, 0);
+  if (data->GetWorkingLayers().Find(1) < 0) data->GetWorkingLayers().Add(1);
+  View()->Invalidate();
+  uitest::PumpFor(600);
+  for (const char* name : {"$$14302", "$$14302_1", "$$14302_2"}) std::remove(GradingParPath(name).c_str());
+
+  g_rule = RuleDialog{};
+  g_rule.server = m_server;
+  g_rule.picture = m_pictures + "/studio_point_rule_dialog.png";
+  SetModalDialogHook(&TypeMovementsAndConfirm, nullptr);
+  const int menu = MenuOf(kGradePointInformation);
+  ASSERT_GE(menu, 0) << "the grading menu holds the grade-point information";
+  ASSERT_TRUE(FromMenu(static_cast<UINT>(menu), kGradePointInformation));
+  uitest::PumpFor(600);
+  // A window four pixels each way round the corner.
+  const float d = 4 * View()->GetPainter().GetViewScale();
+  ASSERT_TRUE(Click(at.x - d, at.y - d));
+  uitest::PumpFor(400);
+  ASSERT_TRUE(uitest::RunTool(m_server, "mousemove " + At(at.x + d, at.y + d)));
+  ASSERT_TRUE(Click(at.x + d, at.y + d));
+  uitest::PumpFor(2000, [] { return g_rule.opened > 0; });
+  uitest::PumpFor(1000);
+  SetModalDialogHook(nullptr, nullptr);
+  if (g_designController.GetCurrentScript() != nullptr) Click(at.x, at.y, 3);
+
+  ASSERT_EQ(g_rule.opened, 1) << "the move-point dialog";
+  ASSERT_FALSE(g_rule.step) << "offsets from the base are shown";
+  ASSERT_FALSE(g_rule.typed.empty()) << "sizes to grade";
+  // The corner is a grade point whose rule moves it by two value columns, which hold
+  // the movements typed, one row a main piece.
+  const int32_t g = data->GetGrading().FindGradePoint(corner);
+  ASSERT_GE(g, 1) << "the corner became a grade point";
+  int kind = -1;
+  for (int k : {0, 1})
+    if (data->GetGrading().GetGradeRuleCount(g, static_cast<int16_t>(k)) == 1) kind = k;
+  ASSERT_GE(kind, 0) << "one rule for the point";
+  int32_t rulePiece = 0, stamp = 0;
+  int16_t type = 0;
+  char text[kGradeRuleTextSize + 1] = {};
+  data->GetGrading().GetGradeRule(g, static_cast<int16_t>(kind), 1, &rulePiece, &type, text, &stamp);
+  int named = 0, again = 0, cx = 0, cy = 0;
+  ASSERT_EQ(std::sscanf(text, "P%d=mov(P%d,D%d,D%d)", &named, &again, &cx, &cy), 4) << text;
+  EXPECT_EQ(named, g);
+  EXPECT_EQ(rulePiece, current);
+  const CPieceTable& pieces = data->GetPieceTable();
+  const CLabeledTable& values = data->GetGradeRules().GetValueTable(kind);
+  // The sizes are pieces under the base here: kind 1 keeps them, a row a piece, each
+  // of the base's sizes (the base and its pieces, in table order) holding the movement
+  // typed for it.
+  EXPECT_EQ(kind, 1);
+  int sizes = 0, size = 0;
+  for (int q = 1; q <= pieces.GetPieceCount(); ++q) {
+    const int32_t id = pieces.GetPieceIdAt(q);
+    if (id != current && pieces.GetPieceParent(id) != current) continue;
+    ++size;
+    if (std::find(g_rule.typed.begin(), g_rule.typed.end(), size) == g_rule.typed.end()) continue;
+    SCOPED_TRACE(size);
+    ++sizes;
+    const FPoint m = Movement(size, g_rule.base);
+    EXPECT_NEAR(values.GetCell(q, cx), m.x, 1e-4);
+    EXPECT_NEAR(values.GetCell(q, cy), m.y, 1e-4);
+  }
+  EXPECT_GE(sizes, 2) << "sizes of the base got movements";
+  View()->Invalidate();
+  uitest::PumpFor(600);
+  EXPECT_TRUE(uitest::WriteScreenPng(m_server, m_pictures + "/studio_point_rule_after.png"));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/ElementId.h"
+#include "base/ParFile.h"
 #include "base/RecordLayout.h"
 #include "pattern/ElementRuleTable.h"
 #include "pattern/PatternGrading.h"
@@ -421,6 +422,56 @@ TEST_F(GradedLayerTest, InGradingKindOneEachMainPieceGradesItsSizePiecesByItsOwn
   EXPECT_NEAR(other.y, 10, 1e-4);
   EXPECT_EQ(data.GetPoints().FindPointAt(child, 60, 50), -1) << "the size's own content was replaced";
   EXPECT_EQ(table.GetCurrentPiece(), s);
+}
+
+// Movements typed per size in the move-point dialog, where the sizes are pieces under
+// the base: the move rule's columns keep each size's movement, whichever kind was
+// current, and grading moves the point in every size by its own.
+TEST_F(GradedLayerTest, AMoveRuleFromTypedMovementsGradesEachSizePieceByItsOwn) {
+  CPieceTable& table = data.GetPieceTable();
+  const int32_t second = table.GetLastPieceId() + 1, third = second + 1;
+  ASSERT_EQ(table.AddNameRecord(second, s, 2), 0);
+  ASSERT_EQ(table.AddNameRecord(third, s, -1), 0);  // a size without its number, as read ones may be
+  table.SetPieceChecked(second, 1);
+  table.SetPieceChecked(third, 1);
+  table.SetSizeRange(3, 1);
+  SetWords(1, 0, 0, 0);
+  ClearGrading();
+  const int32_t corner = PointOf(30, 10);
+  for (const int16_t current : {int16_t{0}, int16_t{1}}) {
+    SCOPED_TRACE(current);
+    g_sysAttr.m_words[kWordKind] = current;
+    // The picked corner without a grade point, action 1, its place in every piece:
+    // S, M, L, then the two sizes of S.
+    int32_t leading = 0;
+    uint8_t record[20] = {};
+    RecSetI32(record, 8, corner);
+    RecSetI32(record, 12, Grading().FindGradePoint(corner));
+    ASSERT_EQ(ReadWriteParFile(2, ParPath("$$14302").c_str(), &leading, 1, record, 20, 1, nullptr, 0), 0);
+    int16_t words[5] = {1, 0, 0, 0, 0};
+    ASSERT_EQ(ReadWriteParFile(2, ParPath("$$14302_1").c_str(), nullptr, 0, nullptr, 0, 0, words, 5), 0);
+    const float places[10] = {30, 10, 30, 10, 30, 10, 30.5f, 9.75f, 31, 9.5f};
+    std::vector<int32_t> raw(10);
+    std::memcpy(raw.data(), places, sizeof places);
+    ASSERT_EQ(ReadWriteParFile(2, ParPath("$$14302_2").c_str(), raw.data(), 10, nullptr, 0, 0, nullptr, 0), 0);
+    CGeoRef none[20];
+    tool.RunGradingType(Controller(), 5, 3, none);
+    const int32_t gp = Grading().FindGradePoint(corner);
+    ASSERT_GE(gp, 1);
+    EXPECT_EQ(Grading().GetGradeRuleCount(gp, 1), 1) << "kind 1 grades the size pieces";
+
+    g_sysAttr.m_words[kWordKind] = 1;
+    Grade();
+    EXPECT_EQ(GradedList(), (std::vector<int32_t>{second, third}));
+    const FPoint two = In(second, 30, 10), three = In(third, 30, 10);
+    EXPECT_NEAR(two.x, 30.5f, 1e-4);
+    EXPECT_NEAR(two.y, 9.75f, 1e-4);
+    EXPECT_NEAR(three.x, 31, 1e-4);
+    EXPECT_NEAR(three.y, 9.5f, 1e-4);
+  }
+  std::remove(ParPath("$$14302").c_str());
+  std::remove(ParPath("$$14302_1").c_str());
+  std::remove(ParPath("$$14302_2").c_str());
 }
 
 TEST_F(GradedLayerTest, StepGradingRunsTheGradedLayersOfThePointsThatGotARule) {
