@@ -92,21 +92,26 @@ void KernelOverlap(benchmark::State& state) {
   state.SetLabel(SetName(int(state.range(0))));
 }
 
-void ClipperIntersection(benchmark::State& state) {
+ClipperLib::Paths Clip(const Pair& p, ClipperLib::ClipType type) {
+  ClipperLib::Clipper c;
+  c.AddPath(p.pathA, ClipperLib::ptSubject, true);
+  c.AddPath(p.pathB, ClipperLib::ptClip, true);
+  ClipperLib::Paths out;
+  c.Execute(type, out, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+  return out;
+}
+
+void TimeClipper(benchmark::State& state, ClipperLib::ClipType type) {
   const auto& pairs = PairsOf(int(state.range(0)));
   if (pairs.empty()) return state.SkipWithError("no sample outlines (build vk_sample_files)");
   for (auto _ : state)
-    for (const Pair& p : pairs) {
-      ClipperLib::Clipper c;
-      c.AddPath(p.pathA, ClipperLib::ptSubject, true);
-      c.AddPath(p.pathB, ClipperLib::ptClip, true);
-      ClipperLib::Paths out;
-      c.Execute(ClipperLib::ctIntersection, out, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
-      benchmark::DoNotOptimize(out.data());
-    }
+    for (const Pair& p : pairs) benchmark::DoNotOptimize(Clip(p, type).data());
   state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(pairs.size()));
   state.SetLabel(SetName(int(state.range(0))));
 }
+
+void ClipperIntersection(benchmark::State& state) { TimeClipper(state, ClipperLib::ctIntersection); }
+void ClipperDifference(benchmark::State& state) { TimeClipper(state, ClipperLib::ctDifference); }
 
 void KernelSubtract(benchmark::State& state) {
   const auto& pairs = PairsOf(int(state.range(0)));
@@ -116,22 +121,6 @@ void KernelSubtract(benchmark::State& state) {
       SubtractResult out;
       benchmark::DoNotOptimize(
           SubtractOutline(p.a.data(), int16_t(p.a.size()), p.b.data(), int16_t(p.b.size()), &out));
-    }
-  state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(pairs.size()));
-  state.SetLabel(SetName(int(state.range(0))));
-}
-
-void ClipperDifference(benchmark::State& state) {
-  const auto& pairs = PairsOf(int(state.range(0)));
-  if (pairs.empty()) return state.SkipWithError("no sample outlines (build vk_sample_files)");
-  for (auto _ : state)
-    for (const Pair& p : pairs) {
-      ClipperLib::Clipper c;
-      c.AddPath(p.pathA, ClipperLib::ptSubject, true);
-      c.AddPath(p.pathB, ClipperLib::ptClip, true);
-      ClipperLib::Paths out;
-      c.Execute(ClipperLib::ctDifference, out, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
-      benchmark::DoNotOptimize(out.data());
     }
   state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(pairs.size()));
   state.SetLabel(SetName(int(state.range(0))));
@@ -162,17 +151,11 @@ void PrintAgreement() {
     for (const Pair& p : PairsOf(set)) {
       kernelOverlaps += TestOverlapBeyondTolerance(p.a.data(), int(p.a.size()), p.boxA, p.b.data(),
                                                    int(p.b.size()), p.boxB, 0.01f);
-      ClipperLib::Clipper c;
-      c.AddPath(p.pathA, ClipperLib::ptSubject, true);
-      c.AddPath(p.pathB, ClipperLib::ptClip, true);
-      ClipperLib::Paths inter, diff;
-      c.Execute(ClipperLib::ctIntersection, inter, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
       double shared = 0;
-      for (const auto& path : inter) shared += ClipperLib::Area(path);
+      for (const auto& path : Clip(p, ClipperLib::ctIntersection)) shared += ClipperLib::Area(path);
       clipperOverlaps += shared / (kClipperScale * kClipperScale) > 0.01;
-      c.Execute(ClipperLib::ctDifference, diff, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
       double left = 0;
-      for (const auto& path : diff) left += ClipperLib::Area(path);
+      for (const auto& path : Clip(p, ClipperLib::ctDifference)) left += ClipperLib::Area(path);
       SubtractResult out;
       const int16_t code = SubtractOutline(p.a.data(), int16_t(p.a.size()), p.b.data(), int16_t(p.b.size()), &out);
       if (code == kSubtractDone) {
