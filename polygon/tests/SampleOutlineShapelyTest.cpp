@@ -115,13 +115,7 @@ TEST_F(SampleAgainstShapely, DifferenceArea) {
 TEST_F(SampleAgainstShapely, ClippedSegmentLiesWithin) {
   std::mt19937 rng(7919);
   std::uniform_real_distribution<float> unit(-0.1f, 1.1f);
-  ClipShapelyOracle oracle;
-  struct Asked {
-    Points outline;
-    FPoint given[2], kept[2];
-    float reach;
-  };
-  std::vector<Asked> asked;
+  ClippedSegmentCheck check;
   for (const Points& outline : Samples()) {
     const std::vector<float> b = BoundsOf(outline);
     const float w = b[2] - b[0], h = b[3] - b[1];
@@ -130,29 +124,12 @@ TEST_F(SampleAgainstShapely, ClippedSegmentLiesWithin) {
     float longest = 0;
     for (size_t i = 0; i + 1 < outline.size(); ++i)
       longest = std::max(longest, std::hypot(outline[i + 1].x - outline[i].x, outline[i + 1].y - outline[i].y));
-    const float reach = std::max(0.0025f * longest, 0.001f);
     for (int c = 0; c < 8; ++c) {
       FPoint s[2] = {{b[0] + unit(rng) * w, b[1] + unit(rng) * h}, {b[0] + unit(rng) * w, b[1] + unit(rng) * h}};
-      const Asked row{outline, {s[0], s[1]}, {}, reach};
-      if (ClipSegmentToOutline(Count(outline), outline.data(), s) == 4) continue;  // cut in pieces
-      oracle.AskWithin(outline, s, reach);
-      oracle.AskMeets(outline, row.given);
-      asked.push_back(row);
-      asked.back().kept[0] = s[0];
-      asked.back().kept[1] = s[1];
+      check.Clip(outline, s, std::max(0.0025f * longest, 0.001f));
     }
   }
-  ASSERT_FALSE(asked.empty());
-  const auto answers = oracle.Answers();
-  ASSERT_TRUE(answers);
-  ASSERT_EQ(answers->size(), 2 * asked.size());
-  for (size_t k = 0; k < asked.size(); ++k) {
-    const Asked& a = asked[k];
-    const bool within = (*answers)[2 * k] == 1, meets = (*answers)[2 * k + 1] == 1;
-    EXPECT_TRUE(within || (a.kept[0] == a.kept[1] && !meets))
-        << "from " << a.given[0] << " " << a.given[1] << " kept " << a.kept[0] << " " << a.kept[1]
-        << " of outline " << k;
-  }
+  ASSERT_TRUE(check.Check());
 }
 
 }  // namespace
