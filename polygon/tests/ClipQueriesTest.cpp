@@ -304,38 +304,14 @@ TEST(BandSplit, HolderFreesBothArrays) {
 TEST(ClipSegmentAgainstShapely, KeptSegmentLiesWithin) {
   std::mt19937 rng(20261229);
   std::uniform_real_distribution<float> coord(-15, 15);
-  ClipShapelyOracle oracle;
-  struct Asked {
-    Points outline;
-    FPoint given[2], kept[2];
-  };
-  std::vector<Asked> asked;
+  ClippedSegmentCheck check;
   for (int c = 0; c < 300; ++c) {
     const bool convex = c % 2 == 0;
     const Points outline = RandomOutline(rng, 3 + c % 9, 0, 0, convex ? 8.f : 4.f, 8.f);
     FPoint s[2] = {{coord(rng), coord(rng)}, {coord(rng), coord(rng)}};
-    const Asked row{outline, {s[0], s[1]}, {}};
-    const int16_t r = ClipSegmentToOutline(Count(outline), outline.data(), s);
-    if (r == 4) {
-      EXPECT_FALSE(convex) << "a convex outline cuts a segment once at most";
-      continue;
-    }
-    oracle.AskWithin(outline, s, 0.04);
-    oracle.AskMeets(outline, row.given);
-    asked.push_back(row);
-    asked.back().kept[0] = s[0];
-    asked.back().kept[1] = s[1];
+    if (check.Clip(outline, s, 0.04) == 4) EXPECT_FALSE(convex) << "a convex outline cuts a segment once at most";
   }
-  const auto answers = oracle.Answers();
-  if (!answers) GTEST_SKIP() << "python3-shapely is not installed";
-  ASSERT_EQ(answers->size(), 2 * asked.size());
-  for (size_t k = 0; k < asked.size(); ++k) {
-    const Asked& a = asked[k];
-    const bool within = (*answers)[2 * k] == 1, meets = (*answers)[2 * k + 1] == 1;
-    EXPECT_TRUE(within || (a.kept[0] == a.kept[1] && !meets))
-        << "from " << a.given[0] << " " << a.given[1] << " kept " << a.kept[0] << " " << a.kept[1]
-        << " of " << testing::PrintToString(a.outline);
-  }
+  if (!check.Check()) GTEST_SKIP() << "python3-shapely is not installed";
 }
 
 // The probes measure the overlap's chord along the direction from its corners: the

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "polygon/ClipQueries.h"
+
 namespace {
 
 void Append(std::ostringstream& os, const std::vector<FPoint>& points) {
@@ -105,4 +107,32 @@ std::vector<FPoint> RandomOutline(std::mt19937& rng, int n, float cx, float cy, 
   }
   p.push_back(p.front());
   return p;
+}
+
+int ClippedSegmentCheck::Clip(const std::vector<FPoint>& outline, FPoint segment[2], double reach) {
+  const Asked row{outline, {segment[0], segment[1]}, {}};
+  const int16_t r = ClipSegmentToOutline(static_cast<int16_t>(outline.size()), outline.data(), segment);
+  if (r == 4) return r;
+  m_oracle.AskWithin(outline, segment, reach);
+  m_oracle.AskMeets(outline, row.given);
+  m_asked.push_back(row);
+  m_asked.back().kept[0] = segment[0];
+  m_asked.back().kept[1] = segment[1];
+  return r;
+}
+
+bool ClippedSegmentCheck::Check() {
+  EXPECT_FALSE(m_asked.empty());
+  const auto answers = m_oracle.Answers();
+  if (!answers) return false;
+  EXPECT_EQ(answers->size(), 2 * m_asked.size());
+  if (answers->size() != 2 * m_asked.size()) return true;
+  for (size_t k = 0; k < m_asked.size(); ++k) {
+    const Asked& a = m_asked[k];
+    const bool within = (*answers)[2 * k] == 1, meets = (*answers)[2 * k + 1] == 1;
+    EXPECT_TRUE(within || (a.kept[0] == a.kept[1] && !meets))
+        << "from " << a.given[0] << " " << a.given[1] << " kept " << a.kept[0] << " " << a.kept[1]
+        << " of " << testing::PrintToString(a.outline);
+  }
+  return true;
 }

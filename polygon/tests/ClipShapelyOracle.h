@@ -26,6 +26,25 @@ class ClipShapelyOracle {
   std::string m_questions;
 };
 
+// Segments clipped to outlines and checked against shapely: what is kept lies within the
+// outline grown by a reach, or is one point outside it when the segment misses it.
+class ClippedSegmentCheck {
+ public:
+  // Clips the segment in place and asks about it; a segment cut into several pieces
+  // (code 4) is not asked about. Returns the clip code.
+  int Clip(const std::vector<FPoint>& outline, FPoint segment[2], double reach);
+  // Checks every answer; false when shapely is not installed.
+  bool Check();
+
+ private:
+  struct Asked {
+    std::vector<FPoint> outline;
+    FPoint given[2], kept[2];
+  };
+  std::vector<Asked> m_asked;
+  ClipShapelyOracle m_oracle;
+};
+
 // The closed counter-clockwise rectangle x0..x1 by y0..y1.
 std::vector<FPoint> Rect(float x0, float y0, float x1, float y1);
 

@@ -38,3 +38,14 @@ std::vector<Outline> NoFitTraces(const Outline& outline, const Outline& piece, i
   }
   return traces;
 }
+
+Outline Moved(Outline o, float dx, float dy) {
+  for (FPoint& p : o) p = {p.x + dx, p.y + dy};
+  return o;
+}
+
+double SignedArea(const FPoint* p, int n) {
+  double twice = 0;
+  for (int k = 0; k + 1 < n; ++k) twice += double(p[k].x) * p[k + 1].y - double(p[k + 1].x) * p[k].y;
+  return twice / 2;
+}

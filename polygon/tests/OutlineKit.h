@@ -11,6 +11,10 @@ using Outline = std::vector<FPoint>;
 Outline Box(float x0, float y0, float x1, float y1);
 // xmin, ymin, xmax, ymax.
 std::vector<float> BoundsOf(const Outline& o);
+// Moved by (dx, dy).
+Outline Moved(Outline o, float dx, float dy);
+// The signed area of n points of a closed list (positive counter-clockwise).
+double SignedArea(const FPoint* p, int n);
 // Every point times -1, as the no-fit traces take a piece.
 Outline Negated(Outline o);
 // The traces of the piece (not yet negated) around the outline, freed from their set.

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr double kClearArea = 0.01;
-
 // A counter-clockwise star-shaped outline: corners at rising angles about a centre.
 Outline RandomStar(std::mt19937& random, float cx, float cy, int corners) {
   std::uniform_real_distribution<float> angle(0, 6.2831853f), radius(1.0f, 6.0f);
@@ -58,11 +56,6 @@ void SplitStar(std::mt19937& random, float cx, float cy, Outline* right, Outline
   left->push_back(left->front());
 }
 
-Outline Moved(Outline o, float dx, float dy) {
-  for (FPoint& p : o) p = {p.x + dx, p.y + dy};
-  return o;
-}
-
 std::vector<OutlinePair> RandomPairs(unsigned seed, const std::vector<float>& tolerances) {
   std::mt19937 random(seed);
   std::uniform_real_distribution<float> place(0, 14), nudge(-0.3f, 0.3f);
@@ -79,29 +72,6 @@ std::vector<OutlinePair> RandomPairs(unsigned seed, const std::vector<float>& to
     pairs.push_back({right, Moved(left, nudge(random), nudge(random)), t});
   }
   return pairs;
-}
-
-// Checks `overlaps` against shapely both ways round; every kind of pair must occur.
-template <typename Overlaps>
-void AgreeWithShapely(const std::vector<OutlinePair>& pairs, Overlaps overlaps) {
-  std::string error;
-  const std::vector<ShapelyVerdict> verdicts = JudgeWithShapely(pairs, &error);
-  ASSERT_EQ(verdicts.size(), pairs.size()) << error;
-  int clear = 0, separate = 0;
-  for (size_t k = 0; k < pairs.size(); ++k) {
-    const ShapelyVerdict& v = verdicts[k];
-    if (!v.valid) continue;
-    const bool mustOverlap = v.sharedArea > kClearArea;
-    if (!mustOverlap && !v.separate) continue;  // too close to call
-    (mustOverlap ? clear : separate) += 1;
-    const int16_t want = mustOverlap ? 1 : 0;
-    EXPECT_EQ(overlaps(pairs[k].a, pairs[k].b, pairs[k].tolerance), want)
-        << "pair " << k << " shared " << v.sharedArea;
-    EXPECT_EQ(overlaps(pairs[k].b, pairs[k].a, pairs[k].tolerance), want)
-        << "pair " << k << " the other way round";
-  }
-  EXPECT_GT(clear, 0);
-  EXPECT_GT(separate, 0);
 }
 
 TEST(OverlapAgainstShapely, OutlineOverlap) {

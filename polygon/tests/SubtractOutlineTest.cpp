@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "OutlineKit.h"
 #include "base/GeomKernel.h"
 #include "polygon/tests/ClipShapelyOracle.h"
 
@@ -17,12 +18,6 @@ using Points = std::vector<FPoint>;
 
 
 int16_t Count(const Points& p) { return static_cast<int16_t>(p.size()); }
-
-double Area(const FPoint* p, int n) {
-  double twice = 0;
-  for (int k = 0; k + 1 < n; ++k) twice += double(p[k].x) * p[k + 1].y - double(p[k + 1].x) * p[k].y;
-  return twice / 2;
-}
 
 std::vector<Points> Outlines(const SubtractResult& r) {
   std::vector<Points> out;
@@ -100,7 +95,7 @@ TEST(SubtractOutline, Table) {
     const std::vector<Points> got = Outlines(r);
     ASSERT_EQ(got.size(), row.areas.size());
     for (size_t k = 0; k < got.size(); ++k) {
-      EXPECT_NEAR(Area(got[k].data(), int(got[k].size())), row.areas[k], 1e-3) << testing::PrintToString(got[k]);
+      EXPECT_NEAR(SignedArea(got[k].data(), int(got[k].size())), row.areas[k], 1e-3) << testing::PrintToString(got[k]);
       if (!row.outlines.empty())
         EXPECT_TRUE(SameOutline(got[k], row.outlines[k])) << testing::PrintToString(got[k]);
     }
@@ -118,7 +113,7 @@ TEST(SubtractOutline, SliverTraceIsDiscarded) {
   const int16_t code = SubtractOutline(a.data(), Count(a), ccw.data(), Count(ccw), &r);
   ASSERT_TRUE(code == 0 || code == 1) << code;
   ASSERT_EQ(r.counts.size(), 1u);
-  EXPECT_NEAR(Area(r.points.data(), r.counts[0]), 100, 0.01);
+  EXPECT_NEAR(SignedArea(r.points.data(), r.counts[0]), 100, 0.01);
 }
 
 TEST(SubtractOutline, LoopingWalkGivesUpItsTrace) {
@@ -175,7 +170,7 @@ TEST(SubtractOutlineAgainstShapely, DifferenceArea) {
     double area = 0;
     size_t at = 0;
     for (int16_t n : r.counts) {
-      area += Area(r.points.data() + at, n);
+      area += SignedArea(r.points.data() + at, n);
       at += size_t(n);
     }
     oracle.AskDifference(a, b);
