@@ -68,3 +68,9 @@ extern CUnitSetting g_unitSetting;
 // A blank text is 0.
 float EvaluateTypedLength(const std::string& text, const CUnitSetting& units,
                           const std::function<float(const std::string&)>& evaluate);
+
+// The two halves of that rule, for callers that rewrite a text rather than evaluate
+// it: one display unit in centimetres as a number text ("" when the unit is 0), and
+// the text with each bracketed name divided by that factor ("[W]" is "([W]/0.1)").
+std::string DisplayUnitFactorText(const CUnitSetting& units);
+std::string NamesInDisplayUnit(const std::string& text, const std::string& factor);
