@@ -198,6 +198,18 @@ float CUnitSetting::ParseFloat(const char* text) {
   return end != text && std::isfinite(v) ? v : 0;
 }
 
+bool CUnitSetting::ParseFiniteNumber(const char* text, float* out) {
+  if (text == nullptr) return false;
+  char* end = nullptr;
+  errno = 0;
+  const float v = std::strtof(text, &end);
+  if (end == text || errno == ERANGE || !std::isfinite(v)) return false;
+  while (*end == ' ' || *end == '\t') ++end;
+  if (*end != '\0') return false;
+  if (out != nullptr) *out = v;
+  return true;
+}
+
 void CUnitSetting::FormatInteger(int value, char* out) {
   std::snprintf(out, 16, value > -100000 && value < 100000 ? "%d" : "%8d", value);
 }

@@ -50,6 +50,9 @@ class CUnitSetting : public CUnitBase {
 
   static int ParseInteger(const char* text);  // 0 when the text holds none
   static float ParseFloat(const char* text);  // 0 when the text holds none
+  // Whether the whole text, blanks around it aside, is one finite number: "12,5",
+  // "abc", "", "nan" and "1e39" are not (ParseFloat would read 12 and 0s).
+  static bool ParseFiniteNumber(const char* text, float* out);
   // "%d" below 100000 in magnitude, else "%8d"; out holds 16 bytes.
   static void FormatInteger(int value, char* out);
 
