@@ -3,8 +3,11 @@
 #include "control/InputController.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "base/CommandTable.h"
 #include "base/StatusText.h"
@@ -25,6 +28,7 @@ namespace {
 constexpr int16_t kWordOffBaseAllowed = 6;  // nonzero: base-size commands run on other sizes
 constexpr int16_t kWordApplyChecked = 61;   // nonzero: commands also apply to checked sizes
 constexpr int16_t kTextBaseSizeOnly = 970;
+constexpr int16_t kTextLostReferences = 23256;  // "steps %s lost the element of their input"
 
 int16_t Abs16(int16_t v) { return static_cast<int16_t>(v < 0 ? -v : v); }
 
@@ -613,7 +617,21 @@ CParametricPattern* ParametricData(const CInputController& c) {
 }  // namespace
 
 void CInputController::ReplaySteps(int first, int count) {
-  if (count > 0) g_recordManager.ReplayRange(this, first, first + count - 1);
+  if (count <= 0) return;
+  g_recordManager.ReplayRange(this, first, first + count - 1);
+  TellLostReferences(g_recordManager);
+}
+
+void CInputController::TellLostReferences(const CRecordManager& manager) {
+  const std::vector<int>& lost = manager.GetStepsWithLostReferences();
+  if (lost.empty()) return;
+  std::string steps;
+  for (int step : lost) steps += (steps.empty() ? "" : ", ") + std::to_string(step);
+  char format[256] = {}, text[512] = {};
+  g_textTable.Query(1, kTextLostReferences, format);
+  std::snprintf(text, sizeof text, format, steps.c_str());
+  if (m_frame != nullptr) m_frame->ShowMessage(text);
+  Note(std::string("replayed steps that lost their element: ") + steps);
 }
 
 void CInputController::TruncateHistory(int n) {

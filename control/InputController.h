@@ -107,8 +107,12 @@ class CInputController : public CCommandContext, public CCommandRunner, public C
   bool IsUnrecordedCommand() const;
 
   // ---- the pattern's history, for the construction-step replay dialog (1-based)
-  // Replays `count` steps from `first`.
+  // Replays `count` steps from `first`; steps that lost the element their input
+  // named are told (TellLostReferences).
   void ReplaySteps(int first, int count);
+  // The steps of the manager's last replay whose input named an element that is
+  // gone, told in one message with their numbers (their points keep their last place).
+  void TellLostReferences(const CRecordManager& manager);
   // Keeps the first n steps; n < 1 empties the history and the elements (the
   // pieces and the size table stay).
   void TruncateHistory(int n);
