@@ -109,14 +109,9 @@ bool IsCompound(const std::string& part) {
 // The ends of the parts of a text: at each comma outside brackets and parentheses.
 std::vector<size_t> PartEnds(const std::string& s) {
   std::vector<size_t> ends;
-  int brackets = 0, parentheses = 0;
-  for (size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '[') ++brackets;
-    if (s[i] == ']' && brackets > 0) --brackets;
-    if (brackets == 0 && s[i] == '(') ++parentheses;
-    if (brackets == 0 && s[i] == ')' && parentheses > 0) --parentheses;
-    if (brackets == 0 && parentheses == 0 && s[i] == ',') ends.push_back(i);
-  }
+  const std::vector<int> depths = GroupDepths(s);
+  for (size_t i = 0; i < s.size(); ++i)
+    if (depths[i] == 0 && s[i] == ',') ends.push_back(i);
   ends.push_back(s.size());
   return ends;
 }
