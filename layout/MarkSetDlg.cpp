@@ -65,7 +65,7 @@ void CMarkSetDlg::OnOK() {
   for (const auto& g : gaps) {
     CString text;
     GetDlgItemText(g.id, text);
-    *g.gap = static_cast<float>(std::atof(text.GetString()));
+    *g.gap = std::strtof(text.GetString(), nullptr);
     if (!IsLayoutInterval(*g.gap)) {
       AfxMessageBox(Filled(kTextBadInterval, g.field, text.GetString()).c_str(), MB_OK | MB_ICONEXCLAMATION);
       return;
