@@ -11,7 +11,6 @@
 #include "base/ElementKinds.h"
 #include "base/RecordLayout.h"
 #include "commands/tests/GroupFixture.h"
-#include "control/ControllerPorts.h"
 #include "control/ParamBranches.h"
 
 namespace {
@@ -87,25 +86,20 @@ TEST_F(MarkingGroupTest, ABandOverOneLineIsTwoOffsetsAndTwoHalfCircles) {
 
 TEST_F(MarkingGroupTest, AWidthThatIsNoLengthAboveZeroIsRefusedNamingTheField) {
   // "abc" and an empty text evaluated to 0 and stored a band of width 0.
-  struct Frame : CFramePort {
-    void ShowMessage(const char* text) override { shown.emplace_back(text); }
-    std::vector<std::string> shown;
-  } frame;
-  Controller().SetFramePort(&frame);
   data.Place(1, s, 1, *LineGeom(0, 0, 10, 0));
   for (const char* width : {"abc", "", "0", "-2", "1e39"}) {
     SCOPED_TRACE(std::string("\"") + width + "\"");
-    frame.shown.clear();
+    const size_t shown = driver->MessageBoxes().size();
     Band({1}, width);
     EXPECT_TRUE(NumbersOfType(s, kGeomDrawBlock).empty());
-    ASSERT_EQ(frame.shown.size(), 1u);
-    EXPECT_EQ(frame.shown[0], std::string("The band width must be a length above 0: \"") + width + "\" is not taken.");
+    ASSERT_EQ(driver->MessageBoxes().size(), shown + 1);
+    EXPECT_EQ(driver->MessageBoxes().back(),
+              std::string("The band width must be a length above 0: \"") + width + "\" is not taken.");
   }
-  frame.shown.clear();
+  const size_t shown = driver->MessageBoxes().size();
   Band({1}, "2");
   EXPECT_EQ(NumbersOfType(s, kGeomDrawBlock).size(), 1u);
-  EXPECT_TRUE(frame.shown.empty());
-  Controller().SetFramePort(nullptr);
+  EXPECT_EQ(driver->MessageBoxes().size(), shown);
 }
 
 TEST_F(MarkingGroupTest, EndsWithinTheToleranceChainAndRoundOnlyTheFreeEnds) {

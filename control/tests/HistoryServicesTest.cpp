@@ -8,10 +8,8 @@
 
 #include "base/CommandTable.h"
 #include "base/ElementId.h"
-#include "control/ControllerPorts.h"
 #include "control/tests/ControllerFixture.h"
 #include "formula/ConstructionRecords.h"
-#include "formula/Formula.h"
 #include "formula/HistoryStep.h"
 #include "formula/ParametricPattern.h"
 #include "pattern/PatternHandle.h"
@@ -159,13 +157,6 @@ TEST_F(HistoryServicesTest, ReplayStepsRunsCountStepsFromFirst) {
 TEST_F(HistoryServicesTest, AReplayedStepWhoseElementIsGoneIsTold) {
   // Steps 2 and 4 name element 9, which the pattern does not have: their points keep
   // their last place, and the replay now says which steps they are.
-  struct Frame : CFramePort {
-    void ShowMessage(const char* text) override { shown.emplace_back(text); }
-    std::vector<std::string> shown;
-  } frame;
-  Controller().SetFramePort(&frame);
-  CFormula formula;  // the point functions the records' texts call
-  Controller().SetFormula(&formula);
   CIntArray sizes;  // the records are evaluated in the sizes of the list
   sizes.Add(size);
   Controller().SetSizeList(sizes);
@@ -183,14 +174,11 @@ TEST_F(HistoryServicesTest, AReplayedStepWhoseElementIsGoneIsTold) {
     data.GetStepList().AddCommittedCopy(step);
   }
   Controller().ReplaySteps(1, kSteps);
-  EXPECT_EQ(frame.shown, (std::vector<std::string>{
-                             "Replayed steps 2, 4 lost the element their input named: their points stay where they "
-                             "last stood."}));
-  frame.shown.clear();
+  EXPECT_EQ(driver->MessageBoxes(), (std::vector<std::string>{
+                                        "Replayed steps 2, 4 lost the element their input named: their points stay "
+                                        "where they last stood."}));
   Controller().ReplaySteps(1, 1);
-  EXPECT_TRUE(frame.shown.empty());
-  Controller().SetFramePort(nullptr);
-  Controller().SetFormula(nullptr);
+  EXPECT_EQ(driver->MessageBoxes().size(), 1u);
 }
 
 TEST_F(HistoryServicesTest, GetHistoryStepCountsFromOne) {
