@@ -11,6 +11,7 @@
 
 #include "base/BoundBox.h"
 #include "marker/PlacedPieceList.h"
+#include "markerviews/MarkerPorts.h"
 #include "platform/gdi/GdiObject.h"
 #include "shell/ShellView.h"
 
@@ -22,9 +23,9 @@ class CMenu;
 
 // The scroll-bar and layout services the view asks of the frame around it (the
 // program's main frame implements them; the view never includes it).
-class CMarkerFramePort {
+class CViewScrollPort {
  public:
-  virtual ~CMarkerFramePort() = default;
+  virtual ~CViewScrollPort() = default;
   // Sets both scroll bars from the range and the window, the window fitted to the
   // client aspect on the way (in and out).
   virtual void FitScrollBars(CBoundBox& range, CBoundBox& window) = 0;
@@ -33,9 +34,11 @@ class CMarkerFramePort {
   virtual void ResetScrollBars(int width, int height) = 0;
   // Lays out the view, the scroll bars and the corner after a size change.
   virtual void ArrangeClientArea() = 0;
+  // The frame's own scroll bar: 0 horizontal, 1 vertical.
+  virtual CScrollBar* GetScrollBar(int direction) = 0;
 };
 
-class CPexaView : public CShellView {
+class CPexaView : public CShellView, public CMarkerViewPort {
   DECLARE_DYNCREATE(CPexaView)
 
  public:
@@ -67,8 +70,8 @@ class CPexaView : public CShellView {
   void SetToolStack(CMarkerToolSlot* stack) { m_toolStack = stack; }
   CMarkerToolSlot* GetToolStack() const { return m_toolStack; }
   // The frame's scroll bars and layout.
-  void SetFramePort(CMarkerFramePort* port) { m_framePort = port; }
-  CMarkerFramePort* GetFramePort() const { return m_framePort; }
+  void SetScrollPort(CViewScrollPort* port) { m_scrollPort = port; }
+  CViewScrollPort* GetScrollPort() const { return m_scrollPort; }
 
   // ---- painter and colours
   // The painter on a fresh window device context of the view (a held one given back
@@ -119,7 +122,21 @@ class CPexaView : public CShellView {
   // ---- the wheel step, as its handler computes it; false when refused
   bool WheelZoom(UINT flags, short delta, int clientX, int clientY);
 
+  // ---- what the workspace asks of the view
+  CWnd* GetPortWindow() override { return this; }
+  CDevicePainter* TakePortPainter() override { return GetPainter(); }
+  CDevicePainter* GetPortPainter() override { return &m_painter; }
+  void ReleasePortPainter() override { ReleasePainterDC(); }
+  int GetPortBed() const override { return m_bed; }
+  void SetPortBed(int bed) override { SetBed(bed); }
+  void FitPort(int mode) override { ZoomToFit(mode); }
+  void RedrawPort() override;
+  void SetPortCursor(int kind) override { SetViewCursor(kind); }
+  bool CanStartCommand(int flags) override;
+
   // ---- view base hooks
+  CScrollBar* GetFrameBar(int direction) const override;
+  int RecordsZoomCommands() const override { return 1; }
   void OnDraw(CDC* dc) override;
   void OnInitialUpdate() override;
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
@@ -154,7 +171,7 @@ class CPexaView : public CShellView {
 
   uint32_t m_backColor = 0;
   CMarkerToolSlot* m_toolStack = nullptr;   // not owned
-  CMarkerFramePort* m_framePort = nullptr;  // not owned
+  CViewScrollPort* m_scrollPort = nullptr;  // not owned
   CPlacedPieceList m_takingQueue;           // pieces still to come into the view
   CBrush m_backBrush;
   int32_t m_bed = 1;
