@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "base/Folders.h"
+#include "base/ParFile.h"
 #include "base/TextTable.h"
 #include "marker/LayerBeds.h"
+#include "marker/LayerQueries.h"
 #include "marker/MarkerFile.h"
 #include "marker/MarkerLayer.h"
 #include "marker/PieceAction.h"
@@ -215,9 +217,9 @@ void CPexaView::FitToExtent() {
   const int cw = client.Width(), ch = client.Height();
   CBoundBox box = GetScrollExtent();
   m_extent = box;
-  if (cw > 0 && ch > 0 && box.Height() > 0 &&
-      box.Width() / box.Height() < static_cast<float>(cw) / static_cast<float>(ch))
-    box.xmax = box.xmin + box.Height() * static_cast<float>(cw) / static_cast<float>(ch);
+  if (cw > 0 && ch > 0 && box.GetHeight() > 0 &&
+      box.GetWidth() / box.GetHeight() < static_cast<float>(cw) / static_cast<float>(ch))
+    box.xmax = box.xmin + box.GetHeight() * static_cast<float>(cw) / static_cast<float>(ch);
   const DeviceRect device{client.left, client.top, client.right, client.bottom};
   const WorldRect world = ToWorldRect(box);
   m_painter.SetMapping(0, &device, &world);
@@ -237,13 +239,12 @@ bool CPexaView::ComputeFitBox(int mode, CBoundBox* out) const {
   } else if (mode == 1) {
     box = CBoundBox(-kMargin, -kMargin, 0, w + kMargin);
     CPlacedPieceList inside, outside;
-    layer->SplitPiecesByWidth(inside, outside, m_bed);
+    CLayerQueries(*layer).SplitPiecesByWidth(inside, outside, m_bed);
     for (const CPlacedPieceList* list : {&inside, &outside}) {
       for (int i = 0; i < list->GetCount(); ++i) {
         CPlacedPiece* piece = list->GetAt(i);
         if (piece == nullptr) continue;
-        CBoundBox b;
-        piece->GetBoundingBox(&b);
+        const CBoundBox b = piece->GetBoundingBox();
         box.xmin = std::min(box.xmin, b.xmin);
         box.ymin = std::min(box.ymin, b.ymin);
         box.ymax = std::max(box.ymax, b.ymax);
