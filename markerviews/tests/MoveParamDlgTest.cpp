@@ -46,6 +46,8 @@ TEST_F(MoveParamDlgTest, ShowsTheDefaultsWithoutARecord) {
     shown[1] = uitest::Text(dlg, 1010).GetString();
     shown[2] = uitest::Text(dlg, 1011).GetString();
     EXPECT_EQ(GetWindowLongPtr(dlg, GWL_STYLE) & WS_CAPTION, 0);
+    auto* self = static_cast<CMoveParamDlg*>(CWnd::FromHandlePermanent(dlg));
+    for (int picture : CMoveParamDlg::kPictures) EXPECT_TRUE(self->HasPicture(picture)) << picture;
     uitest::Click(GetDlgItem(dlg, IDCANCEL));
   });
   EXPECT_EQ(ws.EditMoveParameters(), IDCANCEL);
