@@ -8,6 +8,7 @@
 #include "marker/MarkerFile.h"
 #include "markerviews/MarkerWorkspace.h"
 #include "platform/gdi/GdiObject.h"
+#include "platform/gdi/LogFont.h"
 
 CFont g_systemFont;
 CMarkerFile g_markerFile;
@@ -30,4 +31,12 @@ void SetCurrentMarkerPath(const char* path) {
   const size_t n = path ? strnlen(path, sizeof g_currentMarkerPath - 1) : 0;
   if (n) memcpy(g_currentMarkerPath, path, n);
   memset(g_currentMarkerPath + n, 0, sizeof g_currentMarkerPath - n);
+}
+
+bool CreateSystemFontCopy(CFont& font, int height) {
+  LOGFONT lf;
+  if (!g_systemFont.GetSafeHandle() || !g_systemFont.GetLogFont(&lf)) lf = LOGFONT();
+  lf.lfHeight = height;
+  font.DeleteObject();
+  return font.CreateFontIndirect(&lf) != FALSE;
 }

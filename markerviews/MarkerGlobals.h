@@ -20,3 +20,8 @@ CMarkerLayer* GetCurrentMarkerLayer();
 char* GetCurrentMarkerPath();
 // Copies at most 255 bytes of `path` (null: empty) and ends the text.
 void SetCurrentMarkerPath(const char* path);
+
+// A copy of the system font at another height (as LOGFONT takes it) into `font`; the
+// default font of that height when the system font is not made yet. False when no
+// font could be made.
+bool CreateSystemFontCopy(CFont& font, int height);
