@@ -196,12 +196,12 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
   m_statusBar.SendMessage(SB_SETMINHEIGHT, kStatusMinHeight, 0);
   ws->SetStatusBar(&m_statusBar);
 
-  // The small dialog bars; the statistics panel is the workspace's own.
-  for (CMarkerDialogBar* bar : {static_cast<CMarkerDialogBar*>(&m_pieceInfoBar),
-                                static_cast<CMarkerDialogBar*>(&m_fileQuickBar), static_cast<CMarkerDialogBar*>(&m_scaleBar)}) {
-    if (!bar->CreateBar(this)) return -1;
-  }
+  // The dialog bars, created and then registered in the same order.
+  if (!m_pieceInfoBar.CreateBar(this) || !m_infoPanel.Create(this) || !m_fileQuickBar.CreateBar(this) ||
+      !m_scaleBar.CreateBar(this))
+    return -1;
   ws->AddPanel(&m_pieceInfoBar);
+  ws->AddPanel(&m_infoPanel);
   ws->AddPanel(&m_fileQuickBar);
   ws->AddPanel(&m_scaleBar);
 
@@ -216,13 +216,30 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
     bar->SetScrollInfo(&info);
   }
 
-  if (CMenu* menu = GetMenu()) {
-    RelabelMenu(menu);
-    LoadBarLayout();
-    for (UINT id : kRemovedItems) menu->DeleteMenu(id, MF_BYCOMMAND);
-    DrawMenuBar();
-  }
+  // The window layer puts the menu on after creation: LoadFrame finishes it.
+  FinishMenu();
   return 0;
+}
+
+BOOL CMainFrame::LoadFrame(UINT idResource, DWORD style, CWnd* parent, CCreateContext* context) {
+  if (!CFrameWnd::LoadFrame(idResource, style, parent, context)) return FALSE;
+  FinishMenu();
+  return TRUE;
+}
+
+void CMainFrame::FinishMenu() {
+  CMenu* menu = GetMenu();
+  if (menu == nullptr || m_menuFinished) return;
+  m_menuFinished = true;
+  RelabelMenu(menu);
+  LoadBarLayout();
+  for (UINT id : kRemovedItems) menu->DeleteMenu(id, MF_BYCOMMAND);
+  DrawMenuBar();
+}
+
+void CMainFrame::OnUpdateFrameTitle(BOOL) {
+  // The title is the workspace's: "Pexa", or "Pexa" and the marker's path.
+  if (m_hWnd != nullptr) SetWindowText(m_strTitle.IsEmpty() ? CString("Pexa") : m_strTitle);
 }
 
 void CMainFrame::RelabelMenu(CMenu* menu) {
@@ -255,8 +272,16 @@ BOOL CMainFrame::DestroyWindow() {
 void CMainFrame::OnDestroy() {
   CFrameWnd::OnDestroy();
   // The marker is kept for the next start before anything lets it go.
-  GetMarkerWorkspace()->SaveLastMarker();
-  GetMarkerWorkspace()->SetFramePort(nullptr);
+  CMarkerWorkspace* ws = GetMarkerWorkspace();
+  ws->SaveLastMarker();
+  // Nothing of the frame stays with the workspace.
+  ws->SetFramePort(nullptr);
+  ws->ClearPanels();
+  ws->SetDockingBars(nullptr, nullptr, nullptr);
+  ws->SetStatusBar(nullptr);
+  // A later start must never activate a window that is gone.
+  ::RemoveProp(m_hWnd, "WEBVEKMARKER");
+  if (CWinApp* app = AfxGetApp(); app != nullptr && app->m_pMainWnd == this) app->m_pMainWnd = nullptr;
 }
 
 void CMainFrame::OnSize(UINT type, int cx, int cy) {

@@ -13,6 +13,7 @@
 #include "base/BoundBox.h"
 #include "base/ByteSpan.h"
 #include "markerdialogs/MarkerBars.h"
+#include "markerviews/MarkerInfoPanel.h"
 #include "markerviews/MarkerPorts.h"
 #include "markerviews/PexaView.h"
 #include "platform/ui/BarState.h"
@@ -97,6 +98,10 @@ class CMainFrame : public CFrameWnd, public CMarkerFramePort, public CViewScroll
   void LoadBarLayout();
   BarSizes CollectBarSizes() const;
 
+  BOOL LoadFrame(UINT idResource, DWORD style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, CWnd* parent = nullptr,
+                 CCreateContext* context = nullptr) override;
+  void OnUpdateFrameTitle(BOOL addToTitle) override;
+
   // ---- message handlers
   int OnCreate(LPCREATESTRUCT cs);
   void OnDestroy();
@@ -115,6 +120,7 @@ class CMainFrame : public CFrameWnd, public CMarkerFramePort, public CViewScroll
   CSizingControlBar m_partTableBar;
   CSizingControlBar m_waitingBar;
   CPieceInfoBar m_pieceInfoBar;
+  CMarkerInfoPanel m_infoPanel;
   CFileQuickBar m_fileQuickBar;
   CScaleBar m_scaleBar;
   CScrollBar m_vertBar;
@@ -137,6 +143,9 @@ class CMainFrame : public CFrameWnd, public CMarkerFramePort, public CViewScroll
  private:
   void OnScroll(int direction, UINT code, UINT pos);
   void RelabelMenu(CMenu* menu);
+  // The menu's captions, the bar layout and the removed items, once the menu is on.
+  void FinishMenu();
+  bool m_menuFinished = false;
 
   DECLARE_MESSAGE_MAP()
 };

@@ -144,6 +144,12 @@ BOOL CPexaApp::InitInstance() {
   CCommandLineInfo info;
   ParseCommandLine(info);
   if (!ProcessShellCommand(info)) return FALSE;
+  // The single document's frame is the main window.
+  if (m_pMainWnd == nullptr) {
+    CDocument* doc = document->GetDocument(0);
+    if (doc != nullptr && !doc->Views().empty()) m_pMainWnd = doc->Views().front()->GetParentFrame();
+  }
+  if (m_pMainWnd == nullptr) return FALSE;
 
   m_pMainWnd->ShowWindow(SW_SHOWMAXIMIZED);
   RestoreMarkerAndPanels();
@@ -160,9 +166,10 @@ void CPexaApp::RestoreMarkerAndPanels() {
   frame->ArrangeClientArea();
   if (CPexaView* view = frame->GetMainView()) view->FitToExtent();
   int16_t words[6] = {};
-  // The statistics panel's own show word is read by the panel; the file is made here
-  // when missing.
-  ReadOrMakeSixWords("$$PexaAllInfo", words);
+  if (ReadOrMakeSixWords(CMarkerInfoPanel::kSettingsFile, words) && words[CMarkerInfoPanel::kWordShown] == 1) {
+    frame->m_infoPanel.ShowWindow(SW_SHOWNORMAL);
+    GetMarkerWorkspace()->UpdateInfoPanel();
+  }
   const int styles = GetMarkerFile()->GetStyleCount();
   if (ReadOrMakeSixWords(CMarkerWorkspace::kFileSetFile, words) && styles > 1 && words[4] == 1)
     frame->m_fileQuickBar.ShowWindow(SW_SHOWNORMAL);
@@ -179,6 +186,7 @@ int CPexaApp::ExitInstance() {
     FreeMarkerTextTable();
     m_started = false;
   }
+  // The frame took its property off when it went (WM_DESTROY).
   if (m_pMainWnd != nullptr && m_pMainWnd->m_hWnd != nullptr) m_instance.UnmarkMainWindow(m_pMainWnd->m_hWnd);
   m_instance.Release();
   return CWinApp::ExitInstance();
