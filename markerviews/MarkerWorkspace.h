@@ -122,6 +122,8 @@ class CMarkerWorkspace : public CObject {
   CStatusBar* GetStatusBar() const { return m_statusBar; }
   void SetStatusText(const char* text, int pane, int style);
   void AddPanel(CWnd* panel);
+  // The frame's panels go with it.
+  void ClearPanels() { m_panelCount = 0; }
   int GetPanelCount() const { return m_panelCount; }
   CWnd* GetPanel(int i) const { return i >= 0 && i < m_panelCount ? m_panels[i] : nullptr; }
   // The frame metrics taken by LoadOptions: caption height, dialog-frame width and height.

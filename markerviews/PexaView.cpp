@@ -26,6 +26,7 @@
 #include "platform/ui/App.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Cursor.h"
+#include "platform/ui/Frame.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/Message.h"
 #include "platform/ui/Window.h"
@@ -436,6 +437,8 @@ void CPexaView::OnDraw(CDC* dc) {
 int CPexaView::OnCreate(LPCREATESTRUCT cs) {
   if (CShellView::OnCreate(cs) == -1) return -1;
   m_classCursor = ::LoadCursor(nullptr, IDC_ARROW);
+  // The frame around the view keeps its own scroll bars and lays the view out.
+  if (m_scrollPort == nullptr) m_scrollPort = dynamic_cast<CViewScrollPort*>(GetParentFrame());
   return 0;
 }
 
