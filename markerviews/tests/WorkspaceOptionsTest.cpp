@@ -52,6 +52,10 @@ TEST_F(WorkspaceOptionsTest, NoFilesGiveTheDefaults) {
   ws.GetFabricBox(&box);
   EXPECT_EQ(box.xmax, 1000.0f);
   EXPECT_EQ(box.ymax, 120.0f);
+  // In preview the information block above the fabric takes room.
+  ws.SetPreviewMode(true);
+  ws.GetFabricBox(&box);
+  EXPECT_EQ(box.ymax, 123.0f);
 }
 
 TEST_F(WorkspaceOptionsTest, StoredValuesAreTakenAndNegativeLinesReadZero) {
