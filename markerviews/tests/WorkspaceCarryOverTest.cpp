@@ -81,7 +81,9 @@ TEST_F(WorkspaceCarryOverTest, ExitAndStartBringBackTheSameMarkerAndPath) {
     EXPECT_EQ(g_markerFile.GetCurrentLayerNumber(), g_markerFile.GetFirstUsedLayerNumber());
     EXPECT_EQ(g_markerFile.GetStyleCount(), 2);
     const std::string bytes = MarkerBytes(g_markerFile);
-    if (run > 0) EXPECT_TRUE(bytes == shown) << "the marker changed between two starts";
+    if (run > 0) {
+      EXPECT_TRUE(bytes == shown) << "the marker changed between two starts";
+    }
     shown = bytes;
     ws.SaveLastMarker();
     EXPECT_TRUE(folder.Read("Par/sys$data.tem") == bytes) << "the quit saved other bytes";
