@@ -207,32 +207,6 @@ CString Extension(const char* path) {
   return dot > slash ? p.Mid(dot) : CString();
 }
 
-int32_t ReadLong(const uint8_t* p) {
-  return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                              static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
-}
-
-// The stored 60-byte description, field by field.
-LOGFONT FontFromBytes(const uint8_t b[kLogFontBytes]) {
-  LOGFONT f;
-  f.lfHeight = ReadLong(b);
-  f.lfWidth = ReadLong(b + 4);
-  f.lfEscapement = ReadLong(b + 8);
-  f.lfOrientation = ReadLong(b + 12);
-  f.lfWeight = ReadLong(b + 16);
-  f.lfItalic = b[20];
-  f.lfUnderline = b[21];
-  f.lfStrikeOut = b[22];
-  f.lfCharSet = b[23];
-  f.lfOutPrecision = b[24];
-  f.lfClipPrecision = b[25];
-  f.lfQuality = b[26];
-  f.lfPitchAndFamily = b[27];
-  std::memcpy(f.lfFaceName, b + 28, LF_FACESIZE);
-  f.lfFaceName[LF_FACESIZE - 1] = '\0';
-  return f;
-}
-
 // The interface texts of dialogs and menus come from the program's text table.
 bool TableText(int number, CString* out) {
   char text[kTextSize] = {};
@@ -274,7 +248,7 @@ void CVekApp::ApplyAttributeSettings() {
   std::strcpy(m_sysFont.lfFaceName, "\xCB\xCE\xCC\xE5");  // the GBK name of the Song face
   uint8_t stored[kLogFontBytes] = {};
   if (GetPrivateProfileStruct("Font", "SysFont", stored, sizeof stored, ini.c_str())) {
-    m_sysFont = FontFromBytes(stored);
+    m_sysFont = LogFontFromBytes(stored);
   } else if (auto* font = CFont::FromHandle(static_cast<HFONT>(GetStockObject(SYSTEM_FONT)))) {
     font->GetLogFont(&m_sysFont);
   }
