@@ -468,6 +468,50 @@ TEST_F(RelkViewTest, ARunningCommandsChainAndResultArePaintedWithThePattern) {
   }
 }
 
+// The curve through a step's input points, drawn inverting, is wiped by a paint of
+// the view: the paint draws it again, so that taking it off at the step's next input
+// leaves the view clean instead of drawing it back.
+TEST_F(RelkViewTest, AnInputCurveWipedByAPaintIsShownAgainAndTakenOffCleanly) {
+  CRelkView* view = Open(400, 300);
+  ASSERT_NE(view, nullptr);
+  const DeviceRect device{0, 0, 400, 300};
+  const WorldRect away{1000, 0, 1080, 60};
+  view->GetPainter().SetMapping(0, &device, &away);
+  auto ink = [&](float x, float y) {
+    int width = 0, height = 0, dx = 0, dy = 0, n = 0;
+    view->GetPainter().WorldToView(x, y, &dx, &dy);
+    const std::vector<DWORD> pixels = GetWindowPixels(view->GetSafeHwnd(), &width, &height);
+    for (int j = dy - 2; j <= dy + 2; ++j)
+      for (int i = dx - 2; i <= dx + 2; ++i)
+        if (i >= 0 && j >= 0 && i < width && j < height) n += pixels[static_cast<size_t>(j * width + i)] != 0xFFFFFFu ? 1 : 0;
+    return n;
+  };
+  m_controller.BeginFakeCommand(10208, 0);
+  view->AttachController(true);
+  view->DetachController();
+  CCommandScript* script = m_controller.GetCurrentScript();
+  ASSERT_NE(script, nullptr);
+  script->m_inputPoints[0] = {1010, 10};
+  script->m_inputPoints[1] = {1040, 10};
+  script->m_inputCount = 2;
+  script->m_curveShown = 2;  // drawn before the paint
+  const std::string folder = (std::filesystem::current_path() / "pictures").string();
+  std::filesystem::create_directories(folder);
+  ASSERT_TRUE(view->WritePicture((folder + "/relk_input_curve_painted.png").c_str()));
+  EXPECT_GT(ink(1025, 10), 0) << "the paint did not show the curve again";
+  // Taken off as the step's next input takes it off.
+  CDC* dc = view->GetDC();
+  CDC* held = view->GetPainter().GetDC();
+  view->GetPainter().AttachDC(dc);
+  script->DrawInputCurve(&view->GetPainter(), 0);
+  view->GetPainter().AttachDC(held);
+  view->ReleaseDC(dc);
+  EXPECT_EQ(ink(1025, 10), 0) << "taking the curve off drew it back";
+  EXPECT_EQ(script->m_curveShown, 0);
+  script->m_inputCount = 0;
+  m_controller.EndFakeCommand();
+}
+
 // ---- directions set by a drag
 
 TEST_F(RelkViewTest, ADragSetsTheDirectionOfATextOrTheTurnedShape) {

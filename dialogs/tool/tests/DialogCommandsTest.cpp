@@ -115,11 +115,12 @@ std::vector<uint8_t> NotchRecord() {
   return r;
 }
 
-// The dart dialog's first-use settings (straight legs built in place and then removed,
-// width "2", length "5") with the width typed; closed with OK.
+// The dart dialog's first-use settings (straight legs built in place and kept, width
+// "2", length "5") with the width typed; closed with OK.
 std::vector<uint8_t> DartRecord(const char* width) {
   std::vector<uint8_t> r(CDartDlg::kRecordSize, 0);
   for (size_t at = 0; at <= 16; at += 2) RecSetI16(r.data(), at, 1);
+  RecSetI16(r.data(), CDartDlg::kSwitch2032, 2);
   std::memcpy(r.data() + CDartDlg::kFormula1, width, std::strlen(width));
   std::memcpy(r.data() + CDartDlg::kFormula2, "5", 1);
   RecSetF32(r.data(), CDartDlg::kLength1009, 1.0f);
