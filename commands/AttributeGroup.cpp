@@ -17,6 +17,7 @@
 #include "pattern/Shape.h"
 #include "tools/dimension/DimensionRows.h"
 #include "tools/draw/DrawSizes.h"
+#include "tools/pattern/PatternRows.h"
 #include "tools/piece/SeamRows.h"
 #include "tools/draw/DrawTool.h"
 
@@ -224,19 +225,6 @@ namespace {
 
 using R = CommandRows::Row;
 
-// The pattern tool's notch operation of each notch row, with its mode.
-struct NotchRow {
-  R row;
-  PatternOperation op;
-  int16_t mode;
-};
-constexpr NotchRow kNotchRows[] = {
-    {R::kElementNotches, PatternOperation::kPlaceNotches, 1},   {R::kNotch, PatternOperation::kNotchOperation, 14},
-    {R::kSleeveNotches, PatternOperation::kPlaceNotches, 3},    {R::kCutNotch, PatternOperation::kNotchOperation, 12},
-    {R::kElementCutNotch, PatternOperation::kNotchOperation, 13}, {R::kModifyNotches, PatternOperation::kEditNotches, 1},
-    {R::kReplaceNotchMarks, PatternOperation::kEditNotches, 2}, {R::kDeleteNotches, PatternOperation::kDeleteNotches, 0},
-};
-
 // The line attribute rows and the part file rows.
 struct RowOf {
   R row;
@@ -251,7 +239,7 @@ constexpr RowOf kPartFileRows[] = {{R::kPartRegister}, {R::kPartPaste}};
 constexpr bool EveryAttributeRowBound() {
   for (const CommandRows::CommandRow& r : CommandRows::kRows) {
     if (r.group != 6) continue;
-    const int found = (BindingOf(r.row, kNotchRows) != nullptr) + (BindingOf(r.row, DimensionRows::kMarkRows) != nullptr) +
+    const int found = (BindingOf(r.row, PatternRows::kNotchRows) != nullptr) + (BindingOf(r.row, DimensionRows::kMarkRows) != nullptr) +
                       (BindingOf(r.row, SeamRows::kRows) != nullptr) + (BindingOf(r.row, kLineRows) != nullptr) +
                       (BindingOf(r.row, kPartFileRows) != nullptr);
     if (found != 1) return false;
@@ -265,12 +253,9 @@ static_assert(EveryAttributeRowBound());
 int16_t CAttributeGroup::RunGroup(CDesignController& c, int16_t first, int16_t second, CGeoRef* refs) {
   const CommandRows::CommandRow* named = NamedRow(c, 6, first, second);
   if (named == nullptr) return GroupResult::kDone;
-  ToolCall call;
-  call.refs = refs;
-  if (const NotchRow* notch = BindingOf(named->row, kNotchRows)) {
+  if (const PatternToolRow* notch = BindingOf(named->row, PatternRows::kNotchRows)) {
     if (!Present(c, m_tools.pattern, "pattern tool")) return GroupResult::kDone;
-    call.mode = notch->mode;
-    return ToolOutcome(m_tools.pattern->Run(notch->op, c, call));
+    return ToolOutcome(notch->run(*m_tools.pattern, c, notch->mode, refs));
   }
   if (const DimensionToolRow* dimension = BindingOf(named->row, DimensionRows::kMarkRows)) {
     if (!Present(c, m_tools.dimension, "dimension tool")) return GroupResult::kDone;

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "base/RecordLayout.h"
-#include "commands/PatternToolAdapter.h"
 #include "commands/tests/SizedCommands.h"
 #include "control/ParamBranches.h"
 #include "dialogs/tool/AmountDlgs.h"
@@ -21,6 +20,7 @@
 #include "dialogs/tool/tests/ToolDialogKit.h"
 #include "formula/ParametricPattern.h"
 #include "tools/draw/DrawTool.h"
+#include "tools/pattern/PatternTool.h"
 
 using uitest::Click;
 using uitest::DialogScript;
@@ -65,7 +65,7 @@ class DialogCommandsTest : public ToolDialogTest {
     CCommandDriver driver(sample, table);
     CCommandGroups groups;
     groups.Tools().draw = &g_drawTool;
-    groups.Tools().pattern = &PatternToolPort();
+    groups.Tools().pattern = &g_patternTool;
     groups.Register(driver.Controller());
     driver.Controller().SetStepFamily(ActionFamily::kRecordBranch, &branches);
     CIntArray sizes;
