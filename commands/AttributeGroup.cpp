@@ -266,12 +266,12 @@ int16_t CAttributeGroup::RunGroup(CDesignController& c, int16_t first, int16_t s
     return ToolOutcome(SeamRows::Run(*seam, *m_tools.piece, c, refs));
   }
   if (BindingOf(named->row, kPartFileRows) != nullptr) return PartFiles(c, second, refs);
-  return LineAttributes(c, second, refs);
+  return LineAttributes(c, named->row, refs);
 }
 
-int16_t CAttributeGroup::LineAttributes(CDesignController& c, int16_t second, CGeoRef* refs) {
-  switch (second) {
-    case 1: {
+int16_t CAttributeGroup::LineAttributes(CDesignController& c, CommandRows::Row row, CGeoRef* refs) {
+  switch (row) {
+    case R::kChangeColour: {
       CParRecord record(4);
       record.Read(12201);
       if (record.Word(2) != kExitOk) break;
@@ -279,15 +279,15 @@ int16_t CAttributeGroup::LineAttributes(CDesignController& c, int16_t second, CG
       ForEachPicked(c, refs, kUpdateAttributes, [&](CShape& shape, const CSizeLoop&, int) { shape.m_colour = colour; });
       break;
     }
-    case 2: SetCurrentLineType(); break;
-    case 3: {
+    case R::kCurrentLineType: SetCurrentLineType(); break;
+    case R::kCurrentPenWidth: {
       const int16_t width = static_cast<int16_t>(g_geometry.EvalTextValue(&c, 7, g_geometry.GetComponents(refs[0], 1, 1)));
       g_drawState.SetPenWidth(width);
       g_sysAttr.m_words[kWordPenWidth] = width;
       g_sysAttr.Save();
       break;
     }
-    case 6: {
+    case R::kChangeLineType: {
       LineTypeChoice choice;
       if (!ReadChoice(12215, &choice)) break;
       CSizeLoop sizes(c);
@@ -298,28 +298,28 @@ int16_t CAttributeGroup::LineAttributes(CDesignController& c, int16_t second, CG
       }
       break;
     }
-    case 7:
+    case R::kChangePenWidth:
       ForEachPicked(c, refs, kUpdateAttributes, [&](CShape& shape, const CSizeLoop& sizes, int k) {
         shape.m_penWidth = static_cast<int16_t>(TypedValue(c, refs[1], sizes, k, 7));
       });
       break;
-    case 8:
-    case 9:
+    case R::kMarkingOn:
+    case R::kMarkingOff:
       ForEachPicked(c, refs, kUpdateFlagWord, [&](CShape& shape, const CSizeLoop&, int) {
-        if (second == 8)
+        if (row == R::kMarkingOn)
           shape.SetFlag(kFlagMarking);
         else
           shape.ClearFlag(kFlagMarking);
       });
       break;
-    case 10: {
+    case R::kSymmetryFromPick: {
       CPatternData* data = nullptr;
       int32_t id = 0;
       g_geometry.GetTagPoint(g_geometry.GetComponents(refs[0], 1, 1), &data, &id);
       c.m_symmetryRef = GetElementIdNumber(id);
       break;
     }
-    case 11: {
+    case R::kSymmetryRemove: {
       CSizeLoop sizes(c);
       for (int k = 0; k < sizes.Count() && c.m_symmetryRef != 0; ++k) {
         const int32_t piece = sizes.Enter(k);
@@ -332,7 +332,7 @@ int16_t CAttributeGroup::LineAttributes(CDesignController& c, int16_t second, CG
       c.m_symmetryRef = 0;
       break;
     }
-    case 12: {
+    case R::kMarkingCircles: {
       CSizeLoop sizes(c);
       for (int k = 0; k < sizes.Count(); ++k) {
         sizes.Enter(k);
@@ -359,7 +359,7 @@ int16_t CAttributeGroup::LineAttributes(CDesignController& c, int16_t second, CG
       }
       break;
     }
-    case 13: return SetSymmetryReference(c, refs);
+    case R::kSymmetrySet: return SetSymmetryReference(c, refs);
     default: break;
   }
   return GroupResult::kDone;
