@@ -124,6 +124,9 @@ int16_t CInputController::OnViewMessage(int32_t message, intptr_t wParam, intptr
         Post(kInputEnd, 0);
       }
       if (result < 0) Post(kInputRedraw, 0);
+      // What the step committed is drawn with the pattern, and the bands and pick
+      // marks its input left on the view go.
+      if (m_reply != nullptr) m_reply->Redraw();
       return result;
     }
     case kInputEnd:
@@ -500,6 +503,9 @@ void CInputController::EndCommand() {
       g_statusText.Compose(1, 1, 0, nullptr, nullptr, text);
       m_endReason = 0;
     }
+    // The view is drawn again from the pattern: what the command made shows, and its
+    // bands, pick marks and shown-only figures go.
+    if (m_reply != nullptr) m_reply->Redraw();
     // The candidate's cells go with the pool mark; the view is drawn again anyway.
     m_candidateRef = CGeoRef{};
     m_derivedMarked = false;

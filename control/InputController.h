@@ -77,6 +77,9 @@ class CInputController : public CCommandContext, public CCommandRunner, public C
   virtual int16_t OnMouseMove(int32_t keyFlags, intptr_t point);
   virtual int16_t OnKeyInText(int32_t key, const char* text);
   virtual int16_t TakeTypedInput(int32_t key, const char* text);
+  // Whether the running command's step waits for a typed text (a name, a rule): what
+  // is typed then is the step's, even when it is also a command's typed name.
+  bool WaitsForTypedText() const;
   int16_t TakePick(int32_t x, int32_t y);
   void TakeTypedValue();
   // A point typed at a P step: "ax..ay.." where it lies, "x..y..", "dx..dy.." or two

@@ -17,7 +17,6 @@
 #include "base/Memory.h"
 #include "base/RecordLayout.h"
 #include "base/UnitSetting.h"
-#include "commands/PatternToolAdapter.h"
 #include "commands/tests/SizedCommands.h"
 #include "control/ParamBranches.h"
 #include "control/ToolGeometry.h"
@@ -55,7 +54,7 @@ class DartCommandsTest : public SizedCommandsTest {
     ThreeSizes();
     m_unit = g_unitSetting.GetUnit();
     driver = std::make_unique<CCommandDriver>(sized, table);
-    groups.Tools().pattern = &PatternToolPort();
+    groups.Tools().pattern = &g_patternTool;
     groups.Register(driver->Controller());
     // The dart's script branches on the settings' construction.
     driver->Controller().SetStepFamily(ActionFamily::kRecordBranch, &branches);
@@ -198,10 +197,7 @@ TEST_F(DartCommandsTest, ASizeWithoutTheCentreLineTakesBackTheSizesBefore) {
   const std::vector<uint8_t> record = DartRecord("2");
   CGeoRef refs[20];
   refs[2] = Pick(2, {8, 4});
-  ToolCall call;
-  call.refs = refs;
-  call.record = record.data();
-  EXPECT_NE(PatternToolPort().Run(PatternOperation::kMakeDart, driver->Controller(), call), 0);
+  EXPECT_NE(g_patternTool.MakeDart(driver->Controller(), record.data(), refs), 0);
   EXPECT_TRUE(PatternBytes(sized) == before) << "a dart left in the sizes before the failing one";
 }
 
@@ -231,10 +227,7 @@ TEST_F(DartCommandsTest, NothingBuiltIsAFailure) {
     refs[2] = Pick(number + 1, {8, 4 + level});
     level += 20;
     number += 2;
-    ToolCall call;
-    call.refs = refs;
-    call.record = row.record.data();
-    EXPECT_NE(PatternToolPort().Run(PatternOperation::kMakeDart, driver->Controller(), call), 0);
+    EXPECT_NE(g_patternTool.MakeDart(driver->Controller(), row.record.data(), refs), 0);
     EXPECT_TRUE(PatternBytes(sized) == before);
   }
 }
@@ -306,11 +299,8 @@ TEST_F(DartCommandsTest, VariantDrawsTheCentreLinesFirst) {
         g_geometry.MakePoint(&row.second.x, &row.second.y)};
     CGeoRef refs[20];
     refs[2] = g_geometry.MakeCompositeFromArray(points, 2);
-    ToolCall call;
-    call.refs = refs;
-    call.record = record.data();
-    g_drawState.SetCurrentSize(static_cast<int16_t>(pieces[0]));
-    ASSERT_EQ(PatternToolPort().Run(PatternOperation::kMakeDartVariant, driver->Controller(), call), 0);
+        g_drawState.SetCurrentSize(static_cast<int16_t>(pieces[0]));
+    ASSERT_EQ(g_patternTool.MakeDart(driver->Controller(), record.data(), refs, true), 0);
     for (int32_t piece : pieces) {
       int legs = 0, mirrored = 0;
       for (const Line& l : Lines(piece)) {

@@ -22,7 +22,6 @@
 #include "base/SysAttr.h"
 #include "commands/CommandGroups.h"
 #include "commands/ToolStepsAdapter.h"
-#include "commands/ModifyToolAdapter.h"
 #include "commands/SymbolBranchPort.h"
 #include "control/ParamBranches.h"
 #include "commands/tests/SizedCommands.h"
@@ -36,6 +35,7 @@
 #include "tools/text/tests/TextRecords.h"
 #include "tools/text/MarkTool.h"
 #include "tools/text/TextTool.h"
+#include "tools/modify/ModifyTool.h"
 
 namespace {
 
@@ -73,7 +73,7 @@ std::vector<uint8_t> ScaleRecord(int16_t way, float h, float v) {
 class ModifyCommands : public CSizedCommandRun {
  public:
   ModifyCommands(CPatternData& data, const CCommandTable& table) : CSizedCommandRun(data, table) {
-    groups.Tools().modify = &ModifyToolPort();
+    groups.Tools().modify = &g_modifyTool;
     groups.Tools().text = &g_textTool;
     groups.Tools().mark = &g_markTool;
     groups.Register(driver.Controller());  // the text group takes its tool when registered

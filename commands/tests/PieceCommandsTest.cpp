@@ -24,8 +24,6 @@
 #include "base/SysAttr.h"
 #include "commands/CommandGroups.h"
 #include "commands/ToolStepsAdapter.h"
-#include "commands/ModifyToolAdapter.h"
-#include "commands/PieceToolAdapter.h"
 #include "commands/tests/SizedCommands.h"
 #include "control/ParamBranches.h"
 #include "formula/ParametricPattern.h"
@@ -41,6 +39,7 @@
 #include "testkit/PatternSamples.h"
 #include "tools/piece/PieceTool.h"
 #include "tools/piece/SeamLinks.h"
+#include "tools/modify/ModifyTool.h"
 
 namespace {
 
@@ -69,8 +68,8 @@ std::vector<uint8_t> ShrinkRecord(float h, float v) {
 class PieceCommands : public CSizedCommandRun {
  public:
   PieceCommands(CPatternData& data, const CCommandTable& table) : CSizedCommandRun(data, table) {
-    groups.Tools().pieces = &PieceToolPort();
-    groups.Tools().modify = &ModifyToolPort();
+    groups.Tools().piece = &g_pieceTool;
+    groups.Tools().modify = &g_modifyTool;
     driver.Controller().SetToolSteps(&ToolStepsPort());
     driver.Controller().SetStepFamily(ActionFamily::kRecordBranch, &branches);
     // The piece dialog of a new piece confirmed as it opens: an empty record.

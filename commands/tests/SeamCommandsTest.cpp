@@ -20,7 +20,6 @@
 #include "base/RecordLayout.h"
 #include "base/SysAttr.h"
 #include "commands/CommandGroups.h"
-#include "commands/PieceToolAdapter.h"
 #include "control/ParamBranches.h"
 #include "geometry/EngineModelPort.h"
 #include "pattern/LayerPiece.h"
@@ -77,7 +76,6 @@ class SeamCommandsTest : public ::testing::Test {
     g_sysAttr.m_words[kWordApplyChecked] = 1;
     driver = std::make_unique<CCommandDriver>(data, table);
     groups.Tools().piece = &g_pieceTool;
-    groups.Tools().pieces = &PieceToolPort();
     groups.Register(driver->Controller());
     driver->Controller().SetRegradePort(&g_seamRegradePort);
     CIntArray sizes;

@@ -575,7 +575,8 @@ LRESULT CMainFrame::OnControllerReply(WPARAM code, LPARAM argument) {
       break;
     case kInputKeyIn: {
       const int16_t running = script != nullptr ? script->GetCommandId() : 0;
-      if (!TakeTypedCommand(view)) {
+      // A step waiting for a typed text takes it, though it names a command.
+      if (g_designController.WaitsForTypedText() || !TakeTypedCommand(view)) {
         // Enter while a grading command runs applies the rule typed in the key-in bar.
         if (argument == VK_RETURN && running >= 14001 && running <= 15999 && running != 14305)
           m_keyInBar.OnRuleButton(CKeyInBar::kIdRuleFirst + 2);

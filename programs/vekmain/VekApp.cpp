@@ -14,9 +14,6 @@
 #include "base/TextTable.h"
 #include "base/UnitSetting.h"
 #include "commands/ToolStepsAdapter.h"
-#include "commands/ModifyToolAdapter.h"
-#include "commands/PatternToolAdapter.h"
-#include "commands/PieceToolAdapter.h"
 #include "commands/SymbolBranchPort.h"
 #include "studio/StudioController.h"
 #include "devices/DevManager.h"
@@ -67,7 +64,6 @@
 #include "studio/RelkView.h"
 #include "studio/SamoDoc.h"
 #include "studio/SamoView.h"
-#include "commands/GradingToolAdapter.h"
 #include "studio/StyleFile.h"
 #include "studio/VekDoc.h"
 #include "studio/VekFrame.h"
@@ -80,6 +76,8 @@
 #include "tools/piece/PieceTool.h"
 #include "tools/edit/EditTool.h"
 #include "tools/curve/CurveEditTool.h"
+#include "tools/modify/ModifyTool.h"
+#include "tools/pattern/PatternTool.h"
 
 CFont g_sysFont;
 
@@ -326,19 +324,17 @@ BOOL CVekApp::InitInstance() {
   frame->RegisterPorts();
   m_stepFamilies.Register(g_designController);
   m_commandGroups.Tools().draw = &g_drawTool;
-  m_commandGroups.Tools().modify = &ModifyToolPort();
-  m_commandGroups.Tools().pattern = &PatternToolPort();
+  m_commandGroups.Tools().modify = &g_modifyTool;
+  m_commandGroups.Tools().pattern = &g_patternTool;
   m_commandGroups.Tools().curve = &g_curveEditTool;
   m_commandGroups.Tools().dimension = &g_dimensionTool;
   m_commandGroups.Tools().text = &g_textTool;
   m_commandGroups.Tools().mark = &g_markTool;
-  m_commandGroups.Tools().pieces = &PieceToolPort();
   m_commandGroups.Tools().piece = &g_pieceTool;
   g_designController.SetRegradePort(&g_seamRegradePort);
   g_designController.SetToolSteps(&ToolStepsPort());
   m_commandGroups.Tools().edit = &g_editTool;
-  GradingToolPort().SetHost(&m_gradingHost);
-  m_commandGroups.Tools().grading = &GradingToolPort();
+  m_commandGroups.Tools().grading = &m_gradingHost;
   m_commandGroups.Tools().windows = &m_groupWindows;
   SetUndoDoorListener(&m_undoDoor);
   m_commandGroups.Register(g_designController);

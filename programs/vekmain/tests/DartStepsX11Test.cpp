@@ -201,19 +201,21 @@ TEST_F(DartStepsX11Test, RatioDartMoveFromItsMenuInTheRunningStudio) {
 
 namespace {
 
-// The dart dialog's spreading box ticked, then OK, as a person answers it.
+// The dart dialog's spreading box ticked and its legs box unticked, then OK, as a
+// person answers it.
 int g_dartDialogs = 0;
 void SpreadAndConfirm(HWND dlg, void*) {
   ++g_dartDialogs;
   uitest::PumpFor(300);
   ::SendMessage(::GetDlgItem(dlg, 2029), BM_CLICK, 0, 0);
+  ::SendMessage(::GetDlgItem(dlg, 2032), BM_CLICK, 0, 0);
   uitest::PumpFor(300);
   ::SendMessage(dlg, WM_COMMAND, IDOK, 0);
 }
 
 // A panel beside the bodice, its top edge 20 long between two uprights, and a dart
 // centre line up to the edge at 8: the dart command from its menu with the dialog's
-// spreading ticked (one-way, level, width 2, legs removed; the dialog turns truing on,
+// spreading ticked and the legs not kept (one-way, level, width 2; the dialog turns truing on,
 // and the equal legs give the seam across the dart its smooth course), the centre
 // line picked, then a point near the left upright for the side that stays. The left
 // end of the edge stays, the edge's two parts get back about their lengths of 8 and
@@ -509,8 +511,8 @@ TEST_F(DartStepsX11Test, DartMovedToGivenLinesFromItsMenuInTheRunningStudio) {
   ShutDownDisplay();
 }
 
-// The dart dialog with "centre line drawn first" and the legs kept ticked (the rest
-// as it starts: built in place, width 2, centre line length 5), then OK: the centre
+// The dart dialog with "centre line drawn first" ticked (the rest as it starts: built
+// in place, the legs kept, width 2, centre line length 5), then OK: the centre
 // line's foot taken on the edge with the foot point mode and a point toward the apex
 // clicked freely. The command draws the centre line 5 long from the foot and builds
 // the dart on it: the edge cut open 2 wide about the foot, two legs from the apex 5
@@ -534,7 +536,6 @@ TEST_F(DartStepsX11Test, DartOnACentreLineDrawnFirstFromItsMenuInTheRunningStudi
         ++g_dartDialogs;
         uitest::PumpFor(300);
         ::SendMessage(::GetDlgItem(dlg, 2039), BM_CLICK, 0, 0);  // centre line drawn first
-        ::SendMessage(::GetDlgItem(dlg, 2032), BM_CLICK, 0, 0);  // the legs kept
         uitest::PumpFor(300);
         ::SendMessage(dlg, WM_COMMAND, IDOK, 0);
       },
