@@ -28,6 +28,7 @@
 #include "testkit/CommandDriver.h"
 #include "testkit/RecordingPainter.h"
 #include "testkit/PatternSamples.h"
+#include "tools/draw/DrawTool.h"
 #include "tools/piece/PieceTool.h"
 #include "tools/piece/SeamLinks.h"
 #include "tools/piece/SeamRegradePort.h"
@@ -111,6 +112,42 @@ class SeamCommandsTest : public ::testing::Test {
   }
   void Finish() {
     driver->EndCommands();
+  }
+  // The outline through the points drawn with the draw menu's horizontal and vertical
+  // lines (so that its corners are numbered points, as in the studio), in every size,
+  // then made a piece with a seam allowance (11802) by picks at its sides' middles.
+  void DrawnPiece(const std::vector<FPoint>& corners) {
+    groups.Tools().draw = &g_drawTool;
+    groups.Register(driver->Controller());
+    for (size_t i = 0; i < corners.size(); ++i) {
+      const FPoint& a = corners[i];
+      const FPoint& b = corners[(i + 1) % corners.size()];
+      driver->Start(std::fabs(a.y - b.y) < 1e-3f ? 10203 : 10204);
+      driver->Click(a.x, a.y);
+      driver->Click(b.x, b.y);
+      Finish();
+    }
+    MakeSeamPiece(corners);
+  }
+  // 11802 picked at the middles of the sides between the points, from a fresh seam
+  // state in each size and with no change tracking on, as between commands.
+  void MakeSeamPiece(const std::vector<FPoint>& along) {
+    for (size_t k = 0; k < pieces.size(); ++k) {
+      g_pieceTool.ResetSeamState(nullptr);
+      ASSERT_TRUE(g_pieceTool.SaveSeamState(static_cast<int>(k)));
+    }
+    data.CommitJournalStep(0);
+    data.GetChangedElements().RemoveAll();
+    data.SetChangeFlag(0);
+    driver->Start(11802);
+    for (size_t i = 0; i < along.size(); ++i) {
+      const FPoint& a = along[i];
+      const FPoint& b = along[(i + 1) % along.size()];
+      driver->Click((a.x + b.x) / 2, (a.y + b.y) / 2);
+    }
+    driver->RightClick(along[0].x, along[0].y);
+    Finish();
+    ASSERT_FALSE(driver->RanAway());
   }
   // The grading pass over the sizes.
   void Regrade() { driver->Controller().RebuildSizeList(); }
@@ -267,8 +304,9 @@ TEST_F(SeamCommandsTest, CornerChangeTypesAndRefusals) {
   }
 }
 
-// Widths typed for two edges: "2/3" gives the end nearer the pick 2; the grading
-// pass then offsets that edge by 2 and 3.
+// Widths typed for two edges: "2/3" gives the end nearer the pick 2, and the seam
+// line is rebuilt when the command completes: the offset running from 2 at the
+// edge's start to 3 at its end, cut back where it meets its neighbours' lines.
 TEST_F(SeamCommandsTest, WidthsByText) {
   Squares();
   Regrade();
@@ -279,10 +317,48 @@ TEST_F(SeamCommandsTest, WidthsByText) {
   Finish();
   EXPECT_FALSE(driver->RanAway());
   for (size_t k = 0; k < pieces.size(); ++k) {
+    SCOPED_TRACE(testing::Message() << "size " << k);
     const CSeamEdgeLink link = EdgeLink(k, 1);
-    EXPECT_FLOAT_EQ(link.width[0], 2) << k;
-    EXPECT_FLOAT_EQ(link.width[1], 3) << k;
-    EXPECT_EQ(link.buildState[0], kSeamBuildAll);
+    EXPECT_FLOAT_EQ(link.width[0], 2);
+    EXPECT_FLOAT_EQ(link.width[1], 3);
+    EXPECT_EQ(link.buildState[0] + link.buildState[1], 0);
+    Seg seam;
+    ASSERT_TRUE(Ends(k, link.seamLine, &seam));
+    const float s = Side(k);
+    for (const FPoint& p : {seam.a, seam.b}) EXPECT_NEAR(p.y, 2 + p.x / s, 2e-3f) << p.x;
+    EXPECT_NEAR(seam.a.x, kWidth, 2e-3f);
+    EXPECT_NEAR(seam.b.x, s - kWidth, 2e-3f);
+  }
+}
+
+// Width "2.5" typed for the bottom edge of a drawn square made a piece (its seam
+// lines 1 outside): the click near the edge's end at (12, 2) brings that corner's
+// numbered point along, but only the bottom edge takes the width, and its seam line
+// lies at the new width when the command completes, in every size.
+TEST_F(SeamCommandsTest, TypedWidthsGoToThePickedEdgeAndItsSeamLineAtOnce) {
+  DrawnPiece({{2, 2}, {12, 2}, {12, 10}, {2, 10}});
+  Seg seam;
+  ASSERT_TRUE(Ends(0, EdgeLink(0, 1).seamLine, &seam));
+  ASSERT_NEAR(seam.a.y, 1, 2e-3f) << "the seam lies outside the square";
+  driver->Start(11813);
+  driver->Click(11.5f, 2);
+  driver->RightClick(11.5f, 2);
+  driver->Type("2.5");
+  Finish();
+  EXPECT_FALSE(driver->RanAway());
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    SCOPED_TRACE(testing::Message() << "size " << k);
+    const CSeamEdgeLink bottom = EdgeLink(k, 1), right = EdgeLink(k, 2);
+    EXPECT_FLOAT_EQ(bottom.width[0], 2.5f);
+    EXPECT_FLOAT_EQ(bottom.width[1], 2.5f);
+    EXPECT_FLOAT_EQ(right.width[0], kWidth) << "the right edge was not picked";
+    EXPECT_FLOAT_EQ(right.width[1], kWidth) << "the right edge was not picked";
+    EXPECT_EQ(bottom.buildState[0] + bottom.buildState[1], 0) << "left to be built";
+    ASSERT_TRUE(Ends(k, bottom.seamLine, &seam));
+    EXPECT_NEAR(seam.a.y, -0.5f, 2e-3f);
+    EXPECT_NEAR(seam.b.y, -0.5f, 2e-3f);
+    ASSERT_TRUE(Ends(k, right.seamLine, &seam));
+    EXPECT_NEAR(seam.a.x, 13, 2e-3f);
   }
 }
 
