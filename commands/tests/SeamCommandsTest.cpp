@@ -38,6 +38,7 @@ namespace {
 constexpr int16_t kWordApplyChecked = 61;
 constexpr int16_t kWidthWord = 19;
 constexpr float kWidth = 1.0f;
+constexpr float kRadian = 3.14159265358979f / 180;
 
 std::vector<uint8_t> ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -127,11 +128,17 @@ class SeamCommandsTest : public ::testing::Test {
       driver->Click(b.x, b.y);
       Finish();
     }
-    MakeSeamPiece(corners);
+    std::vector<FPoint> middles;
+    for (size_t i = 0; i < corners.size(); ++i) {
+      const FPoint& a = corners[i];
+      const FPoint& b = corners[(i + 1) % corners.size()];
+      middles.push_back({(a.x + b.x) / 2, (a.y + b.y) / 2});
+    }
+    MakeSeamPiece(middles);
   }
-  // 11802 picked at the middles of the sides between the points, from a fresh seam
-  // state in each size and with no change tracking on, as between commands.
-  void MakeSeamPiece(const std::vector<FPoint>& along) {
+  // 11802 picked at the points, from a fresh seam state in each size and with no
+  // change tracking on, as between commands.
+  void MakeSeamPiece(const std::vector<FPoint>& picks) {
     for (size_t k = 0; k < pieces.size(); ++k) {
       g_pieceTool.ResetSeamState(nullptr);
       ASSERT_TRUE(g_pieceTool.SaveSeamState(static_cast<int>(k)));
@@ -140,14 +147,44 @@ class SeamCommandsTest : public ::testing::Test {
     data.GetChangedElements().RemoveAll();
     data.SetChangeFlag(0);
     driver->Start(11802);
-    for (size_t i = 0; i < along.size(); ++i) {
-      const FPoint& a = along[i];
-      const FPoint& b = along[(i + 1) % along.size()];
-      driver->Click((a.x + b.x) / 2, (a.y + b.y) / 2);
-    }
-    driver->RightClick(along[0].x, along[0].y);
+    for (const FPoint& p : picks) driver->Click(p.x, p.y);
+    driver->RightClick(picks[0].x, picks[0].y);
     Finish();
     ASSERT_FALSE(driver->RanAway());
+  }
+  // The pieces of size k's cutting line: every edge's seam line and corner pieces.
+  std::vector<Seg> CuttingLine(size_t k, int32_t edges) {
+    std::vector<Seg> out;
+    for (int32_t n = 1; n <= edges; ++n) {
+      const CSeamEdgeLink link = EdgeLink(k, n);
+      Seg seg;
+      if (Ends(k, link.seamLine, &seg)) out.push_back(seg);
+      CShape line;
+      HeapBlock<void> record;
+      CSeamLineLink kl;
+      if (link.seamLine == 0 || driver->Controller().GetElement(PackElementId(link.seamLine, pieces[k], 0), line) == 0 ||
+          line.GetLink(record.out()) != kLinkOutline || !record)
+        continue;
+      kl.Read(static_cast<const uint8_t*>(record.get()), CSeamLineLink::kSize);
+      for (int32_t corner : {kl.startCorner[0], kl.startCorner[1], kl.endCorner[0], kl.endCorner[1]})
+        if (Ends(k, corner, &seg)) out.push_back(seg);
+    }
+    return out;
+  }
+  // The widest gap of a cutting line: for every end of its pieces, the distance to
+  // the nearest end of another piece.
+  static float WidestGap(const std::vector<Seg>& pieces) {
+    float widest = 0;
+    for (size_t i = 0; i < pieces.size(); ++i)
+      for (const FPoint& p : {pieces[i].a, pieces[i].b}) {
+        float nearest = 1e9f;
+        for (size_t j = 0; j < pieces.size(); ++j) {
+          if (j == i) continue;
+          for (const FPoint& q : {pieces[j].a, pieces[j].b}) nearest = std::min(nearest, std::hypot(p.x - q.x, p.y - q.y));
+        }
+        widest = std::max(widest, nearest);
+      }
+    return widest;
   }
   // The grading pass over the sizes.
   void Regrade() { driver->Controller().RebuildSizeList(); }
@@ -359,6 +396,34 @@ TEST_F(SeamCommandsTest, TypedWidthsGoToThePickedEdgeAndItsSeamLineAtOnce) {
     EXPECT_NEAR(seam.b.y, -0.5f, 2e-3f);
     ASSERT_TRUE(Ends(k, right.seamLine, &seam));
     EXPECT_NEAR(seam.a.x, 13, 2e-3f);
+  }
+}
+
+// A triangle whose right edge is an arc from (15.4, 4.2) to (20.5, 12.6) bulging 2
+// into the piece, made a piece at width 1: the offset circle of the arc passes the
+// line's seams by at both of its corners. The cutting line is closed all round, in
+// every size.
+TEST_F(SeamCommandsTest, TheCuttingLineClosesWhereALineMeetsAnArcBulgingIn) {
+  const FPoint a{20.5f, 12.6f}, b{9.5f, 12.7f}, c{15.4f, 4.2f};
+  // The arc runs counter-clockwise from a to c about a centre outside the piece.
+  const FPoint centre{22.2544f, 5.78662f};
+  const float radius = 7.03563f;
+  const float from = std::atan2(a.y - centre.y, a.x - centre.x) / kRadian;
+  const float to = std::atan2(c.y - centre.y, c.x - centre.x) / kRadian + 360;
+  const float arc[5] = {centre.x, centre.y, radius, from, to};
+  const float middle = (from + to) / 2 * kRadian;
+  const FPoint onArc{centre.x + radius * std::cos(middle), centre.y + radius * std::sin(middle)};
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    data.Place(1, pieces[k], 1, *LineGeom(a.x, a.y, b.x, b.y));
+    data.Place(2, pieces[k], 1, *LineGeom(b.x, b.y, c.x, c.y));
+    data.Place(3, pieces[k], 1, kGeomArc, arc, nullptr);
+  }
+  MakeSeamPiece({{(a.x + b.x) / 2, (a.y + b.y) / 2}, {(b.x + c.x) / 2, (b.y + c.y) / 2}, onArc});
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    SCOPED_TRACE(testing::Message() << "size " << k);
+    for (int32_t n = 1; n <= 3; ++n) ASSERT_NE(EdgeLink(k, n).seamLine, 0) << "edge " << n;
+    const std::vector<Seg> line = CuttingLine(k, 3);
+    EXPECT_LT(WidestGap(line), 2e-3f) << "the cutting line is open";
   }
 }
 

@@ -114,8 +114,12 @@ CGeoRef RoundedCurve(const FPoint& a, const FPoint& c, const FPoint& b) {
 }
 
 // Type 1: the seam lines meet where they cross nearest the outline corner; seam lines
-// that do not cross meet on the bisector of the outline corner.
-bool PlainCorner(const SeamCornerInput& in, const CGeoRef& s1, const CGeoRef& s2, FPoint* k, FPoint* d) {
+// that do not cross (a line beside an arc that bulges into the piece, whose offset
+// circle the line's offset passes by) each run to the bisector of the outline corner,
+// or keep their own corner end where they never reach it, and *join says that a
+// piece must close the cutting line between them.
+bool PlainCorner(const SeamCornerInput& in, const CGeoRef& s1, const CGeoRef& s2, FPoint* k, FPoint* d, bool* join) {
+  *join = false;
   FPoint v;
   if (!Meet(in.e1.element, in.e2.element, in.p, &v)) return false;
   if (Meet(s1, s2, v, k)) {
@@ -125,19 +129,15 @@ bool PlainCorner(const SeamCornerInput& in, const CGeoRef& s1, const CGeoRef& s2
   const FPoint a1 = Plus(v, in.e1.into, kBisectorReach), a2 = Plus(v, in.e2.into, kBisectorReach);
   const CGeoRef bisector = LineThrough(v, Turned(Unit(a1, a2), 90));
   FPoint a, b;
-  if (!Meet(bisector, s1, v, &a) || !Meet(bisector, s2, v, &b)) return false;
-  if (Distance(a, b) < kNoValue) {
+  const bool onS1 = Meet(bisector, s1, v, &a), onS2 = Meet(bisector, s2, v, &b);
+  if (onS1 && onS2 && Distance(a, b) < kNoValue) {
     *k = a;
     *d = b;
     return true;
   }
-  if (Meet(s1, s2, a, k)) {
-    *d = *k;
-    return true;
-  }
-  *k = CornerEnd(s1, in.p);
-  const FPoint other = CornerEnd(s2, in.p);
-  *d = Distance(other, *k) <= kNoValue ? other : *k;
+  *d = onS1 ? a : CornerEnd(s1, in.p);
+  *k = onS2 ? b : CornerEnd(s2, in.p);
+  *join = true;
   return true;
 }
 
@@ -222,10 +222,10 @@ bool ComputeSeamCorner(const SeamCornerInput& in, const CGeoRef& s1In, const CGe
   std::vector<CGeoRef> pieces;
   FPoint v;
   const bool hasV = Meet(ownLine, s2, p, &v);
-  bool cutS1 = true, cutS2 = true;
+  bool cutS1 = true, cutS2 = true, join = false;
   switch (in.type) {
     case 1:
-      if (!PlainCorner(in, s1, s2, &k, &dd)) return false;
+      if (!PlainCorner(in, s1, s2, &k, &dd, &join)) return false;
       break;
     case 2: {  // mirrored corner: S2 mirrored about the own edge line
       if (!hasV) return false;
@@ -346,6 +346,12 @@ bool ComputeSeamCorner(const SeamCornerInput& in, const CGeoRef& s1In, const CGe
   out.pieces = std::move(pieces);
   out.s1 = cutS1 ? CutBack(s1, dd, e1.vertexAtEnd) : s1;
   out.s2 = cutS2 ? CutBack(s2, k, e2.vertexAtEnd) : s2;
+  if (join) {
+    // Between the ends the cut seam lines really have, wherever the cut could not
+    // reach the bisector.
+    const FPoint from = CornerEnd(out.s1, p), to = CornerEnd(out.s2, p);
+    if (Distance(from, to) >= kNoValue) out.pieces.push_back(Segment(from, to));
+  }
   return true;
 }
 
