@@ -427,6 +427,64 @@ TEST_F(SeamCommandsTest, TheCuttingLineClosesWhereALineMeetsAnArcBulgingIn) {
   }
 }
 
+// A line meeting a smooth curve at (10, 5) where the seam lines cross beyond the end
+// of the curve's seam: the corner lies at the width (1) from the line and from the
+// curve's direction at its end, the curve's seam run on to it by a straight piece and
+// the cutting line closed, in every size. The curve runs from (10, 5) through its
+// middle point to (0, 5); the line comes up the right side, or from (0, 0) to a point.
+TEST_F(SeamCommandsTest, ACornerBeyondTheEndOfACurveLiesAtTheWidth) {
+  struct Row {
+    const char* what;
+    float middle;  // the curve's middle point's height
+    bool pointed;  // the line from (0, 0), not up the right side from (10, 0)
+  } rows[] = {
+      {"a dipping top on a right angle", 2, false},
+      {"a rising top on a point", 10, true},
+  };
+  const int16_t three = 3;
+  const FPoint vertex{10, 5};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    data.ClearContents();
+    data.ClearJournal();
+    const float top[8] = {10, 5, 5, row.middle, 0, 5, 0, 0};
+    const FPoint from = row.pointed ? FPoint{0, 0} : FPoint{10, 0};
+    for (size_t k = 0; k < pieces.size(); ++k) {
+      if (!row.pointed) data.Place(1, pieces[k], 1, *LineGeom(0, 0, 10, 0));
+      data.Place(2, pieces[k], 1, *LineGeom(from.x, from.y, vertex.x, vertex.y));
+      data.Place(3, pieces[k], 1, kGeomSmoothCurve, top, &three);
+      data.Place(4, pieces[k], 1, *LineGeom(0, 5, 0, 0));
+    }
+    std::vector<FPoint> picks;
+    if (!row.pointed) picks.push_back({5, 0});
+    picks.push_back({(from.x + vertex.x) / 2, (from.y + vertex.y) / 2});
+    picks.push_back({5, row.middle});
+    picks.push_back({0, 2.5f});
+    MakeSeamPiece(picks);
+    for (size_t k = 0; k < pieces.size(); ++k) {
+      SCOPED_TRACE(testing::Message() << "size " << k);
+      CShape curveShape;
+      ASSERT_NE(driver->Controller().GetElement(PackElementId(3, pieces[k], 0), curveShape), 0);
+      const float tiny = 0.001f;
+      const FPoint inside = g_geometry.PointOf(g_geometry.PointAtDistance(
+          g_geometry.MakeElementFromShape(curveShape), &tiny, g_geometry.MakePoint(&vertex.x, &vertex.y)));
+      // The line's seam, cut at the corner: its end on the vertex's side.
+      Seg seam;
+      ASSERT_TRUE(Ends(k, EdgeLink(k, 2).seamLine, &seam));
+      const FPoint corner = std::hypot(seam.a.x - from.x, seam.a.y - from.y) >
+                                    std::hypot(seam.b.x - from.x, seam.b.y - from.y)
+                                ? seam.a
+                                : seam.b;
+      const auto fromLine = [&](FPoint a, FPoint b) {
+        return std::fabs((corner.x - a.x) * (b.y - a.y) - (corner.y - a.y) * (b.x - a.x)) / std::hypot(b.x - a.x, b.y - a.y);
+      };
+      EXPECT_NEAR(fromLine(from, vertex), kWidth, 2e-3f) << corner.x << ", " << corner.y;
+      EXPECT_NEAR(fromLine(inside, vertex), kWidth, 2e-3f) << corner.x << ", " << corner.y;
+      EXPECT_LT(WidestGap(CuttingLine(k, 4)), 2e-3f) << "the cutting line is open";
+    }
+  }
+}
+
 // The piece with seam allowance (11802) from picks on the base drawing: in every size
 // a new layer with a boundary of the four edges from the smallest number, and an
 // attribute element named after the size; made again from picks on that layer, the
