@@ -996,6 +996,16 @@ TEST_F(AuthoredEditingTest, TheEditCommandsFiguresFromClicksAndTypedValues) {
   }
 }
 
+// The driver with the program's edit tool on a pattern.
+struct EditRun {
+  EditRun(CPatternData& data, const CCommandTable& table) : driver(data, table) {
+    groups.Tools().edit = &g_editTool;
+    groups.Register(driver.Controller());
+  }
+  CCommandDriver driver;
+  CCommandGroups groups;
+};
+
 // Line 1 picked for the move near its end (3, 0): the numbered point there comes
 // along with the pick, and its number is no element number. Line 1 alone moves by
 // (1, 1); line 2, numbered as that point, stays.
@@ -1005,10 +1015,8 @@ TEST_F(AuthoredEditingTest, AMoveTakesThePickedElementNotThePointBroughtAlong) {
   ASSERT_GT(Line(data, 1, 0, 0, 4, 0), 0);
   ASSERT_GT(Line(data, 2, 10, 10, 14, 10), 0);
   data.CommitJournalStep(0);
-  CCommandDriver driver(data, table);
-  CCommandGroups groups;
-  groups.Tools().edit = &g_editTool;
-  groups.Register(driver.Controller());
+  EditRun run(data, table);
+  CCommandDriver& driver = run.driver;
   driver.Start(10408);
   driver.Click(3, 0);
   driver.RightClick(20, 20);

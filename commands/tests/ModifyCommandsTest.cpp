@@ -360,6 +360,21 @@ TEST_F(ModifyCommandsTest, TheAmountsOfAPickedTextChangeTheLengthInEverySize) {
   }
 }
 
+// The size variants merged (modify entry 14) from picks of elements by number in the
+// first size; the group's answer.
+int16_t MergeSizeVariants(ModifyCommands& run, const std::vector<std::pair<int32_t, FPoint>>& picks) {
+  CPatternData& data = run.driver.Pattern();
+  const int32_t first = data.GetPieceTable().GetPieceIdAt(1);
+  std::vector<CGeoRef> tags;
+  for (const auto& [number, at] : picks) {
+    FPoint p = at;
+    tags.push_back(g_geometry.MakeTaggedPoint(1, &p, &p, 0, GetPatternHandle(&data), PackElementId(number, first, 0), nullptr));
+  }
+  CGeoRef refs[20];
+  refs[0] = g_geometry.MakeCompositeFromArray(tags.data(), static_cast<int16_t>(tags.size()));
+  return run.driver.Controller().ExecuteGroup(2, 2, 14, refs);
+}
+
 // Element 1 stands in the first size only and element 7 is its variant in the other
 // two: merged, the other sizes carry it as element 1 and 7 is gone; a size that has
 // the keeper is left alone.
@@ -370,14 +385,7 @@ TEST_F(ModifyCommandsTest, SizeVariantsMergeUnderTheFirstPicksNumber) {
   sized.Place(7, pieces[0], 1, *LineGeom(0, 9, 10, 9));
   for (size_t k = 1; k < pieces.size(); ++k) sized.Place(7, pieces[k], 1, *LineGeom(0, 1, 10, 1));
   CDesignController& c = run.driver.Controller();
-  const auto pick = [&](int32_t number, FPoint p) {
-    return g_geometry.MakeTaggedPoint(1, &p, &p, 0, GetPatternHandle(&sized), PackElementId(number, pieces[0], 0),
-                                      nullptr);
-  };
-  const CGeoRef both[2] = {pick(1, {5, 0}), pick(7, {5, 9})};
-  CGeoRef refs[20];
-  refs[0] = g_geometry.MakeCompositeFromArray(both, 2);
-  EXPECT_EQ(c.ExecuteGroup(2, 2, 14, refs), 2);
+  EXPECT_EQ(MergeSizeVariants(run, {{1, {5, 0}}, {7, {5, 9}}}), 2);
   EXPECT_TRUE(run.HasLine(pieces[0], {0, 0, 10, 0}));
   EXPECT_TRUE(run.Has(7, pieces[0])) << "the first size has the keeper: nothing merged there";
   for (size_t k = 1; k < pieces.size(); ++k) {
@@ -437,14 +445,7 @@ TEST_F(ModifyCommandsTest, SizeVariantsMergeTakeAlongWhatStandsOnTheElement) {
     sized.Place(12, piece, 1, kGeomTwoArmMark, on, mark.data());
   }
   CDesignController& c = run.driver.Controller();
-  const auto pick = [&](int32_t number, FPoint p) {
-    return g_geometry.MakeTaggedPoint(1, &p, &p, 0, GetPatternHandle(&sized), PackElementId(number, pieces[0], 0),
-                                      nullptr);
-  };
-  const CGeoRef both[2] = {pick(1, {5, 0}), pick(7, {5, 9})};
-  CGeoRef refs[20];
-  refs[0] = g_geometry.MakeCompositeFromArray(both, 2);
-  EXPECT_EQ(c.ExecuteGroup(2, 2, 14, refs), 2);
+  EXPECT_EQ(MergeSizeVariants(run, {{1, {5, 0}}, {7, {5, 9}}}), 2);
   const auto read = [&](int32_t number, int32_t piece, CShape& shape) {
     return c.GetElement(PackElementId(number, piece, 0), shape) != 0 && shape.GetType() > 0;
   };

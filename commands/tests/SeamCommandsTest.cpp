@@ -136,9 +136,9 @@ class SeamCommandsTest : public ::testing::Test {
     }
     MakeSeamPiece(middles);
   }
-  // 11802 picked at the points, from a fresh seam state in each size and with no
-  // change tracking on, as between commands.
-  void MakeSeamPiece(const std::vector<FPoint>& picks) {
+  // A fresh seam state in each size, the pattern committed and no change tracking
+  // on, nothing noted: as in the studio between commands.
+  void BetweenCommands() {
     for (size_t k = 0; k < pieces.size(); ++k) {
       g_pieceTool.ResetSeamState(nullptr);
       ASSERT_TRUE(g_pieceTool.SaveSeamState(static_cast<int>(k)));
@@ -146,6 +146,10 @@ class SeamCommandsTest : public ::testing::Test {
     data.CommitJournalStep(0);
     data.GetChangedElements().RemoveAll();
     data.SetChangeFlag(0);
+  }
+  // 11802 picked at the points, between commands.
+  void MakeSeamPiece(const std::vector<FPoint>& picks) {
+    BetweenCommands();
     driver->Start(11802);
     for (const FPoint& p : picks) driver->Click(p.x, p.y);
     driver->RightClick(picks[0].x, picks[0].y);
@@ -498,14 +502,7 @@ TEST_F(SeamCommandsTest, SeamPieceGetsItsBoundaryAndAttributeElement) {
   g_sysAttr.m_words[12] = 2;
   g_sysAttr.SetValue(&height, 13);
   g_sysAttr.SetValue(&length, 15);
-  for (size_t k = 0; k < pieces.size(); ++k) {
-    g_pieceTool.ResetSeamState(nullptr);
-    ASSERT_TRUE(g_pieceTool.SaveSeamState(static_cast<int>(k)));
-  }
-  data.CommitJournalStep(0);
-  // As in the studio between commands: no change tracking on, nothing noted.
-  data.GetChangedElements().RemoveAll();
-  data.SetChangeFlag(0);
+  BetweenCommands();
   const auto makePiece = [&] {
     driver->Start(11802);
     for (const FPoint& p : {FPoint{5, 0}, FPoint{10, 5}, FPoint{5, 10}, FPoint{0, 5}}) driver->Click(p.x, p.y);
