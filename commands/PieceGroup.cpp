@@ -5,6 +5,7 @@
 // it changed.
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "base/ElementKinds.h"
@@ -17,6 +18,7 @@
 #include "pattern/Shape.h"
 #include "tools/modify/ModifyTool.h"
 #include "tools/piece/PieceTool.h"
+#include "tools/piece/SeamElements.h"
 
 namespace {
 
@@ -164,6 +166,9 @@ int16_t EachSize(PieceCall& p) {
   CSizeLoop sizes(c);
   // The sizes before keep nothing of a command that failed in a later one.
   CJournalStep command(data, CJournalStep::Open::kJoin);
+  // A piece made anew gets its seam lines when the command ends.
+  std::optional<CSeamGrowthScope> growth;
+  if (p.row == R::kMakePiece) growth.emplace(c);
   for (int k = 0; k < sizes.Count(); ++k) {
     sizes.Enter(k);
     CGeoRef block[kBlockEntries];
@@ -204,7 +209,10 @@ int16_t EachSize(PieceCall& p) {
     }
     sizes.Leave();
   }
-  if (result != GroupResult::kFailed) command.Keep();
+  if (result != GroupResult::kFailed) {
+    if (growth) growth->Grow();
+    command.Keep();
+  }
   return result;
 }
 

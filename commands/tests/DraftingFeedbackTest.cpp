@@ -177,6 +177,27 @@ TEST_F(DraftingFeedbackTest, ACirclesTypedRadiusIsDrawnOrRefused) {
   }
 }
 
+// A circle of no size on an empty pattern: through its own centre (10205) or on a
+// diameter whose ends are one point (10206). Nothing is made, the pattern's bytes do
+// not change and there is no undo level.
+TEST_F(DraftingFeedbackTest, ACircleOfNoSizeChangesNothing) {
+  for (const int32_t command : {10205, 10206}) {
+    SCOPED_TRACE(command);
+    sized.ClearContents();
+    sized.ClearJournal();
+    Drafting run(sized, table);
+    const std::string before = PatternBytes(sized);
+    run.driver.Start(command);
+    run.driver.Click(10, 10);
+    run.driver.Click(10, 10);
+    run.Finish();
+    EXPECT_FALSE(run.driver.RanAway());
+    EXPECT_TRUE(run.Made(pieces[0], 0).empty());
+    EXPECT_TRUE(PatternBytes(sized) == before) << "the pattern changed";
+    EXPECT_FALSE(sized.CanUndo()) << "an undo level for nothing";
+  }
+}
+
 // Escape ends the smart line: the points placed are dropped, later clicks place
 // nothing, and the view is drawn again (its band goes).
 TEST_F(DraftingFeedbackTest, EscapeEndsTheSmartLine) {

@@ -285,9 +285,8 @@ TEST_F(DartStepsX11Test, DartWithSpreadingFromItsMenuInTheRunningStudio) {
 // A straight edge 20 long beside the bodice: the pivot dart from its menu, its
 // position taken with the foot point mode on the edge near the middle, the apex
 // clicked freely 10 below, the width 2 typed. The edge is cut at the position; its
-// two halves keep their far ends and their lengths (together the edge's 20), their
-// ends at the position move apart by the width, and two legs run from the apex to
-// them.
+// two halves keep their far ends, their ends at the position move apart by the width
+// along the edge, and two legs of one length run from the apex to them.
 TEST_F(DartStepsX11Test, PivotDartFromItsMenuInTheRunningStudio) {
   VK_BODICE_STUDIO_ON_XVFB(server);
   Band();
@@ -318,10 +317,11 @@ TEST_F(DartStepsX11Test, PivotDartFromItsMenuInTheRunningStudio) {
   }
   ASSERT_EQ(halves.size(), 2u) << "the edge is not cut in two";
   ASSERT_EQ(legs.size(), 2u);
-  EXPECT_NEAR(Dist(halves[0].first, halves[0].second) + Dist(halves[1].first, halves[1].second), 20 * m_unit, 0.01f);
+  for (const auto& half : halves) EXPECT_NEAR(half.second.y, a.y, 0.01f) << "the dart opens on the edge";
   EXPECT_NEAR(std::fabs(halves[0].second.x - halves[1].second.x), 2, 0.01f) << "the opening";
   const FPoint apex = Dist(legs[0].first, P(10, 10)) < Dist(legs[0].second, P(10, 10)) ? legs[0].first : legs[0].second;
   EXPECT_LT(Dist(apex, P(10, 10)), 0.5f * m_unit);
+  EXPECT_NEAR(Dist(legs[0].first, legs[0].second), Dist(legs[1].first, legs[1].second), 0.01f) << "the legs differ";
   for (const auto& [p, q] : legs) {
     const FPoint foot = Dist(p, apex) < 1e-3f ? q : p;
     EXPECT_LT(std::min(Dist(p, apex), Dist(q, apex)), 1e-3f) << "a leg from the apex";
