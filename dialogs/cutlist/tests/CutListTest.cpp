@@ -159,3 +159,78 @@ TEST(CutList, ADamagedItemLeavesAnEmptyList) {
     EXPECT_EQ(back.ItemCount(), 0);
   }
 }
+
+// Every cut of a real list file and a few flipped bytes are refused with the field
+// where the read stopped, and leave no partial list. A list of more than ten
+// materials ends after its ten names when it has no further ones, so that one cut
+// of it reads as a list of ten.
+TEST(CutList, EveryCutAndFlippedByteIsRefused) {
+  for (int materials : {2, 12}) {
+    SCOPED_TRACE(materials);
+    CutPattern p;
+    Entries entries;
+    for (int m = 1; m <= materials; ++m) {
+      p.Piece(1 + m, ("P" + std::to_string(m)).c_str(), {{"M" + std::to_string(m), static_cast<int16_t>(-m)}},
+              "fold");
+    }
+    CCutList list;
+    ASSERT_TRUE(BuildCutList(p.data, " cut", list));
+    const std::string bytes = Bytes(list);
+    ASSERT_NE(bytes, "<failed>");
+    std::vector<size_t> readAsWhole;
+    for (size_t cut = 0; cut < bytes.size(); ++cut) {
+      CFileStream in;
+      ASSERT_TRUE(in.OpenBytes(bytes.data(), cut));
+      CCutList back;
+      if (back.Read(in) == 0) {
+        readAsWhole.push_back(cut);
+        continue;
+      }
+      SCOPED_TRACE(cut);
+      EXPECT_EQ(back.ItemCount(), 0);
+      EXPECT_EQ(back.m_title, CString());
+      EXPECT_FALSE(in.LastReadError().Ok());
+      EXPECT_LE(in.LastReadError().offset, cut);
+    }
+    if (materials <= CCutList::kSlots) {
+      EXPECT_TRUE(readAsWhole.empty());
+    } else {
+      // Right after the ten names: the count of further names and their texts follow.
+      ASSERT_EQ(readAsWhole.size(), 1u);
+      EXPECT_EQ(bytes.size() - readAsWhole[0], 4u + 2 * (4 + 3));
+    }
+  }
+
+  CutPattern p;
+  p.Piece(2, "Front", {{"Shell", -3}}, "on fold");
+  CCutList list;
+  ASSERT_TRUE(BuildCutList(p.data, " cut", list));
+  const std::string bytes = Bytes(list);
+  const size_t countAt = 12 + 4 + static_cast<size_t>(list.m_title.GetLength());
+  struct Flip {
+    const char* name;
+    size_t at;
+    std::string with;
+    const char* field;
+  };
+  const Flip flips[] = {
+      {"file mark 2", 0, std::string("\2", 1), "file mark"},
+      {"item count 2", countAt, std::string("\2", 1), ""},
+      {"title length past the file", 12 + 3, std::string("\x7f", 1), "text length"},
+      {"piece name length -2", countAt + 4, std::string("\xfe\xff\xff\xff", 4), ""},
+      {"a byte after the names", bytes.size(), std::string("\0", 1), ""},
+  };
+  for (const Flip& flip : flips) {
+    SCOPED_TRACE(flip.name);
+    std::string damaged = bytes;
+    damaged.replace(flip.at, std::min(flip.with.size(), damaged.size() - std::min(flip.at, damaged.size())),
+                    flip.with);
+    CFileStream in;
+    ASSERT_TRUE(in.OpenBytes(damaged.data(), damaged.size()));
+    CCutList back;
+    EXPECT_EQ(back.Read(in), 1);
+    EXPECT_EQ(back.ItemCount(), 0);
+    EXPECT_FALSE(in.LastReadError().Ok());
+    if (*flip.field != 0) EXPECT_STREQ(in.LastReadError().field, flip.field);
+  }
+}

@@ -186,5 +186,47 @@ TEST(PartInfoTest, BadFilesAreRefusedAndLeaveAnEmptySheet) {
   }
 }
 
+// Every cut of a sheet file and a few flipped counts are refused with the offset and
+// field where the read stopped.
+TEST(PartInfoTest, EveryCutAndFlippedCountIsRefusedWithWhereItStopped) {
+  CPartInfoSheet good;
+  FillSheet(good);
+  const std::vector<uint8_t> bytes = PartInfoBytes(good);
+  ASSERT_FALSE(bytes.empty());
+  for (size_t cut = 0; cut < bytes.size(); ++cut) {
+    SCOPED_TRACE(cut);
+    CPartInfoSheet sheet;
+    CReadError error;
+    ASSERT_EQ(ReadPartInfoBytes(bytes.data(), cut, sheet, &error), -1);
+    EXPECT_EQ(sheet.GroupCount(), 0);
+    EXPECT_FALSE(error.Ok());
+    EXPECT_LE(error.offset, cut);
+  }
+  const auto with = [&](size_t at, int32_t value) {
+    std::vector<uint8_t> b = bytes;
+    std::memcpy(b.data() + at, &value, 4);
+    return b;
+  };
+  std::vector<uint8_t> longer = bytes;
+  longer.push_back(0);
+  struct Row {
+    const char* name;
+    std::vector<uint8_t> file;
+    const char* field;
+  };
+  const Row rows[] = {
+      {"group count past the file", with(12, 1000000), "group count"},
+      {"factor count -1", with(16, -1), "factor count"},
+      {"a byte after the sheet", longer, "bytes after the sheet"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    CPartInfoSheet sheet;
+    CReadError error;
+    EXPECT_EQ(ReadPartInfoBytes(r.file.data(), r.file.size(), sheet, &error), -1);
+    EXPECT_STREQ(error.field, r.field);
+  }
+}
+
 }  // namespace
 
