@@ -185,6 +185,26 @@ TEST(UnitSetting, IntegerAndFloatTexts) {
   EXPECT_EQ(CUnitSetting::ParseFloat("nan"), 0.0f);
 }
 
+TEST(UnitSetting, AFiniteNumberIsTheWholeText) {
+  struct Row {
+    const char* text;
+    bool number;
+    float value;
+  };
+  const Row rows[] = {
+      {"12.5", true, 12.5f}, {" 2 ", true, 2.0f},  {"-0.25", true, -0.25f}, {"1e3", true, 1000.0f},
+      {"12,5", false, 0},    {"abc", false, 0},    {"", false, 0},          {"   ", false, 0},
+      {"nan", false, 0},     {"inf", false, 0},    {"1e39", false, 0},      {"2.5cm", false, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.text);
+    float v = -99;
+    EXPECT_EQ(CUnitSetting::ParseFiniteNumber(row.text, &v), row.number);
+    EXPECT_EQ(v, row.number ? row.value : -99.0f);
+  }
+  EXPECT_FALSE(CUnitSetting::ParseFiniteNumber(nullptr, nullptr));
+}
+
 // The default program folder's Attribute.ini names a unit word the studio knows
 // and a resolution the setting takes.
 TEST(DefaultProgramFolder, AttributeIniNamesAUnitAndAResolution) {

@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "base/ElementKinds.h"
 #include "base/RecordLayout.h"
 #include "commands/tests/GroupFixture.h"
+#include "control/ControllerPorts.h"
 #include "control/ParamBranches.h"
 
 namespace {
@@ -80,6 +83,29 @@ TEST_F(MarkingGroupTest, ABandOverOneLineIsTwoOffsetsAndTwoHalfCircles) {
   std::sort(ys.begin(), ys.end());
   EXPECT_NEAR(ys[0], -1, 1e-4);
   EXPECT_NEAR(ys[1], 1, 1e-4);
+}
+
+TEST_F(MarkingGroupTest, AWidthThatIsNoLengthAboveZeroIsRefusedNamingTheField) {
+  // "abc" and an empty text evaluated to 0 and stored a band of width 0.
+  struct Frame : CFramePort {
+    void ShowMessage(const char* text) override { shown.emplace_back(text); }
+    std::vector<std::string> shown;
+  } frame;
+  Controller().SetFramePort(&frame);
+  data.Place(1, s, 1, *LineGeom(0, 0, 10, 0));
+  for (const char* width : {"abc", "", "0", "-2", "1e39"}) {
+    SCOPED_TRACE(std::string("\"") + width + "\"");
+    frame.shown.clear();
+    Band({1}, width);
+    EXPECT_TRUE(NumbersOfType(s, kGeomDrawBlock).empty());
+    ASSERT_EQ(frame.shown.size(), 1u);
+    EXPECT_EQ(frame.shown[0], std::string("The band width must be a length above 0: \"") + width + "\" is not taken.");
+  }
+  frame.shown.clear();
+  Band({1}, "2");
+  EXPECT_EQ(NumbersOfType(s, kGeomDrawBlock).size(), 1u);
+  EXPECT_TRUE(frame.shown.empty());
+  Controller().SetFramePort(nullptr);
 }
 
 TEST_F(MarkingGroupTest, EndsWithinTheToleranceChainAndRoundOnlyTheFreeEnds) {
