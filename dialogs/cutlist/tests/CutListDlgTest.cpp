@@ -107,11 +107,12 @@ TEST_F(CutListDlgTest, ADamagedFileLeavesTheShownList) {
   CCutListDlg dlg(&p.data);
   DialogScript script;
   script.Then([&](HWND d) {
-    const std::string title = Text(d, CCutListDlg::kTitle);
+    const CString title = Text(d, CCutListDlg::kTitle);
     for (size_t cut : {bytes.size() / 2, bytes.size() - 1}) {
       SCOPED_TRACE(cut);
       std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(cut));
       MessageBoxHook::Reset();
+      MessageBoxHook::PushAnswer(IDOK);
       CommonDialogHook::PushFiles({CString(path.c_str())});
       Press(d, CCutListDlg::kOpen);
       ASSERT_EQ(MessageBoxHook::ShownCount(), 1);

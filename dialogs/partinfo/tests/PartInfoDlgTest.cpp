@@ -302,6 +302,7 @@ TEST_F(PartInfoDlgTest, ADamagedFileKeepsTheSessionsSheet) {
       std::ofstream(path, std::ios::binary | std::ios::trunc)
           .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(cut));
       MessageBoxHook::Reset();
+      MessageBoxHook::PushAnswer(IDOK);
       CommonDialogHook::PushFiles({path.c_str()});
       SendMessage(dlg.m_hWnd, WM_COMMAND, CPartInfoSheetDlg::kOpen, 0);
       ASSERT_EQ(MessageBoxHook::ShownCount(), 1);
