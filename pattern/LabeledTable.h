@@ -41,6 +41,8 @@ class CLabeledTable : public CObject {
 
   int SetCell(int row, int column, float value);
   float GetCell(int row, int column) const;  // 0 outside the table
+  // Whether every counted cell holds a finite number.
+  bool CellsFinite() const;
 
   // A label of n bytes (n <= 0: none); the label fields keep room for a terminator.
   int AppendRow(int n, const char* label);
@@ -65,10 +67,20 @@ class CLabeledTable : public CObject {
   int GetRowByLabel(const char* label, char* names, float* values) const;
   int SetRowByLabel(const char* label, const char* names, const float* values);
 
+  // The record stores the capacities a read keeps (see StoredCapacities), so that
+  // a table written, read and written again gives the same bytes.
   int Write(CFileStream& file) const;  // 0, or 1 when a write fails
   // 0, or 1 when the record is damaged or cut short; a damaged header leaves the
-  // table empty, a short body keeps what was read.
-  int Read(CFileStream& file);
+  // table empty, a short body keeps what was read. With `finiteCellField`, a cell
+  // that holds no finite number is refused as damage under that name.
+  int Read(CFileStream& file, const char* finiteCellField = nullptr);
+
+  // The capacities a read takes from a record of `rows` x `columns` that stores
+  // the given capacities and label sizes: the stored ones when they could be a
+  // table's (no fewer than the counts, no more than growing from a small table
+  // gives) and their blocks stay small; else the counts.
+  static void StoredCapacities(int32_t rows, int32_t columns, int32_t rowLabelSize, int32_t columnLabelSize,
+                               int32_t* rowCapacity, int32_t* columnCapacity);
 
  private:
   // One direction of the table: rows or columns.

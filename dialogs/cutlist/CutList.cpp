@@ -211,7 +211,10 @@ std::vector<std::pair<const uint8_t*, MaterialEntry>> MaterialEntries(const CLay
     if (shape == nullptr || shape->GetType() != kGeomPieceInfo) continue;
     const auto* block = static_cast<const uint8_t*>(shape->GetGeomDataPtr());
     if (block == nullptr) continue;
-    for (size_t e = 0; e < PieceRec::kMaxItems; ++e) {
+    // Only the counted entries: those are what the pattern file keeps, so a list
+    // of a pattern read back is the list of the pattern saved.
+    const auto items = static_cast<size_t>(std::clamp<int>(RecI16(block, PieceRec::kItemCount), 0, PieceRec::kMaxItems));
+    for (size_t e = 0; e < items; ++e) {
       MaterialEntry m{BlockText(block, PieceRec::kItemNames + e * PieceRec::kNameRoom, PieceRec::kNameRoom),
                       RecI16(block, PieceRec::kItemNumbers + e * 2)};
       if (m.quantity != 0 && !m.name.empty()) out.emplace_back(block, std::move(m));

@@ -1,9 +1,16 @@
 // The cut list built from a pattern's piece attribute blocks (counts, material
 // slots, order), its ".lis" file written, read and written again byte for byte, and
-// damaged files refused without a partial list.
+// damaged files refused without a partial list: every cut and some flipped bytes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+
+#include "base/ElementKinds.h"
 #include "dialogs/cutlist/tests/CutListKit.h"
+#include "pattern/LayerPiece.h"
+#include "pattern/PieceElement.h"
+#include "pattern/PrimRecords.h"
 
 using namespace cutlisttest;
 
@@ -233,4 +240,40 @@ TEST(CutList, EveryCutAndFlippedByteIsRefused) {
     EXPECT_FALSE(in.LastReadError().Ok());
     if (*flip.field != 0) EXPECT_STREQ(in.LastReadError().field, flip.field);
   }
+}
+
+// A piece attribute block whose item count is below the names it still holds (a
+// material dropped in the attribute dialog) gives the list the pattern file keeps:
+// the list of the block written and read back.
+TEST(CutList, OnlyTheCountedMaterialsAreListedAsAReadBlockHasThem) {
+  CutPattern p;
+  p.Piece(2, "Front", {{"Shell", -3}, {"Lining", 2}});
+  CLayerPiece* piece = p.data.FindLayerPiece(p.size, 2);
+  ASSERT_NE(piece, nullptr);
+  uint8_t* block = nullptr;
+  for (int s = 0; s < piece->GetShapeCount(); ++s)
+    if (piece->GetShapeAt(s)->GetType() == kGeomPieceInfo)
+      block = static_cast<uint8_t*>(piece->GetShapeAt(s)->GetGeomDataPtr());
+  ASSERT_NE(block, nullptr);
+  RecSetI16(block, PieceRec::kItemCount, 1);
+  CCutList shown;
+  ASSERT_TRUE(BuildCutList(p.data, "", shown));
+
+  CFileStream out;
+  ASSERT_TRUE(out.OpenMemory());
+  CRecordWriter w(out);
+  ASSERT_TRUE(WritePieceRecord(w, block));
+  const auto& bytes = out.Writer()->Bytes();
+  CFileStream in;
+  ASSERT_TRUE(in.OpenBytes(bytes.data(), bytes.size()));
+  CRecordReader r(in);
+  std::vector<uint8_t> back(PieceRec::kSize, 0);
+  ASSERT_TRUE(ReadPieceRecord(r, back.data(), GeomReadVersion{}));
+  std::memcpy(block, back.data(), PieceRec::kSize);
+  CCutList reread;
+  ASSERT_TRUE(BuildCutList(p.data, "", reread));
+
+  EXPECT_EQ(Items(shown), (std::vector<Built>{{"Front", 0, "2+1"}}));
+  EXPECT_EQ(Items(reread), Items(shown));
+  EXPECT_EQ(shown.m_materials[1], CString(""));
 }
