@@ -163,7 +163,15 @@ LayoutFileDamage ReadSections(CFileStream& stream, LayoutFileSections& out) {
 
 LayoutFileDamage ReadLayoutSections(CFileStream& stream, LayoutFileSections& out) {
   const LayoutFileDamage damage = ReadSections(stream, out);
-  if (damage != LayoutFileDamage::kNone) out = LayoutFileSections();
+  if (damage == LayoutFileDamage::kNone) return damage;
+  out = LayoutFileSections();
+  // A record reader that refused a value without naming it: name the section.
+  if (stream.LastReadError().Ok()) {
+    const char* section = damage == LayoutFileDamage::kAddedPatterns ? "added pattern"
+                          : damage == LayoutFileDamage::kImports     ? "plot strokes"
+                                                                     : "layout section";
+    ReadDamaged(stream, section, __LINE__);
+  }
   return damage;
 }
 
