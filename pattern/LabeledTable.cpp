@@ -149,6 +149,29 @@ int CLabeledTable::CopyFrom(const CLabeledTable& other) {
   return 0;
 }
 
+int CLabeledTable::Compact() {
+  const auto capacity = [](int32_t count) { return count > 0 ? static_cast<int32_t>(CapacityFor(count)) : 0; };
+  const int32_t rowCapacity = capacity(m_rows.count), columnCapacity = capacity(m_columns.count);
+  bool failed = false;
+  HeapBlock<float> cells(NewZeroed<float>(static_cast<int64_t>(rowCapacity) * columnCapacity, &failed));
+  HeapBlock<char> rowLabels(NewZeroed<char>(static_cast<int64_t>(rowCapacity) * m_rows.labelSize, &failed));
+  HeapBlock<char> columnLabels(NewZeroed<char>(static_cast<int64_t>(columnCapacity) * m_columns.labelSize, &failed));
+  if (failed) return 1;
+  for (int32_t c = 0; c < m_columns.count && cells.get() != nullptr; ++c)
+    for (int32_t r = 0; r < m_rows.count; ++r) cells.get()[r + static_cast<int64_t>(c) * rowCapacity] = Cell(r, c);
+  if (rowLabels.get() != nullptr && m_rows.labels != nullptr)
+    std::memcpy(rowLabels.get(), m_rows.labels, static_cast<size_t>(m_rows.count) * static_cast<size_t>(m_rows.labelSize));
+  if (columnLabels.get() != nullptr && m_columns.labels != nullptr)
+    std::memcpy(columnLabels.get(), m_columns.labels,
+                static_cast<size_t>(m_columns.count) * static_cast<size_t>(m_columns.labelSize));
+  Replace(m_cells, cells);
+  Replace(m_rows.labels, rowLabels);
+  Replace(m_columns.labels, columnLabels);
+  m_rows.capacity = rowCapacity;
+  m_columns.capacity = columnCapacity;
+  return 0;
+}
+
 void CLabeledTable::Swap(CLabeledTable& other) noexcept {
   std::swap(m_rows, other.m_rows);
   std::swap(m_columns, other.m_columns);

@@ -32,6 +32,11 @@ class CLabeledTable : public CObject {
   // Exchanges the contents, so a reader can fill a table of its own and hand it
   // over only when the whole file was read.
   void Swap(CLabeledTable& other) noexcept;
+  // The capacities a table built by appending its lines has (the capacity rule of
+  // the counts, 0 without lines), whatever lines it had before: a file writer that
+  // edits a copy first stores the same capacities for the same table. 1 when out of
+  // memory (the table is then unchanged).
+  int Compact();
 
   void GetSize(int* rows, int* columns) const;
   int GetRowCapacity() const { return m_rows.capacity; }

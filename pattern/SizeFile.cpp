@@ -73,6 +73,9 @@ int WriteTo(CFileStream& out, const CSizeFileData& data) {
   CLabeledTable copy;
   if (copy.CopyFrom(data.table) != 0) return 1;
   DropUnnamedMeasures(copy);
+  // The editor pads its table to the measures it shows; stored compact, the table
+  // reads back, is padded again and writes the same bytes.
+  if (copy.Compact() != 0) return 1;
   int rows = 0;
   copy.GetSize(&rows, nullptr);
   // The reader refuses a file whose sizes and rows disagree, or a measure without

@@ -144,7 +144,8 @@ TEST(SizeFile, WritesPositionsAndOnlyNamedMeasuresAndReadsBackToTheSameBytes) {
 
 // The first save of a table built in memory, the way the editor builds one (made
 // with room for the sizes and measures it shows, measures dropped and sizes deleted),
-// writes what a read gives back.
+// writes what a read gives back, though the read pads the table to the measures the
+// editor shows.
 TEST(SizeFile, AFirstSaveOfATableBuiltInMemoryReadsBackToTheSameBytes) {
   struct Row {
     const char* name;
@@ -159,6 +160,12 @@ TEST(SizeFile, AFirstSaveOfATableBuiltInMemoryReadsBackToTheSameBytes) {
          for (const char* s : {"36", "38"}) AddRow(d.table, s);
          for (const char* m : {"chest\n", "", "waist\n"}) AddColumn(d.table, m);
          d.table.SetCell(2, 3, 71.25f);
+       }},
+      {"no named measure: the read pads the table past what it held",
+       [](CSizeFileData& d) {
+         d.records = {{1, 1, 0, 0}};
+         AddRow(d.table, "M");
+         for (int c = 0; c < 23; ++c) AddColumn(d.table, "");
        }},
       {"sizes deleted",
        [](CSizeFileData& d) {
