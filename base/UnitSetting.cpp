@@ -1,5 +1,6 @@
 #include "base/UnitSetting.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -259,4 +260,42 @@ float EvaluateTypedLength(const std::string& text, const CUnitSetting& units,
   const std::string factor = DisplayUnitFactorText(units);
   if (factor.empty()) return 0;
   return evaluate(NamesInDisplayUnit(text, factor)) * unit;
+}
+
+namespace {
+
+// Digits, at least one, and nothing else.
+bool AllDigits(const std::string& s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+}  // namespace
+
+bool ParseWholeLength(const CUnitSetting& units, const char* text, float* cm) {
+  if (text == nullptr) return false;
+  std::string t = text;
+  const size_t first = t.find_first_not_of(" \t");
+  if (first == std::string::npos) return false;
+  t = t.substr(first, t.find_last_not_of(" \t") - first + 1);
+  const size_t apostrophe = t.find('\'');
+  const size_t slash = t.find('/');
+  if (apostrophe == std::string::npos && slash == std::string::npos) {
+    if (!CUnitSetting::ParseFiniteNumber(t.c_str(), nullptr)) return false;
+  } else {
+    // [whole'] numerator/denominator, or whole' alone.
+    const std::string whole = apostrophe != std::string::npos ? t.substr(0, apostrophe) : "";
+    std::string fraction = apostrophe != std::string::npos ? t.substr(apostrophe + 1) : t;
+    if (apostrophe != std::string::npos && !CUnitSetting::ParseFiniteNumber(whole.c_str(), nullptr)) return false;
+    if (apostrophe == std::string::npos && !fraction.empty() && fraction[0] == '-') fraction.erase(0, 1);
+    if (!fraction.empty() || apostrophe == std::string::npos) {
+      const size_t bar = fraction.find('/');
+      if (bar == std::string::npos || !AllDigits(fraction.substr(0, bar)) || !AllDigits(fraction.substr(bar + 1)) ||
+          std::strtol(fraction.c_str() + bar + 1, nullptr, 10) == 0)
+        return false;
+    }
+  }
+  const float value = units.ParseLength(t.c_str());
+  if (!std::isfinite(value)) return false;
+  if (cm != nullptr) *cm = value;
+  return true;
 }

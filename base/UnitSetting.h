@@ -77,3 +77,8 @@ float EvaluateTypedLength(const std::string& text, const CUnitSetting& units,
 // the text with each bracketed name divided by that factor ("[W]" is "([W]/0.1)").
 std::string DisplayUnitFactorText(const CUnitSetting& units);
 std::string NamesInDisplayUnit(const std::string& text, const std::string& factor);
+
+// A typed length that is one length as a whole, blanks around it aside: a finite
+// number in the display unit, or an inch fraction as ParseLength reads it ("1'5/16",
+// "-5/16"); into *cm in centimetres. "12,5", "abc", "nan", "1e39" and "" are not.
+bool ParseWholeLength(const CUnitSetting& units, const char* text, float* cm);

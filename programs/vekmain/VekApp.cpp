@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "base/CommandTable.h"
+#include "base/FileStream.h"
 #include "base/Folders.h"
 #include "base/StartUp.h"
+#include "base/StreamIO.h"
 #include "base/SysAttr.h"
 #include "base/TextTable.h"
 #include "base/UnitSetting.h"
@@ -57,6 +59,7 @@
 #include "dialogs/project/FileSearch.h"
 #include "dialogs/project/SystemRestore.h"
 #include "files/TuvoDoc.h"
+#include "layout/LayoutFile.h"
 #include "layout/LayoutPorts.h"
 #include "layout/VintDoc.h"
 #include "layout/VintView.h"
@@ -474,6 +477,16 @@ CStyleFile* CVekApp::ReadStyleFile(const char* path, uint16_t openOption) {
     return nullptr;
   }
   const CString ext = Extension(path);
+  if (ext.CompareNoCase(".out") == 0) {
+    // A damaged layout file is refused before anything is shown: opened with what
+    // was whole, its next save would drop the rest.
+    LayoutFileSections sections;
+    CReadError error;
+    if (ReadLayoutFilePath(path, sections, &error) != LayoutFileDamage::kNone) {
+      AfxMessageBox(DamagedFileText(path, error).c_str(), MB_OK);
+      return nullptr;
+    }
+  }
   CStyleFile* style = nullptr;
   bool read = false;
   if (ext.CompareNoCase(".pac") == 0 || ext.CompareNoCase(".pa_") == 0 || ext.CompareNoCase(".out") == 0) {
