@@ -179,6 +179,7 @@ class CMainFrame : public CMDIFrame,
   int16_t ShowsMoveAmounts() const override { return m_showMoveAmounts; }
   bool ShowsSleeveRelations() const override;
   void DrawSleeveRelations(CInputController& controller) override;
+  void DrawCommandPreview(CInputController& controller, int32_t command, int16_t step) override;
 
   // ---- message handlers
   int OnCreate(LPCREATESTRUCT cs);
