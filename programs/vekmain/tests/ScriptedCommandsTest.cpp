@@ -16,6 +16,9 @@
 #include "control/DesignController.h"
 #include "formula/CommandScript.h"
 #include "geometry/GeometryEngine.h"
+#include "pattern/PieceTable.h"
+#include "studio/StyleFile.h"
+#include "tools/piece/PieceTool.h"
 #include "platform/ui/Picture.h"
 #include "programs/vekmain/ZoomAtScale.h"
 #include "programs/vekmain/tests/StudioFixture.h"
@@ -67,6 +70,8 @@ class ScriptedCommandsTest : public StudioWordsTest {
   // and the view's window put about it; the middles of its edges in device points.
   std::vector<CPoint> SquareBesideThePattern() const {
     CDevicePainter& painter = View()->GetPainter();
+    // Drawn into the size the view shows, whatever an earlier test left current.
+    g_drawState.SetCurrentSize(static_cast<int16_t>(View()->GetStyle()->GetPieceTable().GetCurrentPiece()));
     const WorldRect fitted = painter.GetWorldWindow();
     const float x0 = fitted.x1 + 50, y0 = fitted.y0;
     const FPoint corners[4] = {{x0, y0}, {x0 + 10, y0}, {x0 + 10, y0 + 10}, {x0, y0 + 10}};
@@ -157,50 +162,54 @@ TEST_F(ScriptedCommandsTest, TwoClickedPointsAreMeasuredInTheKeyInBarAndTheNextM
   while (g_designController.GetCurrentScript() != nullptr) g_designController.EndCommand();
 }
 
-// What a running command keeps on screen beside its band (the seam outline while the
-// allowance's widths are asked, the part being match-moved while it waits for the
-// sliding click) is drawn again when the view is painted.
-TEST_F(ScriptedCommandsTest, ARepaintKeepsTheSeamOutlineAndTheMatchMovedPart) {
+// The seam allowance's outline is worked out again and drawn when the view is
+// painted while the command runs past its outline step (a paint wipes the preview).
+TEST_F(ScriptedCommandsTest, ARepaintDrawsTheSeamOutlineAgain) {
   ASSERT_TRUE(StartStudio({m_folder / "Data/Bodice.pac"}));
   ASSERT_NE(View(), nullptr);
-  constexpr int16_t kSeamWidthWord = 19;  // the default seam width
-  const float width = 1.0f;
-  g_sysAttr.SetValue(&width, kSeamWidthWord);
-  struct Row {
-    const char* name;
-    UINT command;
-    int16_t waitingStep;
-  } rows[] = {{"seam allowance", 11801, 2}, {"match move", 10417, 6}};
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.name);
-    const std::vector<CPoint> edges = SquareBesideThePattern();
-    const std::vector<DWORD> plain = Repainted();
-    Frame()->SendMessage(WM_COMMAND, row.command, 0);
-    Pump();
-    CCommandScript* script = g_designController.GetCurrentScript();
-    ASSERT_NE(script, nullptr);
-    ASSERT_EQ(script->GetCommandId(), static_cast<int32_t>(row.command));
-    if (row.command == 11801) {
-      for (const CPoint& p : edges) Click(p);  // the outline
-      RightClick();
-    } else {
-      Click(edges[0]);  // the bottom edge moves
-      RightClick();
-      Click(edges[0]);  // the source line and point
-      Click(edges[0]);
-      Click(edges[1]);  // onto the right edge
-      Click(edges[1]);
-    }
-    ASSERT_EQ(script->m_currentStep, row.waitingStep);
-    // The command's own marks of the picks go with a repaint; what it shows of its
-    // result stays: the repaint differs from the pattern alone.
-    const std::vector<DWORD> repainted = Repainted();
-    ASSERT_EQ(repainted.size(), plain.size());
-    size_t shown = 0;
-    for (size_t i = 0; i < plain.size(); ++i) shown += repainted[i] != plain[i] ? 1 : 0;
-    EXPECT_GT(shown, 20u) << "the repaint lost what the command showed";
-    while (g_designController.GetCurrentScript() != nullptr) g_designController.EndCommand();
-  }
+  const std::vector<CPoint> edges = SquareBesideThePattern();
+  Repainted();
+  Frame()->SendMessage(WM_COMMAND, 11801, 0);
+  Pump();
+  CCommandScript* script = g_designController.GetCurrentScript();
+  ASSERT_NE(script, nullptr);
+  for (const CPoint& p : edges) Click(p);  // the outline
+  RightClick();
+  Click(edges[0]);  // the bottom edge gets a width of its own
+  RightClick();
+  Type("2");
+  ASSERT_EQ(script->m_currentStep, 5) << "the corners are asked";
+  g_pieceTool.m_seamOutline = CGeoRef{};
+  Repainted();
+  EXPECT_EQ(CGeometryEngine::GetComponentCount(g_pieceTool.m_seamOutline), 4) << "the paint drew no seam outline";
+  while (g_designController.GetCurrentScript() != nullptr) g_designController.EndCommand();
+}
+
+// The part being match-moved is on screen after a paint while the command waits for
+// the click that slides it.
+TEST_F(ScriptedCommandsTest, ARepaintKeepsTheMatchMovedPart) {
+  ASSERT_TRUE(StartStudio({m_folder / "Data/Bodice.pac"}));
+  ASSERT_NE(View(), nullptr);
+  const std::vector<CPoint> edges = SquareBesideThePattern();
+  const std::vector<DWORD> plain = Repainted();
+  Frame()->SendMessage(WM_COMMAND, 10417, 0);
+  Pump();
+  CCommandScript* script = g_designController.GetCurrentScript();
+  ASSERT_NE(script, nullptr);
+  Click(edges[0]);  // the bottom edge moves
+  RightClick();
+  Click(edges[0]);  // the source line and point
+  Click(edges[0]);
+  Click(edges[1]);  // onto the right edge
+  Click(edges[1]);
+  ASSERT_EQ(script->m_currentStep, 6) << "the sliding click is asked";
+  // The picks' own marks go with the paint; the moved part stays.
+  const std::vector<DWORD> repainted = Repainted();
+  ASSERT_EQ(repainted.size(), plain.size());
+  size_t shown = 0;
+  for (size_t i = 0; i < plain.size(); ++i) shown += repainted[i] != plain[i] ? 1 : 0;
+  EXPECT_GT(shown, 20u) << "the paint lost the moved part";
+  while (g_designController.GetCurrentScript() != nullptr) g_designController.EndCommand();
 }
 
 }  // namespace
