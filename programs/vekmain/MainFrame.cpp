@@ -39,9 +39,9 @@ extern CFont g_sysFont;
 UINT g_msgDigitizerReturn = 0;
 UINT g_msgImportReturn = 0;
 
-IMPLEMENT_DYNAMIC(CMainFrame, CMDIFrameWnd)
+IMPLEMENT_DYNAMIC(CMainFrame, CMDIFrame)
 
-BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
+BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrame)
   ON_WM_CREATE()
   ON_WM_CLOSE()
   ON_WM_DESTROY()
@@ -63,6 +63,7 @@ constexpr UINT kIdleMessage = 57345;
 constexpr int kTextIdle = 943;
 constexpr int kTextNoPlotter = 50900;
 constexpr int kTextFilesCaption = 8003;
+constexpr UINT kBackgroundBitmap = 162;  // tiled over the empty workspace
 
 CString Text(int number) { return ShellText(number); }
 
@@ -166,6 +167,12 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
   m_angleRotationWnd.Create(this);
   CreateReferenceWindow();
   return 0;
+}
+
+BOOL CMainFrame::OnCreateClient(LPCREATESTRUCT cs, CCreateContext* context) {
+  if (!CMDIFrame::OnCreateClient(cs, context)) return FALSE;
+  if (m_hWndMDIClient != nullptr && m_mdiClient.SubclassWindow(m_hWndMDIClient)) m_mdiClient.SetBitmap(kBackgroundBitmap);
+  return TRUE;
 }
 
 void CMainFrame::ShowPanel(int16_t number) {
