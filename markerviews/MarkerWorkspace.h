@@ -135,6 +135,8 @@ class CMarkerWorkspace : public CObject {
   void SelectLayer(int number);
   void SelectBed(int bed);
   void RefreshSelectors();
+  // Refills the bed selector with "1" .. the bed count held to 1..10; the first chosen.
+  void FillBedSelector(int bedCount);
   bool PrepareCommand(int flags);
   // The statistics panel refreshed with the current layer and the main view's bed.
   void UpdateInfoPanel();
@@ -215,7 +217,6 @@ class CMarkerWorkspace : public CObject {
 
  private:
   void LoadOutputFlags();
-  void FillBedSelector(int bedCount);
   void AfterLayerChange();
   CPlacedPiece* FindNextAt(int32_t layer, const NextPieceRecord& at);
 

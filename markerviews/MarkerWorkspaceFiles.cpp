@@ -63,8 +63,12 @@ void CMarkerWorkspace::RestoreLastMarker() {
       // recovered from it.
       const std::string aside = std::string(path) + kBadSuffix;
       rename(path, aside.c_str());
-      g_markerFile.CreateLayers(CMarkerFile::kMaxLayers, 120.0f, 1000.0f);
     }
+  }
+  if (!restored) {
+    // An empty marker of 50 empty layers.
+    g_markerFile.Reset();
+    g_markerFile.CreateLayers(CMarkerFile::kMaxLayers, 120.0f, 1000.0f);
   }
   if (restored) {
     char record[kPathSize + 1] = {};

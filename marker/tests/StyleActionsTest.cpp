@@ -11,17 +11,15 @@
 
 namespace {
 
-std::vector<int32_t> Placed(const CStylePiece& p, int layer) {
-  int32_t q[4];
-  p.GetLayerPlacedCounts(layer, q);
-  return {q[0], q[1], q[2], q[3]};
+// The four per-layer slots a style piece's getter gives.
+using SlotGetter = void (CStylePiece::*)(int, int32_t*) const;
+std::vector<int32_t> Slots(const CStylePiece& p, SlotGetter get, int layer) {
+  std::vector<int32_t> out(CStylePiece::kSlots);
+  (p.*get)(layer, out.data());
+  return out;
 }
-
-std::vector<int32_t> Quotas(const CStylePiece& p, int layer) {
-  int32_t q[4];
-  p.GetLayerQuotas(layer, q);
-  return {q[0], q[1], q[2], q[3]};
-}
+std::vector<int32_t> Placed(const CStylePiece& p, int layer) { return Slots(p, &CStylePiece::GetLayerPlacedCounts, layer); }
+std::vector<int32_t> Quotas(const CStylePiece& p, int layer) { return Slots(p, &CStylePiece::GetLayerQuotas, layer); }
 
 std::unique_ptr<CMarkerAction83> Placing(int32_t layer, int32_t setFlag, int32_t side, int32_t change) {
   auto a = std::make_unique<CMarkerAction83>();

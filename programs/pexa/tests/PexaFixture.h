@@ -53,6 +53,9 @@ class PexaTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(m_folder.Ok());
     ASSERT_TRUE(m_private.Ok());
+    // The default folder's carry-over is the sample marker; these tests start empty
+    // unless they lay a marker of their own.
+    fs::remove(m_folder / "Par/sys$data.tem");
     fs::create_directories(m_private / "config");
     fs::create_directories(m_private / "run");
     fs::permissions(m_private / "run", fs::perms::owner_all);
