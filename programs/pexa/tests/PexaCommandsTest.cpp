@@ -388,4 +388,24 @@ TEST_F(PexaMarkerTest, PreviousViewAfterAPanGoesBackAndNextViewRepeatsIt) {
   EXPECT_FLOAT_EQ(view->GetPainterObject()->GetWorldWindow().y0, panned.y0);
 }
 
+TEST_F(PexaMarkerTest, AMiddleButtonDragThroughTheInputPansTheView) {
+  LoadSample();
+  CPexaView* view = View();
+  view->SetWorldWindow(CBoundBox(0, 0, 100, 50));
+  const float x0 = view->GetPainterObject()->GetWorldWindow().x0;
+  CPoint a(300, 200), b(150, 120);
+  view->ClientToScreen(&a);
+  view->ClientToScreen(&b);
+  UiInput::MouseMove(a.x, a.y);
+  Pump();
+  UiInput::MouseButton(UiInput::kMiddle, true, a.x, a.y);
+  Pump();
+  UiInput::MouseMove(b.x, b.y);
+  Pump();
+  UiInput::MouseButton(UiInput::kMiddle, false, b.x, b.y);
+  Pump();
+  EXPECT_GT(view->GetPainterObject()->GetWorldWindow().x0, x0);
+  EXPECT_EQ(view->GetViewTool(), nullptr);
+}
+
 }  // namespace

@@ -234,17 +234,35 @@ std::vector<uint32_t> Region(const Picture& p, const CRect& r) {
 
 std::string Point(CPoint p) { return std::to_string(p.x) + " " + std::to_string(p.y); }
 
+// The top-left corner of the named window on the screen.
+CPoint WindowCorner(const std::string& display, const std::string& name) {
+  const std::string cmd = "DISPLAY=" + display + " xdotool search --onlyvisible --name '" + name +
+                          "' getwindowgeometry 2>/dev/null | sed -n 's/.*Position: \\([0-9]*\\),\\([0-9]*\\).*/\\1 \\2/p' | head -1";
+  FILE* p = popen(cmd.c_str(), "r");
+  CPoint at(0, 0);
+  if (p == nullptr) return at;
+  int x = 0, y = 0;
+  if (std::fscanf(p, "%d %d", &x, &y) == 2) at = CPoint(x, y);
+  pclose(p);
+  return at;
+}
+
+// The pointer onto the menu bar's File first (the view lets go of the mouse as the
+// pointer leaves it), then the click, and time for the menu to show.
+bool OpenFileMenu(const std::string& display, CPoint at) {
+  if (!uitest::RunTool(display, "mousemove " + Point(at))) return false;
+  std::this_thread::sleep_for(500ms);
+  const bool ok = uitest::RunTool(display, "click 1");
+  std::this_thread::sleep_for(700ms);
+  return ok;
+}
+
 TEST(PexaX11Test, StartsOnTheCarryOverZoomsPansQuitsAndAStartWhileItRunsEnds) {
   VK_SKIP_WITHOUT_TOOL("Xvfb");
   VK_SKIP_WITHOUT_TOOL("xdotool");
   const std::string pictures = PictureFolder();
   const HeadlessView reference = DrawHeadless(pictures + "/pexa_headless_view.png");
   ASSERT_FALSE(reference.view.IsRectEmpty()) << "the headless program drew no view";
-  std::fprintf(stderr, "view %ld %ld %ld %ld, bar %ld %ld %ld %ld, file %ld %ld\n", static_cast<long>(reference.view.left),
-               static_cast<long>(reference.view.top), static_cast<long>(reference.view.right), static_cast<long>(reference.view.bottom),
-               static_cast<long>(reference.horzBar.left), static_cast<long>(reference.horzBar.top),
-               static_cast<long>(reference.horzBar.right), static_cast<long>(reference.horzBar.bottom),
-               static_cast<long>(reference.fileMenu.x), static_cast<long>(reference.fileMenu.y));
 
   uitest::Xvfb server(kScreen);
   ASSERT_TRUE(server.Ok());
@@ -290,25 +308,36 @@ TEST(PexaX11Test, StartsOnTheCarryOverZoomsPansQuitsAndAStartWhileItRunsEnds) {
 
   // The wheel zooms in at the pointer: the scroll bars take the new window.
   const auto barsBefore = Region(ReadPng(pictures + "/pexa_pointer_b.png"), reference.horzBar);
-  ASSERT_TRUE(uitest::RunTool(server.Name(), "click 4 click 4 click 4"));
+  // Ten steps in, until the window is narrower than the extent and the bar has room.
+  for (int i = 0; i < 10; ++i) ASSERT_TRUE(uitest::RunTool(server.Name(), "click 4"));
   std::this_thread::sleep_for(1s);
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_wheel.png"));
   const auto barsWheel = Region(ReadPng(pictures + "/pexa_wheel.png"), reference.horzBar);
   EXPECT_NE(barsBefore, barsWheel) << "the wheel left the horizontal scroll bar as it was";
 
-  // A middle-button drag pans: the bars move again.
-  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(centre) + " mousedown 2 mousemove " +
-                                                 Point(CPoint(centre.x - 150, centre.y - 80)) + " mouseup 2"));
-  std::this_thread::sleep_for(1s);
+  // A middle-button drag pans: the same pointer place then shows other coordinates.
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(centre)));
+  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_before_pan.png"));
+  const auto paneBeforePan = Region(ReadPng(pictures + "/pexa_before_pan.png"), reference.pane);
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousedown 2"));
+  std::this_thread::sleep_for(300ms);
+  for (int step = 1; step <= 5; ++step) {
+    ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(CPoint(centre.x - 30 * step, centre.y - 16 * step))));
+    std::this_thread::sleep_for(150ms);
+  }
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mouseup 2"));
+  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(CPoint(centre.x + 1, centre.y))));
+  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(centre)));
+  std::this_thread::sleep_for(700ms);
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_pan.png"));
-  const Picture panned = ReadPng(pictures + "/pexa_pan.png");
-  EXPECT_TRUE(Region(panned, reference.horzBar) != barsWheel ||
-              Region(panned, reference.vertBar) != Region(ReadPng(pictures + "/pexa_wheel.png"), reference.vertBar))
-      << "the pan left both scroll bars as they were";
+  EXPECT_NE(Region(ReadPng(pictures + "/pexa_pan.png"), reference.pane), paneBeforePan)
+      << "after the pan the pointer's place shows the same coordinates";
 
   // File > Exit: the carry-over holds the same marker.
-  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(reference.fileMenu) + " click 1"));
-  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(OpenFileMenu(server.Name(), reference.fileMenu));
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_file_menu.png"));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key x"));
   EXPECT_EQ(WaitExit(pexa, 60s), 0) << "the program did not end; it said:\n" << ReadAll(f.settings / "pexa.log");
@@ -327,8 +356,10 @@ TEST(PexaX11Test, StartsOnTheCarryOverZoomsPansQuitsAndAStartWhileItRunsEnds) {
   reaper3.pid = -1;
   EXPECT_EQ(CountWindows(server.Name(), f.Title()), 1);
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_second_start.png"));
-  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(reference.fileMenu) + " click 1"));
-  std::this_thread::sleep_for(700ms);
+  // Brought forward, the window may have been restored from maximised: its File menu
+  // lies as far from its corner as it did.
+  const CPoint corner = WindowCorner(server.Name(), f.Title());
+  ASSERT_TRUE(OpenFileMenu(server.Name(), CPoint(corner.x + reference.fileMenu.x, corner.y + reference.fileMenu.y)));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key x"));
   EXPECT_EQ(WaitExit(again, 60s), 0);
   reaper2.pid = -1;
