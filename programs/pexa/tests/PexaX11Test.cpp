@@ -4,9 +4,6 @@
 // scroll bars, the pointer's coordinates in the status pane, File > Exit keeping the
 // same marker, a second start on it, and a start while that one runs ending at once.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,11 +27,10 @@
 #include "programs/pexa/MainFrame.h"
 #include "programs/pexa/PexaApp.h"
 #include "testkit/OutsideTool.h"
+#include "testkit/ProgramProcess.h"
 #include "testkit/TempProgramFolder.h"
 // Last: Xlib's macros.
 #include "platform/ui/tests/X11Screen.h"
-
-extern char** environ;
 
 namespace {
 
@@ -84,68 +80,13 @@ struct PexaFolder {
 };
 
 pid_t StartPexa(const PexaFolder& f, const std::string& display) {
-  std::string program = f.data / "pexa";
-  std::vector<char*> argv = {program.data(), nullptr};
-  std::vector<std::string> env = {"DISPLAY=" + display, "XDG_CONFIG_HOME=" + f.settings / "config",
-                                  "XDG_RUNTIME_DIR=" + f.settings / "run", "HOME=" + f.settings.Path()};
-  for (char** e = environ; *e != nullptr; ++e) {
-    const std::string v = *e;
-    if (v.rfind("LSAN_OPTIONS=", 0) == 0 || v.rfind("ASAN_OPTIONS=", 0) == 0 || v.rfind("PATH=", 0) == 0 ||
-        v.rfind("TMPDIR=", 0) == 0)
-      env.push_back(v);
-  }
-  std::vector<char*> envp;
-  for (std::string& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  const std::string log = f.settings / "pexa.log";
-  posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  pid_t pid = -1;
-  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  return spawned == 0 ? pid : -1;
+  return vk_process::SpawnProgram({f.data / "pexa"}, display, f.settings.Path(), f.settings / "pexa.log");
 }
 
-struct Reaper {
-  pid_t pid;
-  ~Reaper() {
-    if (pid > 0 && ::waitpid(pid, nullptr, WNOHANG) == 0) {
-      ::kill(pid, SIGKILL);
-      ::waitpid(pid, nullptr, 0);
-    }
-  }
-};
-
-int WaitExit(pid_t pid, std::chrono::milliseconds limit) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (std::chrono::steady_clock::now() < end) {
-    int status = 0;
-    if (::waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
-    std::this_thread::sleep_for(20ms);
-  }
-  return -1;
-}
-
-bool WaitFor(std::chrono::milliseconds limit, const std::function<bool()>& done) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (std::chrono::steady_clock::now() < end) {
-    if (done()) return true;
-    std::this_thread::sleep_for(200ms);
-  }
-  return false;
-}
-
-int CountWindows(const std::string& display, const std::string& name) {
-  const std::string cmd = "DISPLAY=" + display + " xdotool search --onlyvisible --name '" + name + "' 2>/dev/null | wc -l";
-  FILE* p = popen(cmd.c_str(), "r");
-  if (p == nullptr) return 0;
-  int n = 0;
-  if (std::fscanf(p, "%d", &n) != 1) n = 0;
-  pclose(p);
-  return n;
-}
+using Reaper = vk_process::ProcessReaper;
+using vk_process::CountWindows;
+using vk_process::WaitExit;
+using vk_process::WaitFor;
 
 // What the headless program shows on a screen of the same size: the view's picture,
 // where the view, the scroll bars and the coordinates pane lie, and the File menu.
@@ -236,15 +177,9 @@ std::string Point(CPoint p) { return std::to_string(p.x) + " " + std::to_string(
 
 // The top-left corner of the named window on the screen.
 CPoint WindowCorner(const std::string& display, const std::string& name) {
-  const std::string cmd = "DISPLAY=" + display + " xdotool search --onlyvisible --name '" + name +
-                          "' getwindowgeometry 2>/dev/null | sed -n 's/.*Position: \\([0-9]*\\),\\([0-9]*\\).*/\\1 \\2/p' | head -1";
-  FILE* p = popen(cmd.c_str(), "r");
-  CPoint at(0, 0);
-  if (p == nullptr) return at;
-  int x = 0, y = 0;
-  if (std::fscanf(p, "%d %d", &x, &y) == 2) at = CPoint(x, y);
-  pclose(p);
-  return at;
+  int x = 0, y = 0, w = 0, h = 0;
+  if (!vk_process::WindowPlace(display, name, &x, &y, &w, &h)) return CPoint(0, 0);
+  return CPoint(x, y);
 }
 
 // The pointer onto the menu bar's File first (the view lets go of the mouse as the
