@@ -6,11 +6,32 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 extern char** environ;
 
 namespace vk_process {
+
+std::string ReadFileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string PictureFolder() {
+  const std::string folder = std::filesystem::current_path().string() + "/pictures";
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+bool PlaceProgram(const std::string& program, const std::string& at) {
+  std::error_code ec;
+  std::filesystem::create_hard_link(program, at, ec);
+  if (ec) std::filesystem::copy_file(program, at, ec);
+  return !ec;
+}
 
 pid_t SpawnProgram(const std::vector<std::string>& args, const std::string& display, const std::string& settings,
                    const std::string& log) {

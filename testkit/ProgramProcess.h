@@ -11,6 +11,15 @@
 
 namespace vk_process {
 
+// A file's bytes ("" when it cannot be read).
+std::string ReadFileBytes(const std::string& path);
+// The "pictures" folder below the working folder, made when missing: where the
+// end-to-end tests leave their screenshots.
+std::string PictureFolder();
+// The built program beside a program folder's data files (linked where the file
+// system allows, else copied), so that the folder of the running program is that one.
+bool PlaceProgram(const std::string& program, const std::string& at);
+
 // argv[0] is the program's absolute path. The environment: DISPLAY, XDG_CONFIG_HOME
 // (settings/config), XDG_RUNTIME_DIR (settings/run), HOME (settings), and this
 // process's sanitizer options, PATH and TMPDIR. What the program prints goes to `log`.

@@ -145,11 +145,7 @@ TEST_F(PexaMarkerTest, UndoAndRedoTakeOneWayFromTheMenuTheKeysAndTheButton) {
   UiInput::Key(VK_CONTROL, false);
 
   // Both are enabled only while there is something to take back or again.
-  struct Probe : CCmdUI {
-    BOOL enabled = -1;
-    void Enable(BOOL on) override { enabled = on; }
-  } ui;
-  ui.m_nID = 21009;
+  UpdateProbe ui(21009);
   Frame()->OnUpdateMarkerCommand(&ui);
   EXPECT_FALSE(ui.enabled);
   ui.m_nID = 21008;

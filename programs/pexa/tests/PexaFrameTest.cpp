@@ -187,11 +187,7 @@ TEST_F(PexaTest, TheQuickSelectStateOfOneStyleIsUncheckedAndClearsItsWordOnce) {
   BuildFilePath(CMarkerWorkspace::kFileSetFile, g_folders.Path(CDataFolders::kPar), ".par", path);
   ASSERT_EQ(ReadWriteParFile(2, path, nullptr, 0, nullptr, 0, 0, words, 6), 0);
   ASSERT_LT(GetMarkerFile()->GetStyleCount(), 2);
-  struct Probe : CCmdUI {
-    int checked = -1;
-    void SetCheck(int c) override { checked = c; }
-  } ui;
-  ui.m_nID = 21058;
+  UpdateProbe ui(21058);
   Frame()->OnUpdateMarkerCommand(&ui);
   EXPECT_EQ(ui.checked, 0);
   int16_t read[6] = {};

@@ -41,16 +41,8 @@ constexpr const char* kScreen = "1280x1024x24";
 constexpr const char* kSample = "Data/Samples.pxm";
 constexpr const char* kCarryOver = "Par/sys$data.tem";
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::string PictureFolder() {
-  const std::string folder = fs::current_path().string() + "/pictures";
-  fs::create_directories(folder);
-  return folder;
-}
+using vk_process::PictureFolder;
+std::string ReadAll(const std::string& path) { return vk_process::ReadFileBytes(path); }
 
 // A program folder of its own: the data files with the sample as the carry-over,
 // "$$Pexafilename" naming the sample, the statistics panel shown at start, and the
@@ -60,9 +52,8 @@ struct PexaFolder {
   TempProgramFolder settings{TempProgramFolder::kEmpty};
   bool Ok() {
     if (!data.Ok() || !settings.Ok()) return false;
+    if (!vk_process::PlaceProgram(VK_PEXA_PROGRAM, data / "pexa")) return false;
     std::error_code ec;
-    fs::create_hard_link(VK_PEXA_PROGRAM, data / "pexa", ec);
-    if (ec) fs::copy_file(VK_PEXA_PROGRAM, data / "pexa", ec);
     fs::copy_file(data / kSample, data / kCarryOver, fs::copy_options::overwrite_existing, ec);
     std::string record(256, '\0');
     const std::string sample = data / kSample;

@@ -54,16 +54,8 @@ using namespace std::chrono_literals;
 constexpr const char* kScreen = "1280x1024x24";
 constexpr const char* kSample = "Data/Bodice.pac";
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::string PictureFolder() {
-  const std::string folder = fs::current_path().string() + "/pictures";
-  fs::create_directories(folder);
-  return folder;
-}
+using vk_process::PictureFolder;
+std::string ReadAll(const std::string& path) { return vk_process::ReadFileBytes(path); }
 
 // A program folder of its own for each studio: the data files, and the program beside
 // them (linked where the file system allows, else copied), so that the folder of the
@@ -73,9 +65,8 @@ struct StudioFolder {
   TempProgramFolder settings{TempProgramFolder::kEmpty};
   bool Ok() {
     if (!data.Ok() || !settings.Ok()) return false;
+    if (!vk_process::PlaceProgram(VK_VEKMAIN_PROGRAM, data / "vekmain")) return false;
     std::error_code ec;
-    fs::create_hard_link(VK_VEKMAIN_PROGRAM, data / "vekmain", ec);
-    if (ec) fs::copy_file(VK_VEKMAIN_PROGRAM, data / "vekmain", ec);
     fs::create_directories(settings / "config", ec);
     fs::create_directories(settings / "run", ec);
     fs::permissions(settings / "run", fs::perms::owner_all, ec);
