@@ -110,6 +110,15 @@ TEST_F(PexaMarkerTest, BeforeTheMainViewExistsNothingActs) {
   GetMarkerWorkspace()->SetMainView(View());
 }
 
+TEST_F(PexaMarkerTest, AnOptionFlagIsToggledAndWrittenAtOnce) {
+  const std::string path = std::string(g_folders.Path(CDataFolders::kPar)) + "/$$PexaRotaLock.par";
+  int16_t word = 0;
+  EXPECT_EQ(pexa::ToggleOptionFile("PexaRotaLock", word), 1);
+  EXPECT_EQ(ReadAll(path), std::string("\x01\x00", 2));
+  EXPECT_EQ(pexa::ToggleOptionFile("PexaRotaLock", word), 0);
+  EXPECT_EQ(ReadAll(path), std::string("\x00\x00", 2));
+}
+
 TEST(PexaTitleTest, TheTitleIsPexaOrPexaAndFourBlanksBeforeThePath) {
   EXPECT_EQ(std::string(pexa::MarkerWindowTitle("")), "Pexa");
   EXPECT_EQ(std::string(pexa::MarkerWindowTitle(nullptr)), "Pexa");
