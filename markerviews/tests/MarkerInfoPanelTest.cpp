@@ -23,34 +23,24 @@ using namespace wstest;
 
 namespace {
 
-// The panel's controls as the frame's template lays them out (labels, then values).
-const char kPanelLayout[] =
-    "dialog 157\ncaption \"All Info\"\nsize 160 170\n"
-    "control ltext 1163 4 4 70 10 -\ncontrol ltext 2105 4 16 70 10 -\ncontrol ltext 2125 80 16 70 10 -\n"
-    "control ltext 2128 4 28 70 10 -\ncontrol ltext 1060 80 28 70 10 -\ncontrol ltext 2134 4 40 70 10 -\n"
-    "control ltext 2135 80 40 70 10 -\ncontrol ltext 1063 4 52 150 10 -\ncontrol ltext 2126 4 64 70 10 -\n"
-    "control ltext 2127 80 64 70 10 -\ncontrol ltext 2103 4 76 70 10 -\ncontrol ltext 2129 80 76 70 10 -\n"
-    "control ltext 2132 4 88 70 10 -\ncontrol ltext 2133 80 88 70 10 -\ncontrol ltext 2130 4 100 70 10 -\n"
-    "control ltext 2131 80 100 70 10 -\ncontrol ltext 2395 4 112 70 10 -\ncontrol ltext 2396 4 124 70 10 -\n"
-    "control ltext 2141 80 124 70 10 -\ncontrol ltext 2104 4 136 70 10 -\ncontrol ltext 2138 80 136 70 10 -\n"
-    "control ltext 2139 4 148 70 10 -\ncontrol ltext 2140 80 148 70 10 -\ncontrol ltext 2136 4 160 70 10 -\n"
-    "control ltext 2137 80 160 70 10 -\n";
-
 class MarkerInfoPanelTest : public ::testing::Test {
  protected:
   void SetUp() override {
     InitDisplay(DisplayKind::kHeadless);
     ASSERT_TRUE(folder.Ok());
     ASSERT_TRUE(parent.Open());
-    CDialogTemplate tmpl;
-    CTemplateError error;
-    ASSERT_TRUE(ParseDialogTemplate(kPanelLayout, sizeof kPanelLayout - 1, &tmpl, &error)) << error.message.GetString();
-    ASSERT_TRUE(panel.CreateIndirect(tmpl, &parent));
+    saved = AfxGetResourceFolder();
+    AfxSetResourceFolder(VK_PEXA_RESOURCES);
+    ASSERT_TRUE(panel.Create(&parent));
+    EXPECT_FALSE(panel.IsWindowVisible());
     g_unitSetting.SetUnit(1);
     layer.SetWidth(150);
     layer.SetLength(1000);
   }
-  void TearDown() override { g_unitSetting.SetUnit(1); }
+  void TearDown() override {
+    g_unitSetting.SetUnit(1);
+    AfxSetResourceFolder(saved.GetString());
+  }
   std::string Value(int id) {
     CString text;
     panel.GetDlgItemText(id, text);
@@ -70,6 +60,7 @@ class MarkerInfoPanelTest : public ::testing::Test {
   CMarkerInfoPanel panel;
   CMarkerLayer layer;
   int serial = 0;
+  CString saved;
 };
 
 TEST_F(MarkerInfoPanelTest, PiecesOnTheBedsAndWaiting) {
@@ -118,6 +109,9 @@ TEST_F(MarkerInfoPanelTest, NoLayerEmptiesTheValuesAndKeepsTheLabels) {
   panel.Refresh(nullptr, 1);
   for (int id : CMarkerInfoPanel::kValueControls) EXPECT_EQ(Value(id), "") << id;
   EXPECT_EQ(Value(2105), std::string(MarkerText(918).GetString()));
+  CString caption;
+  panel.GetWindowText(caption);
+  EXPECT_EQ(std::string(caption.GetString()), std::string(MarkerText(40051).GetString()));
 }
 
 TEST_F(MarkerInfoPanelTest, StatusPanesGetTheShortForms) {
@@ -136,22 +130,40 @@ TEST_F(MarkerInfoPanelTest, StatusPanesGetTheShortForms) {
   GetMarkerWorkspace()->SetStatusBar(nullptr);
 }
 
-TEST_F(MarkerInfoPanelTest, ClosedWhereItWasAndShownOnTheScreen) {
-  panel.SetWindowPos(nullptr, 300, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+TEST_F(MarkerInfoPanelTest, ClosedWhereItWasAndShownThereAgain) {
+  CRect r;
+  // Without "$$PexaAllInfo" the first show puts it at the top left.
+  panel.SetWindowPos(nullptr, 40, 50, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   panel.ShowWindow(SW_SHOWNORMAL);
+  panel.GetWindowRect(&r);
+  EXPECT_EQ(r.TopLeft(), CPoint(0, 0));
+  // Moved, then closed with its close box: hidden, its place kept, not shown at start.
+  panel.SetWindowPos(nullptr, 300, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   panel.SendMessage(WM_CLOSE);
   EXPECT_FALSE(panel.IsWindowVisible());
+  EXPECT_TRUE(::IsWindow(panel.m_hWnd));
   int16_t words[6];
   ASSERT_TRUE(CMarkerInfoPanel::ReadSettings(words));
   EXPECT_EQ(words[CMarkerInfoPanel::kWordTop], 200);
   EXPECT_EQ(words[CMarkerInfoPanel::kWordLeft], 300);
   EXPECT_EQ(words[CMarkerInfoPanel::kWordShown], 0);
+  // Shown again: where it was closed.
   panel.SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   panel.ShowWindow(SW_SHOWNORMAL);
-  CRect r;
   panel.GetWindowRect(&r);
-  EXPECT_EQ(r.left, 300);
-  EXPECT_EQ(r.top, 200);
+  EXPECT_EQ(r.TopLeft(), CPoint(300, 200));
+  // A saved place off the screen is brought back onto the main window.
+  words[CMarkerInfoPanel::kWordLeft] = 30000;
+  words[CMarkerInfoPanel::kWordTop] = -500;
+  ASSERT_TRUE(CMarkerInfoPanel::WriteSettings(words));
+  panel.ShowWindow(SW_HIDE);
+  ASSERT_TRUE(CMarkerInfoPanel::WriteSettings(words));
+  panel.ShowWindow(SW_SHOWNORMAL);
+  panel.GetWindowRect(&r);
+  CRect area;
+  parent.GetWindowRect(&area);
+  EXPECT_EQ(r.right, area.right);
+  EXPECT_EQ(r.top, area.top);
 }
 
 TEST(MarkerInfoPanelPlaceTest, KeptInsideTheArea) {

@@ -3,6 +3,8 @@
 // aside, and the current path is held to its buffer.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "base/FileStream.h"
@@ -24,6 +26,11 @@ std::string MarkerBytes(const CMarkerFile& file) {
   EXPECT_EQ(file.Save(out), 0);
   const auto& bytes = out.Writer()->Bytes();
   return std::string(bytes.begin(), bytes.end());
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 class WorkspaceCarryOverTest : public ::testing::Test {
@@ -81,11 +88,26 @@ TEST_F(WorkspaceCarryOverTest, ExitAndStartBringBackTheSameMarkerAndPath) {
     EXPECT_EQ(g_markerFile.GetCurrentLayerNumber(), g_markerFile.GetFirstUsedLayerNumber());
     EXPECT_EQ(g_markerFile.GetStyleCount(), 2);
     const std::string bytes = MarkerBytes(g_markerFile);
-    if (run > 0) EXPECT_TRUE(bytes == shown) << "the marker changed between two starts";
+    if (run > 0) {
+      EXPECT_TRUE(bytes == shown) << "the marker changed between two starts";
+    }
     shown = bytes;
     ws.SaveLastMarker();
     EXPECT_TRUE(folder.Read("Par/sys$data.tem") == bytes) << "the quit saved other bytes";
   }
+}
+
+// The default folder's carry-over is the sample marker: a start and a quit keep its
+// bytes, so the first run of the program leaves it as it was.
+TEST_F(WorkspaceCarryOverTest, TheSampleCarryOverKeepsItsBytesThroughAStartAndAQuit) {
+  const std::string sample = ReadFile(std::string(DefaultProgramFolder()) + "/Data/Samples.pxm");
+  ASSERT_FALSE(sample.empty());
+  ASSERT_TRUE(folder.Write("Par/sys$data.tem", sample));
+  ws.RestoreLastMarker();
+  EXPECT_EQ(g_markerFile.GetStyleCount(), 3);
+  EXPECT_EQ(g_markerFile.GetCurrentLayerNumber(), 1);
+  ws.SaveLastMarker();
+  EXPECT_TRUE(folder.Read("Par/sys$data.tem") == sample) << "a start and a quit changed the sample";
 }
 
 TEST_F(WorkspaceCarryOverTest, NoCarryOverGivesAnEmptyMarker) {

@@ -12,6 +12,7 @@
 #include "marker/MarkerFile.h"
 #include "markerviews/MarkerGlobals.h"
 #include "markerviews/MarkerWorkspace.h"
+#include "markerviews/MoveParamDlg.h"
 #include "markerviews/tests/WorkspaceKit.h"
 #include "platform/ui/WinDefs.h"
 #include "testkit/ScopedProgramFolder.h"
@@ -51,6 +52,10 @@ TEST_F(WorkspaceOptionsTest, NoFilesGiveTheDefaults) {
   ws.GetFabricBox(&box);
   EXPECT_EQ(box.xmax, 1000.0f);
   EXPECT_EQ(box.ymax, 120.0f);
+  // In preview the information block above the fabric takes room.
+  ws.SetPreviewMode(true);
+  ws.GetFabricBox(&box);
+  EXPECT_EQ(box.ymax, 123.0f);
 }
 
 TEST_F(WorkspaceOptionsTest, StoredValuesAreTakenAndNegativeLinesReadZero) {
@@ -87,6 +92,36 @@ TEST_F(WorkspaceOptionsTest, ShortFilesGiveTheDefault) {
   EXPECT_EQ(ws.GetColourMode(), 1);
   EXPECT_EQ(ws.GetHorizontalLinePositions()[0], 10.0f);
   EXPECT_EQ(ws.GetInfoBlockPosition(), 1);  // the missing-file defaults
+}
+
+// Every truncation of the float files keeps all their defaults.
+TEST_F(WorkspaceOptionsTest, EachTruncationOfAFloatFileGivesItsDefaults) {
+  WriteFloats(CMarkerWorkspace::kMoveParamFile, {2.0f, 90.0f, 0.5f});
+  WriteFloats(CMarkerWorkspace::kLinePositionsFile, {1.0f, 2.0f, 3.0f, 4.0f});
+  const std::string moves = folder.Read(std::string("Par/") + CMarkerWorkspace::kMoveParamFile + ".par");
+  const std::string lines = folder.Read(std::string("Par/") + CMarkerWorkspace::kLinePositionsFile + ".par");
+  ASSERT_EQ(moves.size(), 12u);
+  ASSERT_EQ(lines.size(), 16u);
+  for (size_t n = 0; n < lines.size(); ++n) {
+    SCOPED_TRACE(n);
+    ASSERT_TRUE(folder.Write(std::string("Par/") + CMarkerWorkspace::kMoveParamFile + ".par", moves.substr(0, std::min(n, moves.size() - 1))));
+    ASSERT_TRUE(folder.Write(std::string("Par/") + CMarkerWorkspace::kLinePositionsFile + ".par", lines.substr(0, n)));
+    ws.LoadOptions();
+    EXPECT_EQ(std::vector<float>(ws.GetMoveParameters(), ws.GetMoveParameters() + 3), (std::vector<float>{1.0f, 45.0f, 0.1f}));
+    EXPECT_EQ(std::vector<float>(ws.GetHorizontalLinePositions(), ws.GetHorizontalLinePositions() + 4),
+              (std::vector<float>{10, 30, 50, 50}));
+  }
+}
+
+// The move parameters as the dialog writes them, read back and written again.
+TEST_F(WorkspaceOptionsTest, MoveParametersWriteReadWriteTheSameBytes) {
+  ASSERT_TRUE(WriteMoveParameters(1.5f, 30.0f, 0.25f));
+  const std::string first = folder.Read(std::string("Par/") + CMarkerWorkspace::kMoveParamFile + ".par");
+  ASSERT_EQ(first.size(), 12u);
+  ws.LoadOptions();
+  const float* m = ws.GetMoveParameters();
+  ASSERT_TRUE(WriteMoveParameters(m[0], m[1], m[2]));
+  EXPECT_EQ(folder.Read(std::string("Par/") + CMarkerWorkspace::kMoveParamFile + ".par"), first);
 }
 
 TEST_F(WorkspaceOptionsTest, MatchingSetsTheGridDrawingFlagUntilTheFirstUpdate) {

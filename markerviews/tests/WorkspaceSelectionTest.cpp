@@ -63,6 +63,11 @@ TEST_F(WorkspaceSelectionTest, BedSelectorListsOneToTenBeds) {
     EXPECT_EQ(Entries(beds), row.listed);
     EXPECT_EQ(beds.GetCurSel(), 0);
   }
+  // A layer number that names no layer empties the list.
+  g_markerFile.Reset();
+  ws.SelectLayer(5);
+  EXPECT_EQ(beds.GetCount(), 0);
+  ws.SetSelectors(nullptr, nullptr, nullptr);
 }
 
 TEST_F(WorkspaceSelectionTest, OneStyleHidesTheQuickSelectBarAndClearsItsWord) {
@@ -109,6 +114,10 @@ TEST_F(WorkspaceSelectionTest, TheRunningToolDecidesAndTheActiveViewTakesTheCurs
   EXPECT_EQ(stranger.cursor, -1);
   ws.SelectBed(3);
   EXPECT_EQ(ws.GetMainBed(), 3);
+  // Fitting every view fits the main one to its pieces, then redraws.
+  view.calls.clear();
+  ws.FitAllViews();
+  EXPECT_EQ(view.calls, (std::vector<std::string>{"fit 1", "redraw"}));
   ws.SetMainView(nullptr);
 }
 
