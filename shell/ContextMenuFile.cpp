@@ -19,7 +19,14 @@ int ReadContextMenuFile(const char* path, std::vector<ContextMenuEntry>* entries
   if (damaged != nullptr) *damaged = false;
   std::vector<uint8_t> bytes;
   if (!ReadWholeFile(path, bytes, false)) return -1;
-  CByteReader r(bytes);
+  return ParseContextMenuBytes(bytes.data(), bytes.size(), entries, damaged, limit);
+}
+
+int ParseContextMenuBytes(const uint8_t* data, size_t size, std::vector<ContextMenuEntry>* entries, bool* damaged,
+                          int limit) {
+  entries->clear();
+  if (damaged != nullptr) *damaged = false;
+  CByteReader r(data, size);
   int32_t count = 0;
   if (!r.ReadI32(count, "context menu count") || count <= 0) return 0;
   constexpr uint64_t kEntryBytes = 4 + kContextMenuTextBytes;

@@ -22,5 +22,8 @@ inline constexpr int kContextMenuTextBytes = 260;
 inline constexpr int kContextMenuLimit = 1024;
 int ReadContextMenuFile(const char* path, std::vector<ContextMenuEntry>* entries, bool* damaged = nullptr,
                         int limit = kContextMenuLimit);
+// The same for the file's bytes (never -1).
+int ParseContextMenuBytes(const uint8_t* data, size_t size, std::vector<ContextMenuEntry>* entries,
+                          bool* damaged = nullptr, int limit = kContextMenuLimit);
 // Its path in the program folder's Par folder ("$$14506", or another file's name).
 CString ContextMenuFilePath(const char* name = "$$14506");

@@ -120,8 +120,12 @@ BOOL CZoomWindowTool::OnSetCursor(CWnd*, UINT, UINT) {
 
 // ---- zoom out, zoom to the pattern
 
-CZoomOutTool::CZoomOutTool(CShellView* view) : CViewTool(view, kToolZoomOut) {
+CZoomOutTool::CZoomOutTool(CShellView* view, float extentLimit) : CViewTool(view, kToolZoomOut) {
   const WorldRect& w = view->GetPainter().GetWorldWindow();
+  if (extentLimit > 0) {
+    const CBoundBox& e = view->GetExtent();
+    if (e.GetWidth() * extentLimit < w.x1 - w.x0 || e.GetHeight() * extentLimit < w.y1 - w.y0) return;
+  }
   const float halfWidth = (w.x1 - w.x0) / 2, halfHeight = (w.y1 - w.y0) / 2;
   const CBoundBox window(w.x0 - halfWidth, w.y0 - halfHeight, w.x1 + halfWidth, w.y1 + halfHeight);
   const DeviceRect& d = view->GetPainter().GetDeviceRect();

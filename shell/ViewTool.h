@@ -98,10 +98,12 @@ class CZoomWindowTool : public CViewTool {
   int32_t m_rect[4] = {0, 0, 0, 0};  // the two corners: x1, y1, x2, y2
 };
 
-// Twice the window, about the same centre.
+// Twice the window, about the same centre. With a limit, only while the view's
+// extent times the limit is at least the window in both directions (the marker
+// views stop at ten times their extent).
 class CZoomOutTool : public CViewTool {
  public:
-  explicit CZoomOutTool(CShellView* view);
+  explicit CZoomOutTool(CShellView* view, float extentLimit = 0);
 };
 
 // The whole pattern, grown by the fit margin, becomes the view's extent and is shown.

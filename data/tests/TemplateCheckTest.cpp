@@ -150,6 +150,33 @@ TEST(TemplateCheckTest, EveryTemplateOfTheProgramFolderIsSound) {
   AfxSetResourceFolder(nullptr);
 }
 
+// The marker program's templates in its own resource folder, its own text table
+// looked up before the shared one.
+bool HasMarkerText(int number) {
+  static CTextTable* own = [] {
+    auto* table = new CTextTable;
+    std::string bytes = ReadAll(std::string(VK_TEST_PROGRAM_DIR) + "/Pexa/pexastr.edt");
+    table->Parse(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    return table;
+  }();
+  char out[128];
+  return own->Query(1, number, out) == 0 || HasText(number);
+}
+
+TEST(TemplateCheckTest, EveryTemplateOfTheMarkerProgramIsSound) {
+  AfxSetResourceFolder((std::string(VK_TEST_PROGRAM_DIR) + "/Pexa").c_str());
+  std::vector<int> ids = ListDialogTemplates();
+  EXPECT_GE(ids.size(), 5u);
+  for (int id : ids) {
+    SCOPED_TRACE("marker template " + std::to_string(id));
+    CDialogTemplate t;
+    CTemplateError e;
+    ASSERT_TRUE(LoadDialogTemplate(id, &t, &e)) << "line " << e.line << ": " << e.message.GetString();
+    for (const std::string& f : Faults(t, &HasMarkerText)) ADD_FAILURE() << f;
+  }
+  AfxSetResourceFolder(nullptr);
+}
+
 // Product sources (.cpp and .h outside tests, builds, fuzz and bench), by path from
 // the repository root.
 std::map<std::string, std::string> ProductSources() {

@@ -201,7 +201,9 @@ void CFrameWnd::OnClose() {
     if (!doc && !app->SaveAllModified()) return;
     app->HideApplication();
     app->CloseAllDocuments(FALSE);
-    if (!::IsWindow(m_hWnd)) return;
+    // Closing the documents may have destroyed this frame, and with it this object
+    // (its window going cleared the main window first).
+    if (app->m_pMainWnd != this || !::IsWindow(m_hWnd)) return;
   }
   if (doc && doc->m_bAutoDelete) {
     // The last frame of its document closes the document (which destroys this frame).

@@ -155,6 +155,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
                           CRect(0, 0, 0, 0), AFX_IDW_TOOLBAR) ||
       !m_toolBar.LoadToolBar(kResource))
     return -1;
+  m_toolBar.SetMode(kToolBarMain);  // the small buttons with the images above
 
   if (!m_statusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_BOTTOM | CBRS_BORDER_TOP, AFX_IDW_STATUS_BAR))
     return -1;

@@ -34,6 +34,7 @@ BEGIN_MESSAGE_MAP(CPexaApp, CWinApp)
   ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
   ON_COMMAND(ID_FILE_NEW, CWinApp::OnFileNew)
   ON_COMMAND(ID_FILE_OPEN, CWinApp::OnFileOpen)
+  ON_COMMAND(ID_APP_EXIT, OnAppExit)
 END_MESSAGE_MAP()
 
 namespace {
@@ -190,6 +191,11 @@ int CPexaApp::ExitInstance() {
   if (m_pMainWnd != nullptr && m_pMainWnd->m_hWnd != nullptr) m_instance.UnmarkMainWindow(m_pMainWnd->m_hWnd);
   m_instance.Release();
   return CWinApp::ExitInstance();
+}
+
+void CPexaApp::OnAppExit() {
+  // Closing the frame saves the bar layout and the carry-over on its way.
+  if (m_pMainWnd != nullptr && m_pMainWnd->m_hWnd != nullptr) m_pMainWnd->PostMessage(WM_CLOSE, 0, 0);
 }
 
 void CPexaApp::OnAppAbout() {

@@ -38,6 +38,7 @@ class CPexaApp : public CWinApp {
   BOOL InitInstance() override;
   int ExitInstance() override;
   void OnAppAbout();
+  void OnAppExit();
 
   pexa::CMainFrame* GetMainFrame() const;
 

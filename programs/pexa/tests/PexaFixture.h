@@ -48,6 +48,15 @@ inline std::string ReadAll(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// What the frame's update handler makes of a command's state.
+struct UpdateProbe : CCmdUI {
+  explicit UpdateProbe(UINT id) { m_nID = id; }
+  void Enable(BOOL on) override { enabled = on; }
+  void SetCheck(int c) override { checked = c; }
+  BOOL enabled = -1;
+  int checked = -1;
+};
+
 class PexaTest : public ::testing::Test {
  protected:
   void SetUp() override {

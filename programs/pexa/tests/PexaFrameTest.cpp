@@ -187,11 +187,7 @@ TEST_F(PexaTest, TheQuickSelectStateOfOneStyleIsUncheckedAndClearsItsWordOnce) {
   BuildFilePath(CMarkerWorkspace::kFileSetFile, g_folders.Path(CDataFolders::kPar), ".par", path);
   ASSERT_EQ(ReadWriteParFile(2, path, nullptr, 0, nullptr, 0, 0, words, 6), 0);
   ASSERT_LT(GetMarkerFile()->GetStyleCount(), 2);
-  struct Probe : CCmdUI {
-    int checked = -1;
-    void SetCheck(int c) override { checked = c; }
-  } ui;
-  ui.m_nID = 21058;
+  UpdateProbe ui(21058);
   Frame()->OnUpdateMarkerCommand(&ui);
   EXPECT_EQ(ui.checked, 0);
   int16_t read[6] = {};
@@ -268,6 +264,45 @@ TEST_F(PexaTest, TheAboutBoxRepeatsTheLastLineOfAShortVersionFile) {
   about.GetWindowText(caption);
   EXPECT_EQ(caption.Find('('), -1);
   about.DestroyWindow();
+}
+
+TEST_F(PexaTest, TheBarLayoutFileWritesReadsAndWritesTheSameBytes) {
+  ASSERT_TRUE(StartPexa());
+  pexa::CMainFrame* frame = Frame();
+  frame->m_auxBar.SetStateSizes(CSize(300, 120), CSize(90, 400), CSize(310, 130));
+  frame->SaveBarLayout();
+  const std::string path = m_folder / "Par/$$PexaBarState.par";
+  const std::string bytes = ReadAll(path);
+  ASSERT_GT(bytes.size(), 72u);
+  pexa::BarSizes sizes;
+  SBarState state;
+  CReadError error;
+  const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+  ASSERT_TRUE(pexa::ReadBarLayout(data, bytes.size(), &sizes, &state, &error)) << error.Describe();
+  EXPECT_EQ(sizes.values[6], 300);   // the auxiliary bar's horizontal width
+  EXPECT_EQ(sizes.values[9], 400);   // its vertical height
+  const std::vector<uint8_t> again = pexa::WriteBarLayout(sizes, state);
+  EXPECT_TRUE(std::string(again.begin(), again.end()) == bytes);
+  // Every cut of the file is refused with the place and the field.
+  for (size_t n = 0; n < bytes.size(); ++n) {
+    CReadError cut;
+    EXPECT_FALSE(pexa::ReadBarLayout(data, n, &sizes, &state, &cut)) << n;
+    EXPECT_FALSE(cut.Ok()) << n;
+    EXPECT_NE(std::string(cut.field), "") << n;
+  }
+  // A damaged file keeps the layout as it is.
+  frame->m_auxBar.SetStateSizes(CSize(280, 100), CSize(280, 100), CSize(280, 100));
+  ASSERT_TRUE(m_folder.Write("Par/$$PexaBarState.par", bytes.substr(0, 80)));
+  frame->LoadBarLayout();
+  CSize h, v, f;
+  frame->m_auxBar.GetStateSizes(&h, &v, &f);
+  EXPECT_EQ(h, CSize(280, 100));
+  // The whole file puts the sizes back.
+  ASSERT_TRUE(m_folder.Write("Par/$$PexaBarState.par", bytes));
+  frame->LoadBarLayout();
+  frame->m_auxBar.GetStateSizes(&h, &v, &f);
+  EXPECT_EQ(h, CSize(300, 120));
+  EXPECT_EQ(v, CSize(90, 400));
 }
 
 }  // namespace

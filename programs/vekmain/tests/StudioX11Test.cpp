@@ -39,6 +39,7 @@
 #include "studio/StyleFile.h"
 #include "studio/VekView.h"
 #include "testkit/OutsideTool.h"
+#include "testkit/ProgramProcess.h"
 #include "testkit/TempProgramFolder.h"
 // Last: Xlib's macros.
 #include "platform/ui/tests/X11Screen.h"
@@ -53,16 +54,8 @@ using namespace std::chrono_literals;
 constexpr const char* kScreen = "1280x1024x24";
 constexpr const char* kSample = "Data/Bodice.pac";
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::string PictureFolder() {
-  const std::string folder = fs::current_path().string() + "/pictures";
-  fs::create_directories(folder);
-  return folder;
-}
+using vk_process::PictureFolder;
+std::string ReadAll(const std::string& path) { return vk_process::ReadFileBytes(path); }
 
 // A program folder of its own for each studio: the data files, and the program beside
 // them (linked where the file system allows, else copied), so that the folder of the
@@ -72,9 +65,8 @@ struct StudioFolder {
   TempProgramFolder settings{TempProgramFolder::kEmpty};
   bool Ok() {
     if (!data.Ok() || !settings.Ok()) return false;
+    if (!vk_process::PlaceProgram(VK_VEKMAIN_PROGRAM, data / "vekmain")) return false;
     std::error_code ec;
-    fs::create_hard_link(VK_VEKMAIN_PROGRAM, data / "vekmain", ec);
-    if (ec) fs::copy_file(VK_VEKMAIN_PROGRAM, data / "vekmain", ec);
     fs::create_directories(settings / "config", ec);
     fs::create_directories(settings / "run", ec);
     fs::permissions(settings / "run", fs::perms::owner_all, ec);
@@ -87,80 +79,21 @@ struct StudioFolder {
 pid_t StartStudio(const StudioFolder& f, const std::string& display, const std::vector<std::string>& args) {
   std::vector<std::string> all = {f.data / "vekmain"};
   all.insert(all.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& a : all) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  std::vector<std::string> env = {"DISPLAY=" + display, "XDG_CONFIG_HOME=" + f.settings / "config",
-                                  "XDG_RUNTIME_DIR=" + f.settings / "run", "HOME=" + f.settings.Path()};
-  for (char** e = environ; *e != nullptr; ++e) {
-    const std::string v = *e;
-    if (v.rfind("LSAN_OPTIONS=", 0) == 0 || v.rfind("ASAN_OPTIONS=", 0) == 0 || v.rfind("PATH=", 0) == 0 ||
-        v.rfind("TMPDIR=", 0) == 0)
-      env.push_back(v);
-  }
-  std::vector<char*> envp;
-  for (std::string& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
   // What the program says goes to a log beside its settings, for a failure's message.
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  const std::string log = f.settings / "studio.log";
-  posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  pid_t pid = -1;
-  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  return spawned == 0 ? pid : -1;
+  return vk_process::SpawnProgram(all, display, f.settings.Path(), f.settings / "studio.log");
 }
 
 // A studio still running when a test ends (a failed assertion) is killed and waited for.
-struct Reaper {
-  pid_t pid;
-  ~Reaper() {
-    if (pid > 0 && ::waitpid(pid, nullptr, WNOHANG) == 0) {
-      ::kill(pid, SIGKILL);
-      ::waitpid(pid, nullptr, 0);
-    }
-  }
-};
+using Reaper = vk_process::ProcessReaper;
 
-// The exit code, or -1 when the process did not end in time.
-int WaitExit(pid_t pid, std::chrono::milliseconds limit) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (std::chrono::steady_clock::now() < end) {
-    int status = 0;
-    if (::waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
-    std::this_thread::sleep_for(20ms);
-  }
-  return -1;
-}
+using vk_process::WaitExit;
 
-// The number of visible windows whose name holds `name`.
-int CountWindows(const std::string& display, const std::string& name) {
-  const std::string cmd = "DISPLAY=" + display + " xdotool search --onlyvisible --name '" + name + "' 2>/dev/null | wc -l";
-  FILE* p = ::popen(cmd.c_str(), "r");
-  if (p == nullptr) return 0;
-  int n = 0;
-  if (std::fscanf(p, "%d", &n) != 1) n = 0;
-  ::pclose(p);
-  return n;
-}
+using vk_process::CountWindows;
 
 // The place and size of the first visible window whose name holds `name`.
 CRect WindowGeometry(const std::string& display, const std::string& name) {
-  const std::string cmd = "DISPLAY=" + display + " xdotool search --onlyvisible --name '" + name +
-                          "' getwindowgeometry --shell 2>/dev/null";
-  FILE* p = ::popen(cmd.c_str(), "r");
-  if (p == nullptr) return CRect();
   int x = 0, y = 0, w = 0, h = 0;
-  char line[128];
-  while (std::fgets(line, sizeof line, p) != nullptr) {
-    std::sscanf(line, "X=%d", &x);
-    std::sscanf(line, "Y=%d", &y);
-    std::sscanf(line, "WIDTH=%d", &w);
-    std::sscanf(line, "HEIGHT=%d", &h);
-  }
-  ::pclose(p);
+  if (!vk_process::WindowPlace(display, name, &x, &y, &w, &h)) return CRect();
   return CRect(x, y, x + w, y + h);
 }
 

@@ -1,0 +1,294 @@
+// The built marker program end to end on a private X server: started on a copy of the
+// program folder whose carry-over is the sample marker, its screen compared with the
+// headless picture of the same view, the wheel and a middle-button drag moving the
+// scroll bars, the pointer's coordinates in the status pane, File > Exit keeping the
+// same marker, a second start on it, and a start while that one runs ending at once.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "base/ParFile.h"
+#include "markerviews/MarkerGlobals.h"
+#include "markerviews/MarkerWorkspace.h"
+#include "platform/sys/MessageBox.h"
+#include "platform/ui/Display.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/Message.h"
+#include "programs/pexa/MainFrame.h"
+#include "programs/pexa/PexaApp.h"
+#include "testkit/OutsideTool.h"
+#include "testkit/ProgramProcess.h"
+#include "testkit/TempProgramFolder.h"
+// Last: Xlib's macros.
+#include "platform/ui/tests/X11Screen.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr const char* kScreen = "1280x1024x24";
+constexpr const char* kSample = "Data/Samples.pxm";
+constexpr const char* kCarryOver = "Par/sys$data.tem";
+
+using vk_process::PictureFolder;
+std::string ReadAll(const std::string& path) { return vk_process::ReadFileBytes(path); }
+
+// A program folder of its own: the data files with the sample as the carry-over,
+// "$$Pexafilename" naming the sample, the statistics panel shown at start, and the
+// program beside them.
+struct PexaFolder {
+  TempProgramFolder data{TempProgramFolder::kDefaultFiles};
+  TempProgramFolder settings{TempProgramFolder::kEmpty};
+  bool Ok() {
+    if (!data.Ok() || !settings.Ok()) return false;
+    if (!vk_process::PlaceProgram(VK_PEXA_PROGRAM, data / "pexa")) return false;
+    std::error_code ec;
+    fs::copy_file(data / kSample, data / kCarryOver, fs::copy_options::overwrite_existing, ec);
+    std::string record(256, '\0');
+    const std::string sample = data / kSample;
+    std::memcpy(&record[0], sample.data(), std::min<size_t>(sample.size(), 255));
+    if (!data.Write("Par/$$Pexafilename.par", record)) return false;
+    const int16_t words[6] = {0, 0, 0, 0, 1, 0};
+    if (!data.Write("Par/$$PexaAllInfo.par", std::string(reinterpret_cast<const char*>(words), sizeof words)))
+      return false;
+    fs::create_directories(settings / "config", ec);
+    fs::create_directories(settings / "run", ec);
+    fs::permissions(settings / "run", fs::perms::owner_all, ec);
+    return !ec;
+  }
+  std::string Title() const { return "Pexa    " + (data / kSample); }
+};
+
+pid_t StartPexa(const PexaFolder& f, const std::string& display) {
+  return vk_process::SpawnProgram({f.data / "pexa"}, display, f.settings.Path(), f.settings / "pexa.log");
+}
+
+using Reaper = vk_process::ProcessReaper;
+using vk_process::CountWindows;
+using vk_process::WaitExit;
+using vk_process::WaitFor;
+
+// What the headless program shows on a screen of the same size: the view's picture,
+// where the view, the scroll bars and the coordinates pane lie, and the File menu.
+struct HeadlessView {
+  CRect view, horzBar, vertBar, pane;
+  CPoint fileMenu;
+};
+
+HeadlessView DrawHeadless(const std::string& picture) {
+  HeadlessView out;
+  PexaFolder f;
+  if (!f.Ok()) return out;
+  const std::string savedConfig = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
+  const std::string savedRuntime = std::getenv("XDG_RUNTIME_DIR") ? std::getenv("XDG_RUNTIME_DIR") : "";
+  setenv("XDG_CONFIG_HOME", (f.settings / "config").c_str(), 1);
+  setenv("XDG_RUNTIME_DIR", (f.settings / "run").c_str(), 1);
+  InitDisplay(DisplayKind::kHeadless);
+  MessageBoxHook::SetEcho(false);
+  {
+    CPexaApp app;
+    app.m_programFolder = f.data.Path().c_str();
+    app.m_argv = {(f.data / "pexa").c_str()};
+    if (app.InitInstance()) {
+      for (int round = 0; round < 20; ++round) {
+        MSG m;
+        while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+        for (LONG i = 0; app.OnIdle(i) && i < 10; ++i) {
+        }
+      }
+      auto* frame = dynamic_cast<pexa::CMainFrame*>(app.m_pMainWnd);
+      CPexaView* view = frame != nullptr ? frame->GetMainView() : nullptr;
+      if (view != nullptr && view->WritePicture(picture.c_str())) {
+        view->GetClientRect(&out.view);
+        view->ClientToScreen(&out.view);
+        frame->m_horzBar.GetClientRect(&out.horzBar);
+        frame->m_horzBar.ClientToScreen(&out.horzBar);
+        frame->m_vertBar.GetClientRect(&out.vertBar);
+        frame->m_vertBar.ClientToScreen(&out.vertBar);
+        frame->m_statusBar.GetItemRect(2, &out.pane);
+        frame->m_statusBar.ClientToScreen(&out.pane);
+        CRect item;
+        if (GetMenuItemRect(frame->m_hWnd, ::GetMenu(frame->m_hWnd), 0, &item)) out.fileMenu = item.CenterPoint();
+      }
+      if (frame != nullptr) frame->DestroyWindow();
+    }
+    app.ExitInstance();
+  }
+  ShutDownDisplay();
+  MessageBoxHook::SetEcho(true);
+  setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
+  setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
+  return out;
+}
+
+// A PNG's pixels (0x00RRGGBB), its width and height.
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<uint32_t> pixels;
+  uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + x]; }
+};
+
+Picture ReadPng(const std::string& path) {
+  Picture p;
+  cairo_surface_t* s = cairo_image_surface_create_from_png(path.c_str());
+  if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
+    p.width = cairo_image_surface_get_width(s);
+    p.height = cairo_image_surface_get_height(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    for (int y = 0; y < p.height; ++y) {
+      const auto* row = reinterpret_cast<const uint32_t*>(data + y * stride);
+      for (int x = 0; x < p.width; ++x) p.pixels.push_back(row[x] & 0xFFFFFF);
+    }
+  }
+  cairo_surface_destroy(s);
+  return p;
+}
+
+// The pixels of a screen rectangle, row by row.
+std::vector<uint32_t> Region(const Picture& p, const CRect& r) {
+  std::vector<uint32_t> out;
+  for (int y = std::max(0L, static_cast<long>(r.top)); y < std::min<long>(p.height, r.bottom); ++y)
+    for (int x = std::max(0L, static_cast<long>(r.left)); x < std::min<long>(p.width, r.right); ++x) out.push_back(p.At(x, y));
+  return out;
+}
+
+std::string Point(CPoint p) { return std::to_string(p.x) + " " + std::to_string(p.y); }
+
+// The top-left corner of the named window on the screen.
+CPoint WindowCorner(const std::string& display, const std::string& name) {
+  int x = 0, y = 0, w = 0, h = 0;
+  if (!vk_process::WindowPlace(display, name, &x, &y, &w, &h)) return CPoint(0, 0);
+  return CPoint(x, y);
+}
+
+// The pointer onto the menu bar's File first (the view lets go of the mouse as the
+// pointer leaves it), then the click, and time for the menu to show.
+bool OpenFileMenu(const std::string& display, CPoint at) {
+  if (!uitest::RunTool(display, "mousemove " + Point(at))) return false;
+  std::this_thread::sleep_for(500ms);
+  const bool ok = uitest::RunTool(display, "click 1");
+  std::this_thread::sleep_for(700ms);
+  return ok;
+}
+
+TEST(PexaX11Test, StartsOnTheCarryOverZoomsPansQuitsAndAStartWhileItRunsEnds) {
+  VK_SKIP_WITHOUT_TOOL("Xvfb");
+  VK_SKIP_WITHOUT_TOOL("xdotool");
+  const std::string pictures = PictureFolder();
+  const HeadlessView reference = DrawHeadless(pictures + "/pexa_headless_view.png");
+  ASSERT_FALSE(reference.view.IsRectEmpty()) << "the headless program drew no view";
+
+  uitest::Xvfb server(kScreen);
+  ASSERT_TRUE(server.Ok());
+  PexaFolder f;
+  ASSERT_TRUE(f.Ok());
+  const std::string carried = ReadAll(f.data / kCarryOver);
+  ASSERT_FALSE(carried.empty());
+  const pid_t pexa = StartPexa(f, server.Name());
+  ASSERT_GT(pexa, 0);
+  Reaper reaper{pexa};
+  ASSERT_TRUE(WaitFor(60s, [&] { return CountWindows(server.Name(), f.Title()) > 0; }))
+      << "no window titled with the sample's path; the program said:\n" << ReadAll(f.settings / "pexa.log");
+  std::this_thread::sleep_for(1500ms);
+
+  // The start-up screen: the view as the headless program paints it.
+  const std::string start = pictures + "/pexa_start.png";
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), start));
+  const Picture shot = ReadPng(start), headless = ReadPng(pictures + "/pexa_headless_view.png");
+  ASSERT_EQ(headless.width, reference.view.Width());
+  int same = 0, total = 0;
+  for (int y = 0; y < headless.height; y += 4) {
+    for (int x = 0; x < headless.width; x += 4) {
+      ++total;
+      if (shot.At(reference.view.left + x, reference.view.top + y) == headless.At(x, y)) ++same;
+    }
+  }
+  EXPECT_GT(same, total * 95 / 100) << same << " of " << total << " pixels as the headless view";
+
+  // The pointer over the view: its coordinates in the status pane, which change as it moves.
+  const CPoint centre = reference.view.CenterPoint();
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(centre)));
+  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_pointer_a.png"));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(CPoint(centre.x + 200, centre.y + 100))));
+  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_pointer_b.png"));
+  const auto paneA = Region(ReadPng(pictures + "/pexa_pointer_a.png"), reference.pane);
+  const auto paneB = Region(ReadPng(pictures + "/pexa_pointer_b.png"), reference.pane);
+  ASSERT_FALSE(paneA.empty());
+  EXPECT_NE(std::count(paneA.begin(), paneA.end(), paneA.front()), static_cast<long>(paneA.size()))
+      << "the coordinates pane shows no text";
+  EXPECT_NE(paneA, paneB) << "the coordinates did not follow the pointer";
+
+  // The wheel zooms in at the pointer: the scroll bars take the new window.
+  const auto barsBefore = Region(ReadPng(pictures + "/pexa_pointer_b.png"), reference.horzBar);
+  // Ten steps in, until the window is narrower than the extent and the bar has room.
+  for (int i = 0; i < 10; ++i) ASSERT_TRUE(uitest::RunTool(server.Name(), "click 4"));
+  std::this_thread::sleep_for(1s);
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_wheel.png"));
+  const auto barsWheel = Region(ReadPng(pictures + "/pexa_wheel.png"), reference.horzBar);
+  EXPECT_NE(barsBefore, barsWheel) << "the wheel left the horizontal scroll bar as it was";
+
+  // A middle-button drag pans: the same pointer place then shows other coordinates.
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(centre)));
+  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_before_pan.png"));
+  const auto paneBeforePan = Region(ReadPng(pictures + "/pexa_before_pan.png"), reference.pane);
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousedown 2"));
+  std::this_thread::sleep_for(300ms);
+  for (int step = 1; step <= 5; ++step) {
+    ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(CPoint(centre.x - 30 * step, centre.y - 16 * step))));
+    std::this_thread::sleep_for(150ms);
+  }
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mouseup 2"));
+  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(CPoint(centre.x + 1, centre.y))));
+  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(centre)));
+  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_pan.png"));
+  EXPECT_NE(Region(ReadPng(pictures + "/pexa_pan.png"), reference.pane), paneBeforePan)
+      << "after the pan the pointer's place shows the same coordinates";
+
+  // File > Exit: the carry-over holds the same marker.
+  ASSERT_TRUE(OpenFileMenu(server.Name(), reference.fileMenu));
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_file_menu.png"));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "key x"));
+  EXPECT_EQ(WaitExit(pexa, 60s), 0) << "the program did not end; it said:\n" << ReadAll(f.settings / "pexa.log");
+  reaper.pid = -1;
+  EXPECT_TRUE(ReadAll(f.data / kCarryOver) == carried) << "the carry-over changed";
+
+  // A second start shows the same marker; a start while it runs brings it forward and ends.
+  const pid_t again = StartPexa(f, server.Name());
+  Reaper reaper2{again};
+  ASSERT_TRUE(WaitFor(60s, [&] { return CountWindows(server.Name(), f.Title()) > 0; }))
+      << ReadAll(f.settings / "pexa.log");
+  std::this_thread::sleep_for(1s);
+  const pid_t third = StartPexa(f, server.Name());
+  Reaper reaper3{third};
+  EXPECT_EQ(WaitExit(third, 60s), 0) << "a start while one runs did not end";
+  reaper3.pid = -1;
+  EXPECT_EQ(CountWindows(server.Name(), f.Title()), 1);
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_second_start.png"));
+  // Brought forward, the window may have been restored from maximised: its File menu
+  // lies as far from its corner as it did.
+  const CPoint corner = WindowCorner(server.Name(), f.Title());
+  ASSERT_TRUE(OpenFileMenu(server.Name(), CPoint(corner.x + reference.fileMenu.x, corner.y + reference.fileMenu.y)));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "key x"));
+  EXPECT_EQ(WaitExit(again, 60s), 0);
+  reaper2.pid = -1;
+}
+
+}  // namespace
