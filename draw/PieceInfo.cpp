@@ -1,5 +1,6 @@
 // Piece information: the grain line with its arrowheads and the column of annotation
 // texts around its middle, each part under its own element-filter bit.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -73,21 +74,71 @@ int FamilyPlace(const CPieceTable& table, int32_t size, int32_t* main) {
   return 0;
 }
 
+// The sizes of a piece's family that are drawn: in the piece table's list, shown and
+// checked, in size order.
+std::vector<int32_t> DrawnFamily(const CPieceTable& table, int32_t size) {
+  std::vector<int32_t> drawn;
+  int32_t main = 0;
+  if (FamilyPlace(table, size, &main) == 0) return drawn;
+  for (int k = 1; k <= table.GetPieceFamilyCount(main); ++k) {
+    const int32_t member = table.GetPieceFamilyMember(main, k);
+    if (member != 0 && table.IsPieceShown(member) && table.IsPieceChecked(member)) drawn.push_back(member);
+  }
+  return drawn;
+}
+
+int32_t ShapeNumber(const CShape& shape) {
+  const auto* instance = dynamic_cast<const CPieceElement*>(&shape);
+  return instance != nullptr ? instance->m_elementNumber : shape.m_id;
+}
+
+// The grain line of a size's copy of the piece information.
+bool SizeGrainLine(CPatternData* pattern, int32_t size, int32_t number, FPoint* s, FPoint* e) {
+  CPieceElement* element = pattern->FindPieceElement(size, number);
+  if (element == nullptr) return false;
+  int16_t type = 0;
+  HeapBlock<float> points;
+  HeapBlock<void> block;
+  if (element->CopyPoints(&type, points.out(), block.out()) != 0 || !points || type != kGeomPieceInfo) return false;
+  *s = {points.get()[0], points.get()[1]};
+  *e = {points.get()[2], points.get()[3]};
+  return true;
+}
+
 // Whether another size writes this piece's text column: in a nest of sizes each
-// size's column lies over the others', a little shifted, and none can be read, so
-// only the size in the master size's place writes it, when that size is drawn too.
+// size's column would lie over the others', a little shifted, and none could be read,
+// so one size writes it: the one in the master size's place when it is drawn, else
+// the first size drawn.
 bool AnotherSizeWritesTheColumn(const CShape& shape, CPatternData* pattern) {
   if (pattern == nullptr) return false;
   const CPieceTable& table = pattern->GetPieceTable();
   const int32_t size = g_drawState.GetCurrentSize();
+  const int32_t number = ShapeNumber(shape);
+  std::vector<int32_t> drawn = DrawnFamily(table, size);
+  drawn.erase(std::remove_if(drawn.begin(), drawn.end(),
+                             [&](int32_t member) { return pattern->FindPieceElement(member, number) == nullptr; }),
+              drawn.end());
+  if (drawn.empty()) return false;
   int32_t masterMain = 0, main = 0;
   const int place = FamilyPlace(table, pattern->GetMasterPiece(), &masterMain);
-  if (place == 0 || FamilyPlace(table, size, &main) == 0) return false;
-  const int32_t writer = table.GetPieceFamilyMember(main, place);
-  if (writer == 0 || writer == size || !table.IsPieceShown(writer) || !table.IsPieceChecked(writer)) return false;
-  const auto* instance = dynamic_cast<const CPieceElement*>(&shape);
-  const int32_t number = instance != nullptr ? instance->m_elementNumber : shape.m_id;
-  return pattern->FindPieceElement(writer, number) != nullptr;
+  int32_t writer = drawn.front();
+  if (place != 0 && FamilyPlace(table, size, &main) != 0) {
+    const int32_t inPlace = table.GetPieceFamilyMember(main, place);
+    if (std::find(drawn.begin(), drawn.end(), inPlace) != drawn.end()) writer = inPlace;
+  }
+  return writer != size && std::find(drawn.begin(), drawn.end(), size) != drawn.end();
+}
+
+// How far the drawn sizes' grain lines of this piece reach towards the column's side.
+float NestReach(const CShape& shape, CPatternData* pattern, const FPoint& s, const FPoint& e, const FPoint& side) {
+  if (pattern == nullptr) return 0;
+  const int32_t number = ShapeNumber(shape);
+  float reach = 0;
+  for (int32_t member : DrawnFamily(pattern->GetPieceTable(), g_drawState.GetCurrentSize())) {
+    FPoint ms, me;
+    if (SizeGrainLine(pattern, member, number, &ms, &me)) reach = std::max(reach, GrainReach(s, e, side, ms, me));
+  }
+  return reach;
 }
 
 // The grain line's point sequence for an arrow style (S start, E end, X+ and X- the
@@ -145,39 +196,8 @@ int16_t CDevicePainter::DrawPieceInfo(CShape* shape, int16_t mode, CPatternData*
 
   if (AnotherSizeWritesTheColumn(*shape, pattern)) return tally.Any() ? tally.Result() : kClassOutside;
 
-  // The text column: across the grain line at its middle, or along the line from the
-  // middle to the end; positive offsets lie to the left of the grain line's
-  // direction, or towards its end.
-  const FPoint a{(s.x + e.x) / 2, (s.y + e.y) / 2};
-  SegmentRecord grain;
-  MakeSegment(s, e, &grain);
-  FPoint u{-grain.uy, grain.ux};
-  if (f.textDirection != 0) {
-    SegmentRecord toEnd;
-    MakeSegment(a, e, &toEnd);
-    u = {toEnd.ux, toEnd.uy};
-  }
-  float direction = 0;
-  CalcSegmentAngle(s, e, &direction);
-  uint8_t record[TextRec::kSize] = {};
-  const int16_t first = 1, alignment = 2;
-  const float angle = static_cast<float>(f.textDirection) * -90.0f;
-  const float angle2 = static_cast<float>(direction * 180 * 0.3183098861837907);
-  std::memcpy(record + TextRec::kSetMarker, &first, 2);
-  std::memcpy(record + TextRec::kHAlign, &alignment, 2);
-  std::memcpy(record + TextRec::kVAlign, &alignment, 2);
-  std::memcpy(record + TextRec::kAngle, &angle, 4);
-  std::memcpy(record + TextRec::kAngle2, &angle2, 4);
-  std::memcpy(record + TextRec::kHeight, &f.textHeight, 4);
-  const float h = f.textHeight;
-  auto drawLine = [&](const std::string& text, float offset) {
-    const size_t n = std::min(text.size(), TextRec::kMaxText);
-    std::memset(record + TextRec::kText, 0, TextRec::kTextRoom);
-    std::memcpy(record + TextRec::kText, text.data(), n);
-    const float at[2] = {a.x + offset * u.x, a.y + offset * u.y};
-    return tally.Add(DrawText(at, record));
-  };
-
+  // The lines of the text column, drawn beside the grain line.
+  std::vector<std::string> lines;
   std::string label;
   const char* styleName = pattern != nullptr ? pattern->GetDesignInfo().m_styleName : "";
   if (FilterOn(kBitPatternName) && styleName[0] != 0)
@@ -192,34 +212,45 @@ int16_t CDevicePainter::DrawPieceInfo(CShape* shape, int16_t mode, CPatternData*
       label += f.fallbackName + ":";
     }
   }
-  float offset = -0.5f * h;
   if (!label.empty()) {
     label.pop_back();
-    offset = 0.5f * h;
-    if (drawLine(label, offset)) return tally.Result();
+    lines.push_back(label);
   }
   if (FilterOn(kBitSizes)) {
-    const std::string sizes = ComposeSizeList(f);
-    if (!sizes.empty()) {
-      offset -= h;
-      if (drawLine(sizes, offset)) return tally.Result();
-    }
+    std::string sizes = ComposeSizeList(f);
+    if (!sizes.empty()) lines.push_back(std::move(sizes));
   }
   if (FilterOn(kBitMaterial)) {
-    const std::string material = ComposeMaterialLine(f);
-    if (!material.empty()) {
-      offset -= h;
-      if (drawLine(material, offset)) return tally.Result();
-    }
+    std::string material = ComposeMaterialLine(f);
+    if (!material.empty()) lines.push_back(std::move(material));
   }
-  if (FilterOn(kBitAreas)) {
-    offset -= h;
-    if (drawLine(ComposeMeasureLine(kCaptionAreas, areas[0], areas[1], true), offset)) return tally.Result();
-  }
-  if (FilterOn(kBitPerimeters)) {
-    offset -= h;
-    if (drawLine(ComposeMeasureLine(kCaptionPerimeters, perimeters[0], perimeters[1], false), offset))
-      return tally.Result();
+  if (FilterOn(kBitAreas)) lines.push_back(ComposeMeasureLine(kCaptionAreas, areas[0], areas[1], true));
+  if (FilterOn(kBitPerimeters))
+    lines.push_back(ComposeMeasureLine(kCaptionPerimeters, perimeters[0], perimeters[1], false));
+  if (lines.empty()) return tally.Any() ? tally.Result() : kClassOutside;
+
+  const FPoint side = LabelColumnSide(s, e, f.textDirection);
+  const LabelColumn column = PlaceLabelColumn(s, e, f.textDirection, f.textHeight, static_cast<int>(lines.size()),
+                                              NestReach(*shape, pattern, s, e, side));
+  float direction = 0;
+  CalcSegmentAngle(s, e, &direction);
+  uint8_t record[TextRec::kSize] = {};
+  const int16_t first = 1, vAlignment = 2;
+  const float angle = static_cast<float>(f.textDirection) * -90.0f;
+  const float angle2 = static_cast<float>(direction * 180 * 0.3183098861837907);
+  std::memcpy(record + TextRec::kSetMarker, &first, 2);
+  std::memcpy(record + TextRec::kHAlign, &column.hAlign, 2);
+  std::memcpy(record + TextRec::kVAlign, &vAlignment, 2);
+  std::memcpy(record + TextRec::kAngle, &angle, 4);
+  std::memcpy(record + TextRec::kAngle2, &angle2, 4);
+  std::memcpy(record + TextRec::kHeight, &f.textHeight, 4);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const size_t n = std::min(lines[i].size(), TextRec::kMaxText);
+    std::memset(record + TextRec::kText, 0, TextRec::kTextRoom);
+    std::memcpy(record + TextRec::kText, lines[i].data(), n);
+    const float k = static_cast<float>(i);
+    const float at[2] = {column.first.x + k * column.step.x, column.first.y + k * column.step.y};
+    if (tally.Add(DrawText(at, record))) return tally.Result();
   }
   return tally.Any() ? tally.Result() : kClassOutside;
 }

@@ -108,3 +108,59 @@ std::string ComposeMeasureLine(int32_t caption, float a, float b, bool areas) {
   if (first.empty()) first = "0";
   return Caption(caption) + "(" + first + (second.empty() ? "" : "," + second) + ")";
 }
+
+namespace {
+// Lines stand this many text heights apart, so that one line's descenders keep off
+// the next one's capitals; the column keeps this many heights off the grain line.
+constexpr float kLinePitch = 1.25f, kColumnGap = 0.5f;
+
+FPoint Turned(const FPoint& v, int quarters) {
+  switch (((quarters % 4) + 4) % 4) {
+    case 1: return {-v.y, v.x};
+    case 2: return {-v.x, -v.y};
+    case 3: return {v.y, -v.x};
+    default: return v;
+  }
+}
+
+FPoint GrainUnit(const FPoint& s, const FPoint& e) {
+  const float dx = e.x - s.x, dy = e.y - s.y, l = std::hypot(dx, dy);
+  return l > 0 ? FPoint{dx / l, dy / l} : FPoint{1, 0};
+}
+}  // namespace
+
+FPoint LabelColumnSide(const FPoint& s, const FPoint& e, int16_t direction) {
+  // The texts run at -90 degrees a quarter turn from the grain; lines along the
+  // grain stack downwards (as read), lines across it start beside it.
+  const FPoint run = Turned(GrainUnit(s, e), -direction);
+  return direction % 2 == 0 ? Turned(run, -1) : run;
+}
+
+LabelColumn PlaceLabelColumn(const FPoint& s, const FPoint& e, int16_t direction, float height, int lines,
+                             float reach) {
+  const FPoint run = Turned(GrainUnit(s, e), -direction);
+  const FPoint down = Turned(run, -1);
+  const FPoint mid{(s.x + e.x) / 2, (s.y + e.y) / 2};
+  const float clear = std::max(reach, 0.0f) + kColumnGap * height;
+  const float pitch = kLinePitch * height;
+  LabelColumn c;
+  c.side = LabelColumnSide(s, e, direction);
+  c.step = {down.x * pitch, down.y * pitch};
+  if (direction % 2 == 0) {
+    const float d = clear + 0.5f * height;
+    c.first = {mid.x + down.x * d, mid.y + down.y * d};
+    c.hAlign = 2;
+  } else {
+    // Across the grain: the lines start beside it and stand centred on its middle.
+    const float back = 0.5f * static_cast<float>(std::max(lines - 1, 0)) * pitch;
+    c.first = {mid.x + run.x * clear - down.x * back, mid.y + run.y * clear - down.y * back};
+    c.hAlign = 1;
+  }
+  return c;
+}
+
+float GrainReach(const FPoint& s0, const FPoint& e0, const FPoint& side, const FPoint& s, const FPoint& e) {
+  const FPoint mid{(s0.x + e0.x) / 2, (s0.y + e0.y) / 2};
+  auto along = [&](const FPoint& p) { return (p.x - mid.x) * side.x + (p.y - mid.y) * side.y; };
+  return std::max({0.0f, along(s), along(e)});
+}
