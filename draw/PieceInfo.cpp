@@ -63,84 +63,6 @@ void MeasureOutlines(const CShape& shape, CPatternData* pattern, float areas[2],
   perimeters[1] = Perimeter(list1);
 }
 
-// A size's place in its piece's family of sizes (1-based, in size order) and the
-// family's main piece; 0 when the size is not in the table.
-int FamilyPlace(const CPieceTable& table, int32_t size, int32_t* main) {
-  const int parent = table.GetPieceParent(size);
-  if (parent < 0) return 0;
-  *main = parent == 0 ? size : parent;
-  for (int k = 1; k <= table.GetPieceFamilyCount(*main); ++k)
-    if (table.GetPieceFamilyMember(*main, k) == size) return k;
-  return 0;
-}
-
-// The sizes of a piece's family that are drawn: in the piece table's list, shown and
-// checked, in size order.
-std::vector<int32_t> DrawnFamily(const CPieceTable& table, int32_t size) {
-  std::vector<int32_t> drawn;
-  int32_t main = 0;
-  if (FamilyPlace(table, size, &main) == 0) return drawn;
-  for (int k = 1; k <= table.GetPieceFamilyCount(main); ++k) {
-    const int32_t member = table.GetPieceFamilyMember(main, k);
-    if (member != 0 && table.IsPieceShown(member) && table.IsPieceChecked(member)) drawn.push_back(member);
-  }
-  return drawn;
-}
-
-int32_t ShapeNumber(const CShape& shape) {
-  const auto* instance = dynamic_cast<const CPieceElement*>(&shape);
-  return instance != nullptr ? instance->m_elementNumber : shape.m_id;
-}
-
-// The grain line of a size's copy of the piece information.
-bool SizeGrainLine(CPatternData* pattern, int32_t size, int32_t number, FPoint* s, FPoint* e) {
-  CPieceElement* element = pattern->FindPieceElement(size, number);
-  if (element == nullptr) return false;
-  int16_t type = 0;
-  HeapBlock<float> points;
-  HeapBlock<void> block;
-  if (element->CopyPoints(&type, points.out(), block.out()) != 0 || !points || type != kGeomPieceInfo) return false;
-  *s = {points.get()[0], points.get()[1]};
-  *e = {points.get()[2], points.get()[3]};
-  return true;
-}
-
-// Whether another size writes this piece's text column: in a nest of sizes each
-// size's column would lie over the others', a little shifted, and none could be read,
-// so one size writes it: the one in the master size's place when it is drawn, else
-// the first size drawn.
-bool AnotherSizeWritesTheColumn(const CShape& shape, CPatternData* pattern) {
-  if (pattern == nullptr) return false;
-  const CPieceTable& table = pattern->GetPieceTable();
-  const int32_t size = g_drawState.GetCurrentSize();
-  const int32_t number = ShapeNumber(shape);
-  std::vector<int32_t> drawn = DrawnFamily(table, size);
-  drawn.erase(std::remove_if(drawn.begin(), drawn.end(),
-                             [&](int32_t member) { return pattern->FindPieceElement(member, number) == nullptr; }),
-              drawn.end());
-  if (drawn.empty()) return false;
-  int32_t masterMain = 0, main = 0;
-  const int place = FamilyPlace(table, pattern->GetMasterPiece(), &masterMain);
-  int32_t writer = drawn.front();
-  if (place != 0 && FamilyPlace(table, size, &main) != 0) {
-    const int32_t inPlace = table.GetPieceFamilyMember(main, place);
-    if (std::find(drawn.begin(), drawn.end(), inPlace) != drawn.end()) writer = inPlace;
-  }
-  return writer != size && std::find(drawn.begin(), drawn.end(), size) != drawn.end();
-}
-
-// How far the drawn sizes' grain lines of this piece reach towards the column's side.
-float NestReach(const CShape& shape, CPatternData* pattern, const FPoint& s, const FPoint& e, const FPoint& side) {
-  if (pattern == nullptr) return 0;
-  const int32_t number = ShapeNumber(shape);
-  float reach = 0;
-  for (int32_t member : DrawnFamily(pattern->GetPieceTable(), g_drawState.GetCurrentSize())) {
-    FPoint ms, me;
-    if (SizeGrainLine(pattern, member, number, &ms, &me)) reach = std::max(reach, GrainReach(s, e, side, ms, me));
-  }
-  return reach;
-}
-
 // The grain line's point sequence for an arrow style (S start, E end, X+ and X- the
 // barbs at either end).
 std::vector<FPoint> ArrowPoints(int16_t style, const FPoint& s, const FPoint& e, float barb) {
@@ -194,7 +116,7 @@ int16_t CDevicePainter::DrawPieceInfo(CShape* shape, int16_t mode, CPatternData*
     }
   }
 
-  if (AnotherSizeWritesTheColumn(*shape, pattern)) return tally.Any() ? tally.Result() : kClassOutside;
+  if (AnotherSizeWritesTheLabel(*shape, pattern, g_drawState.GetCurrentSize())) return tally.Any() ? tally.Result() : kClassOutside;
 
   // The lines of the text column, drawn beside the grain line.
   std::vector<std::string> lines;
@@ -231,7 +153,7 @@ int16_t CDevicePainter::DrawPieceInfo(CShape* shape, int16_t mode, CPatternData*
 
   const FPoint side = LabelColumnSide(s, e, f.textDirection);
   const LabelColumn column = PlaceLabelColumn(s, e, f.textDirection, f.textHeight, static_cast<int>(lines.size()),
-                                              NestReach(*shape, pattern, s, e, side));
+                                              NestGrainReach(*shape, pattern, g_drawState.GetCurrentSize(), s, e, side));
   float direction = 0;
   CalcSegmentAngle(s, e, &direction);
   uint8_t record[TextRec::kSize] = {};

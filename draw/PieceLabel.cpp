@@ -5,10 +5,16 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "base/RecordLayout.h"
 #include "base/TextTable.h"
 #include "base/UnitSetting.h"
+#include "base/ElementKinds.h"
+#include "base/Memory.h"
+#include "pattern/PatternData.h"
+#include "pattern/PieceElement.h"
+#include "pattern/PieceTable.h"
 
 namespace {
 constexpr int32_t kCaptionFirstCount = 543, kCaptionSecondCount = 544;
@@ -163,4 +169,70 @@ float GrainReach(const FPoint& s0, const FPoint& e0, const FPoint& side, const F
   const FPoint mid{(s0.x + e0.x) / 2, (s0.y + e0.y) / 2};
   auto along = [&](const FPoint& p) { return (p.x - mid.x) * side.x + (p.y - mid.y) * side.y; };
   return std::max({0.0f, along(s), along(e)});
+}
+
+namespace {
+// A size's place in its piece's family of sizes (1-based, in size order) and the
+// family's main piece; 0 when the size is not in the table.
+int FamilyPlace(const CPieceTable& table, int32_t size, int32_t* main) {
+  const int parent = table.GetPieceParent(size);
+  if (parent < 0) return 0;
+  *main = parent == 0 ? size : parent;
+  for (int k = 1; k <= table.GetPieceFamilyCount(*main); ++k)
+    if (table.GetPieceFamilyMember(*main, k) == size) return k;
+  return 0;
+}
+
+int32_t ShapeNumber(const CShape& shape) {
+  const auto* instance = dynamic_cast<const CPieceElement*>(&shape);
+  return instance != nullptr ? instance->m_elementNumber : shape.m_id;
+}
+
+// The sizes of the family that are drawn (shown and checked) and hold the element,
+// in size order.
+std::vector<int32_t> DrawnFamily(const CPatternData& pattern, int32_t size, int32_t number) {
+  const CPieceTable& table = pattern.GetPieceTable();
+  std::vector<int32_t> drawn;
+  int32_t main = 0;
+  if (FamilyPlace(table, size, &main) == 0) return drawn;
+  for (int k = 1; k <= table.GetPieceFamilyCount(main); ++k) {
+    const int32_t member = table.GetPieceFamilyMember(main, k);
+    if (member != 0 && table.IsPieceShown(member) && table.IsPieceChecked(member) &&
+        pattern.FindPieceElement(member, number) != nullptr)
+      drawn.push_back(member);
+  }
+  return drawn;
+}
+}  // namespace
+
+bool AnotherSizeWritesTheLabel(const CShape& shape, const CPatternData* pattern, int32_t size) {
+  if (pattern == nullptr) return false;
+  const std::vector<int32_t> drawn = DrawnFamily(*pattern, size, ShapeNumber(shape));
+  if (std::find(drawn.begin(), drawn.end(), size) == drawn.end()) return false;
+  const CPieceTable& table = pattern->GetPieceTable();
+  int32_t masterMain = 0, main = 0;
+  const int place = FamilyPlace(table, pattern->GetMasterPiece(), &masterMain);
+  int32_t writer = drawn.front();
+  if (place != 0 && FamilyPlace(table, size, &main) != 0) {
+    const int32_t inPlace = table.GetPieceFamilyMember(main, place);
+    if (std::find(drawn.begin(), drawn.end(), inPlace) != drawn.end()) writer = inPlace;
+  }
+  return writer != size;
+}
+
+float NestGrainReach(const CShape& shape, const CPatternData* pattern, int32_t size, const FPoint& s, const FPoint& e,
+                     const FPoint& side) {
+  if (pattern == nullptr) return 0;
+  const int32_t number = ShapeNumber(shape);
+  float reach = 0;
+  for (int32_t member : DrawnFamily(*pattern, size, number)) {
+    const CPieceElement* element = pattern->FindPieceElement(member, number);
+    int16_t type = 0;
+    HeapBlock<float> points;
+    HeapBlock<void> block;
+    if (element->CopyPoints(&type, points.out(), block.out()) != 0 || !points || type != kGeomPieceInfo) continue;
+    const FPoint ms{points.get()[0], points.get()[1]}, me{points.get()[2], points.get()[3]};
+    reach = std::max(reach, GrainReach(s, e, side, ms, me));
+  }
+  return reach;
 }

@@ -8,6 +8,9 @@
 
 #include "base/FPoint.h"
 
+class CPatternData;
+class CShape;
+
 // Fields of the block the annotations read.
 struct PieceLabelFields {
   int16_t arrowStyle = 0;    // grain-line arrows
@@ -55,3 +58,13 @@ LabelColumn PlaceLabelColumn(const FPoint& s, const FPoint& e, int16_t direction
 // How far the grain line from s to e lies towards `side` from the middle of the line
 // from s0 to e0 (0 when it lies on the other side).
 float GrainReach(const FPoint& s0, const FPoint& e0, const FPoint& side, const FPoint& s, const FPoint& e);
+
+// Whether a size other than `size` writes this piece information's texts: in a nest
+// of sizes each size's column would lie over the others', a little shifted, and none
+// could be read, so one size of the drawn family writes it: the one in the master
+// size's place when it is drawn (shown and checked), else the first drawn.
+bool AnotherSizeWritesTheLabel(const CShape& shape, const CPatternData* pattern, int32_t size);
+// How far the drawn sizes' grain lines of this piece information (of the family of
+// `size`) reach from the middle of the grain line s to e towards `side`.
+float NestGrainReach(const CShape& shape, const CPatternData* pattern, int32_t size, const FPoint& s, const FPoint& e,
+                     const FPoint& side);
