@@ -147,7 +147,7 @@ int16_t CDevicePainter::DrawTextChars(const float* point, const uint8_t* record,
     return oldFont != nullptr ? static_cast<float>(dc->GetTextExtent(at, bytes).cx) : 0.0f;
   };
   CFont mono;
-  if (!outlines && oldFont != nullptr) {
+  if (oldFont != nullptr) {
     auto widest = [&] {
       float w = 0;
       for (int i = 0; i < n; ++i)
@@ -189,8 +189,7 @@ int16_t CDevicePainter::DrawTextChars(const float* point, const uint8_t* record,
     }
     if (i + bytes > n) bytes = n - i;
     FPoint ref, corners[4];
-    const float shift =
-        outlines ? 0.0f : std::max(0.0f, (cellPixels * static_cast<float>(bytes) - advance(text + i, bytes)) / 2 * m_scale);
+    const float shift = std::max(0.0f, (cellPixels * static_cast<float>(bytes) - advance(text + i, bytes)) / 2 * m_scale);
     RotatePoint(anchor, angle, FPoint{x + shift, y}, &ref);
     const FPoint cell[4] = {{x, y}, {x + h, y}, {x + h, y - h}, {x, y - h}};
     float box[4] = {1e30f, 1e30f, -1e30f, -1e30f};

@@ -183,7 +183,12 @@ int16_t CDimensionTool::ShowRuler(CToolController& c, CGeoRef picked) {
 
   const int32_t ownColour = shape.m_colour;
   shape.m_colour = kRulerColour;
+  // The element in the ruler's colour without its marks: a length it shows would
+  // stand beside the ruler's own final value, the same number twice.
+  const uint32_t mask = g_elementFilter.GetMask();
+  g_elementFilter.SetBits(kFilterLineMarksAny, 0);
   painter->DrawShape(&shape, 0, c.GetPatternData());
+  g_elementFilter.SetMask(mask);
   const bool quarters = FractionalInches();
   FPoint normal{0, 1};
   for (int k = 0; k + 1 < n; ++k) {

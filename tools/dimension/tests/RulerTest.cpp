@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "base/ElementKinds.h"
+#include "base/RecordLayout.h"
 #include "base/SysAttr.h"
 #include "base/UnitSetting.h"
 #include "control/ParamBranches.h"
@@ -172,6 +174,46 @@ TEST_F(Ruler, NothingIsStoredAndOtherKindsGetNone) {
 
 // The picture: a bodice-like panel with marks on its waist (width, side A) and hem
 // (length text, division in three), and a ruler along the side seam.
+// The texts a device painter writes, kept by its hook.
+class TextPainter : public CDevicePainter {
+ public:
+  void DrawTextHook(const float*, const uint8_t* record) override {
+    texts.emplace_back(reinterpret_cast<const char*>(record + TextRec::kText),
+                       strnlen(reinterpret_cast<const char*>(record + TextRec::kText), TextRec::kTextRoom));
+  }
+  std::vector<std::string> texts;
+};
+
+// The ruler draws its element again in its own colour, but not the element's marks:
+// the element's length mark was printed a second time over the one the view shows,
+// beside the ruler's own final value.
+TEST_F(Ruler, TheElementsMarksAreNotPrintedAgain) {
+  Line(30, 0, 0, 12.5f, 0);
+  CShape* line = data.FindPieceElement(piece, 30);
+  ASSERT_NE(line, nullptr);
+  line->SetFlags(line->GetFlags() | 0x1 | 0x10000);  // its length marked
+  const uint32_t mask = g_elementFilter.GetMask();
+  g_elementFilter.SetMask(0xFFFFFFFF);
+  auto device = std::make_shared<CRecordingDevice>(400, 300);
+  CDC dc(device);
+  TextPainter screen;
+  screen.AttachDC(&dc);
+  screen.m_lineHook = 1;
+  screen.SetPattern(&data, nullptr);
+  const DeviceRect d{0, 0, 400, 300};
+  const WorldRect w{-2, -5, 18, 10};
+  screen.SetMapping(0, &d, &w);
+  C().SetPainter(&screen);
+  EXPECT_EQ(g_dimensionTool.ShowRuler(C(), Pick(30, 0.1f, 0)), 0);
+  C().SetPainter(nullptr);
+  g_elementFilter.SetMask(mask);
+  ASSERT_FALSE(screen.texts.empty());
+  EXPECT_EQ(screen.texts.back(), " 12.500") << "the ruler's final value";
+  int lengths = 0;
+  for (const std::string& t : screen.texts) lengths += t.find("12.5") != std::string::npos;
+  EXPECT_EQ(lengths, 1) << "the length shows once, as the ruler's final value";
+}
+
 TEST_F(Ruler, PictureOfMarksAndARuler) {
   Line(1, 0, 14, 16, 14);
   Line(2, 16, 14, 18, 0);
