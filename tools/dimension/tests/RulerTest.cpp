@@ -95,7 +95,9 @@ TEST_F(Ruler, ItsLengthStaysBetweenTwoAndOneHundredAndTwentyEightCentimetres) {
     const auto texts = Of(kGeomText);
     ASSERT_FALSE(texts.empty());
     EXPECT_EQ(texts.back().text, row.final);
-    EXPECT_NEAR(texts.back().points[0], static_cast<float>(row.ticks), 1e-4f) << "at the last position";
+    // Beyond the last position, its box clear of it (the value stood over the end).
+    const float h = 2.0f * g_sysAttr.GetValue(13), w = static_cast<float>(std::strlen(row.final)) * h / 2;
+    EXPECT_NEAR(texts.back().points[0] - w / 2, static_cast<float>(row.ticks) + 0.25f * h, 1e-4f) << "past the last position";
     EXPECT_NEAR(texts.back().points[1], 2, 1e-4f);
     // Labels at the long ticks: 0 at 3 above the start, 5 at 2 above five.
     EXPECT_EQ(texts.front().text, "  0.000");
@@ -234,18 +236,18 @@ TEST_F(Ruler, PictureOfMarksAndARuler) {
   std::remove(CParRecord::PathOf(12401).c_str());
   const uint32_t mask = g_elementFilter.GetMask();
   g_elementFilter.SetBits(kFilterLineMarksAny, 1);
-  auto device = std::make_shared<CRasterDevice>(800, 750, RGB(255, 255, 255));
+  auto device = std::make_shared<CRasterDevice>(800, 800, RGB(255, 255, 255));
   CDC dc(device);
   CDevicePainter screen;
   screen.AttachDC(&dc);
   screen.SetPattern(&data, nullptr);
-  const DeviceRect d{0, 0, 800, 750};
-  const WorldRect w{-4, -3, 28, 27};
+  const DeviceRect d{0, 0, 800, 800};
+  const WorldRect w{-4, -5, 28, 27};
   screen.SetMapping(0, &d, &w);
   screen.m_currentSize = piece;
   EXPECT_EQ(data.DrawPieces(&screen, nullptr, 0, 0), 0);
   C().SetPainter(&screen);
-  EXPECT_EQ(g_dimensionTool.ShowRuler(C(), Pick(2, 17.9f, 1)), 0);
+  EXPECT_EQ(g_dimensionTool.ShowRuler(C(), Pick(2, 16.1f, 13.5f)), 0);
   EXPECT_EQ(g_dimensionTool.ShowRuler(C(), Pick(5, 2, 18)), 0);
   g_elementFilter.SetMask(mask);
   C().SetPainter(nullptr);
