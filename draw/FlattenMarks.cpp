@@ -190,7 +190,7 @@ int CShapeFlattener::AddMarks(const CShape* shape, const CPatternData* pattern) 
     arrow(1, -150);
     float angle = 0;
     if (k == 1) angle = 90;
-    if (k == 2 || (k == 3 && type == kGeomLine)) angle = g_geometry.PointAngle(Pt(P), Pt(Q));
+    if (k == 2 || (k == 3 && type == kGeomLine)) angle = UprightTextAngle(g_geometry.PointAngle(Pt(P), Pt(Q)));
     if (k == 3 && type != kGeomLine) angle = UprightTextAngle(g_geometry.PointAngle(gapStart, gapEnd));
     text(HalfWay(dim), label, 2, 2, angle, h);
   }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "base/Containers.h"
 #include "base/GeomKernel.h"
@@ -132,26 +133,25 @@ int CShapeFlattener::AddPieceInfo(const CShape* shape, const CPatternData* patte
   lines[3] = ComposeMeasureLine(kTextAreas, m.areas[0], m.areas[1], true);
   lines[4] = ComposeMeasureLine(kTextLengths, m.lengths[0], m.lengths[1], false);
 
-  // Stacked from the grain line's middle: across it for direction 0, along it else.
+  // Beside the grain line, clear of the other drawn sizes' grain lines; in a nest of
+  // sizes one size writes them.
+  if (AnotherSizeWritesTheLabel(*shape, pattern, size)) return GetCount();
+  std::vector<const std::string*> shown;
+  for (const std::string& line : lines)
+    if (!(&line == &lines[1] && line.empty())) shown.push_back(&line);
   const int16_t direction = fields.textDirection;
   const float height = fields.textHeight;
   float grainAngle = 0;
   CalcSegmentAngle(p0, p1, &grainAngle);
-  const FPoint mid{(p0.x + p1.x) / 2, (p0.y + p1.y) / 2};
-  FPoint stack{p1.x - mid.x, p1.y - mid.y};
-  if (direction == 0) stack = {float(-uy * gl), float(ux * gl)};
-  const double sl = std::hypot(double(stack.x), double(stack.y));
-  const double sx = sl > 0 ? stack.x / sl : 0, sy = sl > 0 ? stack.y / sl : 0;
-  float w = height / 2;
-  bool firstLine = true;
-  for (const std::string& line : lines) {
-    if (&line == &lines[1] && line.empty()) continue;
-    if (!firstLine) w -= height;
-    firstLine = false;
+  const FPoint side = LabelColumnSide(p0, p1, direction);
+  const LabelColumn column = PlaceLabelColumn(p0, p1, direction, height, static_cast<int>(shown.size()),
+                                              NestGrainReach(*shape, pattern, size, p0, p1, side));
+  for (size_t i = 0; i < shown.size(); ++i) {
     uint8_t text[TextRec::kSize];
-    flatten::FillTextRecord(text, 2, 2, float(direction) * -90.0f, float(grainAngle * 180 / 3.14159265358979), height,
-                            line.c_str());
-    const float at[2] = {float(mid.x + w * sx), float(mid.y + w * sy)};
+    flatten::FillTextRecord(text, column.hAlign, 2, float(direction) * -90.0f,
+                            float(grainAngle * 180 / 3.14159265358979), height, shown[i]->c_str());
+    const float k = static_cast<float>(i);
+    const float at[2] = {column.first.x + k * column.step.x, column.first.y + k * column.step.y};
     AddPrimitive(kGeomText, at, text);
   }
   return GetCount();

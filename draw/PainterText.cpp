@@ -134,10 +134,45 @@ int16_t CDevicePainter::DrawTextChars(const float* point, const uint8_t* record,
     return kClassInside;
   }
 
-  const LOGFONT lf = TextFont(h, m_scale, angle);
-  CFont font;
+  LOGFONT lf = TextFont(h, m_scale, angle);
+  CFont font, narrow;
   CFont* oldFont = nullptr;
   if (dc != nullptr && font.CreateFontIndirect(&lf)) oldFont = dc->SelectObject(&font);
+  // Characters stand in cells half a height wide (a whole height for a double-byte
+  // one). The face's own widths vary: each glyph is centred in its cell, and a face
+  // whose widest glyph of the text would not fit is narrowed until it does, so that
+  // the letters stand evenly and never on one another.
+  const float cellPixels = h / 2 / m_scale;
+  auto advance = [&](const char* at, int bytes) {
+    return oldFont != nullptr ? static_cast<float>(dc->GetTextExtent(at, bytes).cx) : 0.0f;
+  };
+  CFont mono;
+  if (oldFont != nullptr) {
+    auto widest = [&] {
+      float w = 0;
+      for (int i = 0; i < n; ++i)
+        if (static_cast<uint8_t>(text[i]) < 129) w = std::max(w, advance(text + i, 1));
+      return w;
+    };
+    const float room = cellPixels;
+    float wide = widest();
+    if (wide > room) {
+      // A face of even widths first: the song face's letters are half its height.
+      LOGFONT even = lf;
+      std::memcpy(even.lfFaceName, "Monospace", 10);
+      even.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
+      if (mono.CreateFontIndirect(&even)) {
+        dc->SelectObject(&mono);
+        lf = even;
+        wide = widest();
+      }
+    }
+    const float x = advance("x", 1);
+    if (wide > room && x > 0) {
+      lf.lfWidth = std::max<LONG>(1, static_cast<LONG>(x * room / wide));
+      if (narrow.CreateFontIndirect(&lf)) dc->SelectObject(&narrow);
+    }
+  }
 
   float x = vertical ? ax + (1 - hAlign) * h / 4 : ax + (1 - hAlign) * static_cast<float>(n) * h / 4;
   float y = vertical ? ay - (1 - vAlign) * static_cast<float>(n) * h / 2 : ay - (1 - vAlign) * h / 2;
@@ -154,7 +189,8 @@ int16_t CDevicePainter::DrawTextChars(const float* point, const uint8_t* record,
     }
     if (i + bytes > n) bytes = n - i;
     FPoint ref, corners[4];
-    RotatePoint(anchor, angle, FPoint{x, y}, &ref);
+    const float shift = std::max(0.0f, (cellPixels * static_cast<float>(bytes) - advance(text + i, bytes)) / 2 * m_scale);
+    RotatePoint(anchor, angle, FPoint{x + shift, y}, &ref);
     const FPoint cell[4] = {{x, y}, {x + h, y}, {x + h, y - h}, {x, y - h}};
     float box[4] = {1e30f, 1e30f, -1e30f, -1e30f};
     for (int k = 0; k < 4; ++k) {

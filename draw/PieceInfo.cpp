@@ -1,5 +1,6 @@
 // Piece information: the grain line with its arrowheads and the column of annotation
 // texts around its middle, each part under its own element-filter bit.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -62,34 +63,6 @@ void MeasureOutlines(const CShape& shape, CPatternData* pattern, float areas[2],
   perimeters[1] = Perimeter(list1);
 }
 
-// A size's place in its piece's family of sizes (1-based, in size order) and the
-// family's main piece; 0 when the size is not in the table.
-int FamilyPlace(const CPieceTable& table, int32_t size, int32_t* main) {
-  const int parent = table.GetPieceParent(size);
-  if (parent < 0) return 0;
-  *main = parent == 0 ? size : parent;
-  for (int k = 1; k <= table.GetPieceFamilyCount(*main); ++k)
-    if (table.GetPieceFamilyMember(*main, k) == size) return k;
-  return 0;
-}
-
-// Whether another size writes this piece's text column: in a nest of sizes each
-// size's column lies over the others', a little shifted, and none can be read, so
-// only the size in the master size's place writes it, when that size is drawn too.
-bool AnotherSizeWritesTheColumn(const CShape& shape, CPatternData* pattern) {
-  if (pattern == nullptr) return false;
-  const CPieceTable& table = pattern->GetPieceTable();
-  const int32_t size = g_drawState.GetCurrentSize();
-  int32_t masterMain = 0, main = 0;
-  const int place = FamilyPlace(table, pattern->GetMasterPiece(), &masterMain);
-  if (place == 0 || FamilyPlace(table, size, &main) == 0) return false;
-  const int32_t writer = table.GetPieceFamilyMember(main, place);
-  if (writer == 0 || writer == size || !table.IsPieceShown(writer) || !table.IsPieceChecked(writer)) return false;
-  const auto* instance = dynamic_cast<const CPieceElement*>(&shape);
-  const int32_t number = instance != nullptr ? instance->m_elementNumber : shape.m_id;
-  return pattern->FindPieceElement(writer, number) != nullptr;
-}
-
 // The grain line's point sequence for an arrow style (S start, E end, X+ and X- the
 // barbs at either end).
 std::vector<FPoint> ArrowPoints(int16_t style, const FPoint& s, const FPoint& e, float barb) {
@@ -143,41 +116,10 @@ int16_t CDevicePainter::DrawPieceInfo(CShape* shape, int16_t mode, CPatternData*
     }
   }
 
-  if (AnotherSizeWritesTheColumn(*shape, pattern)) return tally.Any() ? tally.Result() : kClassOutside;
+  if (AnotherSizeWritesTheLabel(*shape, pattern, g_drawState.GetCurrentSize())) return tally.Any() ? tally.Result() : kClassOutside;
 
-  // The text column: across the grain line at its middle, or along the line from the
-  // middle to the end; positive offsets lie to the left of the grain line's
-  // direction, or towards its end.
-  const FPoint a{(s.x + e.x) / 2, (s.y + e.y) / 2};
-  SegmentRecord grain;
-  MakeSegment(s, e, &grain);
-  FPoint u{-grain.uy, grain.ux};
-  if (f.textDirection != 0) {
-    SegmentRecord toEnd;
-    MakeSegment(a, e, &toEnd);
-    u = {toEnd.ux, toEnd.uy};
-  }
-  float direction = 0;
-  CalcSegmentAngle(s, e, &direction);
-  uint8_t record[TextRec::kSize] = {};
-  const int16_t first = 1, alignment = 2;
-  const float angle = static_cast<float>(f.textDirection) * -90.0f;
-  const float angle2 = static_cast<float>(direction * 180 * 0.3183098861837907);
-  std::memcpy(record + TextRec::kSetMarker, &first, 2);
-  std::memcpy(record + TextRec::kHAlign, &alignment, 2);
-  std::memcpy(record + TextRec::kVAlign, &alignment, 2);
-  std::memcpy(record + TextRec::kAngle, &angle, 4);
-  std::memcpy(record + TextRec::kAngle2, &angle2, 4);
-  std::memcpy(record + TextRec::kHeight, &f.textHeight, 4);
-  const float h = f.textHeight;
-  auto drawLine = [&](const std::string& text, float offset) {
-    const size_t n = std::min(text.size(), TextRec::kMaxText);
-    std::memset(record + TextRec::kText, 0, TextRec::kTextRoom);
-    std::memcpy(record + TextRec::kText, text.data(), n);
-    const float at[2] = {a.x + offset * u.x, a.y + offset * u.y};
-    return tally.Add(DrawText(at, record));
-  };
-
+  // The lines of the text column, drawn beside the grain line.
+  std::vector<std::string> lines;
   std::string label;
   const char* styleName = pattern != nullptr ? pattern->GetDesignInfo().m_styleName : "";
   if (FilterOn(kBitPatternName) && styleName[0] != 0)
@@ -192,34 +134,45 @@ int16_t CDevicePainter::DrawPieceInfo(CShape* shape, int16_t mode, CPatternData*
       label += f.fallbackName + ":";
     }
   }
-  float offset = -0.5f * h;
   if (!label.empty()) {
     label.pop_back();
-    offset = 0.5f * h;
-    if (drawLine(label, offset)) return tally.Result();
+    lines.push_back(label);
   }
   if (FilterOn(kBitSizes)) {
-    const std::string sizes = ComposeSizeList(f);
-    if (!sizes.empty()) {
-      offset -= h;
-      if (drawLine(sizes, offset)) return tally.Result();
-    }
+    std::string sizes = ComposeSizeList(f);
+    if (!sizes.empty()) lines.push_back(std::move(sizes));
   }
   if (FilterOn(kBitMaterial)) {
-    const std::string material = ComposeMaterialLine(f);
-    if (!material.empty()) {
-      offset -= h;
-      if (drawLine(material, offset)) return tally.Result();
-    }
+    std::string material = ComposeMaterialLine(f);
+    if (!material.empty()) lines.push_back(std::move(material));
   }
-  if (FilterOn(kBitAreas)) {
-    offset -= h;
-    if (drawLine(ComposeMeasureLine(kCaptionAreas, areas[0], areas[1], true), offset)) return tally.Result();
-  }
-  if (FilterOn(kBitPerimeters)) {
-    offset -= h;
-    if (drawLine(ComposeMeasureLine(kCaptionPerimeters, perimeters[0], perimeters[1], false), offset))
-      return tally.Result();
+  if (FilterOn(kBitAreas)) lines.push_back(ComposeMeasureLine(kCaptionAreas, areas[0], areas[1], true));
+  if (FilterOn(kBitPerimeters))
+    lines.push_back(ComposeMeasureLine(kCaptionPerimeters, perimeters[0], perimeters[1], false));
+  if (lines.empty()) return tally.Any() ? tally.Result() : kClassOutside;
+
+  const FPoint side = LabelColumnSide(s, e, f.textDirection);
+  const LabelColumn column = PlaceLabelColumn(s, e, f.textDirection, f.textHeight, static_cast<int>(lines.size()),
+                                              NestGrainReach(*shape, pattern, g_drawState.GetCurrentSize(), s, e, side));
+  float direction = 0;
+  CalcSegmentAngle(s, e, &direction);
+  uint8_t record[TextRec::kSize] = {};
+  const int16_t first = 1, vAlignment = 2;
+  const float angle = static_cast<float>(f.textDirection) * -90.0f;
+  const float angle2 = static_cast<float>(direction * 180 * 0.3183098861837907);
+  std::memcpy(record + TextRec::kSetMarker, &first, 2);
+  std::memcpy(record + TextRec::kHAlign, &column.hAlign, 2);
+  std::memcpy(record + TextRec::kVAlign, &vAlignment, 2);
+  std::memcpy(record + TextRec::kAngle, &angle, 4);
+  std::memcpy(record + TextRec::kAngle2, &angle2, 4);
+  std::memcpy(record + TextRec::kHeight, &f.textHeight, 4);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const size_t n = std::min(lines[i].size(), TextRec::kMaxText);
+    std::memset(record + TextRec::kText, 0, TextRec::kTextRoom);
+    std::memcpy(record + TextRec::kText, lines[i].data(), n);
+    const float k = static_cast<float>(i);
+    const float at[2] = {column.first.x + k * column.step.x, column.first.y + k * column.step.y};
+    if (tally.Add(DrawText(at, record))) return tally.Result();
   }
   return tally.Any() ? tally.Result() : kClassOutside;
 }

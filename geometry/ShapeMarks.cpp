@@ -284,7 +284,9 @@ void CMarkBuilder::Dimension(int i) {
   if (i == 1) {
     angle = 90;
   } else if (i == 2 || (i == 3 && m_shape.GetType() == kGeomLine)) {
-    angle = g.PointAngle(Point(m_a), Point(m_b));
+    // Upright as well: a line drawn leftward (a hem from the side seam to the centre)
+    // would stand its value on its head.
+    angle = UprightTextAngle(g.PointAngle(Point(m_a), Point(m_b)));
   } else if (i == 3) {
     // Along the gap, upright: an arc running leftward would stand its text on its head.
     angle = UprightTextAngle(g.PointAngle(Point(end1), Point(end2)));

@@ -217,7 +217,7 @@ void CSizeTabStrip::Draw(CDC& dc, const CRect& client) {
   }
 
   if (m_selectedFont.GetSafeHandle() != nullptr) dc.SelectObject(&m_selectedFont);
-  CBrush fill(m_darkBackground != 0 ? RGB(0, 0, 0) : RGB(255, 255, 255));
+  CBrush fill(m_darkBackground != 0 ? RGB(0, 0, 0) : RGB(255, 255, 255));  // the view's background
   for (int i = 0; i < n; ++i) {
     const CSizeTab& tab = m_tabs[static_cast<size_t>(i)];
     if (tab.selected == 0) continue;
@@ -229,7 +229,10 @@ void CSizeTabStrip::Draw(CDC& dc, const CRect& client) {
     region.CreatePolygonRgn(shape, 4, ALTERNATE);
     dc.FillRgn(&region, &fill);
     dc.Polyline(shape, 4);
-    dc.SetTextColor(tab.colour);
+    // A size drawn in the view's background colour shows in the opposite one there,
+    // as the view shows it; on the tab filled in that colour it would not show at all.
+    const COLORREF fillColour = m_darkBackground != 0 ? RGB(0, 0, 0) : RGB(255, 255, 255);
+    dc.SetTextColor((tab.colour & 0xFFFFFF) == fillColour ? fillColour ^ 0xFFFFFF : tab.colour);
     int textX = x0 + half + m_tabWidth / 2 - dc.GetTextExtent(tab.text).cx / 2;
     if (tab.marked != 0) {
       DrawMark(dc, m_selectedMark, textX - 2, h / 4);

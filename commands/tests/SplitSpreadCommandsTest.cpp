@@ -306,7 +306,7 @@ TEST_F(SizedCommandsTest, SlashAndSpreadOnTheSampleSkirtFront) {
   constexpr int32_t kFront = 8;  // the sample's front in its sample size
   CString name;
   skirt.GetPieceTable().GetPieceName(kFront, name);
-  ASSERT_EQ(std::string(name), "Front");
+  ASSERT_EQ(std::string(name), "Front 40");
   skirt.GetPieceTable().SetCurrentPiece(kFront);
   skirt.SetMasterPiece(kFront);
   g_sysAttr.m_words[kWordApplyChecked] = 0;

@@ -144,8 +144,11 @@ std::vector<Draft> Bodice(const Measurements& m) {
     const float dartWidth = front ? 4.0f : 3.0f;
     const float dartTop = front ? chest - 2.5f : chest + 2.0f;
     d.darts.push_back({{dartX - dartWidth / 2, 0.1f}, {dartX, dartTop}, {dartX + dartWidth / 2, 0.15f}});
-    d.grainFrom = {waistWidth * 0.72f, 5};
-    d.grainTo = {waistWidth * 0.72f, chest + 4};
+    // Above the darts, where the label column beside it has room: towards the side
+    // seam at the back, towards the centre at the front (mirrored).
+    const float grainX = front ? waistWidth * 0.52f : waistWidth * 0.25f;
+    d.grainFrom = {grainX, chest + 1.5f};
+    d.grainTo = {grainX, top - 5};
     // The armhole notch: one at the front, two at the back.
     d.notches.push_back({2, 0.45f, front ? 1 : 2});
     d.notches.push_back({1, 0.5f, 1});  // the side seam's middle
@@ -352,7 +355,7 @@ std::vector<uint8_t> LabelBlock(const Draft& d, const char* sizeName) {
   uint8_t* p = block.data();
   RecSetI16(p, PieceRec::kSetMarker, 3);
   RecSetI16(p, PieceRec::kGrainType, 4);  // arrows at both ends
-  RecSetF32(p, PieceRec::kLength2, 1.2f);  // text height
+  RecSetF32(p, PieceRec::kLength2, 1.5f);  // text height
   std::memcpy(p + PieceRec::kPieceName, d.name.c_str(), std::min(d.name.size(), PieceRec::kMaxName));
   std::memcpy(p + PieceRec::kSizeName, sizeName, std::strlen(sizeName));
   std::memcpy(p + PieceRec::kText, d.text.c_str(), std::min(d.text.size(), PieceRec::kMaxText));
@@ -399,6 +402,10 @@ bool Build(CParametricPattern& data, DraftFn draft, float gap) {
     int32_t number = firstNumber;
     for (int s = 0; s < kSizeCount; ++s) {
       const int32_t piece = table.GetPieceIdAt(start + s);
+      // Each size is named by its size, so that the size tabs, the measurement list
+      // and the rule columns tell the sizes apart.
+      const std::string sizeName = names[k].name + " " + kSizeNames[s];
+      table.SetPieceName(piece, sizeName.c_str());
       table.SetPieceColor(piece, kSizeColours[s]);
       table.SetPieceChecked(piece, 1);
       data.AddPieceToLayer(piece, 1);

@@ -77,6 +77,13 @@ std::vector<std::string> Faults(const CDialogTemplate& t, bool (*hasText)(int)) 
     if (a.id >= 0 && !ids.insert(a.id).second) faults.push_back(where(a) + ": id used twice");
     if (!Contains(dialog, Footprint(a))) faults.push_back(where(a) + ": outside the dialog");
     if (a.textNumber >= 0 && !hasText(a.textNumber)) faults.push_back(where(a) + ": text #" + std::to_string(a.textNumber));
+    // A text written into the template is not translated with the text table: the
+    // English studio showed the open dialog's preview caption in Chinese.
+    for (char c : std::string(a.text.GetString()))
+      if (static_cast<unsigned char>(c) >= 0x80) {
+        faults.push_back(where(a) + ": a text of the code page in the template, not in the text table");
+        break;
+      }
     for (size_t j = i + 1; j < t.items.size(); ++j) {
       const CDialogItemTemplate& b = t.items[j];
       CRect ra = Footprint(a), rb = Footprint(b), both;
@@ -114,6 +121,7 @@ TEST(TemplateCheckTest, TheCheckFindsEachKindOfFault) {
       {"closed combo above a control", "control combobox 1 5 5 40 80 -\ncontrol edit 2 5 22 40 12 -\n", AlwaysText, 0},
       {"id twice", "control edit 1 5 5 40 12 -\ncontrol edit 1 5 20 40 12 -\n", AlwaysText, 1},
       {"missing text", "control ltext -1 5 5 40 10 #99999\n", NoText, 1},
+      {"a Chinese text in the template", "control groupbox 1000 5 5 80 40 \"\xD4\xA4\xC0\xC0\"\n", AlwaysText, 1},
   };
   for (const Row& row : kRows) {
     SCOPED_TRACE(row.name);

@@ -119,17 +119,21 @@ void CFilePreview::Draw(CDevicePainter& painter, const CRect& device) {
   } else {
     painter.SetPattern(&m_style, nullptr);
     const CPieceTable& pieces = m_style.GetPieceTable();
-    const int16_t size = painter.GetCurrentSize();
+    const int16_t size = painter.GetCurrentSize(), drawnSize = g_drawState.GetCurrentSize();
     for (int i = 1; i <= pieces.GetPieceCount(); ++i) {
       const int id = pieces.GetShownPieceId(i);
       if (id == 0 || !pieces.IsPieceChecked(id)) continue;
       CShapeRefList elements;
       m_style.GetPieceElements(id, elements);
+      // The painter's size gives the colour; the drawn size is what a piece's label
+      // reads (its name and measures, and which size of a nest writes it).
       painter.SetCurrentSize(static_cast<int16_t>(id));
+      g_drawState.SetCurrentSize(static_cast<int16_t>(id));
       // Every kind: a plain DXF file's polylines and texts are its whole drawing.
       for (int k = 0; k < elements.GetSize(); ++k) painter.DrawElements(elements.GetAt(k), 0, &m_style);
     }
     painter.SetCurrentSize(size);
+    g_drawState.SetCurrentSize(drawnSize);
   }
   g_elementFilter.RestoreMask();
 }

@@ -142,19 +142,22 @@ TEST(FlattenPieceInfo, LabelLines) {
   }
 }
 
-TEST(FlattenPieceInfo, LabelsStackFromTheGrainLineMiddle) {
+TEST(FlattenPieceInfo, LabelsStandBesideTheGrainLine) {
   struct Row {
     int16_t direction;
     bool line2;
     std::vector<FPoint> at;
     float rotation;
+    int16_t hAlign;
   };
   const Row rows[] = {
-      // Across the grain line (its left normal, +y), one height apart.
-      {0, true, {{5, 0.5f}, {5, -0.5f}, {5, -1.5f}, {5, -2.5f}, {5, -3.5f}}, 0},
-      {0, false, {{5, 0.5f}, {5, -0.5f}, {5, -1.5f}, {5, -2.5f}}, 0},  // lines 3 to 5 move up
-      // Along it, towards p1, turned -90 degrees.
-      {1, false, {{5.5f, 0}, {4.5f, 0}, {3.5f, 0}, {2.5f, 0}}, -90},
+      // Along the grain line, on its right (-y), half a height off it (the first
+      // line's middle a height off), a height and a quarter apart.
+      {0, true, {{5, -1}, {5, -2.25f}, {5, -3.5f}, {5, -4.75f}, {5, -6}}, 0, 2},
+      {0, false, {{5, -1}, {5, -2.25f}, {5, -3.5f}, {5, -4.75f}}, 0, 2},  // lines 3 to 5 move up
+      // Turned -90 degrees: across it, starting half a height off it, the column
+      // centred on its middle.
+      {1, false, {{6.875f, -0.5f}, {5.625f, -0.5f}, {4.375f, -0.5f}, {3.125f, -0.5f}}, -90, 1},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.direction);
@@ -173,7 +176,7 @@ TEST(FlattenPieceInfo, LabelsStackFromTheGrainLineMiddle) {
         at.push_back(p.Point(0));
         EXPECT_EQ(RecF32(p.block, TextRec::kAngle), row.rotation);
         EXPECT_EQ(RecF32(p.block, TextRec::kHeight), 1.0f);
-        EXPECT_EQ(RecI16(p.block, TextRec::kHAlign), 2);
+        EXPECT_EQ(RecI16(p.block, TextRec::kHAlign), row.hAlign);
       }
     ASSERT_EQ(at.size(), row.at.size());
     for (size_t i = 0; i < at.size(); ++i) {

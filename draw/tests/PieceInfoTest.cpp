@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <cstring>
 
 #include "base/TextTable.h"
@@ -112,8 +113,9 @@ TEST(PieceInfo, LabelPartsFollowTheirBits) {
     }
     ASSERT_EQ(f.painter.texts.size(), 1u);
     EXPECT_EQ(f.painter.texts[0].text, row.label);
-    // Half a text height to the left of the upward grain line, at its middle.
-    EXPECT_NEAR(f.painter.texts[0].x, 1.5f, 1e-5);
+    // Beside the upward grain line at its middle, half a height off it: the text
+    // centred across its line never touches the grain line (x = 2).
+    EXPECT_NEAR(f.painter.texts[0].x, 3.0f, 1e-5);
     EXPECT_NEAR(f.painter.texts[0].y, 5.0f, 1e-5);
   }
 }
@@ -142,7 +144,9 @@ TEST(PieceInfo, ColumnOfLinesWithoutAPattern) {
   for (size_t i = 0; i < 5; ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(f.painter.texts[i].text, lines[i]);
-    EXPECT_NEAR(f.painter.texts[i].x, 2.0f - (0.5f - static_cast<float>(i)), 1e-5);  // one height a line
+    // On one side of the grain line (x = 2), a line and a quarter of a height apart.
+    EXPECT_NEAR(f.painter.texts[i].x, 3.0f + 1.25f * static_cast<float>(i), 1e-5);
+    EXPECT_NEAR(f.painter.texts[i].y, 5.0f, 1e-5);
   }
 }
 
@@ -201,6 +205,91 @@ TEST(PieceInfo, MeasureLinesShowTheValuesThereAre) {
     const std::string area = ComposeMeasureLine(547, row.a, row.b, true);
     EXPECT_EQ(area.find(",)"), std::string::npos) << area;
     EXPECT_EQ(area.find("(,"), std::string::npos) << area;
+  }
+}
+
+// The column stands beside the grain line whatever the text direction and grain
+// line: no line's text box reaches across the grain line, nor into what lies within
+// the reach on the column's side (the other sizes' grain lines of a nest).
+TEST(PieceInfo, ColumnStandsBesideTheGrainLineClearOfTheReach) {
+  struct Row {
+    const char* name;
+    FPoint s, e;
+    int16_t direction;
+    float reach;
+  };
+  const Row rows[] = {
+      {"upward, along", {2, 2}, {2, 8}, 0, 0},       {"downward, along, a nest beside", {5, 9}, {5, 1}, 0, 1.5f},
+      {"slanted, along", {0, 0}, {6, 4}, 0, 0.4f},   {"upward, across", {2, 2}, {2, 8}, 1, 0},
+      {"level, turned back", {1, 3}, {9, 3}, 2, 0.8f}, {"level, across the other way", {1, 3}, {9, 3}, 3, 1.0f},
+  };
+  const float h = 1.0f;
+  const std::string texts[] = {"Back:36", "Cut 2 on fold", "Area(1763.672)"};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const LabelColumn c = PlaceLabelColumn(row.s, row.e, row.direction, h, 3, row.reach);
+    const float gx = row.e.x - row.s.x, gy = row.e.y - row.s.y, gl = std::hypot(gx, gy);
+    // The text's run and up directions, as the painter turns the record.
+    const float a = std::atan2(gy, gx) - static_cast<float>(row.direction) * static_cast<float>(M_PI) / 2;
+    const FPoint run{std::cos(a), std::sin(a)}, up{-run.y, run.x};
+    for (int i = 0; i < 3; ++i) {
+      const FPoint at{c.first.x + static_cast<float>(i) * c.step.x, c.first.y + static_cast<float>(i) * c.step.y};
+      const float w = static_cast<float>(texts[i].size()) * h / 2;
+      const float from = c.hAlign == 1 ? 0 : -w / 2;
+      float nearest = 1e30f;
+      for (float t : {from, from + w})
+        for (float v : {-h / 2, h / 2}) {
+          const FPoint corner{at.x + t * run.x + v * up.x, at.y + t * run.y + v * up.y};
+          // Distance from the grain line's infinite line, towards the column's side.
+          const float side = ((corner.x - row.s.x) * gy - (corner.y - row.s.y) * gx) / gl;
+          const float sign = (c.side.x * gy - c.side.y * gx) / gl > 0 ? 1.0f : -1.0f;
+          nearest = std::min(nearest, side * sign);
+        }
+      EXPECT_GT(nearest, row.reach + 0.25f * h) << "line " << i;
+    }
+  }
+}
+
+// Letters stand in even cells half a height wide: "Perimeter" drawn level at 40 pixels
+// a height showed "Peri met er", the narrow letters at the left of their cells and an
+// "m" running over its neighbours. Each letter's ink is centred in its cell and stays
+// inside it.
+TEST(PieceInfo, LettersStandEvenlyInTheirCells) {
+  const int width = 480, height = 80;
+  auto device = std::make_shared<CRasterDevice>(width, height, RGB(255, 255, 255));
+  CDC dc(device);
+  CDevicePainter painter;
+  painter.AttachDC(&dc);
+  painter.m_currentColour = 1;
+  const DeviceRect d{0, 0, width, height};
+  const WorldRect w{0, 0, 48, 8};  // 0.1 cm a pixel
+  painter.SetMapping(0, &d, &w);
+  const char* text = "Perimeter";
+  const float h = 4.0f;  // 40 pixels; cells of 20
+  const std::vector<uint8_t> record = TextRecord(text, h, 1, 2);
+  const float at[2] = {2, 4};
+  painter.DrawText(at, record.data());
+  std::filesystem::create_directories("pictures");
+  device->WritePng((std::filesystem::current_path() / "pictures" / "piece_label_letters.png").string());
+  std::vector<int> ink(width, 0);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      if (device->PixelAt(x, y) != RGB(255, 255, 255)) ++ink[static_cast<size_t>(x)];
+  const int cell = 20, left = 20;
+  for (int k = 0; k < static_cast<int>(std::strlen(text)); ++k) {
+    SCOPED_TRACE(std::string(1, text[k]));
+    int first = -1, last = -1;
+    for (int x = left + k * cell; x < left + (k + 1) * cell; ++x)
+      if (ink[static_cast<size_t>(x)] > 0) {
+        if (first < 0) first = x;
+        last = x;
+      }
+    ASSERT_GE(first, 0) << "no ink in the cell";
+    const float centre = (first + last) / 2.0f, cellCentre = left + (k + 0.5f) * cell;
+    EXPECT_NEAR(centre, cellCentre, 3.0f);
+    // No ink of a letter runs into the gap at its cell's edges.
+    EXPECT_GT(first, left + k * cell) << "touches the cell before";
+    EXPECT_LT(last, left + (k + 1) * cell - 1) << "touches the cell after";
   }
 }
 

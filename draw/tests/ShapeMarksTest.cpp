@@ -214,6 +214,25 @@ TEST(ShapeMarks, LengthTextOfAnArcStandsUpright) {
   EXPECT_NEAR(texts[0].angle, 315, 0.5);
 }
 
+// The length of a line drawn leftward (a hem from the side seam to the centre) stood
+// on its head at 180 degrees; a line's length reads upright whichever way it runs.
+TEST(ShapeMarks, LengthTextOfALineStandsUprightWhicheverWayItRuns) {
+  MarksFixture f;
+  struct Row {
+    float x1, y1, x2, y2, angle;
+  };
+  const Row rows[] = {{18, 0, 0, 0, 0}, {0, 0, 18, 0, 0}, {0, 10, 0, 0, 90}, {0, 0, 0, 10, 90}, {10, 10, 0, 0, 45}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << row.x1 << "," << row.y1 << " to " << row.x2 << "," << row.y2);
+    for (uint32_t end : {kFirstEndA, 0u}) {
+      auto shape = Line(row.x1, row.y1, row.x2, row.y2, kLength | end);
+      const auto texts = TextsOf(f.Collect(*shape));
+      ASSERT_EQ(texts.size(), 1u);
+      EXPECT_NEAR(std::fmod(texts[0].angle + 360.0f, 360.0f), row.angle, 0.5);
+    }
+  }
+}
+
 TEST(ShapeMarks, DivisionsCountFromTheStartUnlessExactlyOneDirectionFlag) {
   MarksFixture f;
   struct Case {

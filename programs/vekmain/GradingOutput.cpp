@@ -14,6 +14,7 @@
 #include "devices/RawPrint.h"
 #include "draw/DevicePainter.h"
 #include "draw/FlattenParts.h"
+#include "draw/FlattenShape.h"
 #include "layout/PlotFiles.h"
 #include "pattern/LayerPiece.h"
 #include "pattern/PatternData.h"
@@ -123,6 +124,39 @@ void AddGradeMarks(CShapeGroup& group, CPatternData& style, int32_t pieceId, int
   }
 }
 
+// The plot writer draws every group with one current size, while a piece's label
+// reads its own size: its name, its measures and whether it writes its texts in the
+// nest. Each piece information is turned here, for its size, into the grain line and
+// texts that are plotted.
+void ResolvePieceInformation(CShapeGroup& group, const CPatternData& style, int32_t pieceId) {
+  const int16_t saved = g_drawState.GetCurrentSize();
+  g_drawState.SetCurrentSize(static_cast<int16_t>(pieceId));
+  const int count = group.GetShapeCount();
+  for (int i = 0; i < count; ++i) {
+    CShape* shape = group.GetShape(i);
+    if (shape == nullptr || shape->GetType() != kGeomPieceInfo) continue;
+    CShapeFlattener flattener;
+    flattener.AddPieceInfo(shape, &style);
+    // The first primitive takes the information's place in the group, so that the places
+    // the outline lists name stay as they were; the rest follow at the end.
+    std::vector<std::unique_ptr<CShape>> made;
+    bool placed = false;
+    for (const COutputPrimitive& p : flattener.GetPrimitives()) {
+      if (p.kind != kGeomLine && p.kind != kGeomText) continue;
+      const void* record = p.kind == kGeomText ? p.block : nullptr;
+      if (!placed) {
+        placed = shape->SetGeometry(p.kind, p.values, record) == 0;
+        continue;
+      }
+      auto one = std::make_unique<CShape>();
+      one->CopyFrom(*shape);
+      if (one->SetGeometry(p.kind, p.values, record) == 0) made.push_back(std::move(one));
+    }
+    for (auto& one : made) group.AddShape(std::move(one));
+  }
+  g_drawState.SetCurrentSize(saved);
+}
+
 }  // namespace
 
 GradingPlotOptions ReadGradingPlotOptions(const char* path) {
@@ -213,6 +247,7 @@ CBoundBox BuildGradingPlotGroups(CPatternData& style, const GradingPlotContext& 
     lp.piece->ToShapeGroup(*group);
     // Only the current size carries rule numbers and arrows.
     if (lp.pieceId == current) AddGradeMarks(*group, style, current, lp.layer, context);
+    ResolvePieceInformation(*group, style, lp.pieceId);
     CBoundBox box;
     group->GetBoundingBox(box);
     if (!box.IsEmpty()) total.Union(box);

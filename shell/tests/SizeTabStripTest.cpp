@@ -194,6 +194,32 @@ TEST_F(SizeTabStripTest, PicturesOnDarkAndLightBackgrounds) {
   g_elementFilter.SetBackColor(saved);
 }
 
+// A picked tab of a size drawn in the background's colour (the sample size, black on
+// the black view, where it shows white) wrote its name black on black: it is written
+// in the opposite colour, as the view shows that size.
+TEST_F(SizeTabStripTest, APickedTabInTheBackgroundsColourStillShowsItsName) {
+  const uint32_t saved = g_elementFilter.GetBackColor();
+  for (uint32_t back : {0u, 0xFFFFFFu}) {
+    SCOPED_TRACE(back);
+    g_elementFilter.SetBackColor(back);
+    CSizeTabStrip strip;
+    ASSERT_TRUE(strip.Create(WS_VISIBLE, CRect(0, 0, 420, 22), m_parent, 37126));
+    strip.SetTabHeight(22);
+    strip.AddTab({"40", 1, 0, static_cast<COLORREF>(back)});
+    Pump();
+    const COLORREF shown = static_cast<COLORREF>(back ^ 0xFFFFFF);
+    int written = 0;
+    // Inside the tab, clear of its outline's slopes.
+    const int half = (22 - 1) / 2;
+    for (int y = 4; y < 19; ++y)
+      for (int x = half + 2; x < half + strip.GetTabWidth() - 2; ++x)
+        if (GetWindowPixel(strip.GetSafeHwnd(), x, y) == shown) ++written;
+    EXPECT_GT(written, 10) << "the name does not show";
+    strip.DestroyWindow();
+  }
+  g_elementFilter.SetBackColor(saved);
+}
+
 TEST_F(SizeTabStripTest, TheSplitterMovesTheBorderWithinItsLimits) {
   CRect client;
   m_parent->GetClientRect(&client);

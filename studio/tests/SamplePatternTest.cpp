@@ -67,8 +67,16 @@ TEST_P(SamplePatternTest, OpensWithItsPiecesAndSizes) {
     const int main = table.GetMainPieceId(n);
     CString name;
     table.GetPieceName(main, name);
-    EXPECT_EQ(std::string(name.GetString()), GetParam().pieces[size_t(n - 1)]);
+    const std::string piece = GetParam().pieces[size_t(n - 1)];
+    EXPECT_EQ(std::string(name.GetString()), piece + " 40") << "the main piece is the sample size";
     ASSERT_EQ(table.GetPieceFamilyCount(main), static_cast<int>(kSizeNames.size()));
+    // Every size is named by its size, in size order, so that tabs and lists tell
+    // them apart (they were all named after the piece).
+    for (int k = 1; k <= table.GetPieceFamilyCount(main); ++k) {
+      CString sizeName;
+      table.GetPieceName(table.GetPieceFamilyMember(main, k), sizeName);
+      EXPECT_EQ(std::string(sizeName.GetString()), piece + " " + kSizeNames[size_t(k - 1)]);
+    }
     // Each size's label names its size; the sizes differ (graded, not copied).
     std::vector<std::string> sizes;
     std::vector<float> widths;

@@ -1,6 +1,7 @@
 // Sleeve cap and armhole relations: the picked armhole and sleeve cap curves kept as
 // a relation of the parametric pattern, the relations shown on the curves with their
 // numbers, and every relation naming a picked curve released.
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -58,6 +59,22 @@ void DrawLabel(CElementPainter& painter, CPatternData* data, const FPoint& at, i
   painter.DrawShape(&label, kDrawLabel, data);
 }
 
+// Where a curve's label stands: off its middle on the side it bulges to (left of its
+// chord when it is straight), far enough that the label's box keeps off the curve.
+FPoint BesideTheCurve(const FPoint& middle, const FPoint& start, const FPoint& end) {
+  FPoint away{middle.x - (start.x + end.x) / 2, middle.y - (start.y + end.y) / 2};
+  float length = std::hypot(away.x, away.y);
+  if (length < 0.01f) {
+    away = {start.y - end.y, end.x - start.x};
+    length = std::hypot(away.x, away.y);
+  }
+  if (length <= 0) return middle;
+  // Half the box's diagonal ("(n)": three characters half a height wide, a height
+  // high) and a margin.
+  const float clear = std::hypot(0.75f * kLabelHeight, 0.5f * kLabelHeight) + 0.25f * kLabelHeight;
+  return {middle.x + away.x / length * clear, middle.y + away.y / length * clear};
+}
+
 void ShowSide(CToolController& c, const CSleeveRelation::Side& side, int32_t piece, int number) {
   CElementPainter* painter = c.IsCurrentPieceShown() ? c.GetPainter() : nullptr;
   if (painter == nullptr) return;
@@ -67,7 +84,10 @@ void ShowSide(CToolController& c, const CSleeveRelation::Side& side, int32_t pie
     // The shape is the model's copy: drawing it leaves the pattern as it is.
     painter->DrawShape(&shape, kDrawHighlighted, c.GetPatternData());
     const CGeoRef e = g_geometry.MakeElementFromShape(shape);
-    DrawLabel(*painter, c.GetPatternData(), PointOfRef(g_geometry.MidPoint(e)), number);
+    CGeoRef startRef, endRef;
+    FPoint start, end;
+    g_geometry.GetEndPoints(e, &startRef, &endRef, &start, &end);
+    DrawLabel(*painter, c.GetPatternData(), BesideTheCurve(PointOfRef(g_geometry.MidPoint(e)), start, end), number);
   }
 }
 

@@ -29,6 +29,7 @@ constexpr float kLongestRuler = 128.0f;
 // Labels take the height of the dimension marks' texts.
 constexpr int16_t kWordMarkTextSize = 13;
 constexpr float kFinalLabelDistance = 2.0f;
+constexpr float kFinalLabelMargin = 0.25f;  // text heights
 constexpr float kSameAngle = 0.01f;
 constexpr float kWideArc = 210.0f;
 
@@ -183,7 +184,12 @@ int16_t CDimensionTool::ShowRuler(CToolController& c, CGeoRef picked) {
 
   const int32_t ownColour = shape.m_colour;
   shape.m_colour = kRulerColour;
+  // The element in the ruler's colour without its marks: a length it shows would
+  // stand beside the ruler's own final value, the same number twice.
+  const uint32_t mask = g_elementFilter.GetMask();
+  g_elementFilter.SetBits(kFilterLineMarksAny, 0);
   painter->DrawShape(&shape, 0, c.GetPatternData());
+  g_elementFilter.SetMask(mask);
   const bool quarters = FractionalInches();
   FPoint normal{0, 1};
   for (int k = 0; k + 1 < n; ++k) {
@@ -201,8 +207,16 @@ int16_t CDimensionTool::ShowRuler(CToolController& c, CGeoRef picked) {
     const float at = tick + 1.0f;
     DrawLabel(*painter, {a.x + at * normal.x, a.y + at * normal.y}, Label(value, unit), kRulerColour);
   }
+  // The final value beyond the last position, clear of the element's end and of
+  // whatever meets it there: its box (level, centred) keeps half its extent along the
+  // course plus a margin past the last position.
   const FPoint& last = p.back();
-  DrawLabel(*painter, {last.x + kFinalLabelDistance * normal.x, last.y + kFinalLabelDistance * normal.y},
-            Label(course.length, unit), ownColour);
+  const std::string final = Label(course.length, unit);
+  const float h = 2.0f * g_sysAttr.GetValue(kWordMarkTextSize), w = static_cast<float>(final.size()) * h / 2;
+  const FPoint along{normal.y, -normal.x};
+  const float past = std::fabs(along.x) * w / 2 + std::fabs(along.y) * h / 2 + kFinalLabelMargin * h;
+  DrawLabel(*painter,
+            {last.x + past * along.x + kFinalLabelDistance * normal.x, last.y + past * along.y + kFinalLabelDistance * normal.y},
+            final, ownColour);
   return 0;
 }

@@ -3,7 +3,14 @@
 // (a repaint reads nothing) with every kind of element (a plain DXF file is all
 // polylines), and OK remembering the folder and the "without history" choice.
 #include "dialogs/files/PatternOpenDlg.h"
+
+#include <map>
+#include <string>
+
+#include "base/RecordLayout.h"
+#include "dialogs/files/FilePreview.h"
 #include "dialogs/files/tests/FilesTestKit.h"
+#include "draw/DevicePainter.h"
 #include "platform/sys/Files.h"
 #include "platform/ui/Picture.h"
 
@@ -39,6 +46,29 @@ TEST_F(PatternOpenDlgTest, TheInfoTextHasALinePerFieldSet) {
     EXPECT_EQ(CPatternOpenDlg::InfoText(s), AfxLoadText(80012) + ": Coat\n" + AfxLoadText(823) + ": lined\n");
   }
   EXPECT_EQ(CPatternOpenDlg::InfoText(StyleInfoRecord{}), AfxLoadText(26) + ": " + AfxLoadText(28) + "\n");
+}
+
+// A painter that keeps the label lines it is asked to write.
+class LabelPainter : public CDevicePainter {
+ public:
+  void DrawTextHook(const float*, const uint8_t* record) override {
+    const std::string text(reinterpret_cast<const char*>(record + TextRec::kText),
+                           strnlen(reinterpret_cast<const char*>(record + TextRec::kText), TextRec::kTextRoom));
+    const size_t colon = text.find(':');
+    if (colon != std::string::npos) ++labels[text];
+  }
+  std::map<std::string, int> labels;
+};
+
+// The preview of a sample writes each piece's label once, for the size that writes
+// it: all ten were written for one size, on the front's grain line.
+TEST_F(PatternOpenDlgTest, ThePreviewLabelsEachPieceOnceForItsOwnSize) {
+  CFilePreview preview;
+  ASSERT_TRUE(preview.Load((std::string(VK_TEST_PROGRAM_DIR) + "/Data/Skirt.pac").c_str(), CFilePreview::kPattern));
+  LabelPainter painter;
+  painter.m_lineHook = 1;
+  preview.Draw(painter, CRect(0, 0, 400, 300));
+  EXPECT_EQ(painter.labels, (std::map<std::string, int>{{"Back:Back 40", 1}, {"Front:Front 40", 1}}));
 }
 
 // How many pixels of the preview area differ from its ground.

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -299,6 +300,35 @@ TEST_F(GradingPlot, SpooledTilesAreNumberedAndReadByHp2xx) {
   const std::string report = plottest::Hp2xx((spool / "grading_1.plt").string(), png);
   EXPECT_EQ(report.find("exit status"), std::string::npos) << report;
   EXPECT_TRUE(std::filesystem::exists(png));
+}
+
+// Each piece of the nest is labelled once, beside its own grain lines: the plot stacked
+// every piece's and size's label on the front's grain line (all read for one size) and
+// gave the back none.
+TEST_F(GradingPlot, EachPieceIsLabelledOnceBesideItsOwnGrainLines) {
+  CShapeGroupList groups;
+  BuildGradingPlotGroups(style, GradingPlotContext{}, groups);
+  std::map<std::string, int> labels;  // piece code: the groups that write its label
+  for (int g = 0; g < groups.GetSize(); ++g) {
+    CShapeGroup& group = *groups.GetAt(g);
+    CBoundBox box;
+    group.GetBoundingBox(box);
+    for (int i = 0; i < group.GetShapeCount(); ++i) {
+      const CShape* shape = group.GetShape(i);
+      EXPECT_NE(shape->GetType(), kGeomPieceInfo) << "read for its own size before the plot";
+      if (shape->GetType() != kGeomText) continue;
+      int16_t type = 0;
+      HeapBlock<float> points;
+      HeapBlock<void> record;
+      ASSERT_EQ(shape->CopyPoints(&type, points.out(), record.out()), 0);
+      const std::string text(static_cast<const char*>(record.get()) + TextRec::kText);
+      const size_t colon = text.find(':');
+      if (colon == std::string::npos) continue;  // the lines under the label
+      ++labels[text.substr(0, colon)];
+      EXPECT_TRUE(box.ContainsPoint({points.get()[0], points.get()[1]}, 0.001f)) << text << " outside its piece";
+    }
+  }
+  EXPECT_EQ(labels, (std::map<std::string, int>{{"Back", 1}, {"Front", 1}}));
 }
 
 // Without the spool flag each tile goes through "VekPlotter.plt" in the program folder

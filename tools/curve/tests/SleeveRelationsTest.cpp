@@ -164,6 +164,54 @@ TEST_F(SleeveRelations, ReleasingACurveRemovesEveryRelationNamingIt) {
   EXPECT_EQ(List().GetAt(0)->cap.elements[0], 4);
 }
 
+// A painter that keeps where it writes texts, and draws nothing of them.
+class LabelPlaces : public CDevicePainter {
+ public:
+  void DrawTextHook(const float* at, const uint8_t*) override { places.push_back({at[0], at[1]}); }
+  std::vector<FPoint> places;
+};
+
+// The relation's labels stood on the middles of their curves: each label's box
+// ("(1)", three characters half its height of 2 wide) keeps off every curve.
+TEST_F(SleeveRelations, LabelsStandBesideTheirCurves) {
+  ArmholeAndCap();
+  Answer(0, 0, 0, 0);
+  refs[0] = g_geometry.MakeCompositeFromArray(std::vector<CGeoRef>{Pick(1, {0, 0}), Pick(2, {0, 0})}.data(), 2);
+  refs[1] = Picks(3, 3, {8, 0});
+  ASSERT_EQ(g_curveEditTool.AddSleeveRelation(C(), refs), 0);
+  // The curves alone, at 0.05 cm a pixel.
+  const int width = 600, height = 400;
+  const WorldRect w{-7, -6, 23, 14};
+  auto device = std::make_shared<CRasterDevice>(width, height, RGB(255, 255, 255));
+  CDC dc(device);
+  LabelPlaces painter;
+  painter.AttachDC(&dc);
+  painter.SetPattern(&data, nullptr);
+  const DeviceRect d{0, 0, width, height};
+  painter.SetMapping(0, &d, &w);
+  painter.m_currentSize = piece;
+  EXPECT_EQ(data.DrawPieces(&painter, nullptr, 0, 0), 0);
+  auto curves = std::make_shared<CRasterDevice>(width, height, RGB(255, 255, 255));
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) curves->SetPixel(x, y, device->PixelAt(x, y));
+  painter.m_lineHook = 1;
+  C().SetPainter(&painter);
+  EXPECT_EQ(g_curveEditTool.DrawSleeveRelations(C()), 0);
+  C().SetPainter(nullptr);
+  ASSERT_EQ(painter.places.size(), 3u) << "a label on each curve of the relation";
+  const float perPixel = (w.x1 - w.x0) / static_cast<float>(width);
+  for (const FPoint& at : painter.places) {
+    SCOPED_TRACE(testing::Message() << "label at " << at);
+    int crossed = 0;
+    for (float y = at.y - 1; y <= at.y + 1; y += perPixel)
+      for (float x = at.x - 1.5f; x <= at.x + 1.5f; x += perPixel) {
+        const int px = static_cast<int>((x - w.x0) / perPixel), py = static_cast<int>((w.y1 - y) / perPixel);
+        if (px >= 0 && py >= 0 && px < width && py < height && curves->PixelAt(px, py) != RGB(255, 255, 255)) ++crossed;
+      }
+    EXPECT_EQ(crossed, 0) << "the label's box lies on a curve";
+  }
+}
+
 TEST_F(SleeveRelations, Picture) {
   ArmholeAndCap();
   Answer(0, 0, 0, 0);

@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "base/ElementKinds.h"
+#include "base/RecordLayout.h"
 #include "base/SysAttr.h"
 #include "base/UnitSetting.h"
 #include "control/ParamBranches.h"
@@ -93,7 +95,9 @@ TEST_F(Ruler, ItsLengthStaysBetweenTwoAndOneHundredAndTwentyEightCentimetres) {
     const auto texts = Of(kGeomText);
     ASSERT_FALSE(texts.empty());
     EXPECT_EQ(texts.back().text, row.final);
-    EXPECT_NEAR(texts.back().points[0], static_cast<float>(row.ticks), 1e-4f) << "at the last position";
+    // Beyond the last position, its box clear of it (the value stood over the end).
+    const float h = 2.0f * g_sysAttr.GetValue(13), w = static_cast<float>(std::strlen(row.final)) * h / 2;
+    EXPECT_NEAR(texts.back().points[0] - w / 2, static_cast<float>(row.ticks) + 0.25f * h, 1e-4f) << "past the last position";
     EXPECT_NEAR(texts.back().points[1], 2, 1e-4f);
     // Labels at the long ticks: 0 at 3 above the start, 5 at 2 above five.
     EXPECT_EQ(texts.front().text, "  0.000");
@@ -172,6 +176,46 @@ TEST_F(Ruler, NothingIsStoredAndOtherKindsGetNone) {
 
 // The picture: a bodice-like panel with marks on its waist (width, side A) and hem
 // (length text, division in three), and a ruler along the side seam.
+// The texts a device painter writes, kept by its hook.
+class TextPainter : public CDevicePainter {
+ public:
+  void DrawTextHook(const float*, const uint8_t* record) override {
+    texts.emplace_back(reinterpret_cast<const char*>(record + TextRec::kText),
+                       strnlen(reinterpret_cast<const char*>(record + TextRec::kText), TextRec::kTextRoom));
+  }
+  std::vector<std::string> texts;
+};
+
+// The ruler draws its element again in its own colour, but not the element's marks:
+// the element's length mark was printed a second time over the one the view shows,
+// beside the ruler's own final value.
+TEST_F(Ruler, TheElementsMarksAreNotPrintedAgain) {
+  Line(30, 0, 0, 12.5f, 0);
+  CShape* line = data.FindPieceElement(piece, 30);
+  ASSERT_NE(line, nullptr);
+  line->SetFlags(line->GetFlags() | 0x1 | 0x10000);  // its length marked
+  const uint32_t mask = g_elementFilter.GetMask();
+  g_elementFilter.SetMask(0xFFFFFFFF);
+  auto device = std::make_shared<CRecordingDevice>(400, 300);
+  CDC dc(device);
+  TextPainter screen;
+  screen.AttachDC(&dc);
+  screen.m_lineHook = 1;
+  screen.SetPattern(&data, nullptr);
+  const DeviceRect d{0, 0, 400, 300};
+  const WorldRect w{-2, -5, 18, 10};
+  screen.SetMapping(0, &d, &w);
+  C().SetPainter(&screen);
+  EXPECT_EQ(g_dimensionTool.ShowRuler(C(), Pick(30, 0.1f, 0)), 0);
+  C().SetPainter(nullptr);
+  g_elementFilter.SetMask(mask);
+  ASSERT_FALSE(screen.texts.empty());
+  EXPECT_EQ(screen.texts.back(), " 12.500") << "the ruler's final value";
+  int lengths = 0;
+  for (const std::string& t : screen.texts) lengths += t.find("12.5") != std::string::npos;
+  EXPECT_EQ(lengths, 1) << "the length shows once, as the ruler's final value";
+}
+
 TEST_F(Ruler, PictureOfMarksAndARuler) {
   Line(1, 0, 14, 16, 14);
   Line(2, 16, 14, 18, 0);
@@ -192,18 +236,18 @@ TEST_F(Ruler, PictureOfMarksAndARuler) {
   std::remove(CParRecord::PathOf(12401).c_str());
   const uint32_t mask = g_elementFilter.GetMask();
   g_elementFilter.SetBits(kFilterLineMarksAny, 1);
-  auto device = std::make_shared<CRasterDevice>(800, 750, RGB(255, 255, 255));
+  auto device = std::make_shared<CRasterDevice>(800, 800, RGB(255, 255, 255));
   CDC dc(device);
   CDevicePainter screen;
   screen.AttachDC(&dc);
   screen.SetPattern(&data, nullptr);
-  const DeviceRect d{0, 0, 800, 750};
-  const WorldRect w{-4, -3, 28, 27};
+  const DeviceRect d{0, 0, 800, 800};
+  const WorldRect w{-4, -5, 28, 27};
   screen.SetMapping(0, &d, &w);
   screen.m_currentSize = piece;
   EXPECT_EQ(data.DrawPieces(&screen, nullptr, 0, 0), 0);
   C().SetPainter(&screen);
-  EXPECT_EQ(g_dimensionTool.ShowRuler(C(), Pick(2, 17.9f, 1)), 0);
+  EXPECT_EQ(g_dimensionTool.ShowRuler(C(), Pick(2, 16.1f, 13.5f)), 0);
   EXPECT_EQ(g_dimensionTool.ShowRuler(C(), Pick(5, 2, 18)), 0);
   g_elementFilter.SetMask(mask);
   C().SetPainter(nullptr);
