@@ -35,6 +35,8 @@
   ROW(ConnectingLines, 1, 1, 25, 25, "drawing: lines connecting two elements' points") \
   ROW(WaveLine, 1, 1, 26, 26, "drawing: a wave line along an element") \
   ROW(Triangle, 1, 1, 27, 27, "drawing: a triangle from its dialog's sizes") \
+  ROW(Points, 1, 1, 28, 28, "drawing: a point element at each picked point") \
+  ROW(JoiningCurve, 1, 1, 29, 29, "drawing: the joining curve the command's steps built, kept") \
   ROW(Undo, 2, 1, 1, 1, "editing: the last step undone") \
   ROW(Redo, 2, 1, 2, 2, "editing: the step undone last done again") \
   ROW(MoveElements, 2, 1, 3, 5, "editing: elements moved to a point, by two points or along lines") \
@@ -81,6 +83,8 @@
   ROW(MarkPiecePositions, 2, 5, 11, 11, "pieces: the pieces' positions recorded") \
   ROW(RestorePiecePositions, 2, 5, 12, 12, "pieces: the recorded positions restored") \
   ROW(PieceShrinkage, 2, 5, 14, 15, "pieces: a piece's shrinkage applied or removed") \
+  ROW(PieceGrainLine, 2, 5, 16, 16, "pieces: a piece's grain line through two points") \
+  ROW(AddToPiece, 2, 5, 17, 17, "pieces: elements added to a made piece") \
   ROW(InputText, 3, 1, 1, 1, "texts: a text input") \
   ROW(EditText, 3, 1, 2, 4, "texts: a text modified, replaced or rearranged") \
   ROW(TextTable, 3, 1, 6, 6, "texts: the text table placed") \

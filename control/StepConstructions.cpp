@@ -604,9 +604,31 @@ namespace {
 struct JoinCorner {
   CGeoRef first, second, corner;
 };
+// A pick (a tagged point naming an element) as that element's geometry; any other
+// reference as it is.
+CGeoRef PickedGeometry(CDesignController& c, const CGeoRef& r) {
+  CPatternData* owner = nullptr;
+  int32_t id = 0;
+  if (r.GetKind() != kRefTagged || g_geometry.GetTagPoint(r, &owner, &id) == 0 || id == 0) return r;
+  CShape shape;
+  if (c.GetElement(id, shape) == 0 || shape.GetType() <= 0) return {};
+  return g_geometry.MakeElementFromShape(shape);
+}
+
 bool BuildCorner(CDesignController& c, const CGeoRef& picked, JoinCorner* out) {
-  const CGeoRef c1 = g_geometry.GetComponents(picked, 1, 1);
-  const CGeoRef c2 = g_geometry.GetComponents(picked, 2, 2);
+  // An element step's click leaves the element and the point it lay at (a tag that
+  // names no piece): the two elements are the first two of the others.
+  CGeoRef elements[2] = {};
+  int found = 0;
+  for (int k = 1; k <= CGeometryEngine::GetComponentCount(picked) && found < 2; ++k) {
+    const CGeoRef r = g_geometry.GetComponents(picked, static_cast<uint16_t>(k), static_cast<uint16_t>(k));
+    CPatternData* owner = nullptr;
+    int32_t id = 0;
+    if (r.GetKind() == kRefTagged && (g_geometry.GetTagPoint(r, &owner, &id) == 0 || GetElementIdPiece(id) == 0)) continue;
+    elements[found++] = r;
+  }
+  const CGeoRef c1 = PickedGeometry(c, elements[0]);
+  const CGeoRef c2 = PickedGeometry(c, elements[1]);
   const float zero = 0;
   const CGeoRef p1 = g_geometry.PointAtDistance(c1, &zero, g_geometry.GetStartPoint(c1));
   const CGeoRef x = g_geometry.Intersect(c1, c2, p1);

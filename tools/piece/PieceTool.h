@@ -271,6 +271,19 @@ class CPieceTool : public CCommandTool, public CSeamState {
   int16_t ModifyPieceAttributes(CToolController& c, const CGeoRef& pieces, const CGeoRef& second,
                                 const CGeoRef& unused);
 
+  // The grain line of every piece among the picks (elements of made pieces; picks on
+  // the base drawing are passed over) through the first two points of `ends`, in
+  // the current size: the piece's direction mode becomes 0 (two points), its other
+  // attributes stay, the line is clipped and its length rule applied as for the
+  // attribute change. 0 when a piece got one; 1 when none did (no piece picked, two
+  // equal points, fewer than two).
+  int16_t SetGrainLine(CToolController& c, const CGeoRef& pieces, const CGeoRef& ends);
+  // The elements of `added` (tagged points) that lie on another layer put onto the
+  // piece the first element of `piece` belongs to, in the current size, as the
+  // inner elements of a made piece are. 0 when one moved; 1 when `piece` names no
+  // made piece or nothing moved.
+  int16_t AddToPiece(CToolController& c, const CGeoRef& piece, const CGeoRef& added);
+
   static constexpr int32_t kCornerCommand = 11803;
   static constexpr size_t kCornerRecordSize = 86;
   static constexpr int32_t kAttributeCommand = 12207;
