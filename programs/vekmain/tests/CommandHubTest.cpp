@@ -392,6 +392,28 @@ TEST_F(CommandHubTest, DisplayFlagsFlipAsTheirCommandsSay) {
   EXPECT_EQ(Begun(), (std::vector<intptr_t>{10828, 10828}));
 }
 
+// The grading window's Select pieces shows every layer that holds elements, Retract
+// all pieces none; Delete move amounts empties the style's move-amount records.
+TEST_F(CommandHubTest, GradingViewListsAndMoveAmountsChangeAsTheirCommandsSay) {
+  ASSERT_TRUE(StartStudio());
+  OpenBodice();
+  Command(16087);
+  CStyleFile* style = View()->GetStyle();
+  ASSERT_NE(style, nullptr);
+  CIntArray offered;
+  ASSERT_GT(LayerStripLayers(*style, offered), 0);
+  Command(14309);
+  EXPECT_EQ(style->GetWorkingLayers().GetSize(), 0);
+  Command(14307);
+  ASSERT_EQ(style->GetWorkingLayers().GetSize(), offered.GetSize());
+  for (int i = 0; i < offered.GetSize(); ++i) EXPECT_EQ(style->GetWorkingLayers().GetAt(i), offered.GetAt(i));
+  std::vector<uint8_t> record(static_cast<size_t>(style->GetGradingLabels().GetRecordSize()), 0);
+  style->GetGradingLabels().Add(record.data());
+  Command(14817);
+  EXPECT_EQ(style->GetGradingLabels().GetCount(), 0);
+  EXPECT_TRUE(Begun().empty()) << "the hub carries them out itself";
+}
+
 TEST_F(CommandHubTest, TheKeyInBarSwitchTwiceGivesItsFirstStateBackWithTheMenuCheck) {
   ASSERT_TRUE(StartStudio());
   OpenBodice();
