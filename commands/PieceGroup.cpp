@@ -235,7 +235,8 @@ int16_t EachSize(PieceCall& p) {
 }
 
 // The grain line through two points, or elements added to a piece, size by size in
-// one undo step; a command that changed no size changes nothing and says what to pick.
+// one undo step, then the view drawn again; a command that changed no size changes
+// nothing and says what to pick.
 int16_t OnMadePieces(PieceCall& p) {
   CDesignController& c = p.c;
   if (!CToolGroup::Present(c, p.tools.piece, "piece tool")) return GroupResult::kDone;
@@ -258,6 +259,8 @@ int16_t OnMadePieces(PieceCall& p) {
     return GroupResult::kFailed;
   }
   command.Keep();
+  // The piece's old grain line or the moved elements' old colours go from the screen.
+  if (p.tools.windows != nullptr) p.tools.windows->RedrawView();
   return GroupResult::kDone;
 }
 

@@ -54,30 +54,6 @@ class DraftingX11Test : public ViewCommandsX11 {
     uitest::PumpFor(400);
     return uitest::WriteScreenPng(m_server, m_pictures + "/studio_drafting_" + name + ".png");
   }
-  // The status bar's prompt: its pane's text, or, while the pane still shows its idle
-  // text, the prompt line the status bar is given.
-  std::string Prompt() {
-    const std::string pane = Frame()->m_wndStatusBar.GetPaneText(0).GetString();
-    return pane != "Ready" && !pane.empty() ? pane : std::string(g_statusText.m_prompt);
-  }
-  // Whether the screen shows anything but the view's background within two pixels
-  // of the world point.
-  bool DrawnAt(FPoint p) {
-    int x = 0, y = 0;
-    View()->GetPainter().WorldToView(p.x, p.y, &x, &y);
-    POINT s{x, y};
-    ::ClientToScreen(View()->m_hWnd, &s);
-    Display* dpy = XOpenDisplay(m_server.c_str());
-    if (dpy == nullptr) return false;
-    XImage* shot = XGetImage(dpy, RootWindow(dpy, DefaultScreen(dpy)), s.x - 2, s.y - 2, 5, 5, AllPlanes, ZPixmap);
-    // The studio's view is black behind the pattern.
-    bool drawn = false;
-    for (int i = 0; shot != nullptr && i < 5; ++i)
-      for (int j = 0; j < 5; ++j) drawn = drawn || (XGetPixel(shot, i, j) & 0xFFFFFF) != 0;
-    if (shot != nullptr) XDestroyImage(shot);
-    XCloseDisplay(dpy);
-    return drawn;
-  }
   // The lines and curves of the master piece after element `after`, by their ends.
   struct Path {
     int32_t number;

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "base/FPoint.h"
+#include "base/StatusText.h"
 #include "platform/ui/tests/X11Kit.h"
 #include "programs/vekmain/tests/StudioFixture.h"
 #include "programs/vekmain/tests/StudioX11Input.h"
@@ -80,6 +82,30 @@ class ViewCommandsX11 : public StudioTest {
     uitest::PumpFor(4000, [] { return g_menuPick.clicked; });
     uitest::PumpFor(800);
     return g_menuPick.clicked;
+  }
+  // The status bar's prompt: its pane's text, or, while the pane still shows its idle
+  // text, the prompt line the status bar is given.
+  std::string Prompt() {
+    const std::string pane = Frame()->m_wndStatusBar.GetPaneText(0).GetString();
+    return pane != "Ready" && !pane.empty() ? pane : std::string(g_statusText.m_prompt);
+  }
+  // Whether the screen shows anything but the view's background within two pixels
+  // of the world point.
+  bool DrawnAt(FPoint p) {
+    int x = 0, y = 0;
+    View()->GetPainter().WorldToView(p.x, p.y, &x, &y);
+    POINT s{x, y};
+    ::ClientToScreen(View()->m_hWnd, &s);
+    Display* dpy = XOpenDisplay(m_server.c_str());
+    if (dpy == nullptr) return false;
+    XImage* shot = XGetImage(dpy, RootWindow(dpy, DefaultScreen(dpy)), s.x - 2, s.y - 2, 5, 5, AllPlanes, ZPixmap);
+    // The studio's view is black behind the pattern.
+    bool drawn = false;
+    for (int i = 0; shot != nullptr && i < 5; ++i)
+      for (int j = 0; j < 5; ++j) drawn = drawn || (XGetPixel(shot, i, j) & 0xFFFFFF) != 0;
+    if (shot != nullptr) XDestroyImage(shot);
+    XCloseDisplay(dpy);
+    return drawn;
   }
   // Text typed in the status bar's input edit and Enter.
   bool Typed(const std::string& text) { return TypeIntoInputEdit(m_server, *Frame(), text); }
