@@ -10,12 +10,14 @@
 
 #include "base/ElementId.h"
 #include "base/ElementKinds.h"
+#include "base/Memory.h"
 #include "base/StatusText.h"
 #include "commands/tests/SizedCommands.h"
 #include "control/StepConstructions.h"
 #include "pattern/LayerPiece.h"
 #include "pattern/PieceElement.h"
 #include "pattern/Shape.h"
+#include "tools/curve/CurveEditTool.h"
 #include "tools/piece/PieceTool.h"
 #include "tools/piece/SeamElements.h"
 #include "tools/piece/SeamLinks.h"
@@ -34,6 +36,8 @@ class DesignMenuCommandsTest : public SizedCommandsTest {
     run->driver.Controller().SetToolSteps(&ToolStepsPort());
     run->driver.Controller().SetStepFamily(ActionFamily::kSeamAllowance, &seamSteps);
     run->driver.Controller().SetStepFamily(ActionFamily::kJoiningCurve, &joiningSteps);
+    run->driver.Controller().SetStepFamily(ActionFamily::kProjectionTags, &tagSteps);
+    run->groups.Tools().curve = &g_curveEditTool;
     run->driver.Controller().SetRegradePort(&g_seamRegradePort);
   }
   void TearDown() override {
@@ -98,6 +102,7 @@ class DesignMenuCommandsTest : public SizedCommandsTest {
 
   CSeamAllowanceSteps seamSteps{&g_seamStepsPort};
   CJoiningCurveSteps joiningSteps;
+  CProjectionTagSteps tagSteps;
   std::unique_ptr<CSizedCommandRun> run;
 };
 
@@ -245,6 +250,107 @@ TEST_F(DesignMenuCommandsTest, SeamAllowancePieceThenItsWidthsGrainAndAdditions)
   run->Finish();
   for (int32_t piece : pieces) EXPECT_EQ(sized.GetElementLayer(piece, line), layer) << piece;
   UndoAndRedo(before);
+}
+
+// A curve through (0, 0), (5, 3) and (10, 0): a point added, the point near (5, 3)
+// taken out, in every size; its ends stay. Then fitted to a length and made longer by
+// a typed amount, its ends kept; a length shorter than its chord is refused.
+TEST_F(DesignMenuCommandsTest, CurvePointsAndLengthsChangeEverySizeAlike) {
+  D().Start(10208);
+  for (const FPoint& p : {FPoint{0, 0}, FPoint{5, 3}, FPoint{10, 0}}) D().Click(p.x, p.y);
+  D().RightClick(10, 0);
+  run->Finish();
+  const int32_t curve = sized.GetMaxElementNumber();
+  const auto control = [&](int32_t piece) {
+    CShape shape;
+    std::vector<FPoint> out;
+    if (D().Controller().GetElement(PackElementId(curve, piece, 0), shape) == 0 || shape.GetType() != kGeomSmoothCurve)
+      return out;
+    int16_t type = 0;
+    HeapBlock<float> p;
+    HeapBlock<void> count;
+    if (shape.CopyPoints(&type, p.out(), count.out()) != 0 || !p || !count) return out;
+    const int n = *static_cast<const int16_t*>(count.get());
+    for (int i = 0; i < n; ++i) out.push_back({p.get()[2 * i], p.get()[2 * i + 1]});
+    return out;
+  };
+  const auto length = [&](int32_t piece) {
+    CShape shape;
+    D().Controller().GetElement(PackElementId(curve, piece, 0), shape);
+    return g_geometry.GetLength(g_geometry.MakeElementFromShape(shape));
+  };
+  const size_t points = control(pieces[0]).size();
+  ASSERT_GE(points, 3u);
+
+  const struct Row {
+    const char* name;
+    int32_t command;
+    FPoint pick, click;
+    size_t expected;  // control points after
+    bool refused;
+  } rows[] = {
+      {"added", 10802, {2, 1.5f}, {2.5f, 2.2f}, points + 1, false},
+      {"an end stays", 10803, {2, 1.5f}, {0.2f, 0}, points + 1, true},
+      {"deleted", 10803, {2, 1.5f}, {2.5f, 2.2f}, points, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string before = PatternBytes(sized);
+    const size_t said = D().MessageBoxes().size();
+    D().Start(row.command);
+    D().Click(row.pick.x, row.pick.y);
+    D().Click(row.click.x, row.click.y);
+    run->Finish();
+    EXPECT_EQ(D().MessageBoxes().size(), said + (row.refused ? 1 : 0));
+    for (int32_t piece : pieces) {
+      const std::vector<FPoint> c = control(piece);
+      ASSERT_EQ(c.size(), row.expected) << piece;
+      EXPECT_NEAR(c.front().x, 0, 1e-4f);
+      EXPECT_NEAR(c.back().x, 10, 1e-4f);
+    }
+    if (row.refused)
+      EXPECT_EQ(PatternBytes(sized), before);
+    else
+      UndoAndRedo(before);
+  }
+
+  const float start = length(pieces[0]);
+  const struct LengthRow {
+    const char* name;
+    int32_t command;
+    const char* typed;
+    float expected;
+    bool refused;
+  } lengths[] = {
+      {"to a length", 11237, "14", 14, false},
+      {"longer by an amount", 11232, "1.5", 15.5f, false},
+      {"shorter than its chord", 11237, "8", 15.5f, true},
+  };
+  for (const LengthRow& row : lengths) {
+    SCOPED_TRACE(row.name);
+    const std::string before = PatternBytes(sized);
+    // On the curve as it is now: a curve runs through its control points.
+    const FPoint on = control(pieces[0])[1];
+    D().Start(row.command);
+    D().Click(on.x, on.y);
+    D().Type(row.typed);
+    run->Finish();
+    for (int32_t piece : pieces) {
+      EXPECT_NEAR(length(piece), row.expected, 0.02f) << piece;
+      const std::vector<FPoint> c = control(piece);
+      ASSERT_GE(c.size(), 2u);
+      EXPECT_NEAR(c.front().x, 0, 1e-3f);
+      EXPECT_NEAR(c.back().x, 10, 1e-3f);
+    }
+    if (row.refused) {
+      EXPECT_EQ(PatternBytes(sized), before);
+      ASSERT_FALSE(D().MessageBoxes().empty());
+      EXPECT_NE(D().MessageBoxes().back().find("cannot take that length"), std::string::npos);
+    } else {
+      UndoAndRedo(before);
+    }
+  }
+  EXPECT_LT(start, 14) << "the curve was fitted longer, not left";
 }
 
 // Grain line and Add to piece on picks of the base drawing: nothing changes, and the

@@ -153,3 +153,12 @@ command 10866 MergeSizeVariants
   short MSV
   step D 100 21409                # 1: the element to keep first, then its variants
 end
+
+# The curves menu's split: the curve cut in two at a clicked point.
+command 10809 SplitCurve
+  name 1085
+  group 2 2 6
+  history -2
+  step D 1 21645                  # 1: the curve
+  step P 1 20865                  # 2: where it is split
+end
