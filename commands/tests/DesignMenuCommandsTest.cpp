@@ -106,7 +106,8 @@ class DesignMenuCommandsTest : public SizedCommandsTest {
   std::unique_ptr<CSizedCommandRun> run;
 };
 
-// Point: every click leaves a point element where it was, in every size.
+// Point: every click leaves a point element where it was, in every size; Point by
+// formula one at the typed coordinates.
 TEST_F(DesignMenuCommandsTest, PointsAreKeptInEverySize) {
   const std::string before = PatternBytes(sized);
   D().Start(16073);
@@ -127,6 +128,23 @@ TEST_F(DesignMenuCommandsTest, PointsAreKeptInEverySize) {
     }
   }
   UndoAndRedo(before);
+
+  // Point by formula: the typed values, each evaluated as a formula.
+  const int32_t last = sized.GetMaxElementNumber();
+  const std::string typedBefore = PatternBytes(sized);
+  D().Start(11245);
+  D().Type("2*3");
+  D().Type("1.5");
+  run->Finish();
+  for (int32_t piece : pieces) {
+    SCOPED_TRACE(piece);
+    const std::vector<Made> made = MadeAfter(piece, last);
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(made[0].type, kGeomPoint);
+    EXPECT_NEAR(made[0].points[0], 6, 1e-4f);
+    EXPECT_NEAR(made[0].points[1], 1.5f, 1e-4f);
+  }
+  UndoAndRedo(typedBefore);
 }
 
 // Joining curve: two lines meeting at (10, 0) joined by a curve that leaves the first

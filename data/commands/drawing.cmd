@@ -374,3 +374,13 @@ command 10806 JoiningCurve
   step P 1 20679                  # 2: where the curve leaves the first element
   step X 10806 1 alt=0            # 3: the curve shown; elements that never meet: done
 end
+
+# A point at typed coordinates: numbers, or formulas of the measurements that give
+# each size its own point.
+command 11245 PointByFormula
+  name 1172
+  group 1 1 30
+  history -2
+  step Q 1 20680                  # 1: its x
+  step Q 1 20681                  # 2: its y
+end

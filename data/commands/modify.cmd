@@ -162,3 +162,15 @@ command 10809 SplitCurve
   step D 1 21645                  # 1: the curve
   step P 1 20865                  # 2: where it is split
 end
+
+# The piece menu's fillet of an outline corner: the fillet between two outline edges.
+command 11818 FilletOutline
+  name 1179
+  group 2 2 10
+  history -2
+  step D 2 20867                  # 1: the two edges
+  step P 1 20868                  # 2: where the fillet touches the first one at distance 0
+  step A 0 0                      # 3, 4: not used
+  step A 0 0
+  step Q 1 20869                  # 5: the distance from the corner
+end

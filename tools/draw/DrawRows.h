@@ -57,5 +57,6 @@ inline constexpr DrawToolRow kRows[] = {
     {R::kTriangle, 0, true, [](T& t, C& c, K k) { return t.DrawTriangle(c, k.refs, k.result); }},
     {R::kPoints, 0, true, [](T& t, C& c, K k) { return t.DrawPoints(c, k.refs, k.result); }},
     {R::kJoiningCurve, 0, true, [](T& t, C& c, K k) { return t.KeepJoiningCurve(c, k.result); }},
+    {R::kPointByFormula, 0, true, [](T& t, C& c, K k) { return t.DrawPointByFormula(c, k.refs, k.result); }},
 };
 }  // namespace DrawRows

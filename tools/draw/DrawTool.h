@@ -79,6 +79,9 @@ class CDrawTool : public CCommandTool {
   // handed back for every target piece as live picks are. 1 when there is none (the
   // elements do not meet).
   int16_t KeepJoiningCurve(CToolController& c, CGeoRef* result);
+  // Entry 30: a point element at x input 1 and y input 2, typed values or formulas of
+  // the measurements, evaluated in each target piece.
+  int16_t DrawPointByFormula(CToolController& c, CGeoRef* refs, CGeoRef* result);
   // Entry 14 (mode 2): the line from input 1's point to where the circle of input
   // 4's length about it meets input 2 (the crossing nearer its start). Mode 1 only
   // shows the distance from the point to input 2 in the status line. 1 when an
