@@ -71,6 +71,7 @@ void MoveAmountsRow(CMainFrame& f, CVekView& v, uint32_t) { FlipMoveAmounts(f, v
 void SelectPiecesRow(CMainFrame& f, CVekView& v, uint32_t) { ShowEveryGradingLayer(f, v); }
 void RetractPiecesRow(CMainFrame& f, CVekView& v, uint32_t) { RetractEveryGradingLayer(f, v); }
 void DeleteMoveAmountsRow(CMainFrame&, CVekView& v, uint32_t) { DeleteMoveAmounts(v); }
+void MaterialsRow(CMainFrame& f, CVekView& v, uint32_t) { EditStyleMaterials(f, v); }
 void KeyInBarRow(CMainFrame& f, CVekView& v, uint32_t) { ToggleKeyInBar(f, v); }
 void GradingPrintRow(CMainFrame& f, CVekView& v, uint32_t) { RunGradingPrintAndPlot(f, v); }
 void Kind39Row(CMainFrame&, CVekView& v, uint32_t) { FlipKind39Lines(v); }
@@ -102,7 +103,7 @@ constexpr HubStageTwoRow kStageTwo[] = {
     {kCommandRedraw, RedrawRow},
     {kCommandPreviousView, PreviousViewRow},
     {kCommandDesignOptions, OptionSheetRow},
-    {kCommandMaterials, UnbuiltViewRow},
+    {kCommandMaterials, MaterialsRow},
     {kCommandSaveBySize, DocumentRow},
     {kCommandSaveByFabric, DocumentRow},
     {kCommandGradeStepA, PartialHandOffRow},
