@@ -183,6 +183,8 @@ TEST_F(DesignMenuCommandsTest, JoiningCurveIsKeptWhereTheElementsMeet) {
   D().Click(5, 10);
   run->Finish();
   EXPECT_EQ(PatternBytes(sized), kept) << "parallel lines have no corner to join at";
+  ASSERT_FALSE(D().MessageBoxes().empty());
+  EXPECT_NE(D().MessageBoxes().back().find("do not meet"), std::string::npos) << D().MessageBoxes().back();
 }
 
 // Seam allowance from the menu: the rectangle becomes a piece of its own layer with a

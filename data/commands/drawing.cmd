@@ -372,7 +372,7 @@ command 10806 JoiningCurve
   history -2
   step D 2 20678                  # 1: the two elements, the first picked near its kept end
   step P 1 20679                  # 2: where the curve leaves the first element
-  step X 10806 1 alt=0            # 3: the curve shown; elements that never meet: done
+  step X 10806 1 alt=4            # 3: the curve shown; elements that never meet: said
 end
 
 # A point at typed coordinates: numbers, or formulas of the measurements that give

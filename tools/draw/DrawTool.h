@@ -77,7 +77,7 @@ class CDrawTool : public CCommandTool {
   int16_t DrawPoints(CToolController& c, CGeoRef* refs, CGeoRef* result);
   // Entry 29: the joining curve the command's steps left as the controller's result,
   // handed back for every target piece as live picks are. 1 when there is none (the
-  // elements do not meet).
+  // elements do not meet), and the user is told.
   int16_t KeepJoiningCurve(CToolController& c, CGeoRef* result);
   // Entry 30: a point element at x input 1 and y input 2, typed values or formulas of
   // the measurements, evaluated in each target piece.

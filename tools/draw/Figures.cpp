@@ -8,6 +8,7 @@
 
 #include "base/ElementKinds.h"
 #include "base/TextTable.h"
+#include "control/ControllerPorts.h"
 #include "control/ToolController.h"
 #include "control/ParamBranches.h"
 #include "formula/Formula.h"
@@ -119,6 +120,7 @@ int16_t CDrawTool::DrawRectangle(CToolController& c, CGeoRef* refs, CGeoRef* res
   return made ? 0 : 1;
 }
 
+constexpr int32_t kTextNoJoiningCurve = 20682;
 // A composite counts its members in 16 bits.
 constexpr int kMaxPointsAChain = 1000;
 
@@ -146,7 +148,12 @@ int16_t CDrawTool::DrawPoints(CToolController& c, CGeoRef* refs, CGeoRef* result
 int16_t CDrawTool::KeepJoiningCurve(CToolController& c, CGeoRef* result) {
   *result = CGeoRef{};
   const CGeoRef joining = c.m_resultRef;
-  if (joining.IsEmpty()) return 1;
+  if (joining.IsEmpty()) {
+    char text[256] = {};
+    g_textTable.Query(1, kTextNoJoiningCurve, text);
+    if (c.GetFramePort() != nullptr) c.GetFramePort()->ShowMessage(text);
+    return 1;
+  }
   for (int i = 1; i <= PieceInputCount(c, joining); ++i) *result = g_geometry.JoinElements(*result, &joining, 1);
   return 0;
 }

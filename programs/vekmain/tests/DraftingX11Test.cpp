@@ -27,8 +27,8 @@ namespace {
 
 using namespace vk_studio_test;
 
-constexpr UINT kFileMenu = 0, kDrawMenu = 1;
-constexpr UINT kPatternDesign = 16086, kNewStyle = 16051, kHorizontalLine = 10203, kVerticalLine = 10204, kPerpendicular = 10212,
+constexpr UINT kDrawMenu = 1;
+constexpr UINT kHorizontalLine = 10203, kVerticalLine = 10204, kPerpendicular = 10212,
                kCurve = 10208, kDart = 11250, kUndo = 10401, kRedo = 10402;
 
 float Dist(FPoint a, FPoint b) { return std::hypot(a.x - b.x, a.y - b.y); }
@@ -43,9 +43,6 @@ void AnswerDialog(HWND dlg, void*) {
 }
 
 class DraftingX11Test : public ViewCommandsX11 {
- public:
-  void End() { EndStudio(); }
-
  protected:
   using ViewCommandsX11::Click;
   bool Click(FPoint p, int button = 1) { return ViewCommandsX11::Click(p.x, p.y, button); }
@@ -106,24 +103,8 @@ class DraftingX11Test : public ViewCommandsX11 {
 
 TEST_F(DraftingX11Test, AStraightSkirtBlockDraftedFromTheMenus) {
   VK_STUDIO_XVFB(server);
-  struct Ending {
-    DraftingX11Test* test;
-    ~Ending() {
-      SetModalDialogHook(nullptr, nullptr);
-      test->End();
-      ShutDownDisplay();
-      InitDisplay(DisplayKind::kHeadless);
-    }
-  } ending{this};
-  ASSERT_TRUE(StartStudio());
-  uitest::PumpFor(1500);
-  SetModalDialogHook(&AnswerDialog, nullptr);
-  ASSERT_TRUE(FromMenu(kFileMenu, kPatternDesign));
-  uitest::PumpFor(1000);
-  ASSERT_TRUE(FromMenu(kFileMenu, kNewStyle));
-  uitest::PumpFor(1000);
-  ASSERT_NE(View(), nullptr);
-  ASSERT_NE(ActiveDoc(), nullptr);
+  StudioEnding ending{this};
+  ASSERT_TRUE(NewStyleFromMenus(&AnswerDialog));
   ASSERT_EQ(ActiveDoc()->GetStyle()->GetPieceTable().GetPieceCount(), 5);
 
   // The block's waist corner at the view's upper left third; 25 across, 60 down.

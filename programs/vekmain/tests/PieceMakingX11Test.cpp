@@ -23,8 +23,7 @@ namespace {
 
 using namespace vk_studio_test;
 
-constexpr UINT kFileMenu = 0, kDrawMenu = 1;
-constexpr UINT kPatternDesign = 16086, kNewStyle = 16051, kRectangle = 10209, kMakePiece = 11233,
+constexpr UINT kRectangle = 10209, kMakePiece = 11233,
                kSeamAllowance = 10817, kNotch = 11611, kGrainLine = 10228;
 
 // The dialogs of the run, answered as they open with what they show: the size table
@@ -37,9 +36,6 @@ void AnswerDialog(HWND dlg, void*) {
 }
 
 class PieceMakingX11Test : public ViewCommandsX11 {
- public:
-  void End() { EndStudio(); }
-
  protected:
   bool Click(FPoint p, int button = 1) { return ViewCommandsX11::Click(p.x, p.y, button); }
   bool Shot(const std::string& name) {
@@ -85,24 +81,8 @@ class PieceMakingX11Test : public ViewCommandsX11 {
 
 TEST_F(PieceMakingX11Test, PiecesMadeWithMakePieceAndSeamAllowanceGetANotchAndAGrainLine) {
   VK_STUDIO_XVFB(server);
-  struct Ending {
-    PieceMakingX11Test* test;
-    ~Ending() {
-      SetModalDialogHook(nullptr, nullptr);
-      test->End();
-      ShutDownDisplay();
-      InitDisplay(DisplayKind::kHeadless);
-    }
-  } ending{this};
-  ASSERT_TRUE(StartStudio());
-  uitest::PumpFor(1500);
-  SetModalDialogHook(&AnswerDialog, nullptr);
-  ASSERT_TRUE(FromMenu(kFileMenu, kPatternDesign));
-  uitest::PumpFor(1000);
-  ASSERT_TRUE(FromMenu(kFileMenu, kNewStyle));
-  uitest::PumpFor(1000);
-  ASSERT_NE(View(), nullptr);
-  ASSERT_NE(ActiveDoc(), nullptr);
+  StudioEnding ending{this};
+  ASSERT_TRUE(NewStyleFromMenus(&AnswerDialog));
 
   // Two rectangles side by side in the view's upper half, each a sixth of its width
   // across and a third of its height down.

@@ -8,6 +8,7 @@
 
 #include "base/FPoint.h"
 #include "base/StatusText.h"
+#include "platform/ui/DialogManager.h"
 #include "platform/ui/tests/X11Kit.h"
 #include "programs/vekmain/tests/StudioFixture.h"
 #include "programs/vekmain/tests/StudioX11Input.h"
@@ -106,6 +107,31 @@ class ViewCommandsX11 : public StudioTest {
     if (shot != nullptr) XDestroyImage(shot);
     XCloseDisplay(dpy);
     return drawn;
+  }
+  // The studio ends before its X server goes, on every path: the dialog hook taken
+  // away, the studio closed, the display headless again.
+  struct StudioEnding {
+    ViewCommandsX11* test;
+    ~StudioEnding() {
+      SetModalDialogHook(nullptr, nullptr);
+      test->EndStudio();
+      ShutDownDisplay();
+      InitDisplay(DisplayKind::kHeadless);
+    }
+  };
+  // The studio started without a style, its dialogs answered by `answer` from now on,
+  // and a new style made through File > Pattern design and File > New style.
+  ::testing::AssertionResult NewStyleFromMenus(ModalDialogHook answer) {
+    constexpr UINT kFileMenu = 0, kPatternDesign = 16086, kNewStyle = 16051;
+    if (!StartStudio()) return ::testing::AssertionFailure() << "the studio did not start";
+    uitest::PumpFor(1500);
+    SetModalDialogHook(answer, nullptr);
+    if (!FromMenu(kFileMenu, kPatternDesign)) return ::testing::AssertionFailure() << "no File > Pattern design";
+    uitest::PumpFor(1000);
+    if (!FromMenu(kFileMenu, kNewStyle)) return ::testing::AssertionFailure() << "no File > New style";
+    uitest::PumpFor(1000);
+    if (View() == nullptr || ActiveDoc() == nullptr) return ::testing::AssertionFailure() << "no new style's view";
+    return ::testing::AssertionSuccess();
   }
   // Text typed in the status bar's input edit and Enter.
   bool Typed(const std::string& text) { return TypeIntoInputEdit(m_server, *Frame(), text); }
