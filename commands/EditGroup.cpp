@@ -18,6 +18,7 @@
 #include "commands/ValueTexts.h"
 #include "control/CommandTool.h"
 #include "control/DesignController.h"
+#include "control/ToolGeometry.h"
 #include "control/ParamBranches.h"
 #include "formula/PatternModel.h"
 #include "pattern/JournalStep.h"
@@ -363,13 +364,10 @@ void Say(CDesignController& c, int32_t number) {
 // The number of the first element among the picks (the points a click leaves beside
 // an element name no piece); 0 for none.
 int32_t PickedNumber(const CGeoRef& picks) {
-  for (int i = 1; i <= CGeometryEngine::GetComponentCount(picks); ++i) {
-    CPatternData* owner = nullptr;
-    int32_t id = 0;
-    g_geometry.GetTagPoint(g_geometry.GetComponents(picks, static_cast<uint16_t>(i), static_cast<uint16_t>(i)), &owner,
-                           &id);
-    if (id != 0 && GetElementIdPiece(id) != 0) return GetElementIdNumber(id);
-  }
+  CIntArray ids;
+  ElementsOfPicks(picks, ids);
+  for (int i = 0; i < ids.GetSize(); ++i)
+    if (GetElementIdPiece(ids.GetAt(i)) != 0) return GetElementIdNumber(ids.GetAt(i));
   return 0;
 }
 
@@ -386,20 +384,13 @@ struct PolygonPlace {
   FPoint foot{};
 };
 PolygonPlace NearestOnPolygon(const std::vector<FPoint>& control, FPoint p) {
-  PolygonPlace best;
-  float nearest = -1;
-  for (size_t i = 0; i + 1 < control.size(); ++i) {
-    const FPoint a = control[i], b = control[i + 1];
-    const float dx = b.x - a.x, dy = b.y - a.y, span = dx * dx + dy * dy;
-    const float t = span > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / span, 0.0f, 1.0f) : 0.0f;
-    const FPoint foot{a.x + dx * t, a.y + dy * t};
-    const float d = std::hypot(p.x - foot.x, p.y - foot.y);
-    if (nearest < 0 || d < nearest) {
-      nearest = d;
-      best = {i, t, foot};
-    }
-  }
-  return best;
+  // At least two control points: a segment runs from `segment` to the next.
+  const PolylineFoot at = FootOnPolyline(control, p);
+  const size_t segment = std::min(at.segment, control.size() - 2);
+  const FPoint a = control[segment], b = control[segment + 1];
+  const float span = std::hypot(b.x - a.x, b.y - a.y);
+  const float t = span > 0 ? std::clamp(std::hypot(at.foot.x - a.x, at.foot.y - a.y) / span, 0.0f, 1.0f) : 0.0f;
+  return {segment, t, at.foot};
 }
 
 // Add curve point (the click becomes a control point where the control polygon runs

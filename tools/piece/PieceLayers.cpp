@@ -137,18 +137,13 @@ int16_t CPieceTool::RestorePiecePositions(CToolController& c) {
 
 namespace {
 
-// The numbers of the picked elements (tagged points), each once, in pick order.
+// The numbers of the picked elements, each once, in pick order.
 std::vector<int32_t> PickedNumbers(const CGeoRef& picks) {
   std::vector<int32_t> numbers;
-  for (int i = 1; i <= CGeometryEngine::GetComponentCount(picks); ++i) {
-    CPatternData* owner = nullptr;
-    int32_t id = 0;
-    g_geometry.GetTagPoint(g_geometry.GetComponents(picks, static_cast<uint16_t>(i), static_cast<uint16_t>(i)), &owner,
-                           &id);
+  for (const int32_t id : PickedIds(picks)) {
     const int32_t number = GetElementIdNumber(id);
-    // The point a click leaves beside the element names no piece: no element.
-    if (GetElementIdPiece(id) == 0) continue;
-    if (id != 0 && std::find(numbers.begin(), numbers.end(), number) == numbers.end()) numbers.push_back(number);
+    if (GetElementIdPiece(id) != 0 && std::find(numbers.begin(), numbers.end(), number) == numbers.end())
+      numbers.push_back(number);
   }
   return numbers;
 }

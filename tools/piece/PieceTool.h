@@ -54,6 +54,10 @@ bool WriteSeamState(const CSeamState& state, CByteWriter& out);
 // negative or above CSeamState::kRoom; `state` is then left as it was.
 bool ReadSeamState(CByteReader& reader, CSeamState& state);
 
+// The ids of the picked elements (tagged points), each once, in pick order; a click
+// on an element also leaves the point it lay at, whose tag names no piece.
+std::vector<int32_t> PickedIds(const CGeoRef& picks);
+
 class CPieceTool : public CCommandTool, public CSeamState {
  public:
   CPieceTool() = default;
