@@ -241,20 +241,12 @@ TEST_F(DesignMenuCommandsTest, SeamAllowancePieceThenItsWidthsGrainAndAdditions)
   run->Finish();
   for (int32_t piece : pieces) {
     SCOPED_TRACE(piece);
-    CLayerPiece* lp = sized.FindLayerPiece(piece, layer);
-    ASSERT_NE(lp, nullptr);
-    int found = 0;
-    for (int i = 0; i < lp->GetShapeCount(); ++i) {
-      const CPieceElement* e = lp->GetShapeAt(i);
-      if (e->GetType() != kGeomPieceInfo) continue;
-      ++found;
-      float p[6] = {};
-      e->GetPoints(p);
-      EXPECT_NEAR(p[0], 5, 1e-3f);
-      EXPECT_NEAR(p[2], 5, 1e-3f);
-      EXPECT_GT(std::fabs(p[3] - p[1]), 1);
-    }
-    EXPECT_EQ(found, 1);
+    const auto infos = PieceInfoPoints(sized, piece, layer);
+    ASSERT_EQ(infos.size(), 1u);
+    const std::array<float, 6>& p = infos[0];
+    EXPECT_NEAR(p[0], 5, 1e-3f);
+    EXPECT_NEAR(p[2], 5, 1e-3f);
+    EXPECT_GT(std::fabs(p[3] - p[1]), 1);
   }
   UndoAndRedo(before);
 
