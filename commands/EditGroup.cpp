@@ -348,6 +348,7 @@ constexpr EditRow kCurveRows[] = {
     {R::kReleaseSleeveCapRelations, CurveTool}, {R::kCornerMergeCurvesPreviewed, CurveTool},
     {R::kCarryCurveToSizes, CarryCurveToSizes}, {R::kAddCurvePoint, CurvePoints},
     {R::kDeleteCurvePoint, CurvePoints},       {R::kCurveToLength, CurveLength},
+    {R::kSmoothCurve, CurvePoints},
 };
 static_assert(BindsEveryRow(2, 3, kCurveRows));
 
@@ -395,9 +396,11 @@ PolygonPlace NearestOnPolygon(const std::vector<FPoint>& control, FPoint p) {
 
 // Add curve point (the click becomes a control point where the control polygon runs
 // nearest to it) or delete curve point (the inner control point nearest the click
-// goes): the same change in every size, each size's new point placed on its own
-// polygon as the click lies on the shown size's. Sizes whose curve has other control
-// points change none, and the command changes nothing.
+// goes) or smooth curve (every inner control point drawn a quarter of the way to the
+// middle of its neighbours, (previous + 2 own + next) / 4, the ends kept): the same
+// change in every size, each size's new point placed on its own polygon as the click
+// lies on the shown size's. Sizes whose curve has other control points change none,
+// and the command changes nothing.
 int16_t CurvePoints(EditCall& k) {
   CDesignController& c = k.c;
   CPatternData* data = c.GetPatternData();
@@ -407,16 +410,21 @@ int16_t CurvePoints(EditCall& k) {
   CExpansion click;
   g_geometry.Expand(g_geometry.GetComponents(k.refs[1], 1, 1), click);
   const std::vector<FPoint> control = CurveOf(c, number, shown, picked) ? ControlPoints(picked) : std::vector<FPoint>{};
-  if (control.size() < 2 || !click.HasArrays()) {
+  const bool smoothing = k.named.row == R::kSmoothCurve;
+  if (control.size() < 2 || (!smoothing && !click.HasArrays())) {
     Say(c, kTextNoCurvePicked);
     return GroupResult::kFailed;
   }
-  const FPoint p = click.First();
+  if (smoothing && control.size() < 3) {
+    Say(c, kTextCurveEndsStay);
+    return GroupResult::kFailed;
+  }
+  const FPoint p = smoothing ? control.front() : click.First();
   const bool adding = k.named.row == R::kAddCurvePoint;
   const PolygonPlace place = NearestOnPolygon(control, p);
   const FPoint offset{p.x - place.foot.x, p.y - place.foot.y};
   size_t gone = 0;
-  if (!adding) {
+  if (!adding && !smoothing) {
     float nearest = -1;
     for (size_t i = 0; i < control.size(); ++i) {
       const float d = std::hypot(control[i].x - p.x, control[i].y - p.y);
@@ -441,7 +449,11 @@ int16_t CurvePoints(EditCall& k) {
         Say(c, kTextCurvesDiffer);
         return GroupResult::kFailed;  // the step takes back the sizes before
       }
-      if (adding) {
+      if (smoothing) {
+        const std::vector<FPoint> was = own;
+        for (size_t j = 1; j + 1 < own.size(); ++j)
+          own[j] = {(was[j - 1].x + 2 * was[j].x + was[j + 1].x) / 4, (was[j - 1].y + 2 * was[j].y + was[j + 1].y) / 4};
+      } else if (adding) {
         const FPoint a = own[place.segment], b = own[place.segment + 1];
         own.insert(own.begin() + static_cast<std::ptrdiff_t>(place.segment) + 1,
                    FPoint{a.x + (b.x - a.x) * place.t + offset.x, a.y + (b.y - a.y) * place.t + offset.y});

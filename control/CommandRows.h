@@ -78,6 +78,7 @@
   ROW(AddCurvePoint, 2, 3, 23, 23, "curves: a control point added where clicked") \
   ROW(DeleteCurvePoint, 2, 3, 24, 24, "curves: the control point nearest the click taken out") \
   ROW(CurveToLength, 2, 3, 25, 26, "curves: a curve's bulge fitted to a typed length, or to its length and a typed change") \
+  ROW(SmoothCurve, 2, 3, 27, 27, "curves: a curve's inner control points smoothed toward their neighbours") \
   ROW(CurveBoard, 2, 4, 0, 0xFFFF, "curve board: the second parameter is the board operation") \
   ROW(MakePiece, 2, 5, 1, 1, "pieces: a piece made with its attributes") \
   ROW(ExtractPiece, 2, 5, 2, 2, "pieces: a piece copy extracted") \

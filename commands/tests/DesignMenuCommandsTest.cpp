@@ -264,8 +264,8 @@ TEST_F(DesignMenuCommandsTest, SeamAllowancePieceThenItsWidthsGrainAndAdditions)
   UndoAndRedo(before);
 }
 
-// A curve through (0, 0), (5, 3) and (10, 0): a point added, the point near (5, 3)
-// taken out, in every size; its ends stay. Then fitted to a length and made longer by
+// A curve through (0, 0), (5, 3) and (10, 0): a point added and taken out again, and
+// the curve smoothed, in every size; its ends stay. Then fitted to a length and made longer by
 // a typed amount, its ends kept; a length shorter than its chord is refused.
 TEST_F(DesignMenuCommandsTest, CurvePointsAndLengthsChangeEverySizeAlike) {
   D().Start(10208);
@@ -324,6 +324,22 @@ TEST_F(DesignMenuCommandsTest, CurvePointsAndLengthsChangeEverySizeAlike) {
       EXPECT_EQ(PatternBytes(sized), before);
     else
       UndoAndRedo(before);
+  }
+
+  // Smoothing draws the middle point halfway down toward the chord: (0 + 2 * 3 + 0) / 4.
+  {
+    const std::string before = PatternBytes(sized);
+    D().Start(10804);
+    D().Click(2, 1.5f);
+    run->Finish();
+    for (int32_t piece : pieces) {
+      const std::vector<FPoint> c = control(piece);
+      ASSERT_EQ(c.size(), points) << piece;
+      EXPECT_NEAR(c[1].y, 1.5f, 1e-3f) << piece;
+      EXPECT_NEAR(c.front().y, 0, 1e-4f);
+      EXPECT_NEAR(c.back().y, 0, 1e-4f);
+    }
+    UndoAndRedo(before);
   }
 
   const float start = length(pieces[0]);

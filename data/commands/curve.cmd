@@ -347,3 +347,10 @@ command 16077 CurveLibraryFromCurves
   history 0
   step L 10603 0                  # 1: the curve library dialog
 end
+
+command 10804 SmoothCurve
+  name 1075
+  group 2 3 27
+  history -2
+  step D 1 21640                  # 1: the curve
+end
