@@ -600,7 +600,7 @@ StepAnswer CSpecialPointMoveSteps::RunStep(CDesignController& c, uint16_t action
 namespace {
 
 // The two picked elements cut or extended at their corner, each keeping its part
-// toward its start; false when they do not meet.
+// toward its end farther from the corner; false when they do not meet.
 struct JoinCorner {
   CGeoRef first, second, corner;
 };
@@ -613,6 +613,25 @@ CGeoRef PickedGeometry(CDesignController& c, const CGeoRef& r) {
   CShape shape;
   if (c.GetElement(id, shape) == 0 || shape.GetType() <= 0) return {};
   return g_geometry.MakeElementFromShape(shape);
+}
+
+// A line or curve whose start lies nearer p than its end, turned round, so that its
+// start is its far end; anything else as it is.
+CGeoRef StartingAwayFrom(const CGeoRef& e, const FPoint& p) {
+  CGeoRef r1, r2;
+  FPoint s, t;
+  if (g_geometry.GetEndPoints(e, &r1, &r2, &s, &t) != 0) return e;
+  if (std::hypot(s.x - p.x, s.y - p.y) >= std::hypot(t.x - p.x, t.y - p.y)) return e;
+  if (e.GetKind() == kGeomLine) return g_geometry.MakeLineXY(&t.x, &t.y, &s.x, &s.y);
+  CExpansion x;
+  g_geometry.Expand(e, x);
+  if (x.kind != kGeomSmoothCurve || !x.HasArrays() || x.CountWord() < 2) return e;
+  std::vector<float> reversed;
+  for (int i = x.CountWord() - 1; i >= 0; --i) {
+    reversed.push_back(x.points[2 * i]);
+    reversed.push_back(x.points[2 * i + 1]);
+  }
+  return g_geometry.MakeCurve(reversed.data(), static_cast<int16_t>(x.CountWord()));
 }
 
 bool BuildCorner(CDesignController& c, const CGeoRef& picked, JoinCorner* out) {
@@ -634,8 +653,8 @@ bool BuildCorner(CDesignController& c, const CGeoRef& picked, JoinCorner* out) {
   const CGeoRef x = g_geometry.Intersect(c1, c2, p1);
   if (x.GetKind() != kGeomPoint) return false;
   const FPoint at = g_geometry.PointOf(x);
-  out->first = TrimToPoint(c, c1, at);
-  out->second = TrimToPoint(c, c2, at);
+  out->first = TrimToPoint(c, StartingAwayFrom(c1, at), at);
+  out->second = TrimToPoint(c, StartingAwayFrom(c2, at), at);
   out->corner = x;
   return !out->first.IsEmpty() && !out->second.IsEmpty();
 }

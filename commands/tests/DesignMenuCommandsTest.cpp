@@ -151,8 +151,8 @@ TEST_F(DesignMenuCommandsTest, PointsAreKeptInEverySize) {
 // where it was clicked, its ends on either line; lines that never meet give nothing.
 TEST_F(DesignMenuCommandsTest, JoiningCurveIsKeptWhereTheElementsMeet) {
   run->Draw(10202, {0, 0}, {10, 0});
-  // The joined elements keep their starts: both run towards the corner.
-  run->Draw(10202, {10, 10}, {10, 0});
+  // The second runs away from the corner: each keeps its end far from the corner.
+  run->Draw(10202, {10, 0}, {10, 10});
   run->Draw(10202, {0, 20}, {10, 20});
   const int32_t last = sized.GetMaxElementNumber();
   const std::string before = PatternBytes(sized);

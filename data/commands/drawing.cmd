@@ -370,7 +370,7 @@ command 10806 JoiningCurve
   name 20677
   group 1 1 29
   history -2
-  step D 2 20678                  # 1: the two elements, the first picked near its kept end
+  step D 2 20678                  # 1: the two elements
   step P 1 20679                  # 2: where the curve leaves the first element
   step X 10806 1 alt=4            # 3: the curve shown; elements that never meet: said
 end
