@@ -38,6 +38,7 @@
   ROW(Points, 1, 1, 28, 28, "drawing: a point element at each picked point") \
   ROW(JoiningCurve, 1, 1, 29, 29, "drawing: the joining curve the command's steps built, kept") \
   ROW(PointByFormula, 1, 1, 30, 30, "drawing: a point at typed coordinates, each size's own values") \
+  ROW(BlendCurves, 1, 1, 31, 31, "drawing: a curve blended between two elements at a typed ratio") \
   ROW(Undo, 2, 1, 1, 1, "editing: the last step undone") \
   ROW(Redo, 2, 1, 2, 2, "editing: the step undone last done again") \
   ROW(MoveElements, 2, 1, 3, 5, "editing: elements moved to a point, by two points or along lines") \

@@ -381,6 +381,61 @@ TEST_F(DesignMenuCommandsTest, CurvePointsAndLengthsChangeEverySizeAlike) {
   EXPECT_LT(start, 14) << "the curve was fitted longer, not left";
 }
 
+// Blend curves: two curves of three points blend point by point; two lines drawn
+// opposite ways blend as if they ran alike, by points spread along both.
+TEST_F(DesignMenuCommandsTest, BlendedCurveLiesBetweenItsTwoElements) {
+  const struct Row {
+    const char* name;
+    std::vector<FPoint> first, second;  // two points: a line, more: a curve
+    const char* ratio;
+    FPoint start, middle, end;
+  } rows[] = {
+      {"curves", {{0, 0}, {5, 3}, {10, 0}}, {{0, 10}, {5, 13}, {10, 10}}, "0.5", {0, 5}, {5, 8}, {10, 5}},
+      {"lines drawn opposite ways", {{0, 0}, {10, 0}}, {{10, 4}, {0, 4}}, "0.25", {0, 1}, {5, 1}, {10, 1}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    for (const std::vector<FPoint>* line : {&row.first, &row.second}) {
+      if (line->size() == 2) {
+        run->Draw(10202, line->front(), line->back());
+        continue;
+      }
+      D().Start(10208);
+      for (const FPoint& p : *line) D().Click(p.x, p.y);
+      D().RightClick(line->back().x, line->back().y);
+      run->Finish();
+    }
+    const int32_t last = sized.GetMaxElementNumber();
+    const std::string before = PatternBytes(sized);
+    D().Start(10833);
+    D().Click(row.first[1].x - 0.01f, row.first[1].y);
+    D().Click(row.second[1].x - 0.01f, row.second[1].y);
+    D().Type(row.ratio);
+    run->Finish();
+    for (int32_t piece : pieces) {
+      SCOPED_TRACE(piece);
+      const std::vector<Made> made = MadeAfter(piece, last);
+      ASSERT_EQ(made.size(), 1u);
+      EXPECT_EQ(made[0].type, kGeomSmoothCurve);
+      CShape shape;
+      ASSERT_NE(D().Controller().GetElement(PackElementId(made[0].number, piece, 0), shape), 0);
+      const CGeoRef curve = g_geometry.MakeElementFromShape(shape);
+      const float zero = 0, half = g_geometry.GetLength(curve) / 2, whole = 2 * half;
+      const CGeoRef from = g_geometry.GetStartPoint(curve);
+      const FPoint s = g_geometry.PointOf(g_geometry.PointAtDistance(curve, &zero, from));
+      const FPoint m = g_geometry.PointOf(g_geometry.PointAtDistance(curve, &half, from));
+      const FPoint e = g_geometry.PointOf(g_geometry.PointAtDistance(curve, &whole, from));
+      EXPECT_NEAR(s.x, row.start.x, 1e-2f);
+      EXPECT_NEAR(s.y, row.start.y, 1e-2f);
+      EXPECT_NEAR(m.x, row.middle.x, 0.05f);
+      EXPECT_NEAR(m.y, row.middle.y, 0.05f);
+      EXPECT_NEAR(e.x, row.end.x, 1e-2f);
+      EXPECT_NEAR(e.y, row.end.y, 1e-2f);
+    }
+    UndoAndRedo(before);
+  }
+}
+
 // Grain line and Add to piece on picks of the base drawing: nothing changes, and the
 // message says what to pick.
 TEST_F(DesignMenuCommandsTest, PicksOffAnyPieceChangeNothingAndSaySo) {

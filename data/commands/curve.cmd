@@ -354,3 +354,14 @@ command 10804 SmoothCurve
   history -2
   step D 1 21640                  # 1: the curve
 end
+
+# A curve between two others, as a size between two graded lines: 0 gives the first,
+# 1 the second, 0.5 the one halfway.
+command 10833 BlendCurves
+  name 1083
+  group 1 1 31
+  history -2
+  step D 1 21646                  # 1: the first curve or line
+  step D 1 21647                  # 2: the second
+  step Q 1 21648                  # 3: the ratio
+end

@@ -58,5 +58,6 @@ inline constexpr DrawToolRow kRows[] = {
     {R::kPoints, 0, true, [](T& t, C& c, K k) { return t.DrawPoints(c, k.refs, k.result); }},
     {R::kJoiningCurve, 0, true, [](T& t, C& c, K k) { return t.KeepJoiningCurve(c, k.result); }},
     {R::kPointByFormula, 0, true, [](T& t, C& c, K k) { return t.DrawPointByFormula(c, k.refs, k.result); }},
+    {R::kBlendCurves, 0, true, [](T& t, C& c, K k) { return t.DrawBlendedCurve(c, k.refs, k.result); }},
 };
 }  // namespace DrawRows

@@ -82,6 +82,12 @@ class CDrawTool : public CCommandTool {
   // Entry 30: a point element at x input 1 and y input 2, typed values or formulas of
   // the measurements, evaluated in each target piece.
   int16_t DrawPointByFormula(CToolController& c, CGeoRef* refs, CGeoRef* result);
+  // Entry 31: the curve between element input 1 and element input 2 at input 3's
+  // ratio (0 the first, 1 the second, 0.5 halfway), in each target piece: two curves
+  // of as many control points blend point by point, any other pair by points spread
+  // evenly along both; the second is taken in the first's direction. 1 when an
+  // element is missing in every piece.
+  int16_t DrawBlendedCurve(CToolController& c, CGeoRef* refs, CGeoRef* result);
   // Entry 14 (mode 2): the line from input 1's point to where the circle of input
   // 4's length about it meets input 2 (the crossing nearer its start). Mode 1 only
   // shows the distance from the point to input 2 in the status line. 1 when an

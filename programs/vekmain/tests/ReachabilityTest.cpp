@@ -200,7 +200,7 @@ TEST_F(ReachabilityTest, GreyedItemsSayWhyAndEveryScriptIsReached) {
   // The pattern design and grading items that keep their results now: enabled where
   // they are, the scripted ones handed to the controller, the others the hub's.
   for (UINT id : {16073u, 10228u, 10806u, 10817u, 10818u, 10819u, 10801u, 10802u, 10803u, 10804u, 11232u, 11237u, 10807u,
-                  10809u, 16077u, 11245u, 11818u, 13080u, 14307u, 14309u, 14817u}) {
+                  10809u, 10833u, 16077u, 11245u, 11818u, 13080u, 14307u, 14309u, 14817u}) {
     SCOPED_TRACE(id);
     EXPECT_EQ(m_found.count(id), 1u);
     EXPECT_EQ(m_greyed.count(id), 0u);
