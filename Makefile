@@ -34,13 +34,15 @@ test: configure
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(TEST_JOBS)
 
-# The studio on the desktop's X11 display, from the program folder laid out in the build.
+# A program on the desktop's X11 display, from the program folder laid out in the
+# build: the studio, or another with PROGRAM (make run PROGRAM=pexa).
+PROGRAM ?= vekmain
 run: configure
 	@if [ -z "$$DISPLAY" ]; then \
 	  echo "make run: no X11 display (DISPLAY is not set). Start one and name it, for example:"; \
-	  echo "  Xvfb :5 -screen 0 1280x1024x24 &   DISPLAY=:5 make run"; exit 1; fi
-	cmake --build $(BUILD) -j $(JOBS) --target vekmain
-	LSAN_OPTIONS=suppressions=$(CURDIR)/cmake/lsan.supp:print_suppressions=0 $(BUILD)/program/vekmain
+	  echo "  Xvfb :5 -screen 0 1280x1024x24 &   DISPLAY=:5 make run PROGRAM=$(PROGRAM)"; exit 1; fi
+	cmake --build $(BUILD) -j $(JOBS) --target $(PROGRAM)
+	LSAN_OPTIONS=suppressions=$(CURDIR)/cmake/lsan.supp:print_suppressions=0 $(BUILD)/program/$(PROGRAM)
 
 # The fuzz targets (clang with libFuzzer) with the libraries they drive, instrumented
 # for coverage, in their own build folder. The test build compiles every fuzz target's

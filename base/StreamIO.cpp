@@ -149,3 +149,11 @@ bool ReadNewerVersion(CFileStream& file, const char* field, int64_t version, int
   if (CByteReader* r = file.Reader()) return r->NewerVersion(field, version, newest);
   return false;
 }
+
+std::string DamagedFileText(const char* path, const CReadError& error) {
+  std::string text = path != nullptr ? path : "";
+  text += "\nis damaged and was not opened:\n";
+  // A stream without a byte reader keeps no error: say at least that it stopped.
+  text += error.Ok() ? std::string("the file ends before its last field") : error.Describe();
+  return text;
+}

@@ -5,8 +5,10 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 class CFileStream;
+struct CReadError;
 
 bool ReadU8(CFileStream& file, uint8_t& value, const char* field = "");
 bool ReadU16(CFileStream& file, uint16_t& value, const char* field = "");
@@ -39,3 +41,7 @@ bool CheckCount(CFileStream& file, int64_t count, int64_t limit, uint64_t bytesE
 bool ReadDamaged(CFileStream& file, const char* field, int line, int64_t value = 0);
 // A version above the newest this program knows: kind "made by a newer version".
 bool ReadNewerVersion(CFileStream& file, const char* field, int64_t version, int64_t newest);
+
+// What an open tells the user of a file it refused: the path, then where and why
+// ("layout.out\nis damaged and was not opened:\nplaced pieces at offset 0x1a4: ...").
+std::string DamagedFileText(const char* path, const CReadError& error);

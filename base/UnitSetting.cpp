@@ -1,5 +1,6 @@
 #include "base/UnitSetting.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -198,20 +199,39 @@ float CUnitSetting::ParseFloat(const char* text) {
   return end != text && std::isfinite(v) ? v : 0;
 }
 
+bool CUnitSetting::ParseFiniteNumber(const char* text, float* out) {
+  if (text == nullptr) return false;
+  char* end = nullptr;
+  errno = 0;
+  const float v = std::strtof(text, &end);
+  if (end == text || errno == ERANGE || !std::isfinite(v)) return false;
+  while (*end == ' ' || *end == '\t') ++end;
+  if (*end != '\0') return false;
+  if (out != nullptr) *out = v;
+  return true;
+}
+
 void CUnitSetting::FormatInteger(int value, char* out) {
   std::snprintf(out, 16, value > -100000 && value < 100000 ? "%d" : "%8d", value);
 }
 
 // ---- typed lengths
 
-float EvaluateTypedLength(const std::string& text, const CUnitSetting& units,
-                          const std::function<float(const std::string&)>& evaluate) {
-  if (text.find_first_not_of(" \t") == std::string::npos) return 0;
+std::string DisplayUnitFactorText(const CUnitSetting& units) {
   float unit = 1;  // one display unit in centimetres
   units.Convert(1, &unit);
-  if (unit == 0) return 0;
+  if (unit == 0) return {};
+  // The shortest text that reads back as the same float: texts stay short enough for
+  // the evaluator, the value exact.
   char factor[32];
-  std::snprintf(factor, sizeof factor, "%.9g", static_cast<double>(unit));
+  for (int digits = 6; digits <= 9; ++digits) {
+    std::snprintf(factor, sizeof factor, "%.*g", digits, static_cast<double>(unit));
+    if (std::strtof(factor, nullptr) == unit) break;
+  }
+  return factor;
+}
+
+std::string NamesInDisplayUnit(const std::string& text, const std::string& factor) {
   // Each bracketed name divided by the unit: its value in display units.
   std::string scaled;
   for (size_t i = 0; i < text.size();) {
@@ -229,5 +249,53 @@ float EvaluateTypedLength(const std::string& text, const CUnitSetting& units,
     scaled += "(" + text.substr(open, close - open + 1) + "/" + factor + ")";
     i = close + 1;
   }
-  return evaluate(scaled) * unit;
+  return scaled;
+}
+
+float EvaluateTypedLength(const std::string& text, const CUnitSetting& units,
+                          const std::function<float(const std::string&)>& evaluate) {
+  if (text.find_first_not_of(" \t") == std::string::npos) return 0;
+  float unit = 1;  // one display unit in centimetres
+  units.Convert(1, &unit);
+  const std::string factor = DisplayUnitFactorText(units);
+  if (factor.empty()) return 0;
+  return evaluate(NamesInDisplayUnit(text, factor)) * unit;
+}
+
+namespace {
+
+// Digits, at least one, and nothing else.
+bool AllDigits(const std::string& s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+}  // namespace
+
+bool ParseWholeLength(const CUnitSetting& units, const char* text, float* cm) {
+  if (text == nullptr) return false;
+  std::string t = text;
+  const size_t first = t.find_first_not_of(" \t");
+  if (first == std::string::npos) return false;
+  t = t.substr(first, t.find_last_not_of(" \t") - first + 1);
+  const size_t apostrophe = t.find('\'');
+  const size_t slash = t.find('/');
+  if (apostrophe == std::string::npos && slash == std::string::npos) {
+    if (!CUnitSetting::ParseFiniteNumber(t.c_str(), nullptr)) return false;
+  } else {
+    // [whole'] numerator/denominator, or whole' alone.
+    const std::string whole = apostrophe != std::string::npos ? t.substr(0, apostrophe) : "";
+    std::string fraction = apostrophe != std::string::npos ? t.substr(apostrophe + 1) : t;
+    if (apostrophe != std::string::npos && !CUnitSetting::ParseFiniteNumber(whole.c_str(), nullptr)) return false;
+    if (apostrophe == std::string::npos && !fraction.empty() && fraction[0] == '-') fraction.erase(0, 1);
+    if (!fraction.empty() || apostrophe == std::string::npos) {
+      const size_t bar = fraction.find('/');
+      if (bar == std::string::npos || !AllDigits(fraction.substr(0, bar)) || !AllDigits(fraction.substr(bar + 1)) ||
+          std::strtol(fraction.c_str() + bar + 1, nullptr, 10) == 0)
+        return false;
+    }
+  }
+  const float value = units.ParseLength(t.c_str());
+  if (!std::isfinite(value)) return false;
+  if (cm != nullptr) *cm = value;
+  return true;
 }

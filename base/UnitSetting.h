@@ -50,6 +50,9 @@ class CUnitSetting : public CUnitBase {
 
   static int ParseInteger(const char* text);  // 0 when the text holds none
   static float ParseFloat(const char* text);  // 0 when the text holds none
+  // Whether the whole text, blanks around it aside, is one finite number: "12,5",
+  // "abc", "", "nan" and "1e39" are not (ParseFloat would read 12 and 0s).
+  static bool ParseFiniteNumber(const char* text, float* out);
   // "%d" below 100000 in magnitude, else "%8d"; out holds 16 bytes.
   static void FormatInteger(int value, char* out);
 
@@ -68,3 +71,14 @@ extern CUnitSetting g_unitSetting;
 // A blank text is 0.
 float EvaluateTypedLength(const std::string& text, const CUnitSetting& units,
                           const std::function<float(const std::string&)>& evaluate);
+
+// The two halves of that rule, for callers that rewrite a text rather than evaluate
+// it: one display unit in centimetres as a number text ("" when the unit is 0), and
+// the text with each bracketed name divided by that factor ("[W]" is "([W]/0.1)").
+std::string DisplayUnitFactorText(const CUnitSetting& units);
+std::string NamesInDisplayUnit(const std::string& text, const std::string& factor);
+
+// A typed length that is one length as a whole, blanks around it aside: a finite
+// number in the display unit, or an inch fraction as ParseLength reads it ("1'5/16",
+// "-5/16"); into *cm in centimetres. "12,5", "abc", "nan", "1e39" and "" are not.
+bool ParseWholeLength(const CUnitSetting& units, const char* text, float* cm);

@@ -17,6 +17,7 @@
 #include "pattern/Shape.h"
 #include "tools/dimension/DimensionRows.h"
 #include "tools/draw/DrawSizes.h"
+#include "tools/pattern/PatternRows.h"
 #include "tools/piece/SeamRows.h"
 #include "tools/draw/DrawTool.h"
 
@@ -224,19 +225,6 @@ namespace {
 
 using R = CommandRows::Row;
 
-// The pattern tool's notch operation of each notch row, with its mode.
-struct NotchRow {
-  R row;
-  PatternOperation op;
-  int16_t mode;
-};
-constexpr NotchRow kNotchRows[] = {
-    {R::kElementNotches, PatternOperation::kPlaceNotches, 1},   {R::kNotch, PatternOperation::kNotchOperation, 14},
-    {R::kSleeveNotches, PatternOperation::kPlaceNotches, 3},    {R::kCutNotch, PatternOperation::kNotchOperation, 12},
-    {R::kElementCutNotch, PatternOperation::kNotchOperation, 13}, {R::kModifyNotches, PatternOperation::kEditNotches, 1},
-    {R::kReplaceNotchMarks, PatternOperation::kEditNotches, 2}, {R::kDeleteNotches, PatternOperation::kDeleteNotches, 0},
-};
-
 // The line attribute rows and the part file rows.
 struct RowOf {
   R row;
@@ -251,7 +239,7 @@ constexpr RowOf kPartFileRows[] = {{R::kPartRegister}, {R::kPartPaste}};
 constexpr bool EveryAttributeRowBound() {
   for (const CommandRows::CommandRow& r : CommandRows::kRows) {
     if (r.group != 6) continue;
-    const int found = (BindingOf(r.row, kNotchRows) != nullptr) + (BindingOf(r.row, DimensionRows::kMarkRows) != nullptr) +
+    const int found = (BindingOf(r.row, PatternRows::kNotchRows) != nullptr) + (BindingOf(r.row, DimensionRows::kMarkRows) != nullptr) +
                       (BindingOf(r.row, SeamRows::kRows) != nullptr) + (BindingOf(r.row, kLineRows) != nullptr) +
                       (BindingOf(r.row, kPartFileRows) != nullptr);
     if (found != 1) return false;
@@ -265,12 +253,9 @@ static_assert(EveryAttributeRowBound());
 int16_t CAttributeGroup::RunGroup(CDesignController& c, int16_t first, int16_t second, CGeoRef* refs) {
   const CommandRows::CommandRow* named = NamedRow(c, 6, first, second);
   if (named == nullptr) return GroupResult::kDone;
-  ToolCall call;
-  call.refs = refs;
-  if (const NotchRow* notch = BindingOf(named->row, kNotchRows)) {
+  if (const PatternToolRow* notch = BindingOf(named->row, PatternRows::kNotchRows)) {
     if (!Present(c, m_tools.pattern, "pattern tool")) return GroupResult::kDone;
-    call.mode = notch->mode;
-    return ToolOutcome(m_tools.pattern->Run(notch->op, c, call));
+    return ToolOutcome(notch->run(*m_tools.pattern, c, notch->mode, refs));
   }
   if (const DimensionToolRow* dimension = BindingOf(named->row, DimensionRows::kMarkRows)) {
     if (!Present(c, m_tools.dimension, "dimension tool")) return GroupResult::kDone;
@@ -281,12 +266,12 @@ int16_t CAttributeGroup::RunGroup(CDesignController& c, int16_t first, int16_t s
     return ToolOutcome(SeamRows::Run(*seam, *m_tools.piece, c, refs));
   }
   if (BindingOf(named->row, kPartFileRows) != nullptr) return PartFiles(c, second, refs);
-  return LineAttributes(c, second, refs);
+  return LineAttributes(c, named->row, refs);
 }
 
-int16_t CAttributeGroup::LineAttributes(CDesignController& c, int16_t second, CGeoRef* refs) {
-  switch (second) {
-    case 1: {
+int16_t CAttributeGroup::LineAttributes(CDesignController& c, CommandRows::Row row, CGeoRef* refs) {
+  switch (row) {
+    case R::kChangeColour: {
       CParRecord record(4);
       record.Read(12201);
       if (record.Word(2) != kExitOk) break;
@@ -294,15 +279,15 @@ int16_t CAttributeGroup::LineAttributes(CDesignController& c, int16_t second, CG
       ForEachPicked(c, refs, kUpdateAttributes, [&](CShape& shape, const CSizeLoop&, int) { shape.m_colour = colour; });
       break;
     }
-    case 2: SetCurrentLineType(); break;
-    case 3: {
+    case R::kCurrentLineType: SetCurrentLineType(); break;
+    case R::kCurrentPenWidth: {
       const int16_t width = static_cast<int16_t>(g_geometry.EvalTextValue(&c, 7, g_geometry.GetComponents(refs[0], 1, 1)));
       g_drawState.SetPenWidth(width);
       g_sysAttr.m_words[kWordPenWidth] = width;
       g_sysAttr.Save();
       break;
     }
-    case 6: {
+    case R::kChangeLineType: {
       LineTypeChoice choice;
       if (!ReadChoice(12215, &choice)) break;
       CSizeLoop sizes(c);
@@ -313,28 +298,28 @@ int16_t CAttributeGroup::LineAttributes(CDesignController& c, int16_t second, CG
       }
       break;
     }
-    case 7:
+    case R::kChangePenWidth:
       ForEachPicked(c, refs, kUpdateAttributes, [&](CShape& shape, const CSizeLoop& sizes, int k) {
         shape.m_penWidth = static_cast<int16_t>(TypedValue(c, refs[1], sizes, k, 7));
       });
       break;
-    case 8:
-    case 9:
+    case R::kMarkingOn:
+    case R::kMarkingOff:
       ForEachPicked(c, refs, kUpdateFlagWord, [&](CShape& shape, const CSizeLoop&, int) {
-        if (second == 8)
+        if (row == R::kMarkingOn)
           shape.SetFlag(kFlagMarking);
         else
           shape.ClearFlag(kFlagMarking);
       });
       break;
-    case 10: {
+    case R::kSymmetryFromPick: {
       CPatternData* data = nullptr;
       int32_t id = 0;
       g_geometry.GetTagPoint(g_geometry.GetComponents(refs[0], 1, 1), &data, &id);
       c.m_symmetryRef = GetElementIdNumber(id);
       break;
     }
-    case 11: {
+    case R::kSymmetryRemove: {
       CSizeLoop sizes(c);
       for (int k = 0; k < sizes.Count() && c.m_symmetryRef != 0; ++k) {
         const int32_t piece = sizes.Enter(k);
@@ -347,7 +332,7 @@ int16_t CAttributeGroup::LineAttributes(CDesignController& c, int16_t second, CG
       c.m_symmetryRef = 0;
       break;
     }
-    case 12: {
+    case R::kMarkingCircles: {
       CSizeLoop sizes(c);
       for (int k = 0; k < sizes.Count(); ++k) {
         sizes.Enter(k);
@@ -374,7 +359,7 @@ int16_t CAttributeGroup::LineAttributes(CDesignController& c, int16_t second, CG
       }
       break;
     }
-    case 13: return SetSymmetryReference(c, refs);
+    case R::kSymmetrySet: return SetSymmetryReference(c, refs);
     default: break;
   }
   return GroupResult::kDone;

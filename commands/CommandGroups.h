@@ -114,7 +114,7 @@ class CAttributeGroup : public CToolGroup {
   int16_t RunGroup(CDesignController& c, int16_t first, int16_t second, CGeoRef* refs) override;
 
  private:
-  int16_t LineAttributes(CDesignController& c, int16_t second, CGeoRef* refs);
+  int16_t LineAttributes(CDesignController& c, CommandRows::Row row, CGeoRef* refs);
   int16_t PartFiles(CDesignController& c, int16_t second, CGeoRef* refs);
   int16_t SetSymmetryReference(CDesignController& c, CGeoRef* refs);
 };

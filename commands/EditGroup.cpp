@@ -29,6 +29,7 @@
 #include "tools/dimension/DimensionRows.h"
 #include "tools/curve/CurveRows.h"
 #include "tools/edit/EditRows.h"
+#include "tools/modify/ModifyRows.h"
 
 namespace {
 
@@ -175,18 +176,20 @@ int16_t CEditGroup::RunGroup(CDesignController& c, int16_t first, int16_t second
 
 namespace {
 
-// One modification: the modify tool's call for the record's row.
+// One modification: the record's row and the modify tool.
 struct ModifyCall {
   CDesignController& c;
-  CEditToolsPort& tool;
+  CModifyTool& tool;
+  const CommandRows::CommandRow& named;
   int16_t second;
   CGeoRef* refs;
-  ToolCall call;
-  int32_t Run(EditOperation op, int16_t mode = 0) {
-    call.mode = mode;
-    return tool.Run(op, c, call);
-  }
 };
+
+// The modify tool's operation of the row, by the tool's row table.
+int16_t ModifyTool(ModifyCall& k) {
+  const ModifyToolRow& row = *BindingOf(k.named.row, ModifyRows::kRows);
+  return ToolOutcome(row.run(k.tool, k.c, static_cast<int16_t>(row.mode + (k.second - k.named.secondLow)), k.refs));
+}
 
 // A length changed by the length dialog's record: its two texts per size.
 int16_t ChangeLength(ModifyCall& mod) {
@@ -212,10 +215,7 @@ int16_t ChangeLength(ModifyCall& mod) {
   }
   refs[0] = JoinedTexts(firsts);
   if (s == 0) refs[1] = JoinedTexts(seconds);
-  mod.call.mode = s;
-  mod.call.word = record.Word(2);
-  mod.call.word2 = record.Word(4);
-  return ToolOutcome(mod.tool.Run(EditOperation::kModifyLength, c, mod.call));
+  return ToolOutcome(mod.tool.ChangeLength(c, s, record.Word(2), record.Word(4), refs));
 }
 
 // Elements scaled by the zoom and shrink record's method and factors.
@@ -236,7 +236,7 @@ int16_t Scale(ModifyCall& mod) {
     refs[1] = refs[3];
     refs[2] = refs[4];
   }
-  return ToolOutcome(mod.Run(EditOperation::kTransformElements, code));
+  return ToolOutcome(mod.tool.ScaleElements(mod.c, code, refs));
 }
 
 // A length changed from the element's own texts.
@@ -285,7 +285,7 @@ int16_t LengthFromText(ModifyCall& mod) {
   }
   refs[0] = JoinedTexts(firsts);
   refs[1] = JoinedTexts(seconds);
-  return ToolOutcome(mod.Run(EditOperation::kModifyLength, 0));
+  return ToolOutcome(mod.tool.ChangeLength(c, 0, 0, 0, refs));
 }
 
 struct ModificationRow {
@@ -293,23 +293,11 @@ struct ModificationRow {
   int16_t (*run)(ModifyCall&);
 };
 constexpr ModificationRow kModificationRows[] = {
-    {R::kMoveElementEnd, [](ModifyCall& k) { return ToolOutcome(k.Run(EditOperation::kMoveElementEnd)); }},
-    {R::kStretchWindow, [](ModifyCall& k) { return ToolOutcome(k.Run(EditOperation::kStretchWindow)); }},
-    {R::kTrim, [](ModifyCall& k) { return ToolOutcome(k.Run(EditOperation::kTrimElements)); }},
-    {R::kTrimBetweenBoundaries, [](ModifyCall& k) { return ToolOutcome(k.Run(EditOperation::kTrimBetweenBoundaries)); }},
-    // 1 at a crossing, 2 at a point.
-    {R::kSplitElements,
-     [](ModifyCall& k) { return ToolOutcome(k.Run(EditOperation::kSplitElements, static_cast<int16_t>(k.second - 4))); }},
-    {R::kCutAtCrossings,
-     [](ModifyCall& k) { return ToolOutcome(static_cast<int16_t>(k.tool.Run(EditOperation::kCutElementsMutually, k.c, k.call))); }},
-    {R::kSharpCorner, [](ModifyCall& k) { return ToolOutcome(k.Run(EditOperation::kMakeCorners, 1)); }},
-    {R::kChangeLength, ChangeLength},
-    {R::kFillet, [](ModifyCall& k) { return ToolOutcome(k.Run(EditOperation::kMakeCorners, 2)); }},
-    {R::kCurvedCorner, [](ModifyCall& k) { return ToolOutcome(k.Run(EditOperation::kMakeCorners, 3)); }},
-    {R::kScale, Scale},
-    {R::kScaleByPointPairs, [](ModifyCall& k) { return ToolOutcome(k.Run(EditOperation::kTransformElements, 9)); }},
-    {R::kMergeSizeVariants, [](ModifyCall& k) { return ToolOutcome(k.Run(EditOperation::kReworkRelatedElements)); }},
-    {R::kLengthFromText, LengthFromText},
+    {R::kMoveElementEnd, ModifyTool},   {R::kStretchWindow, ModifyTool},     {R::kTrim, ModifyTool},
+    {R::kTrimBetweenBoundaries, ModifyTool}, {R::kSplitElements, ModifyTool}, {R::kCutAtCrossings, ModifyTool},
+    {R::kSharpCorner, ModifyTool},      {R::kChangeLength, ChangeLength},    {R::kFillet, ModifyTool},
+    {R::kCurvedCorner, ModifyTool},     {R::kScale, Scale},                  {R::kScaleByPointPairs, ModifyTool},
+    {R::kMergeSizeVariants, ModifyTool}, {R::kLengthFromText, LengthFromText},
 };
 static_assert(BindsEveryRow(2, 2, kModificationRows));
 
@@ -318,8 +306,7 @@ static_assert(BindsEveryRow(2, 2, kModificationRows));
 int16_t CEditGroup::Modification(CDesignController& c, const CommandRows::CommandRow& named, int16_t second,
                                  CGeoRef* refs) {
   if (!Present(c, m_tools.modify, "modify tool")) return GroupResult::kDone;
-  ModifyCall k{c, *m_tools.modify, second, refs, {}};
-  k.call.refs = refs;
+  ModifyCall k{c, *m_tools.modify, named, second, refs};
   return BindingOf(named.row, kModificationRows)->run(k);
 }
 

@@ -2,12 +2,15 @@
 // 0x808000: a band of a typed width along chains of elements, a frame with four
 // margins round an element, and a moved, mirrored and turned copy in piece 999.
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "base/ElementId.h"
 #include "base/ElementKinds.h"
 #include "base/RecordLayout.h"
 #include "base/SysAttr.h"
+#include "base/TextTable.h"
 #include "commands/CommandGroups.h"
 #include "commands/DrawBlockData.h"
 #include "commands/GroupSizes.h"
@@ -24,6 +27,7 @@ constexpr float kJoinTolerance = 0.01f;
 constexpr int16_t kCopyPiece = 999;
 constexpr int16_t kUpdateFlagWord = 16;
 constexpr float kPi = 3.14159265358979f;
+constexpr int32_t kTextBandWidthRefused = 20629;
 
 float Distance(const FPoint& a, const FPoint& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 CGeoRef PointRef(const FPoint& p) { return g_geometry.MakePoint(&p.x, &p.y); }
@@ -168,8 +172,22 @@ void Band(CDesignController& c, CGeoRef* refs) {
     members.push_back(m);
   }
   if (members.empty()) return;
+  // A width that is no length above 0 ("abc", nothing typed) would store a band of
+  // width 0: refused, naming the field, and nothing is drawn.
+  const float width = g_geometry.EvalTextValue(&c, 6, refs[1]);
+  if (!(width > 0.0f) || !std::isfinite(width)) {
+    char typed[320] = {};  // a text record holds 288 bytes
+    int16_t length = 0;
+    g_geometry.GetText(refs[1], typed, &length);
+    char format[256] = {}, text[512] = {};
+    g_textTable.Query(1, kTextBandWidthRefused, format);
+    std::snprintf(text, sizeof text, format, typed);
+    if (c.GetFramePort() != nullptr) c.GetFramePort()->ShowMessage(text);
+    c.Note(std::string("band refused: width \"") + typed + "\"");
+    return;
+  }
   BuildChains(members);
-  const float h = g_geometry.EvalTextValue(&c, 6, refs[1]) * 0.5f;
+  const float h = width * 0.5f;
   std::vector<CGeoRef> parts;
   for (const BandMember& m : members) BandOfMember(m, members, h, parts);
   StoreComposite(c, parts, GetElementIdPiece(members.back().id));

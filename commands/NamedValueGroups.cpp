@@ -7,7 +7,7 @@
 #include "formula/GradingFormula.h"
 #include "formula/PatternModel.h"
 #include "tools/draw/DrawSizes.h"
-#include "tools/pattern/PatternTool.h"
+#include "tools/pattern/PatternRows.h"
 
 namespace {
 
@@ -27,26 +27,27 @@ namespace {
 
 using R = CommandRows::Row;
 
-// One construction command: the pattern tool's call for the record's row.
+// One construction command: the record's row and the pattern tool.
 struct Construction {
   CDesignController& c;
   const CommandTools& tools;
-  CPatternToolOps& tool;
+  CPatternTool& tool;
+  const CommandRows::CommandRow& named;
   int16_t second;
   CGeoRef* refs;
-  ToolCall call;
-  int32_t Run(PatternOperation op, int16_t mode = 0) {
-    call.mode = mode;
-    return tool.Run(op, c, call);
-  }
-  // A dart's or pleat's dialog record, read before the call (zeros when missing).
-  int16_t WithRecord(int16_t file, size_t size, PatternOperation op) {
-    CParRecord record(size);
+  // A dart's dialog record, read before the call (zeros when missing).
+  int16_t Dart(int16_t file, bool extended) {
+    CParRecord record(310);
     record.Read(file);
-    call.record = record.Bytes().data();
-    return ToolOutcome(Run(op));
+    return ToolOutcome(tool.MakeDart(c, record.Bytes().data(), refs, extended));
   }
 };
+
+// The pattern tool's operation of the row, by the tool's row table.
+int16_t PatternTool(Construction& k) {
+  const PatternToolRow& row = *BindingOf(k.named.row, PatternRows::kConstructionRows);
+  return ToolOutcome(row.run(k.tool, k.c, static_cast<int16_t>(row.mode + (k.second - k.named.secondLow)), k.refs));
+}
 
 // The dart's legs are drawn first and inserted for the sizes; the dart is then made
 // on them with a fresh set of references.
@@ -65,16 +66,12 @@ int16_t DartOnDrawnLine(Construction& k) {
   dart[2] = made;
   dart[3] = made;
   dart[5] = refs[3];
-  k.call.refs = dart;
-  k.call.record = record.Bytes().data();
-  return ToolOutcome(k.tool.Run(PatternOperation::kMakeDart, c, k.call));
+  return ToolOutcome(k.tool.MakeDart(c, record.Bytes().data(), dart));
 }
 
 // The collar and the converted sleeve hand their pieces back for the sizes.
-int16_t PlacedConstruction(Construction& k, PatternOperation op) {
-  CGeoRef made;
-  k.call.result = &made;
-  k.Run(op, 1);
+int16_t PlacedConstruction(Construction& k) {
+  const CGeoRef made = k.named.row == R::kCollar ? k.tool.MakeCollar(k.c, 1, k.refs) : k.tool.ConvertSleeve(k.c, 1, k.refs);
   AddComponentsForApplySizes(k.c, made);
   return GroupResult::kDone;
 }
@@ -84,34 +81,30 @@ struct ConstructionRow {
   int16_t (*run)(Construction&);
 };
 constexpr ConstructionRow kConstructionRows[] = {
-    {R::kDartAtCentreLines, [](Construction& k) { return k.WithRecord(11206, 310, PatternOperation::kMakeDart); }},
-    {R::kSmoothDarts, [](Construction& k) { return ToolOutcome(static_cast<int16_t>(k.Run(PatternOperation::kSmoothDart))); }},
+    {R::kDartAtCentreLines, [](Construction& k) { return k.Dart(11206, false); }},
+    {R::kSmoothDarts, PatternTool},
+    // The fold line is drawn in each size it can be: done whatever the sizes made.
     {R::kDartFoldLine,
      [](Construction& k) {
-       k.Run(PatternOperation::kDartEachSize);
+       PatternTool(k);
        return GroupResult::kDone;
      }},
-    {R::kMoveDart,
-     [](Construction& k) {
-       return ToolOutcome(k.Run(PatternOperation::kMoveDart, k.second == 4 ? int16_t{1} : static_cast<int16_t>(k.second - 2)));
-     }},
-    {R::kMakePleat, [](Construction& k) { return ToolOutcome(k.Run(PatternOperation::kMakePleat, k.second == 7 ? 4 : 5)); }},
+    {R::kMoveDart, PatternTool},
+    {R::kMakePleat, PatternTool},
     {R::kPleat,
      [](Construction& k) {
        CParRecord record(418);
        record.Read(11201);
-       return ToolOutcome(k.Run(PatternOperation::kMakePleat, record.Word(0)));
+       return ToolOutcome(k.tool.MakePleat(k.c, record.Word(0), k.refs));
      }},
-    {R::kSplit, [](Construction& k) { return ToolOutcome(static_cast<int16_t>(k.Run(PatternOperation::kSplitPiece))); }},
-    {R::kSpread,
-     [](Construction& k) { return ToolOutcome(k.Run(PatternOperation::kSpreadPiece, static_cast<int16_t>(k.second - 12))); }},
+    {R::kSplit, PatternTool},
+    {R::kSpread, PatternTool},
     {R::kDartOnDrawnLine, DartOnDrawnLine},
-    {R::kPivotDart, [](Construction& k) { return ToolOutcome(static_cast<int16_t>(k.Run(PatternOperation::kReshapeDart))); }},
-    {R::kDartVariant, [](Construction& k) { return k.WithRecord(11250, 310, PatternOperation::kMakeDartVariant); }},
-    {R::kSplitByValues,
-     [](Construction& k) { return ToolOutcome(static_cast<int16_t>(k.Run(PatternOperation::kSplitByValues))); }},
-    {R::kCollar, [](Construction& k) { return PlacedConstruction(k, PatternOperation::kMakeCollar); }},
-    {R::kConvertSleeve, [](Construction& k) { return PlacedConstruction(k, PatternOperation::kConvertSleeve); }},
+    {R::kPivotDart, PatternTool},
+    {R::kDartVariant, [](Construction& k) { return k.Dart(11250, true); }},
+    {R::kSplitByValues, PatternTool},
+    {R::kCollar, PlacedConstruction},
+    {R::kConvertSleeve, PlacedConstruction},
 };
 static_assert(BindsEveryRow(4, kConstructionRows));
 
@@ -121,8 +114,7 @@ int16_t CConstructionGroup::RunGroup(CDesignController& c, int16_t first, int16_
   const CommandRows::CommandRow* named = NamedRow(c, 4, first, second);
   if (named == nullptr) return GroupResult::kDone;
   if (!Present(c, m_tools.pattern, "pattern tool")) return GroupResult::kDone;
-  Construction k{c, m_tools, *m_tools.pattern, second, refs, {}};
-  k.call.refs = refs;
+  Construction k{c, m_tools, *m_tools.pattern, *named, second, refs};
   return BindingOf(named->row, kConstructionRows)->run(k);
 }
 

@@ -5,6 +5,7 @@
 // it changed.
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "base/ElementKinds.h"
@@ -16,7 +17,9 @@
 #include "pattern/JournalStep.h"
 #include "pattern/PatternData.h"
 #include "pattern/Shape.h"
+#include "tools/modify/ModifyTool.h"
 #include "tools/piece/PieceTool.h"
+#include "tools/piece/SeamElements.h"
 
 namespace {
 
@@ -114,12 +117,8 @@ int16_t Shrinkage(PieceCall& p) {
   CDesignController& c = p.c;
   CGeoRef* refs = p.refs;
   if (!CToolGroup::Present(c, p.tools.modify, "modify tool")) return GroupResult::kDone;
-  ToolCall call;
-  call.refs = refs;
-  if (p.offset == 1) {
-    call.mode = 18;
-    return ToolOutcome(p.tools.modify->Run(EditOperation::kTransformElements, c, call));
-  }
+  CModifyTool& modify = *p.tools.modify;
+  if (p.offset == 1) return ToolOutcome(modify.ScaleElements(c, 18, refs));
   CParRecord record(108);
   if (!record.Read(16085)) return GroupResult::kFailed;
   // Without repeated passes the operation gets a zero pass record.
@@ -132,29 +131,23 @@ int16_t Shrinkage(PieceCall& p) {
   const int n = list.GetSize();
   refs[1] = ValueCells(record.Float(2 + 4 * static_cast<size_t>(choice)), n);
   refs[2] = ValueCells(record.Float(22 + 4 * static_cast<size_t>(choice)), n);
-  call.mode = static_cast<int16_t>(14 + choice);
-  call.record = passes.Bytes().data();
-  return ToolOutcome(p.tools.modify->Run(EditOperation::kTransformElements, c, call));
+  return ToolOutcome(modify.ScaleElements(c, static_cast<int16_t>(14 + choice), refs, passes.Bytes().data()));
 }
 
 int16_t Positions(PieceCall& p) {
-  if (!CToolGroup::Present(p.c, p.tools.pieces, "piece tool")) return GroupResult::kDone;
-  ToolCall call;
-  const PieceOperation op = p.row == R::kMarkPiecePositions ? PieceOperation::kPositionPieces
-                                                            : PieceOperation::kResetPiecePositions;
-  return ToolOutcome(p.tools.pieces->Run(op, p.c, call));
+  if (!CToolGroup::Present(p.c, p.tools.piece, "piece tool")) return GroupResult::kDone;
+  CPieceTool& tool = *p.tools.piece;
+  return ToolOutcome(p.row == R::kMarkPiecePositions ? tool.MarkPiecePositions(p.c) : tool.RestorePiecePositions(p.c));
 }
 
 // Each size's piece divided along that size's picked lines; the result is "done"
 // whatever the sizes made of it.
 int16_t Divide(PieceCall& p) {
-  if (!CToolGroup::Present(p.c, p.tools.pieces, "piece tool")) return GroupResult::kDone;
-  ToolCall call;
+  if (!CToolGroup::Present(p.c, p.tools.piece, "piece tool")) return GroupResult::kDone;
   CSizeLoop sizes(p.c);
   for (int k = 0; k < sizes.Count(); ++k) {
     sizes.Enter(k);
-    call.single = PickSlot(sizes, p.refs[0], k);
-    p.tools.pieces->Run(PieceOperation::kDividePiece, p.c, call);
+    p.tools.piece->DividePiece(p.c, PickSlot(sizes, p.refs[0], k));
     sizes.Leave();
   }
   return GroupResult::kDone;
@@ -164,9 +157,8 @@ int16_t Divide(PieceCall& p) {
 int16_t EachSize(PieceCall& p) {
   CDesignController& c = p.c;
   CGeoRef* refs = p.refs;
-  if (!CToolGroup::Present(c, p.tools.pieces, "piece tool")) return GroupResult::kDone;
-  CPieceOpsPort& pieces = *p.tools.pieces;
-  ToolCall call;
+  if (!CToolGroup::Present(c, p.tools.piece, "piece tool")) return GroupResult::kDone;
+  CPieceTool& tool = *p.tools.piece;
   CParRecord record(kPieceRecord);
   record.Read(p.row == R::kMakePiece ? 11233 : p.row == R::kExtractPiece ? 11246 : 12207);
   const int16_t mode = record.Word(kPlacementMode);
@@ -176,25 +168,22 @@ int16_t EachSize(PieceCall& p) {
   CSizeLoop sizes(c);
   // The sizes before keep nothing of a command that failed in a later one.
   CJournalStep command(data, CJournalStep::Open::kJoin);
+  // A piece made anew gets its seam lines when the command ends.
+  std::optional<CSeamGrowthScope> growth;
+  if (p.row == R::kMakePiece) growth.emplace(c);
   for (int k = 0; k < sizes.Count(); ++k) {
     sizes.Enter(k);
     CGeoRef block[kBlockEntries];
     int32_t answer = 0;
     if (p.row == R::kPieceToBase) {
-      call.single = PickSlot(sizes, refs[0], k);
-      answer = pieces.Run(PieceOperation::kPieceOperation, c, call);
+      answer = tool.MergeIntoBaseLayer(c, PickSlot(sizes, refs[0], k));
     } else if (p.row == R::kMakePiece || p.row == R::kPieceAttributes) {
       static constexpr int kSlots[5] = {3, 4, 5, 6, 7};
       block[0] = PickSlot(sizes, refs[0], k);
       if (!FillPlacement(c, sizes, k, refs, mode, kSlots, block, ratios)) continue;
-      call.refs = block;
-      if (p.row == R::kMakePiece) {
-        call.mode = 2;
-        call.word = 1;
-        answer = pieces.Run(PieceOperation::kSetPieceAttributes, c, call);
-      } else {
-        answer = pieces.Run(PieceOperation::kUpdatePieceInfo, c, call);
-      }
+      // The information's block: 0 the pieces, 1 and 2 the grain line's picks.
+      answer = p.row == R::kMakePiece ? tool.ExtractPiece(2, 1, c, block)
+                                      : tool.ModifyPieceAttributes(c, block[0], block[1], block[2]);
     } else {
       // Extraction: the source block from slots 1, 4 and 13; slot 21 is past the 20
       // input slots and stays empty.
@@ -202,12 +191,7 @@ int16_t EachSize(PieceCall& p) {
       source[1] = PickSlot(sizes, refs[1], k);
       source[4] = PickSlot(sizes, refs[4], k);
       source[13] = PickSlot(sizes, refs[13], k);
-      CGeoRef piece;
-      ToolCall extract;
-      extract.refs = source;
-      extract.result = &block[4];
-      extract.made = &piece;
-      pieces.Run(PieceOperation::kExtractPiece, c, extract);
+      const CGeoRef piece = tool.ExtractPiece(c, source, &block[4]);
       if (CGeometryEngine::GetComponentCount(piece) == 0) {
         answer = 1;
       } else {
@@ -218,10 +202,7 @@ int16_t EachSize(PieceCall& p) {
         if (!FillPlacement(c, sizes, k, refs, mode, kSlots, block, ratios)) continue;
         const int16_t w1 = record.Word(25084), w2 = record.Word(25086);
         if (w2 == 1) block[3] = source[13];
-        call.refs = block;
-        call.mode = 2;
-        call.word = static_cast<int16_t>(w2 + 2 * (2 - w1));
-        answer = pieces.Run(PieceOperation::kSetPieceAttributes, c, call);
+        answer = tool.ExtractPiece(2, static_cast<int16_t>(w2 + 2 * (2 - w1)), c, block);
       }
     }
     if (answer != 0) {
@@ -230,7 +211,10 @@ int16_t EachSize(PieceCall& p) {
     }
     sizes.Leave();
   }
-  if (result != GroupResult::kFailed) command.Keep();
+  if (result != GroupResult::kFailed) {
+    if (growth) growth->Grow();
+    command.Keep();
+  }
   return result;
 }
 

@@ -3,8 +3,11 @@
 #include "control/InputController.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "base/CommandTable.h"
 #include "base/StatusText.h"
@@ -25,6 +28,7 @@ namespace {
 constexpr int16_t kWordOffBaseAllowed = 6;  // nonzero: base-size commands run on other sizes
 constexpr int16_t kWordApplyChecked = 61;   // nonzero: commands also apply to checked sizes
 constexpr int16_t kTextBaseSizeOnly = 970;
+constexpr int16_t kTextLostReferences = 23256;  // "steps %s lost the element of their input"
 
 int16_t Abs16(int16_t v) { return static_cast<int16_t>(v < 0 ? -v : v); }
 
@@ -120,6 +124,9 @@ int16_t CInputController::OnViewMessage(int32_t message, intptr_t wParam, intptr
         Post(kInputEnd, 0);
       }
       if (result < 0) Post(kInputRedraw, 0);
+      // What the step committed is drawn with the pattern, and the bands and pick
+      // marks its input left on the view go.
+      if (m_reply != nullptr) m_reply->Redraw();
       return result;
     }
     case kInputEnd:
@@ -496,6 +503,9 @@ void CInputController::EndCommand() {
       g_statusText.Compose(1, 1, 0, nullptr, nullptr, text);
       m_endReason = 0;
     }
+    // The view is drawn again from the pattern: what the command made shows, and its
+    // bands, pick marks and shown-only figures go.
+    if (m_reply != nullptr) m_reply->Redraw();
     // The candidate's cells go with the pool mark; the view is drawn again anyway.
     m_candidateRef = CGeoRef{};
     m_derivedMarked = false;
@@ -613,7 +623,21 @@ CParametricPattern* ParametricData(const CInputController& c) {
 }  // namespace
 
 void CInputController::ReplaySteps(int first, int count) {
-  if (count > 0) g_recordManager.ReplayRange(this, first, first + count - 1);
+  if (count <= 0) return;
+  g_recordManager.ReplayRange(this, first, first + count - 1);
+  TellLostReferences(g_recordManager);
+}
+
+void CInputController::TellLostReferences(const CRecordManager& manager) {
+  const std::vector<int>& lost = manager.GetStepsWithLostReferences();
+  if (lost.empty()) return;
+  std::string steps;
+  for (int step : lost) steps += (steps.empty() ? "" : ", ") + std::to_string(step);
+  char format[256] = {}, text[512] = {};
+  g_textTable.Query(1, kTextLostReferences, format);
+  std::snprintf(text, sizeof text, format, steps.c_str());
+  if (m_frame != nullptr) m_frame->ShowMessage(text);
+  Note(std::string("replayed steps that lost their element: ") + steps);
 }
 
 void CInputController::TruncateHistory(int n) {

@@ -77,6 +77,9 @@ class CInputController : public CCommandContext, public CCommandRunner, public C
   virtual int16_t OnMouseMove(int32_t keyFlags, intptr_t point);
   virtual int16_t OnKeyInText(int32_t key, const char* text);
   virtual int16_t TakeTypedInput(int32_t key, const char* text);
+  // Whether the running command's step waits for a typed text (a name, a rule): what
+  // is typed then is the step's, even when it is also a command's typed name.
+  bool WaitsForTypedText() const;
   int16_t TakePick(int32_t x, int32_t y);
   void TakeTypedValue();
   // A point typed at a P step: "ax..ay.." where it lies, "x..y..", "dx..dy.." or two
@@ -107,8 +110,12 @@ class CInputController : public CCommandContext, public CCommandRunner, public C
   bool IsUnrecordedCommand() const;
 
   // ---- the pattern's history, for the construction-step replay dialog (1-based)
-  // Replays `count` steps from `first`.
+  // Replays `count` steps from `first`; steps that lost the element their input
+  // named are told (TellLostReferences).
   void ReplaySteps(int first, int count);
+  // The steps of the manager's last replay whose input named an element that is
+  // gone, told in one message with their numbers (their points keep their last place).
+  void TellLostReferences(const CRecordManager& manager);
   // Keeps the first n steps; n < 1 empties the history and the elements (the
   // pieces and the size table stay).
   void TruncateHistory(int n);

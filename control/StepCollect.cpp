@@ -354,7 +354,7 @@ int16_t CInputController::OnKeyInText(int32_t key, const char* text) {
   }
   char typed[256] = {};
   if (text != nullptr) std::strncpy(typed, text, 255);
-  if (const int32_t command = GetCommandTable().FindKeyCommand(typed); command != 0) {
+  if (const int32_t command = WaitsForTypedText() ? 0 : GetCommandTable().FindKeyCommand(typed); command != 0) {
     Post(kInputBegin, command);
     return 0;
   }
@@ -432,6 +432,12 @@ int16_t CInputController::OnKeyInText(int32_t key, const char* text) {
   }
   if (TakeTypedInput(key, typed) == 2) Post(kInputAdvance, kInputKeyIn);
   return 0;
+}
+
+bool CInputController::WaitsForTypedText() const {
+  const CCommandScript* script = GetCurrentScript();
+  const ScriptStep* step = script != nullptr ? script->GetCurrentStep() : nullptr;
+  return step != nullptr && step->code == kKindT;
 }
 
 int16_t CInputController::TakeTypedInput(int32_t /*key*/, const char* text) {

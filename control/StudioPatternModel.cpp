@@ -8,6 +8,7 @@
 #include "base/Memory.h"
 #include "base/RecordLayout.h"
 #include "base/SysAttr.h"
+#include "control/InputController.h"
 #include "control/ToolGeometry.h"
 #include "draw/DevicePainter.h"
 #include "formula/CommandContext.h"
@@ -164,7 +165,10 @@ int16_t CStudioPatternModel::ReplayWithSizeValues(CCommandContext* controller, i
   if (values != nullptr)
     for (int c = 1; c <= columns; ++c) sizeTable.SetCell(row, c, values[c - 1]);
 
-  if (CRecordManager* manager = GetRecordManager()) manager->ReplayAll(controller);
+  if (CRecordManager* manager = GetRecordManager()) {
+    manager->ReplayAll(controller);
+    if (auto* input = dynamic_cast<CInputController*>(controller)) input->TellLostReferences(*manager);
+  }
 
   table.SetCurrentPiece(pieceId);
   data->SetMasterPiece(pieceId);

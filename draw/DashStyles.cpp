@@ -97,11 +97,40 @@ std::vector<FPoint> DashPathPoints(int16_t kind, const float* values, const void
   return points;
 }
 
-void StepDashPhases(const DashPhases& phases, const std::vector<FPoint>& points, const DashPieceFn& emit) {
+namespace {
+
+// The phases as a device whose smallest visible length is `smallest` shows them (0:
+// as they are).
+DashPhases ShownPhases(const DashPhases& phases, float smallest) {
+  if (!(smallest > 0) || !std::isfinite(smallest) || !phases.Usable()) return phases;
+  DashPhases shown = phases;
+  // Dots and the gaps between them shorter than the device shows run together: the
+  // dot run is one piece, a dot phase of their whole length.
+  if (phases.dots > 0 && phases.dot < smallest) {
+    shown.dot = float(double(phases.dot) * (2.0 * phases.dots - 1));
+    shown.dots = 1;
+  }
+  return shown;
+}
+
+// Whether no gap of the phases can be seen: the path then shows as one solid run.
+bool NoGapShows(const DashPhases& phases, float smallest) {
+  if (!(smallest > 0)) return false;
+  if (phases.gap >= smallest) return false;
+  return phases.dots < 2 || phases.dot < smallest;
+}
+
+}  // namespace
+
+void StepDashPhases(const DashPhases& given, const std::vector<FPoint>& points, const DashPieceFn& emit,
+                    float smallest) {
   if (points.size() < 2) return;
   double total = 0;
   for (size_t i = 1; i < points.size(); ++i) total += Distance(points[i - 1], points[i]);
-  if (!phases.Usable() || total / phases.Period() * phases.Count() > kMostPhases) {
+  // Pieces finer than the device shows join into solid runs: every gap left is one
+  // the device shows, so a path's pieces are bounded by its length in device units.
+  const DashPhases phases = ShownPhases(given, smallest);
+  if (!phases.Usable() || NoGapShows(phases, smallest) || total / phases.Period() * phases.Count() > kMostPhases) {
     EmitWhole(points, emit);
     return;
   }
@@ -240,6 +269,8 @@ int16_t CDashLineStyle::DrawAlongPath(CDevicePainter& painter, int16_t kind, con
   painter.m_reverse = 0;  // the points run in the drawn direction already
   const int16_t mode = painter.GetHitTestMode();
   bool partly = false, inside = false;
+  // One device unit is the shortest piece the device shows.
+  const float deviceUnit = painter.GetViewScale();
   StepDashPhases(phases, points, [&](const FPoint& a, const FPoint& b, bool isDot) {
     const float piece[4] = {a.x, a.y, b.x, b.y};
     const int16_t r = painter.DrawStyledLine(piece);
@@ -249,7 +280,7 @@ int16_t CDashLineStyle::DrawAlongPath(CDevicePainter& painter, int16_t kind, con
     if (settles) return !isDot;  // a dash that settles the test ends its segment
     painter.RecordPrimitive(kGeomLine, piece, nullptr);
     return false;
-  });
+  }, deviceUnit);
   painter.m_lineStyle = savedStyle;
   painter.m_markKindValue = savedMark;
   painter.m_reverse = savedReverse;

@@ -46,9 +46,13 @@ std::vector<FPoint> DashPathPoints(int16_t kind, const float* values, const void
 // whose dash and gap are longer than the path draws the path as one dash (a piece a
 // segment); a style that cannot be stepped, or one so fine that a path would take
 // more than a bounded number of phases (dashes, dots and gaps), draws each segment
-// whole.
+// whole. `smallest` (cm, 0 for none) is the shortest length the device shows: dots
+// and the gaps between them shorter than it run together into one piece, and a style
+// none of whose gaps it shows draws each segment whole, so that a path gives no more
+// pieces than about four per `smallest` of its length.
 using DashPieceFn = std::function<bool(const FPoint& a, const FPoint& b, bool isDot)>;
-void StepDashPhases(const DashPhases& phases, const std::vector<FPoint>& points, const DashPieceFn& emit);
+void StepDashPhases(const DashPhases& phases, const std::vector<FPoint>& points, const DashPieceFn& emit,
+                    float smallest = 0);
 
 // The lengths of a style file's lines, one number a line (the first `count` as
 // lengths, then the dot count when `dotCount` is given); false when a line is missing.

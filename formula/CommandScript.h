@@ -161,6 +161,9 @@ class CCommandScript {
   // add), drawn inverting: the curve on the view is taken off, and with `draw` set it
   // is drawn through the points as they now are.
   void DrawInputCurve(CElementPainter* painter, int16_t draw);
+  // A paint of the view wiped the curve shown: it is drawn again, so that the next
+  // drawing takes off what is on the view.
+  void RedrawInputCurveAfterPaint(CElementPainter* painter);
 
   // ---- command and steps (CommandStep.cpp)
   // The command of `id` from the table; 0, or -1 when the table holds none.

@@ -1,6 +1,7 @@
 // Loading a command of the command table into a script, its texts and step codes,
 // and the key-in texts typed while a step waits: split into x and y expressions,
 // evaluated and applied to the step's input point.
+#include <cctype>
 #include <cstring>
 
 #include "base/CommandTable.h"
@@ -185,6 +186,22 @@ int16_t SplitKeyInText(const char* work, char* xExpression, char* yExpression) {
   for (const char* p = work; *p != '\0'; ++p) {
     const char c = *p;
     if (!inBrackets && c == ' ') continue;
+    // A run of letters before "(" that is no prefix names a function ("SIN(30)"): it
+    // belongs to the expression.
+    size_t run = 0;
+    while (std::isalpha(static_cast<unsigned char>(p[run]))) ++run;
+    const bool function = !inBrackets && run > 0 && p[run] == '(' && MatchPrefix(p, run) == 0;
+    if (function) {
+      if (afterToken) {
+        const int matched = MatchPrefix(token.text, token.length);
+        if (matched != 0) prefix = matched;
+      }
+      for (size_t k = 0; k < run; ++k)
+        if (!expression.Append(p[k])) return -1;
+      p += run - 1;
+      afterToken = false;
+      continue;
+    }
     if (inBrackets || IsExpressionChar(c)) {
       if (c == '[') inBrackets = true;
       if (c == ']') inBrackets = false;

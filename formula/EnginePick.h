@@ -14,6 +14,12 @@ class CCommandContext;
 class CElementPainter;
 class CStepInput;
 
+// The handle a numbered point's tag carries in place of a pattern's: a click on an
+// element brings the point along in the pick, named by the point's number, which is
+// no element number.
+inline constexpr int32_t kPointTagHandle = -1;
+inline bool IsPointTag(const CGeoRef& r) { return r.kind == kRefTagged && r.aux == kPointTagHandle; }
+
 // Mode 0 nearest (one device point), 1 elements inside the box of two device points,
 // 2 inside or crossing it, 3 not wholly inside, 4 every shown element, 5 every
 // element of piece `pieceId`, 6 the union box of mode 2's elements (two points in

@@ -19,7 +19,7 @@ constexpr int16_t kStepPairless = 6;
 constexpr int16_t kStepUnitless = 7;
 
 bool IsNumberChar(char c) { return (c >= '0' && c <= '9') || c == '.'; }
-bool IsPlainChar(char c) { return IsNumberChar(c) || std::strchr("*+,-/", c) != nullptr; }
+bool IsPlainChar(char c) { return IsNumberChar(c) || std::strchr("*+,-/()", c) != nullptr; }
 
 void ReplaceAll(std::string& s, const std::string& from, const std::string& to) {
   for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size())) s.replace(at, from.size(), to);
@@ -33,14 +33,26 @@ bool IsPairLetter(const std::string& s, size_t i, int depth) {
   return i == 0 || !std::isalpha(static_cast<unsigned char>(s[i - 1]));
 }
 
+// Per character, how deep it lies in brackets and parentheses: a comma or letter
+// inside either separates nothing ("[Body]", "MAX(2,3)").
+std::vector<int> GroupDepths(const std::string& s) {
+  std::vector<int> depths(s.size(), 0);
+  int brackets = 0, parentheses = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '[') ++brackets;
+    if (s[i] == ']' && brackets > 0) --brackets;
+    if (brackets == 0 && s[i] == '(') ++parentheses;
+    if (brackets == 0 && s[i] == ')' && parentheses > 0) --parentheses;
+    depths[i] = brackets + parentheses;
+  }
+  return depths;
+}
+
 // Whether the text has a comma, or an x or y that separates a pair.
 bool HasPairSeparator(const std::string& s) {
-  int depth = 0;
-  for (size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '[') ++depth;
-    if (s[i] == ']' && depth > 0) --depth;
-    if (depth == 0 && (s[i] == ',' || IsPairLetter(s, i, depth))) return true;
-  }
+  const std::vector<int> depths = GroupDepths(s);
+  for (size_t i = 0; i < s.size(); ++i)
+    if (depths[i] == 0 && (s[i] == ',' || IsPairLetter(s, i, depths[i]))) return true;
   return false;
 }
 
@@ -53,18 +65,19 @@ bool SplitPair(std::string& s) {
     return false;
   }
   if (!s.empty() && s[0] == 'x') s.erase(0, 1);
-  int depth = 0;
+  const std::vector<int> depths = GroupDepths(s);
+  bool comma = false;
   for (size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '[') ++depth;
-    if (s[i] == ']' && depth > 0) --depth;
-    if (s[i] == 'y' && IsPairLetter(s, i, depth)) s[i] = ',';
+    if (s[i] == 'y' && IsPairLetter(s, i, depths[i])) s[i] = ',';
+    comma = comma || (s[i] == ',' && depths[i] == 0);
   }
-  if (s.find(',') == std::string::npos) s += ',';
+  if (!comma) s += ',';
   return true;
 }
 
-// Every run of characters that is no number, operator or comma (a measurement's
-// name) goes in brackets.
+// Every run of characters that is no number, operator, comma or parenthesis (a
+// measurement's name) goes in brackets; a run followed by "(" names a function
+// ("SIN(30)") and stays as typed.
 void BracketNames(std::string& s) {
   std::string out;
   for (size_t i = 0; i < s.size();) {
@@ -72,16 +85,43 @@ void BracketNames(std::string& s) {
       out += s[i++];
       continue;
     }
-    out += '[';
-    while (i < s.size() && !IsPlainChar(s[i])) out += s[i++];
-    out += ']';
+    size_t end = i;
+    while (end < s.size() && !IsPlainChar(s[end])) ++end;
+    const std::string run = s.substr(i, end - i);
+    out += end < s.size() && s[end] == '(' ? run : "[" + run + "]";
+    i = end;
   }
   s.swap(out);
 }
 
+// Whether a part holds a product, a quotient or a parenthesis outside brackets: its
+// numbers are then no separate lengths ("3*2" is 6 display units, "SIN(30)" no length).
+bool IsCompound(const std::string& part) {
+  int depth = 0;
+  for (char c : part) {
+    if (c == '[') ++depth;
+    if (c == ']' && depth > 0) --depth;
+    if (depth == 0 && std::strchr("*/()", c) != nullptr) return true;
+  }
+  return false;
+}
+
+// The ends of the parts of a text: at each comma outside brackets and parentheses.
+std::vector<size_t> PartEnds(const std::string& s) {
+  std::vector<size_t> ends;
+  const std::vector<int> depths = GroupDepths(s);
+  for (size_t i = 0; i < s.size(); ++i)
+    if (depths[i] == 0 && s[i] == ',') ends.push_back(i);
+  ends.push_back(s.size());
+  return ends;
+}
+
 // Outside brackets, each number typed in the display unit becomes centimetres,
-// padded to seven characters but for the text's last; a factor or divisor (beside
-// "*" or "/") stays as typed, and so does a malformed number ("1.2.3", ".").
+// padded to seven characters but for the text's last; a malformed number ("1.2.3",
+// ".") stays as typed. A compound part counts whole in the display unit, as a tool
+// dialog's typed length does (EvaluateTypedLength): its names turned into display
+// units and the part turned back, "(2*3)*0.1" in millimetres. Parenthesised, so that
+// a prefix is never followed by a function's name.
 void ConvertNumbers(std::string& s, const CUnitSetting& units) {
   size_t last = std::string::npos;
   int depth = 0;
@@ -90,49 +130,63 @@ void ConvertNumbers(std::string& s, const CUnitSetting& units) {
     if (s[i] == ']' && depth > 0) --depth;
     if (depth == 0 && IsNumberChar(s[i]) && (i == 0 || !IsNumberChar(s[i - 1]))) last = i;
   }
+  const std::string factor = DisplayUnitFactorText(units);
   std::string out;
-  depth = 0;
-  for (size_t i = 0; i < s.size();) {
-    const char c = s[i];
-    if (c == '[') ++depth;
-    if (c == ']' && depth > 0) --depth;
-    if (depth > 0 || !IsNumberChar(c)) {
-      out += c;
-      ++i;
+  size_t from = 0;
+  for (size_t end : PartEnds(s)) {
+    if (from > 0) out += ',';
+    const std::string part = s.substr(from, end - from);
+    // In centimetres a product's numbers keep their value as they are padded; only a
+    // parenthesis needs the part whole.
+    const bool centimetres = factor == "1";
+    if (IsCompound(part) && !factor.empty() && (!centimetres || part.find('(') != std::string::npos)) {
+      out += centimetres ? "(" + part + ")" : "(" + NamesInDisplayUnit(part, factor) + ")*" + factor;
+      from = end + 1;
       continue;
     }
-    size_t end = i;
-    while (end < s.size() && IsNumberChar(s[end])) ++end;
-    const std::string run = s.substr(i, end - i);
-    const bool factor = (i > 0 && (s[i - 1] == '*' || s[i - 1] == '/')) ||
-                        (end < s.size() && (s[end] == '*' || s[end] == '/'));
-    const size_t points = static_cast<size_t>(std::count(run.begin(), run.end(), '.'));
-    if (factor || points > 1 || run == ".") {
-      out += run;
-    } else {
-      float value = std::strtof(run.c_str(), nullptr);
-      units.Convert(1, &value);
-      char number[64];
-      std::snprintf(number, sizeof number, i == last ? "%.3f" : "%7.3f", static_cast<double>(value));
-      out += number;
+    depth = 0;
+    for (size_t i = from; i < end;) {
+      const char c = s[i];
+      if (c == '[') ++depth;
+      if (c == ']' && depth > 0) --depth;
+      if (depth > 0 || !IsNumberChar(c)) {
+        out += c;
+        ++i;
+        continue;
+      }
+      size_t stop = i;
+      while (stop < end && IsNumberChar(s[stop])) ++stop;
+      const std::string run = s.substr(i, stop - i);
+      const bool factorOrDivisor = (i > 0 && (s[i - 1] == '*' || s[i - 1] == '/')) ||
+                                   (stop < s.size() && (s[stop] == '*' || s[stop] == '/'));
+      const size_t points = static_cast<size_t>(std::count(run.begin(), run.end(), '.'));
+      if (factorOrDivisor || points > 1 || run == ".") {
+        out += run;
+      } else {
+        float value = std::strtof(run.c_str(), nullptr);
+        units.Convert(1, &value);
+        char number[64];
+        std::snprintf(number, sizeof number, i == last ? "%.3f" : "%7.3f", static_cast<double>(value));
+        out += number;
+      }
+      i = stop;
     }
-    i = end;
+    from = end + 1;
   }
   s.swap(out);
 }
 
 // A pair becomes x<value>y<value>; a lone y value (",4") y<value>.
 void WritePrefixes(std::string& s) {
-  if (s.find(',') == std::string::npos) return;
-  if (s[0] == ',') {
-    for (char& c : s)
-      if (c == ',') c = 'y';
-    return;
-  }
+  const std::vector<int> depths = GroupDepths(s);
+  std::vector<size_t> commas;
+  for (size_t i = 0; i < s.size(); ++i)
+    if (s[i] == ',' && depths[i] == 0) commas.push_back(i);
+  if (commas.empty()) return;
+  for (size_t at : commas) s[at] = 'y';
+  if (commas.front() == 0) return;
   s.insert(0, 1, 'x');
-  if (s.back() == ',') s.pop_back();
-  for (char& c : s)
-    if (c == ',') c = 'y';
+  if (commas.back() == s.size() - 2) s.pop_back();
 }
 
 // The absolute (ax, ay) and relative (dx, dy) prefixes are no names: a text that
@@ -152,8 +206,8 @@ bool NormalizePrefixedPair(std::string& s, const CUnitSetting& units) {
   const std::string first = prefixAt(0);
   if (first.size() != 2) return false;
   std::vector<std::string> prefixes, parts;
-  for (size_t at = 0; at <= s.size();) {
-    const size_t comma = std::min(s.find(',', at), s.size());
+  size_t at = 0;
+  for (const size_t comma : PartEnds(s)) {
     const std::string own = prefixAt(at);
     std::string prefix = own;
     if (prefix.empty() && !prefixes.empty()) {
@@ -175,10 +229,11 @@ bool NormalizePrefixedPair(std::string& s, const CUnitSetting& units) {
   ConvertNumbers(joined, units);
   std::string out;
   size_t from = 0;
+  const std::vector<size_t> ends = PartEnds(joined);
+  if (ends.size() != prefixes.size()) return false;
   for (size_t i = 0; i < prefixes.size(); ++i) {
-    const size_t comma = std::min(joined.find(',', from), joined.size());
-    out += prefixes[i] + joined.substr(from, comma - from);
-    from = comma + 1;
+    out += prefixes[i] + joined.substr(from, ends[i] - from);
+    from = ends[i] + 1;
   }
   s.swap(out);
   return true;
@@ -191,10 +246,15 @@ int16_t CFormula::NormalizeKeyInText(int16_t stepCode, const CUnitSetting& units
   const size_t length = strnlen(text, capacity);
   if (length == capacity) return -1;  // no terminator within the buffer
   // Blanks mean nothing to the evaluator (1 2 is 12); here they would split numbers
-  // and names, so they go first.
+  // and names, so they go first, but for those inside brackets: part of a measure's
+  // name ("[Back waist]").
   std::string s;
-  for (size_t i = 0; i < length; ++i)
-    if (text[i] != ' ' && text[i] != '\t') s += text[i];
+  int depth = 0;
+  for (size_t i = 0; i < length; ++i) {
+    if (text[i] == '[') ++depth;
+    if (text[i] == ']' && depth > 0) --depth;
+    if (depth > 0 || (text[i] != ' ' && text[i] != '\t')) s += text[i];
+  }
 
   const bool pairs = stepCode != kStepPairless && stepCode != kStepUnitless;
   if (pairs && NormalizePrefixedPair(s, units)) {

@@ -13,6 +13,7 @@
 #include "base/SysAttr.h"
 #include "draw/DevicePainter.h"
 #include "formula/CommandContext.h"
+#include "formula/EnginePick.h"
 #include "formula/Formula.h"
 #include "formula/ModelQueries.h"
 #include "formula/PatternModel.h"
@@ -417,7 +418,7 @@ int16_t CPatternModel::PickPoints(int16_t windowMode, CElementPainter* elementPa
     if (m_data->GetPoints().GetPointCoords(current, number, &p.x, &p.y) != 0 &&
         m_data->GetPoints().GetAttachedPoint(current, number, &p.x, &p.y, &element) != 0)
       continue;
-    tagged.push_back(g_geometry.MakeTaggedPoint(1, &p, &p, 0, -1, number, nullptr));
+    tagged.push_back(g_geometry.MakeTaggedPoint(1, &p, &p, 0, kPointTagHandle, number, nullptr));
     m_data->DrawPointLabel(painter, number, 5);
   }
   if (!tagged.empty())

@@ -627,6 +627,12 @@ void CCommandScript::DrawInputCurve(CElementPainter* elementPainter, int16_t dra
   m_curveShown = m_inputCount;
 }
 
+void CCommandScript::RedrawInputCurveAfterPaint(CElementPainter* painter) {
+  const bool shown = m_curveShown != 0;
+  m_curveShown = 0;
+  if (shown) DrawInputCurve(painter, 1);
+}
+
 void CCommandScript::DrawLengthLabel(CElementPainter* elementPainter, float value, const FPoint& point) {
   CDevicePainter* painter = DeviceOf(elementPainter);
   // A length of 0 (a band not yet pulled from its anchor) has no label, so that every

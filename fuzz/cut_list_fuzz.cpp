@@ -1,5 +1,6 @@
 // libFuzzer entry for the cut list file (".lis") reader. A list that reads must
-// write, read back and write the same bytes; a refused file leaves no items.
+// write, read back and write the same bytes; a refused file leaves no items and
+// says where it stopped.
 #include <cstdio>
 #include <cstdlib>
 #include <span>
@@ -18,7 +19,9 @@ namespace {
 int Read(CCutList& list, const void* data, size_t size) {
   CFileStream in;
   in.OpenBytes(data, size);
-  return list.Read(in);
+  const int result = list.Read(in);
+  if (result != 0 && in.LastReadError().Ok()) Fault("a refused cut list does not say where");
+  return result;
 }
 
 std::string Written(const CCutList& list) {

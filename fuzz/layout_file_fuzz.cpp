@@ -74,6 +74,14 @@ void RoundTrip(const LayoutFileSections& file) {
   if (second != first) Fault("sections read back write other bytes");
 }
 
+// A damaged file gives nothing, and says where it stopped.
+void RefusedWhole(LayoutFileDamage damage, const LayoutFileSections& file, const CFileStream& in) {
+  if (damage == LayoutFileDamage::kNone) return;
+  if (!file.patterns.empty() || !file.pieces.empty() || !file.choices.empty() || !file.imports.empty())
+    Fault("a damaged file gave sections");
+  if (in.LastReadError().Ok()) Fault("a damaged file without its error");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -87,6 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     LayoutFileSections file;
     const LayoutFileDamage damage = ReadLayoutFile(in, file);
     Check(file, size);
+    RefusedWhole(damage, file, in);
     if (damage == LayoutFileDamage::kNone) RoundTrip(file);
   }
   CFileStream in;
@@ -94,6 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   LayoutFileSections file;
   const LayoutFileDamage damage = ReadLayoutSections(in, file);
   Check(file, size);
+  RefusedWhole(damage, file, in);
   if (damage == LayoutFileDamage::kNone) RoundTrip(file);
   return 0;
 }

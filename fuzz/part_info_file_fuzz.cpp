@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "base/ByteSpan.h"
 #include "dialogs/partinfo/PartInfo.h"
 
 namespace {
@@ -18,8 +19,10 @@ namespace {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CPartInfoSheet sheet;
-  if (ReadPartInfoBytes(data, size, sheet) != 0) {
+  CReadError error;
+  if (ReadPartInfoBytes(data, size, sheet, &error) != 0) {
     if (sheet.GroupCount() != 0 || !sheet.m_name.IsEmpty()) Fault("a failed read left a partial sheet");
+    if (error.Ok()) Fault("a failed read does not say where");
     return 0;
   }
   const std::vector<uint8_t> first = PartInfoBytes(sheet);

@@ -43,6 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (Written(kept, 0) != before || base != -5) Fault("a refused file changed the table");
     return 0;
   }
+  if (!kept.CellsFinite()) Fault("a cell without a finite number was read");
   const std::vector<uint8_t> first = Written(kept, base);
   if (first.empty()) Fault("a table that was read cannot be written");
   CLabeledTable again;

@@ -1,9 +1,8 @@
 // libFuzzer entry for size table files (".siz", versions 1 to 4). Any bytes read
 // without a crash or an unbounded allocation; a refused file leaves the editor's data
 // as it was; a file that reads holds one record and one colour per table row and at
-// least twenty measure columns, and writes, reads and writes again to the same bytes
-// (but the table's capacities, which readers pass over).
-#include <algorithm>
+// least twenty measure columns, every measure a finite number, and writes, reads and
+// writes again to the same bytes.
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -21,15 +20,6 @@ std::vector<uint8_t> Written(const CSizeFileData& d) {
   CByteWriter w;
   if (BuildSizeFile(d, w) != 0) return {};
   return std::vector<uint8_t>(w.Data(), w.Data() + w.Size());
-}
-
-// A written file without its table's two capacities: readers pass over them and take
-// the counts, so a table read back grows to other capacities than the one written
-// had. The table follows the 20-byte header and each size's record and colour.
-std::vector<uint8_t> WithoutCapacities(std::vector<uint8_t> bytes, size_t sizes) {
-  const size_t table = 20 + 20 * sizes;
-  if (bytes.size() >= table + 12) std::fill_n(bytes.data() + table + 4, 8, uint8_t{0});
-  return bytes;
 }
 
 int Parse(const uint8_t* data, size_t size, CSizeFileData& d) {
@@ -58,12 +48,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (static_cast<size_t>(rows) != d.records.size() || d.colours.size() != d.records.size())
     Fault("sizes, colours and rows disagree");
   if (columns < kShownMeasureRows) Fault("fewer measure columns than the editor shows");
+  if (!d.table.CellsFinite()) Fault("a measure without a finite number was read");
   if (d.records.empty()) return 0;  // nothing to write
   const std::vector<uint8_t> first = Written(d);
   if (first.empty()) Fault("a table that was read cannot be written");
   CSizeFileData again;
   if (Parse(first.data(), first.size(), again) != 0) Fault("a written file does not read");
-  if (WithoutCapacities(Written(again), again.records.size()) != WithoutCapacities(first, d.records.size()))
-    Fault("write, read, write gives other bytes");
+  if (Written(again) != first) Fault("write, read, write gives other bytes");
   return 0;
 }

@@ -68,7 +68,10 @@ const CLayoutBox* CLayoutArranger::GetResult(int index) const {
 void CLayoutArranger::StartPass() {
   m_placed.clear();
   m_pending.clear();
-  for (CLayoutBox& item : m_items) m_pending.push_back(&item);
+  // A box without a finite size (a NaN interval) has no width to compare: it is never
+  // placed, and the widest of the rest is always found.
+  for (CLayoutBox& item : m_items)
+    if (std::isfinite(item.Width()) && std::isfinite(item.Height())) m_pending.push_back(&item);
   m_work = m_sheet;
   m_columnFresh = true;
 }
@@ -156,6 +159,7 @@ bool CLayoutArranger::ArrangeStrips() {
   if (m_items.empty()) return false;
   StartPass();
   int widest = FindWidest();
+  if (widest < 0) return false;
   m_work.xmax = m_work.xmin + m_pending[static_cast<size_t>(widest)]->Width();
   while (!m_pending.empty()) {
     const bool fresh = m_columnFresh;
@@ -173,8 +177,9 @@ bool CLayoutArranger::ArrangeStrips() {
       m_columnFresh = true;
     }
     widest = FindWidest();
+    if (widest < 0) break;
   }
-  return true;
+  return !m_placed.empty();
 }
 
 bool CLayoutArranger::ArrangePages() {
@@ -192,6 +197,7 @@ bool CLayoutArranger::ArrangePages() {
   };
 
   int c = FindWidest();
+  if (c < 0) return false;
   float r = m_pending[static_cast<size_t>(c)]->Width();
   m_work.xmax = page * Trunc(r / page + 1);
   // Items a page long or longer: columns spanning whole pages.
@@ -209,7 +215,7 @@ bool CLayoutArranger::ArrangePages() {
     c = FindWidest();
     if (c >= 0) r = m_pending[static_cast<size_t>(c)]->Width();
   }
-  if (m_pending.empty()) return true;
+  if (m_pending.empty()) return !m_placed.empty();
 
   // The pages of the last such column above what it holds. Whole numbers inside its
   // free range, so nothing reaches into the items below.
@@ -241,5 +247,5 @@ bool CLayoutArranger::ArrangePages() {
     }
     c = FindWidest();
   }
-  return true;
+  return !m_placed.empty();
 }

@@ -37,8 +37,8 @@ class CLayoutArranger : public CObject {
   void SetPageLength(float length) { m_pageLength = length; }
 
   // False when there is nothing to arrange (ArrangePages also when the page length is
-  // not positive); else true. A box higher than the sheet's y range can never be
-  // placed and is left out of the results.
+  // not positive) or nothing fits; else true. A box higher than the sheet's y range,
+  // or without a finite size, can never be placed and is left out of the results.
   bool ArrangeStrips();
   bool ArrangePages();
 

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
+#include <string>
 
 #include "layout/BrowView.h"
 #include "layout/LayoutArranger.h"
@@ -11,6 +13,8 @@
 #include "layout/LayoutSettings.h"
 #include "layout/VintView.h"
 #include "pattern/PatternData.h"
+#include "platform/sys/MessageBox.h"
+#include "platform/ui/DialogTemplate.h"
 
 namespace {
 
@@ -22,11 +26,21 @@ CBoundBox BoxOf(CLayoutPiece& piece) {
 
 FPoint CentreOf(const CBoundBox& box) { return {(box.xmin + box.xmax) / 2, (box.ymin + box.ymax) / 2}; }
 
-LayoutSettings ReadSettings() {
-  LayoutSettings settings;
-  ReadLayoutSettings(LayoutSettingsPath().c_str(), &settings);
-  return settings;
+constexpr int32_t kTextSettingsDamaged = 23250;
+constexpr int32_t kTextNothingFits = 23252;
+
+// The layout settings into *settings; false, and the user told, when the file holds an
+// interval no layout can use (a missing file lays with no intervals, as before).
+bool ReadSettings(LayoutSettings* settings) {
+  std::string damaged;
+  if (ReadLayoutSettings(LayoutSettingsPath().c_str(), settings, &damaged) || damaged.empty()) return true;
+  char text[512];
+  std::snprintf(text, sizeof text, AfxLoadText(kTextSettingsDamaged).GetString(), damaged.c_str());
+  AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+  return false;
 }
+
+void TellNothingFits() { AfxMessageBox(AfxLoadText(kTextNothingFits).GetString(), MB_OK | MB_ICONEXCLAMATION); }
 
 // The pieces of `size` among `pieces`, in order.
 std::vector<CLayoutPiece*> OfSize(const std::vector<CLayoutPiece*>& pieces, const CString& size) {
@@ -161,6 +175,17 @@ std::vector<CString> CAutoLayoutCommand::SizesLastFirst() const {
   return sizes;
 }
 
+int CAutoLayoutCommand::Finish(size_t placed) {
+  if (placed == 0) {
+    // The pieces taken off the sheet go back where they were, and the user hears why.
+    Unexecute();
+    TellNothingFits();
+    return 0;
+  }
+  Redraw();
+  return 1;
+}
+
 void CAutoLayoutCommand::Redraw() const {
   if (View() != nullptr && View()->GetSafeHwnd() != nullptr) View()->Invalidate(TRUE);
   if (Browse() != nullptr && Browse()->GetSafeHwnd() != nullptr) Browse()->Invalidate(TRUE);
@@ -195,19 +220,24 @@ CAutoMarkCommand::CAutoMarkCommand(CVintView* view) : CAutoLayoutCommand(kLayout
 int CAutoMarkCommand::Execute() {
   CVintView* view = View();
   if (view == nullptr) return 0;
-  const LayoutSettings settings = ReadSettings();
+  LayoutSettings settings;
+  if (!ReadSettings(&settings)) return 0;
   const int mode = settings.GroupingMode();
   NoteKept(settings);
   const std::vector<CLayoutPiece*> pieces = Collect(settings, nullptr);
   if (pieces.empty()) return 0;
   ReplaceSheet(settings, pieces);
 
+  size_t placed = 0;
   if (mode == 0 || mode == 10) {
-    ArrangePieces(pieces, mode == 10, 0.0f, view);
+    placed = ArrangePieces(pieces, mode == 10, 0.0f, view).size();
   } else if (mode == 1) {
     float m = 0.0f;
     for (const CString& size : SizesLastFirst()) {
-      for (CLayoutPiece* piece : ArrangePieces(OfSize(pieces, size), false, m, view)) m = std::max(m, BoxOf(*piece).xmax);
+      for (CLayoutPiece* piece : ArrangePieces(OfSize(pieces, size), false, m, view)) {
+        m = std::max(m, BoxOf(*piece).xmax);
+        ++placed;
+      }
     }
   } else {
     const float page = view->GetPageLength();
@@ -215,6 +245,7 @@ int CAutoMarkCommand::Execute() {
     for (const CString& size : SizesLastFirst()) {
       const std::vector<CLayoutPiece*> moved = ArrangePieces(OfSize(pieces, size), true, 0.0f, view);
       if (moved.empty()) continue;
+      placed += moved.size();
       float m = -1e30f;
       for (CLayoutPiece* piece : moved) m = std::max(m, BoxOf(*piece).xmax);
       const float shift = PagesSpanned(m, page) * page;
@@ -225,8 +256,7 @@ int CAutoMarkCommand::Execute() {
       earlier.insert(earlier.end(), moved.begin(), moved.end());
     }
   }
-  Redraw();
-  return 1;
+  return Finish(placed);
 }
 
 // ---- Auto Big Mark
@@ -237,7 +267,8 @@ CAutoBigMarkCommand::CAutoBigMarkCommand(CVintView* view)
 int CAutoBigMarkCommand::Execute() {
   CVintView* view = View();
   if (view == nullptr) return 0;
-  const LayoutSettings settings = ReadSettings();
+  LayoutSettings settings;
+  if (!ReadSettings(&settings)) return 0;
   NoteKept(settings);
   std::vector<CLayoutPiece*> pieces;
   for (const CString& size : SizesLastFirst()) {
@@ -246,9 +277,7 @@ int CAutoBigMarkCommand::Execute() {
   }
   if (pieces.empty()) return 0;
   ReplaceSheet(settings, pieces);
-  ArrangePieces(pieces, settings.byPage != 0, 0.0f, view);
-  Redraw();
-  return 1;
+  return Finish(ArrangePieces(pieces, settings.byPage != 0, 0.0f, view).size());
 }
 
 // ---- Auto Ref Mark
@@ -270,7 +299,8 @@ int CAutoRefMarkCommand::Execute() {
 
   float a = -1e30f;
   for (CLayoutPiece* piece : references) a = std::max(a, BoxOf(*piece).xmax);
-  const LayoutSettings settings = ReadSettings();
+  LayoutSettings settings;
+  if (!ReadSettings(&settings)) return 0;
 
   // Every other size: the chosen pieces that fit and are not of the reference size.
   std::vector<CLayoutPiece*> pieces;

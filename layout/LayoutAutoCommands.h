@@ -45,6 +45,9 @@ class CAutoLayoutCommand : public CLayoutCommand {
   // The size names of the browse view's style, last entry first.
   std::vector<CString> SizesLastFirst() const;
   void Redraw() const;
+  // The end of a layout that placed `placed` pieces: 1 and a redraw; when nothing fit,
+  // the sheet given back, the user told, and 0 (no undo step).
+  int Finish(size_t placed);
 
   // The sources of pieces left on the sheet because they did not fit.
   std::vector<std::pair<int32_t, int32_t>> m_kept;

@@ -57,13 +57,37 @@ bool WriteNumbers(CFileStream& stream, const std::vector<int32_t>& numbers) {
 }  // namespace
 
 LayoutFileDamage ReadLayoutFile(CFileStream& stream, LayoutFileSections& out) {
+  out = LayoutFileSections();
   CParametricPattern passed;
   // A history read only in part leaves no telling where the layout sections begin.
-  if (passed.Read(stream) != 0 || passed.HasDamagedHistory()) return LayoutFileDamage::kPatternSection;
+  if (passed.Read(stream) != 0 || passed.HasDamagedHistory()) {
+    if (stream.LastReadError().Ok()) ReadDamaged(stream, "layout pattern section", __LINE__);
+    return LayoutFileDamage::kPatternSection;
+  }
   return ReadLayoutSections(stream, out);
 }
 
-LayoutFileDamage ReadLayoutSections(CFileStream& stream, LayoutFileSections& out) {
+LayoutFileDamage ReadLayoutFilePath(const char* path, LayoutFileSections& out, CReadError* error) {
+  out = LayoutFileSections();
+  CFileStream stream;
+  if (path == nullptr || !stream.Open(path, 0, false)) {
+    if (error != nullptr) *error = CReadError{ReadErrorKind::kTruncated, 0, "layout file", "", 4, 0, __LINE__};
+    return LayoutFileDamage::kPatternSection;
+  }
+  const LayoutFileDamage damage = ReadLayoutFile(stream, out);
+  // A file cut short by another program while it was read is not the file.
+  if (damage == LayoutFileDamage::kNone && !stream.ReadIntact()) {
+    out = LayoutFileSections();
+    if (error != nullptr) *error = stream.LastReadError();
+    return LayoutFileDamage::kTrailingBytes;
+  }
+  if (error != nullptr) *error = stream.LastReadError();
+  return damage;
+}
+
+namespace {
+
+LayoutFileDamage ReadSections(CFileStream& stream, LayoutFileSections& out) {
   // Added patterns.
   int32_t patterns = 0;
   if (!ReadI32(stream, patterns, "added patterns") ||
@@ -87,15 +111,13 @@ LayoutFileDamage ReadLayoutSections(CFileStream& stream, LayoutFileSections& out
     PlacedPieceRecord record;
     UnpackPlacedPieceRecord(block.data() + static_cast<size_t>(i) * PlacedPieceRecord::kBytes,
                             PlacedPieceRecord::kBytes, &record);
-    // A piece can be rebuilt only from numbers: the records before it stay.
+    // A piece can be rebuilt only from numbers.
     if (!std::isfinite(record.scale) || !Finite(record.line1) || !Finite(record.line2)) {
       ReadDamaged(stream, "placed-piece record", __LINE__, i);
-      out.piecesRead = true;
       return LayoutFileDamage::kPieces;
     }
     out.pieces.push_back(record);
   }
-  out.piecesRead = true;
 
   // Layer choices: the style's, then one an added pattern at most.
   int32_t choices = 0;
@@ -106,7 +128,6 @@ LayoutFileDamage ReadLayoutSections(CFileStream& stream, LayoutFileSections& out
   for (LayoutChoiceEntry& entry : entries)
     if (!ReadChoice(stream, entry)) return LayoutFileDamage::kChoices;
   out.choices = std::move(entries);
-  out.choicesRead = true;
 
   // Plot strokes: a file without them ends here.
   if (BytesRemaining(stream) <= 0) return LayoutFileDamage::kNone;
@@ -131,7 +152,27 @@ LayoutFileDamage ReadLayoutSections(CFileStream& stream, LayoutFileSections& out
     read.push_back(std::move(entry));
   }
   out.imports = std::move(read);
+  if (BytesRemaining(stream) > 0) {
+    ReadDamaged(stream, "bytes after the plot strokes", __LINE__, BytesRemaining(stream));
+    return LayoutFileDamage::kTrailingBytes;
+  }
   return LayoutFileDamage::kNone;
+}
+
+}  // namespace
+
+LayoutFileDamage ReadLayoutSections(CFileStream& stream, LayoutFileSections& out) {
+  const LayoutFileDamage damage = ReadSections(stream, out);
+  if (damage == LayoutFileDamage::kNone) return damage;
+  out = LayoutFileSections();
+  // A record reader that refused a value without naming it: name the section.
+  if (stream.LastReadError().Ok()) {
+    const char* section = damage == LayoutFileDamage::kAddedPatterns ? "added pattern"
+                          : damage == LayoutFileDamage::kImports     ? "plot strokes"
+                                                                     : "layout section";
+    ReadDamaged(stream, section, __LINE__);
+  }
+  return damage;
 }
 
 bool WriteLayoutSections(CFileStream& stream, const LayoutFileContents& contents) {

@@ -6,7 +6,8 @@
 // from 1, a group count, the group version and the groups). Little-endian, packed.
 //
 // The reader checks every count against the bytes left and its owner before it takes
-// anything, and stops at the first damage: what was complete before it is kept.
+// anything. A damaged file is refused whole: a layout opened without the pieces or
+// patterns it lost would be saved over the file without them.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "layout/PlacedPieceRecord.h"
 
 class CFileStream;
+struct CReadError;
 class CPatternData;
 class CShapeGroupList;
 
@@ -43,28 +45,31 @@ struct LayoutFileSections {
   LayoutFileSections& operator=(LayoutFileSections&&) noexcept;
 
   std::vector<std::unique_ptr<CPatternData>> patterns;
-  bool piecesRead = false;  // the count and every record were there
   std::vector<PlacedPieceRecord> pieces;
-  bool choicesRead = false;  // the count and every entry were there
   std::vector<LayoutChoiceEntry> choices;
   std::vector<LayoutImportEntry> imports;
 };
 
-// Where reading stopped.
+// Where reading stopped; the stream's read error says at which offset and field.
 enum class LayoutFileDamage {
   kNone = 0,
-  kPatternSection,  // the style's pattern file could not be passed over: nothing taken
+  kPatternSection,  // the style's pattern file could not be passed over
   kAddedPatterns,
   kPieces,
   kChoices,
   kImports,
+  kTrailingBytes,  // bytes after the last section, or the file cut short while it was read
 };
 
 // Reads a whole layout file from `stream`; the pattern section is read and thrown
-// away (the style shown comes from the style registry).
+// away (the style shown comes from the style registry). On any damage `out` is
+// left empty.
 LayoutFileDamage ReadLayoutFile(CFileStream& stream, LayoutFileSections& out);
-// The layout sections alone, from the stream's position.
+// The layout sections alone, from the stream's position to the end of the stream.
 LayoutFileDamage ReadLayoutSections(CFileStream& stream, LayoutFileSections& out);
+// The file at `path`; a file that cannot be opened is kPatternSection. `error` gets
+// where a damaged file stopped.
+LayoutFileDamage ReadLayoutFilePath(const char* path, LayoutFileSections& out, CReadError* error);
 
 // What the writer stores behind the pattern section; nothing owned.
 struct LayoutFileContents {

@@ -1,6 +1,8 @@
 // The layout settings file; see LayoutSettings.h.
 #include "layout/LayoutSettings.h"
 
+#include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "base/ByteSpan.h"
@@ -14,8 +16,11 @@ std::string LayoutSettingsPath() {
   return path;
 }
 
-bool ReadLayoutSettings(const char* path, LayoutSettings* out) {
+bool IsLayoutInterval(float gap) { return std::isfinite(gap) && gap >= 0.0f; }
+
+bool ReadLayoutSettings(const char* path, LayoutSettings* out, std::string* error) {
   *out = LayoutSettings{};
+  if (error != nullptr) error->clear();
   std::vector<uint8_t> bytes;
   if (path == nullptr || !ReadWholeFile(path, bytes, false)) return false;
   // Field by field: once the bytes end, every further field reads as 0.
@@ -26,6 +31,20 @@ bool ReadLayoutSettings(const char* path, LayoutSettings* out) {
   r.ReadF32(out->verticalGap, "vertical interval");
   r.ReadI32(out->bySize, "by size");
   r.ReadI32(out->byPage, "by page");
+  const struct {
+    const char* field;
+    float gap;
+  } gaps[] = {{"horizontal interval", out->horizontalGap}, {"vertical interval", out->verticalGap}};
+  for (const auto& g : gaps) {
+    if (IsLayoutInterval(g.gap)) continue;
+    if (error != nullptr) {
+      char text[128];
+      std::snprintf(text, sizeof text, "%s is %g", g.field, static_cast<double>(g.gap));
+      *error = text;
+    }
+    *out = LayoutSettings{};
+    return false;
+  }
   return true;
 }
 

@@ -25,10 +25,16 @@ struct LayoutSettings {
 // The file's path in the Par folder.
 std::string LayoutSettingsPath();
 
+// Whether a gap can be laid between pieces: a finite length of 0 or more. A negative
+// gap lays pieces over each other, a NaN one leaves no box with a width.
+bool IsLayoutInterval(float gap);
+
 // The record from the file at `path` into *out: false, with *out all zeros, when the
 // file cannot be opened; a file shorter than the record leaves the fields it does not
-// reach at 0 (and gives true).
-bool ReadLayoutSettings(const char* path, LayoutSettings* out);
+// reach at 0 (and gives true). An interval that is no layout interval refuses the
+// record: false, *out all zeros, and *error (when given)
+// names the field and its value ("horizontal interval is nan").
+bool ReadLayoutSettings(const char* path, LayoutSettings* out, std::string* error = nullptr);
 
 // The six fields in record order, the flags as exactly 0 or 1; false when the file
 // could not be written (the old one then stays).

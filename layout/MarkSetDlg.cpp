@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "platform/sys/MessageBox.h"
 #include "platform/ui/DialogTemplate.h"
@@ -10,6 +11,15 @@
 namespace {
 
 constexpr int32_t kTextSaveFailed = 23203;
+constexpr int32_t kTextSettingsDamaged = 23250;
+constexpr int32_t kTextBadInterval = 23251;
+
+// A text of the table with its "%s" filled in turn by `a` and `b`.
+std::string Filled(int32_t number, const char* a, const char* b = "") {
+  char text[512];
+  std::snprintf(text, sizeof text, AfxLoadText(number).GetString(), a, b);
+  return text;
+}
 
 }  // namespace
 
@@ -21,7 +31,11 @@ BOOL CMarkSetDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   SetLayoutDialogFont(this, m_font);
   // Without the file every value is 0, and the user hears of it.
-  if (!ReadLayoutSettings(LayoutSettingsPath().c_str(), &m_settings)) AfxMessageBox("$$14502.par file was lost!", MB_OK);
+  // A damaged file is said as such: its values are not shown as if they were taken.
+  std::string damaged;
+  if (!ReadLayoutSettings(LayoutSettingsPath().c_str(), &m_settings, &damaged))
+    AfxMessageBox(damaged.empty() ? "$$14502.par file was lost!" : Filled(kTextSettingsDamaged, damaged.c_str()).c_str(),
+                  MB_OK);
   CheckDlgButton(kOnNet, m_settings.onNet == 1 ? BST_CHECKED : BST_UNCHECKED);
   CheckDlgButton(kRotation, m_settings.rotation == 1 ? BST_CHECKED : BST_UNCHECKED);
   CheckDlgButton(kBySize, m_settings.bySize == 1 ? BST_CHECKED : BST_UNCHECKED);
@@ -42,11 +56,21 @@ void CMarkSetDlg::OnOK() {
   s.byPage = IsDlgButtonChecked(kByPage) == BST_CHECKED ? 1 : 0;
   // The leading number of each interval, 0 without one; centimetres whatever unit is
   // shown elsewhere.
-  CString text;
-  GetDlgItemText(kHorizontal, text);
-  s.horizontalGap = static_cast<float>(std::atof(text.GetString()));
-  GetDlgItemText(kVertical, text);
-  s.verticalGap = static_cast<float>(std::atof(text.GetString()));
+  // A negative or non-finite interval is refused naming its field; the dialog stays.
+  const struct {
+    int id;
+    const char* field;
+    float* gap;
+  } gaps[] = {{kHorizontal, "horizontal interval", &s.horizontalGap}, {kVertical, "vertical interval", &s.verticalGap}};
+  for (const auto& g : gaps) {
+    CString text;
+    GetDlgItemText(g.id, text);
+    *g.gap = std::strtof(text.GetString(), nullptr);
+    if (!IsLayoutInterval(*g.gap)) {
+      AfxMessageBox(Filled(kTextBadInterval, g.field, text.GetString()).c_str(), MB_OK | MB_ICONEXCLAMATION);
+      return;
+    }
+  }
   m_settings = s;
   m_saveFailed = !WriteLayoutSettings(LayoutSettingsPath().c_str(), s);
   if (m_saveFailed) AfxMessageBox(AfxLoadText(kTextSaveFailed).GetString(), MB_OK | MB_ICONEXCLAMATION);

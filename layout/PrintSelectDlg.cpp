@@ -1,11 +1,13 @@
 #include "layout/PrintSelectDlg.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "base/Folders.h"
 #include "base/ParFile.h"
+#include "base/UnitSetting.h"
 #include "platform/sys/MessageBox.h"
 #include "platform/ui/DialogTemplate.h"
 #include "shell/DialogFont.h"
@@ -14,6 +16,7 @@ namespace {
 
 constexpr int32_t kTextScale = 50603;        // "Scale:"
 constexpr int32_t kTextNotPositive = 33300;  // "... must be greater than 0."
+constexpr int32_t kTextNoNumber = 23253;     // "%s: \"%s\" is no number."
 
 std::string ParPath(const char* name) {
   char path[kPathBufferSize] = {};
@@ -27,18 +30,29 @@ void ShowScale(CDialog& dialog, int id, float scale) {
   dialog.SetDlgItemText(id, text);
 }
 
+// The scale typed; NaN when the text is no finite number ("12,5", "abc", "inf").
 float ReadScale(CDialog& dialog, int id) {
   CString text;
   dialog.GetDlgItemText(id, text);
-  return static_cast<float>(std::atof(text.GetString()));
+  float scale = std::nanf("");
+  CUnitSetting::ParseFiniteNumber(text.GetString(), &scale);
+  return scale;
 }
 
-// False, with the user told and the edit given the focus, for a scale not above 0.
+// False, with the user told and the edit given the focus, for a scale that is no
+// number or not above 0.
 bool ScaleTaken(CDialog& dialog, int id, float scale) {
   if (scale > 0.0f) return true;
   CString label = AfxLoadText(kTextScale);
   while (!label.IsEmpty() && label[label.GetLength() - 1] == ':') label = label.Left(label.GetLength() - 1);
-  const CString message = label + " " + AfxLoadText(kTextNotPositive);
+  CString message = label + " " + AfxLoadText(kTextNotPositive);
+  if (std::isnan(scale)) {
+    CString typed;
+    dialog.GetDlgItemText(id, typed);
+    char text[512];
+    std::snprintf(text, sizeof text, AfxLoadText(kTextNoNumber).GetString(), label.GetString(), typed.GetString());
+    message = text;
+  }
   AfxMessageBox(message.GetString(), MB_OK | MB_ICONEXCLAMATION);
   if (CWnd* edit = dialog.GetDlgItem(id)) edit->SetFocus();
   return false;

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "base/FileStream.h"
+#include "base/StreamIO.h"
 #include "layout/BrowView.h"
 #include "layout/LayoutCommands.h"
 #include "layout/LayoutFile.h"
@@ -74,12 +75,16 @@ bool CVintView::WriteLayoutFile(const char* path) {
 
 void CVintView::ReadLayoutFile() {
   if (GetStyle() == nullptr || !EndsWithOut(m_layoutFilePath)) return;
-  CFileStream stream;
-  if (!stream.Open(m_layoutFilePath.c_str(), 0, false)) return;
   LayoutFileSections file;
-  const LayoutFileDamage damage = ::ReadLayoutFile(stream, file);
-  stream.Close();
-  if (damage == LayoutFileDamage::kPatternSection) return;
+  CReadError error;
+  // A damaged file changes nothing shown: the sheet, the strip and the choices stay.
+  if (ReadLayoutFilePath(m_layoutFilePath.c_str(), file, &error) != LayoutFileDamage::kNone) {
+    AfxMessageBox(DamagedFileText(m_layoutFilePath.c_str(), error).c_str(), MB_OK);
+    // Nor may a save go into that file unasked.
+    CDocument* doc = GetDocument();
+    if (doc != nullptr && doc->GetPathName() == m_layoutFilePath.c_str()) doc->SetPathName("", FALSE);
+    return;
+  }
 
   // Added patterns, each with its columns (from its strokes for a plot).
   std::vector<const CShapeGroupList*> plots(file.patterns.size(), nullptr);
@@ -107,31 +112,26 @@ void CVintView::ReadLayoutFile() {
   }
 
   // Placed pieces, rebuilt from their source pieces by their reference lines.
-  if (file.piecesRead) {
-    DeleteAllPlaced();
-    for (const PlacedPieceRecord& record : file.pieces) {
-      CLayoutPiece* source = m_browView != nullptr ? m_browView->GetPiece(record.sourceColumn, record.sourcePosition)
-                                                   : nullptr;
-      // The pattern changed since the file was written: the pieces end here.
-      if (source == nullptr) break;
-      // Rebuilt as undo rebuilds a deleted piece: from the source's line to the
-      // stored one (a stored scale other than 1 scales it as the add did).
-      RebuildPlacedPiece(this, record, source->m_refLine, record.line2);
-    }
+  DeleteAllPlaced();
+  for (const PlacedPieceRecord& record : file.pieces) {
+    CLayoutPiece* source = m_browView != nullptr ? m_browView->GetPiece(record.sourceColumn, record.sourcePosition)
+                                                 : nullptr;
+    // The pattern changed since the file was written: the pieces end here.
+    if (source == nullptr) break;
+    // Rebuilt as undo rebuilds a deleted piece: from the source's line to the
+    // stored one (a stored scale other than 1 scales it as the add did).
+    RebuildPlacedPiece(this, record, source->m_refLine, record.line2);
   }
 
-  // Layer choices: entry 0 the style's, entry i the i-th added pattern's. A damaged
-  // section leaves the strip's own choices.
-  if (file.choicesRead) {
-    m_layerChoices.DeleteAll();
-    for (size_t i = 0; i < file.choices.size(); ++i) {
-      auto choice = std::make_unique<CLayerChoice>();
-      choice->m_pattern = i == 0 ? static_cast<CPatternData*>(GetStyle()) : GetAddedPattern(static_cast<int>(i) - 1);
-      choice->m_name = file.choices[i].name.c_str();
-      for (int32_t n : file.choices[i].present) choice->m_present.Add(n);
-      for (int32_t n : file.choices[i].chosen) choice->m_chosen.Add(n);
-      m_layerChoices.Add(std::move(choice));
-    }
+  // Layer choices: entry 0 the style's, entry i the i-th added pattern's.
+  m_layerChoices.DeleteAll();
+  for (size_t i = 0; i < file.choices.size(); ++i) {
+    auto choice = std::make_unique<CLayerChoice>();
+    choice->m_pattern = i == 0 ? static_cast<CPatternData*>(GetStyle()) : GetAddedPattern(static_cast<int>(i) - 1);
+    choice->m_name = file.choices[i].name.c_str();
+    for (int32_t n : file.choices[i].present) choice->m_present.Add(n);
+    for (int32_t n : file.choices[i].chosen) choice->m_chosen.Add(n);
+    m_layerChoices.Add(std::move(choice));
   }
   if (m_browView != nullptr && m_browView->GetSafeHwnd() != nullptr) m_browView->Invalidate(TRUE);
   if (GetSafeHwnd() != nullptr) Invalidate(TRUE);

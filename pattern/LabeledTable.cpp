@@ -1,5 +1,6 @@
 #include "pattern/LabeledTable.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -145,6 +146,29 @@ int CLabeledTable::CopyFrom(const CLabeledTable& other) {
   m_rows.labels = rowLabels.release();
   m_columns.labels = columnLabels.release();
   m_cells = cells.release();
+  return 0;
+}
+
+int CLabeledTable::Compact() {
+  const auto capacity = [](int32_t count) { return count > 0 ? static_cast<int32_t>(CapacityFor(count)) : 0; };
+  const int32_t rowCapacity = capacity(m_rows.count), columnCapacity = capacity(m_columns.count);
+  bool failed = false;
+  HeapBlock<float> cells(NewZeroed<float>(static_cast<int64_t>(rowCapacity) * columnCapacity, &failed));
+  HeapBlock<char> rowLabels(NewZeroed<char>(static_cast<int64_t>(rowCapacity) * m_rows.labelSize, &failed));
+  HeapBlock<char> columnLabels(NewZeroed<char>(static_cast<int64_t>(columnCapacity) * m_columns.labelSize, &failed));
+  if (failed) return 1;
+  for (int32_t c = 0; c < m_columns.count && cells.get() != nullptr; ++c)
+    for (int32_t r = 0; r < m_rows.count; ++r) cells.get()[r + static_cast<int64_t>(c) * rowCapacity] = Cell(r, c);
+  if (rowLabels.get() != nullptr && m_rows.labels != nullptr)
+    std::memcpy(rowLabels.get(), m_rows.labels, static_cast<size_t>(m_rows.count) * static_cast<size_t>(m_rows.labelSize));
+  if (columnLabels.get() != nullptr && m_columns.labels != nullptr)
+    std::memcpy(columnLabels.get(), m_columns.labels,
+                static_cast<size_t>(m_columns.count) * static_cast<size_t>(m_columns.labelSize));
+  Replace(m_cells, cells);
+  Replace(m_rows.labels, rowLabels);
+  Replace(m_columns.labels, columnLabels);
+  m_rows.capacity = rowCapacity;
+  m_columns.capacity = columnCapacity;
   return 0;
 }
 
@@ -349,14 +373,46 @@ int CLabeledTable::SetRowByLabel(const char* label, const char* names, const flo
   return 0;
 }
 
+bool CLabeledTable::CellsFinite() const {
+  for (int c = 0; c < m_columns.count; ++c)
+    for (int r = 0; r < m_rows.count; ++r)
+      if (!std::isfinite(Cell(r, c))) return false;
+  return true;
+}
+
+void CLabeledTable::StoredCapacities(int32_t rows, int32_t columns, int32_t rowLabelSize, int32_t columnLabelSize,
+                                     int32_t* rowCapacity, int32_t* columnCapacity) {
+  // A table that grew from a small one and lost lines keeps a capacity of up to
+  // that of 256 lines.
+  constexpr int32_t kSmallLines = 256;
+  // Blocks of a stored capacity beyond the counts are made for nothing the file
+  // holds: a record may ask for this much of them and no more.
+  constexpr int64_t kMaxKeptBytes = int64_t{16} << 20;
+  const auto fits = [kSmallLines](int32_t count, int32_t capacity) {
+    return count >= 0 && capacity >= count && capacity <= CapacityFor(std::max(count, kSmallLines));
+  };
+  bool keep = fits(rows, *rowCapacity) && fits(columns, *columnCapacity) && rowLabelSize >= 0 && columnLabelSize >= 0;
+  if (keep) {
+    const int64_t bytes = int64_t{*rowCapacity} * *columnCapacity * 4 + int64_t{*rowCapacity} * rowLabelSize +
+                          int64_t{*columnCapacity} * columnLabelSize;
+    keep = bytes <= kMaxKeptBytes;
+  }
+  if (!keep) {
+    *rowCapacity = std::max(rows, 0);
+    *columnCapacity = std::max(columns, 0);
+  }
+}
+
 int CLabeledTable::Write(CFileStream& file) const {
   const int32_t rows = m_rows.count, columns = m_columns.count;
   // What the reader would refuse is not written: a save must read back.
   if (rows > kMaxTableLines || columns > kMaxTableLines || m_rows.labelSize > kMaxTableLabelSize ||
       m_columns.labelSize > kMaxTableLabelSize)
     return 1;
-  if (!WriteI32(file, kRecordMark) || !WriteI32(file, m_rows.capacity) ||
-      !WriteI32(file, m_columns.capacity) || !WriteI32(file, rows) || !WriteI32(file, columns) ||
+  int32_t rowCapacity = m_rows.capacity, columnCapacity = m_columns.capacity;
+  StoredCapacities(rows, columns, m_rows.labelSize, m_columns.labelSize, &rowCapacity, &columnCapacity);
+  if (!WriteI32(file, kRecordMark) || !WriteI32(file, rowCapacity) ||
+      !WriteI32(file, columnCapacity) || !WriteI32(file, rows) || !WriteI32(file, columns) ||
       !WriteI32(file, m_rows.labelSize) || !WriteI32(file, m_columns.labelSize))
     return 1;
   if (rows > 0 && m_rows.labelSize > 0 &&
@@ -377,7 +433,7 @@ int CLabeledTable::Write(CFileStream& file) const {
   return 0;
 }
 
-int CLabeledTable::Read(CFileStream& file) {
+int CLabeledTable::Read(CFileStream& file, const char* finiteCellField) {
   Clear();
   int32_t mark, rowCapacity, columnCapacity, rows, columns, rowLabelSize, columnLabelSize;
   if (!ReadI32(file, mark, "table mark") || !ReadI32(file, rowCapacity, "table row capacity") ||
@@ -396,25 +452,39 @@ int CLabeledTable::Read(CFileStream& file) {
   const int64_t cellCount = static_cast<int64_t>(rows) * columns;
   if (!CheckCount(file, rowLabelBytes + columnLabelBytes + cellCount * 4, INT64_MAX, 1, "table cells")) return 1;
 
+  // The stored capacities where a table could have them, so that writing the table
+  // again gives the bytes read; the blocks are made for them.
+  StoredCapacities(rows, columns, rowLabelSize, columnLabelSize, &rowCapacity, &columnCapacity);
+  // As in a table built in memory, a block is there whenever its capacity and size
+  // are above 0, so that lines added later go into it.
+  const int64_t rowBlockBytes = static_cast<int64_t>(rowCapacity) * rowLabelSize;
+  const int64_t columnBlockBytes = static_cast<int64_t>(columnCapacity) * columnLabelSize;
+  const int64_t cellBlockCount = static_cast<int64_t>(rowCapacity) * columnCapacity;
   bool failed = false;
-  HeapBlock<char> rowBlock(NewZeroed<char>(rowLabelBytes, &failed));
-  HeapBlock<char> columnBlock(NewZeroed<char>(columnLabelBytes, &failed));
-  HeapBlock<float> cellBlock(NewZeroed<float>(cellCount, &failed));
+  HeapBlock<char> rowBlock(NewZeroed<char>(rowBlockBytes, &failed));
+  HeapBlock<char> columnBlock(NewZeroed<char>(columnBlockBytes, &failed));
+  HeapBlock<float> cellBlock(NewZeroed<float>(cellBlockCount, &failed));
   if (failed) return 1;
-  // The capacities become the counts read.
   char* rowLabels = rowBlock.release();
   char* columnLabels = columnBlock.release();
   float* cells = cellBlock.release();
-  m_rows = Axis{rows, rows, rowLabelSize, rowLabels};
-  m_columns = Axis{columns, columns, columnLabelSize, columnLabels};
+  m_rows = Axis{rowCapacity, rows, rowLabelSize, rowLabels};
+  m_columns = Axis{columnCapacity, columns, columnLabelSize, columnLabels};
   m_cells = cells;
-  if (rowLabels != nullptr && !ReadBytes(file, rowLabels, static_cast<size_t>(rowLabelBytes), "table row labels"))
+  if (rowLabelBytes > 0 && !ReadBytes(file, rowLabels, static_cast<size_t>(rowLabelBytes), "table row labels"))
     return 1;
-  if (columnLabels != nullptr &&
+  if (columnLabelBytes > 0 &&
       !ReadBytes(file, columnLabels, static_cast<size_t>(columnLabelBytes), "table column labels"))
     return 1;
-  for (int c = 0; c < columns && cells != nullptr; ++c)
-    for (int r = 0; r < rows; ++r)
-      if (!ReadF32(file, Cell(r, c), "table cell")) return 1;
+  for (int c = 0; c < columns && cellCount > 0; ++c)
+    for (int r = 0; r < rows; ++r) {
+      float& cell = Cell(r, c);
+      if (!ReadF32(file, cell, finiteCellField != nullptr ? finiteCellField : "table cell")) return 1;
+      if (finiteCellField != nullptr && !std::isfinite(cell)) {
+        cell = 0;
+        ReadDamaged(file, finiteCellField, __LINE__);
+        return 1;
+      }
+    }
   return 0;
 }

@@ -32,6 +32,11 @@ class CLabeledTable : public CObject {
   // Exchanges the contents, so a reader can fill a table of its own and hand it
   // over only when the whole file was read.
   void Swap(CLabeledTable& other) noexcept;
+  // The capacities a table built by appending its lines has (the capacity rule of
+  // the counts, 0 without lines), whatever lines it had before: a file writer that
+  // edits a copy first stores the same capacities for the same table. 1 when out of
+  // memory (the table is then unchanged).
+  int Compact();
 
   void GetSize(int* rows, int* columns) const;
   int GetRowCapacity() const { return m_rows.capacity; }
@@ -41,6 +46,8 @@ class CLabeledTable : public CObject {
 
   int SetCell(int row, int column, float value);
   float GetCell(int row, int column) const;  // 0 outside the table
+  // Whether every counted cell holds a finite number.
+  bool CellsFinite() const;
 
   // A label of n bytes (n <= 0: none); the label fields keep room for a terminator.
   int AppendRow(int n, const char* label);
@@ -65,10 +72,20 @@ class CLabeledTable : public CObject {
   int GetRowByLabel(const char* label, char* names, float* values) const;
   int SetRowByLabel(const char* label, const char* names, const float* values);
 
+  // The record stores the capacities a read keeps (see StoredCapacities), so that
+  // a table written, read and written again gives the same bytes.
   int Write(CFileStream& file) const;  // 0, or 1 when a write fails
   // 0, or 1 when the record is damaged or cut short; a damaged header leaves the
-  // table empty, a short body keeps what was read.
-  int Read(CFileStream& file);
+  // table empty, a short body keeps what was read. With `finiteCellField`, a cell
+  // that holds no finite number is refused as damage under that name.
+  int Read(CFileStream& file, const char* finiteCellField = nullptr);
+
+  // The capacities a read takes from a record of `rows` x `columns` that stores
+  // the given capacities and label sizes: the stored ones when they could be a
+  // table's (no fewer than the counts, no more than growing from a small table
+  // gives) and their blocks stay small; else the counts.
+  static void StoredCapacities(int32_t rows, int32_t columns, int32_t rowLabelSize, int32_t columnLabelSize,
+                               int32_t* rowCapacity, int32_t* columnCapacity);
 
  private:
   // One direction of the table: rows or columns.

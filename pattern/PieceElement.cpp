@@ -46,6 +46,8 @@ void CPieceElement::ReindexHit() {
 int16_t CPieceElement::SetGeometry(int16_t type, const float* points, const void* second) {
   SettleBox();
   const int16_t result = CShape::SetGeometry(type, points, second);
+  // What was drawn before no longer matches: the next drawing records it again.
+  m_cacheCurrent = 0;
   ReindexHit();
   return result;
 }
@@ -53,6 +55,7 @@ int16_t CPieceElement::SetGeometry(int16_t type, const float* points, const void
 int16_t CPieceElement::SetGeomData(int16_t type, const void* block) {
   SettleBox();
   const int16_t result = CShape::SetGeomData(type, block);
+  m_cacheCurrent = 0;
   ReindexHit();
   return result;
 }
@@ -60,11 +63,13 @@ int16_t CPieceElement::SetGeomData(int16_t type, const void* block) {
 void CPieceElement::Scale(float factor, const FPoint& centre) {
   SettleBox();
   CShape::Scale(factor, centre);
+  m_cacheCurrent = 0;
 }
 
 void CPieceElement::Rotate(float angle, const FPoint& centre) {
   SettleBox();
   CShape::Rotate(angle, centre);
+  m_cacheCurrent = 0;
 }
 
 void CPieceElement::Mirror(int16_t subMode, const FPoint& first, const FPoint& second) {
@@ -75,11 +80,13 @@ void CPieceElement::Mirror(int16_t subMode, const FPoint& first, const FPoint& s
 void CPieceElement::Move(const FPoint& from, const FPoint& to) {
   SettleBox();
   CShape::Move(from, to);
+  m_cacheCurrent = 0;
 }
 
 void CPieceElement::Clear() {
   SettleBox();
   CShape::Clear();
+  m_cacheCurrent = 0;
 }
 
 void CPieceElement::UpdateBounds() {

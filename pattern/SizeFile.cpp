@@ -73,10 +73,14 @@ int WriteTo(CFileStream& out, const CSizeFileData& data) {
   CLabeledTable copy;
   if (copy.CopyFrom(data.table) != 0) return 1;
   DropUnnamedMeasures(copy);
+  // The editor pads its table to the measures it shows; stored compact, the table
+  // reads back, is padded again and writes the same bytes.
+  if (copy.Compact() != 0) return 1;
   int rows = 0;
   copy.GetSize(&rows, nullptr);
-  // The reader refuses a file whose sizes and rows disagree: do not write one.
-  if (rows != n) return 1;
+  // The reader refuses a file whose sizes and rows disagree, or a measure without
+  // a finite number: do not write one.
+  if (rows != n || !copy.CellsFinite()) return 1;
   bool ok = WriteI32(out, kSizeFileVersion) && WriteI32(out, n) &&
             WriteI32(out, PositionOf(data.records, data.currentSizeId)) && WriteI32(out, data.subSizeCount) &&
             WriteI32(out, data.masterSubSize);
@@ -147,7 +151,7 @@ bool ParseInto(CFileStream& in, CSizeFileData& out) {
     out.colours.resize(static_cast<size_t>(n));
     for (uint32_t& c : out.colours)
       if (!ReadU32(in, c, "size colour")) return false;
-    if (out.table.Read(in) != 0) return false;
+    if (out.table.Read(in, "size measure") != 0) return false;
     int rows = 0;
     out.table.GetSize(&rows, nullptr);
     if (rows != n) return ReadDamaged(in, "table rows against sizes", __LINE__, rows);
@@ -171,7 +175,7 @@ bool ParseInto(CFileStream& in, CSizeFileData& out) {
     for (uint32_t& c : colours)
       if (!ReadU32(in, c, "size colour")) return false;
   }
-  if (out.table.Read(in) != 0) return false;
+  if (out.table.Read(in, "size measure") != 0) return false;
   int rows = 0;
   out.table.GetSize(&rows, nullptr);
   // One plain main size per row; sizes past the file's colours take the palette's.

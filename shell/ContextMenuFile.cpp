@@ -14,8 +14,9 @@ CString ContextMenuFilePath(const char* name) {
   return CString(path);
 }
 
-int ReadContextMenuFile(const char* path, std::vector<ContextMenuEntry>* entries) {
+int ReadContextMenuFile(const char* path, std::vector<ContextMenuEntry>* entries, bool* damaged, int limit) {
   entries->clear();
+  if (damaged != nullptr) *damaged = false;
   std::vector<uint8_t> bytes;
   if (!ReadWholeFile(path, bytes, false)) return -1;
   CByteReader r(bytes);
@@ -25,7 +26,8 @@ int ReadContextMenuFile(const char* path, std::vector<ContextMenuEntry>* entries
   // The count says how many entries there should be; only those the file holds are
   // read, so a damaged count never reads past its end.
   const int64_t held = static_cast<int64_t>(r.Remaining() / kEntryBytes);
-  const int64_t n = std::min<int64_t>({count, held, kContextMenuLimit});
+  const int64_t n = std::min<int64_t>({count, held, limit});
+  if (damaged != nullptr && n < count) *damaged = true;
   for (int64_t i = 0; i < n; ++i) {
     ContextMenuEntry entry;
     const uint8_t* text = nullptr;

@@ -4,9 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <string>
 
+#include "base/Folders.h"
 #include "platform/gdi/DC.h"
+#include "platform/gdi/ImageDecode.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/ToolBar.h"
 #include "shell/FrameHelpers.h"
@@ -30,6 +34,13 @@ namespace {
 
 constexpr COLORREF kClearColour = RGB(255, 0, 255);
 
+// A popup item's state holds its item count in the high byte, which can look like the
+// separator bit: only an item without a popup is a separator.
+bool IsSeparator(HMENU menu, UINT position, UINT state) {
+  return state != static_cast<UINT>(-1) && (state & MF_SEPARATOR) != 0 &&
+         ::GetSubMenu(menu, static_cast<int>(position)) == nullptr;
+}
+
 // Appends every image of `from` to `to` (clear pixels stay clear).
 void AppendImages(const CImageList& from, CImageList* to) {
   const CSize size = from.GetImageSize();
@@ -52,6 +63,19 @@ void AppendImages(const CImageList& from, CImageList* to) {
 // ---- CMDIClient
 
 CMDIClient::~CMDIClient() { delete m_pBitmap; }
+
+BOOL CMDIClient::SetBitmap(UINT resource) {
+  const char* program = g_folders.Path(CDataFolders::kProgram);
+  const std::string folder = program != nullptr && program[0] != 0 ? std::string(program) + "/" : std::string();
+  std::ifstream in(folder + "Bitmap/" + std::to_string(resource) + ".bmp", std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  SDecodedImage image;
+  if (bytes.empty() || DecodeImage(bytes.data(), bytes.size(), image) != EImageError::None) return SetBitmap(nullptr);
+  // The picture is opaque; its rows are the bitmap's bits as they are.
+  CBitmap bitmap;
+  if (!bitmap.CreateBitmap(image.width, image.height, 1, 32, image.pixels.data())) return SetBitmap(nullptr);
+  return SetBitmap(&bitmap);
+}
 
 BOOL CMDIClient::SetBitmap(const CBitmap* bitmap) {
   delete m_pBitmap;
@@ -132,26 +156,32 @@ void CMDIFrame::AddToolBarImages(CToolBar* bar) {
   AppendImages(greyed, &m_disabledIcons);
 }
 
+void CMDIFrame::AddCommandIcon(UINT id, const CCommandImages& images) {
+  const int image = images.IndexOf(id);
+  if (id == 0 || image < 0 || m_iconMap.count(id) != 0) return;
+  std::vector<uint32_t> rgb(static_cast<size_t>(kIconSize) * kIconSize);
+  for (int y = 0; y < kIconSize; ++y) {
+    for (int x = 0; x < kIconSize; ++x) {
+      COLORREF c = images.m_images.GetPixel(image, x, y);
+      if (c == CLR_INVALID) c = kClearColour;
+      rgb[static_cast<size_t>(y) * kIconSize + static_cast<size_t>(x)] =
+          static_cast<uint32_t>(GetRValue(c)) << 16 | static_cast<uint32_t>(GetGValue(c)) << 8 | GetBValue(c);
+    }
+  }
+  m_iconMap[id] = m_normalIcons.GetImageCount();
+  m_normalIcons.AddPixels(rgb, kIconSize, kIconSize, kClearColour);
+  m_disabledIcons.AddPixels(rgb, kIconSize, kIconSize, kClearColour);
+}
+
 void CMDIFrame::AddToolBarResource(UINT resource, const CCommandImages& images) {
   CFrameToolBar bar;  // the resource's buttons only; no window
-  if (!bar.LoadToolBar(resource) || images.m_images.GetImageSize() != CSize(kIconSize, kIconSize)) return;
-  for (int i = 0; i < bar.GetCount(); ++i) {
-    const UINT id = bar.GetItemID(i);
-    const int image = images.IndexOf(id);
-    if (id == 0 || image < 0 || m_iconMap.count(id) != 0) continue;
-    std::vector<uint32_t> rgb(static_cast<size_t>(kIconSize) * kIconSize);
-    for (int y = 0; y < kIconSize; ++y) {
-      for (int x = 0; x < kIconSize; ++x) {
-        COLORREF c = images.m_images.GetPixel(image, x, y);
-        if (c == CLR_INVALID) c = kClearColour;
-        rgb[static_cast<size_t>(y) * kIconSize + static_cast<size_t>(x)] =
-            static_cast<uint32_t>(GetRValue(c)) << 16 | static_cast<uint32_t>(GetGValue(c)) << 8 | GetBValue(c);
-      }
-    }
-    m_iconMap[id] = m_normalIcons.GetImageCount();
-    m_normalIcons.AddPixels(rgb, kIconSize, kIconSize, kClearColour);
-    m_disabledIcons.AddPixels(rgb, kIconSize, kIconSize, kClearColour);
-  }
+  if (!bar.LoadToolBar(resource)) return;
+  AddToolBarImages(bar, images);
+}
+
+void CMDIFrame::AddToolBarImages(const CToolBar& bar, const CCommandImages& images) {
+  if (images.m_images.GetImageSize() != CSize(kIconSize, kIconSize)) return;
+  for (int i = 0; i < bar.GetCount(); ++i) AddCommandIcon(bar.GetItemID(i), images);
 }
 
 void CMDIFrame::FillGradient(CDC* dc, const CRect& rect, COLORREF start, COLORREF end, BOOL horizontal, BOOL solid) {
@@ -195,11 +225,11 @@ void CMDIFrame::OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu) {
     const UINT position = static_cast<UINT>(i);
     const UINT state = ::GetMenuState(m_currentPopup, position, MF_BYPOSITION);
     const auto data = reinterpret_cast<const char*>(static_cast<std::uintptr_t>(position));
-    if ((state & MF_SEPARATOR) != 0) {
-      ::ModifyMenu(m_currentPopup, position, MF_BYPOSITION | MF_SEPARATOR | MF_OWNERDRAW, 0, data);
-    } else if (HMENU sub = ::GetSubMenu(m_currentPopup, i)) {
+    if (HMENU sub = ::GetSubMenu(m_currentPopup, i)) {
       ::ModifyMenu(m_currentPopup, position, MF_BYPOSITION | MF_POPUP | MF_OWNERDRAW | (state & (MF_GRAYED | MF_DISABLED)),
                    reinterpret_cast<UINT_PTR>(sub), data);
+    } else if ((state & MF_SEPARATOR) != 0) {
+      ::ModifyMenu(m_currentPopup, position, MF_BYPOSITION | MF_SEPARATOR | MF_OWNERDRAW, 0, data);
     } else {
       const UINT keep = state & (MF_GRAYED | MF_DISABLED | MF_CHECKED | MFT_RADIOCHECK);
       ::ModifyMenu(m_currentPopup, position, MF_BYPOSITION | MF_OWNERDRAW | keep, ::GetMenuItemID(m_currentPopup, i), data);
@@ -211,7 +241,7 @@ void CMDIFrame::OnMeasureItem(int, LPMEASUREITEMSTRUCT mis) {
   if (mis == nullptr || mis->CtlType != ODT_MENU || m_currentPopup == nullptr) return;
   const UINT position = static_cast<UINT>(mis->itemData);
   const UINT state = ::GetMenuState(m_currentPopup, position, MF_BYPOSITION);
-  if (state != static_cast<UINT>(-1) && (state & MF_SEPARATOR) != 0) {
+  if (IsSeparator(m_currentPopup, position, state)) {
     mis->itemWidth = 0;
     mis->itemHeight = 3;
     return;
@@ -240,7 +270,7 @@ void CMDIFrame::OnDrawItem(int, DRAWITEMSTRUCT* dis) {
   const CRect item(dis->rcItem);
   const CRect column(item.left, item.top, item.left + IconColumn(), item.bottom);
   const CRect textPart(column.right, item.top, item.right, item.bottom);
-  if (state != static_cast<UINT>(-1) && (state & MF_SEPARATOR) != 0) {
+  if (IsSeparator(menu, position, state)) {
     dc->FillSolidRect(&item, m_textBack);
     dc->FillSolidRect(&column, m_iconBack);
     // An etched line across the text part, one gap after the column.

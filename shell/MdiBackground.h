@@ -22,6 +22,9 @@ class CMDIClient : public CWnd {
   // The bitmap tiled from the top-left corner; the client keeps its own copy. FALSE
   // (and no bitmap) for an empty one.
   BOOL SetBitmap(const CBitmap* bitmap);
+  // The program's bitmap resource (Bitmap/<number>.bmp of the program folder); FALSE
+  // and no bitmap when it is missing or unreadable.
+  BOOL SetBitmap(UINT resource);
   // -1 tiles the bitmap, any other value erases as the window does by default; the
   // old mode.
   int SetBackgroundMode(int mode);
@@ -47,6 +50,9 @@ class CMDIFrame : public CMDIFrameWnd {
   // Takes the icons of a tool bar resource's commands from `images` (the authored
   // images per command): a command the map lacks gets the next icon.
   void AddToolBarResource(UINT resource, const CCommandImages& images);
+  // The same for the buttons a bar shows now (a bar that draws its commands' images
+  // rather than an image list of its own).
+  void AddToolBarImages(const CToolBar& bar, const CCommandImages& images);
   // Fills `rect` with the end colour, then bands 2 pixels wide (columns when
   // `horizontal`) from offset 0 below length - 2 with start + (end - start) x offset /
   // (length - 2) per channel.
@@ -78,6 +84,8 @@ class CMDIFrame : public CMDIFrameWnd {
 
  private:
   int IconColumn() const { return kIconSize + m_gap; }
+  // A command the map lacks gets its image of `images` as a new icon.
+  void AddCommandIcon(UINT id, const CCommandImages& images);
 
   HMENU m_currentPopup = nullptr;  // the popup prepared last
   std::map<UINT, int> m_iconMap;

@@ -8,6 +8,7 @@
 
 #include "base/Folders.h"
 #include "base/TextTable.h"
+#include "base/UnitSetting.h"
 #include "devices/DevManager.h"
 #include "devices/Plotter.h"
 #include "platform/sys/MessageBox.h"
@@ -216,8 +217,9 @@ void CPlotOutputDlg::OnPrintPath() {
 void CPlotOutputDlg::OnOK() {
   CString text;
   GetDlgItemText(kScale, text);
-  const float scale = static_cast<float>(std::atof(text.GetString()));
-  if (scale < kMinScale || scale > kMaxScale) {
+  // The whole text one finite number: "12,5" is no scale of 12, "nan" none at all.
+  float scale = 0.0f;
+  if (!CUnitSetting::ParseFiniteNumber(text.GetString(), &scale) || scale < kMinScale || scale > kMaxScale) {
     AfxMessageBox("Invalidate scale", MB_OK);
     return;
   }

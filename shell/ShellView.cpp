@@ -57,6 +57,12 @@ CPatternData* CShellView::GetPattern() const {
 
 CShellFrame* CShellView::GetShellFrame() const { return dynamic_cast<CShellFrame*>(GetParentFrame()); }
 
+CScrollBar* CShellView::GetFrameBar(int direction) const {
+  CShellFrame* frame = GetShellFrame();
+  if (frame == nullptr) return nullptr;
+  return direction == 0 ? &frame->GetHorzBar() : &frame->GetVertBar();
+}
+
 void CShellView::OnDraw(CDC* dc) {
   CPatternData* pattern = GetPattern();
   if (pattern == nullptr || dc == nullptr) return;
@@ -89,10 +95,10 @@ ViewState CShellView::CaptureState() const {
   state.window[1] = w.y0;
   state.window[2] = w.x1;
   state.window[3] = w.y1;
-  if (CShellFrame* frame = GetShellFrame()) {
-    if (frame->GetHorzBar().GetSafeHwnd() != nullptr) frame->GetHorzBar().GetScrollInfo(&state.horizontal);
-    if (frame->GetVertBar().GetSafeHwnd() != nullptr) frame->GetVertBar().GetScrollInfo(&state.vertical);
-  }
+  CScrollBar* h = GetFrameBar(0);
+  CScrollBar* v = GetFrameBar(1);
+  if (h != nullptr && h->GetSafeHwnd() != nullptr) h->GetScrollInfo(&state.horizontal);
+  if (v != nullptr && v->GetSafeHwnd() != nullptr) v->GetScrollInfo(&state.vertical);
   return state;
 }
 
@@ -100,12 +106,12 @@ void CShellView::RestoreState(const ViewState& state) {
   const DeviceRect d{state.device[0], state.device[1], state.device[2], state.device[3]};
   const WorldRect w{state.window[0], state.window[1], state.window[2], state.window[3]};
   m_painter.RestoreMapping(d, w);
-  if (CShellFrame* frame = GetShellFrame()) {
-    SCROLLINFO h = state.horizontal, v = state.vertical;
-    h.fMask = v.fMask = SIF_ALL;
-    if (frame->GetHorzBar().GetSafeHwnd() != nullptr) frame->GetHorzBar().SetScrollInfo(&h);
-    if (frame->GetVertBar().GetSafeHwnd() != nullptr) frame->GetVertBar().SetScrollInfo(&v);
-  }
+  SCROLLINFO h = state.horizontal, v = state.vertical;
+  h.fMask = v.fMask = SIF_ALL;
+  CScrollBar* hb = GetFrameBar(0);
+  CScrollBar* vb = GetFrameBar(1);
+  if (hb != nullptr && hb->GetSafeHwnd() != nullptr) hb->SetScrollInfo(&h);
+  if (vb != nullptr && vb->GetSafeHwnd() != nullptr) vb->SetScrollInfo(&v);
   if (m_hWnd != nullptr) Invalidate();
 }
 
@@ -118,24 +124,25 @@ void CShellView::SwapPreviousView() {
   const ViewState aside = m_previous;
   m_previous = CaptureState();
   RestoreState(aside);
-  if (CShellFrame* frame = GetShellFrame()) {
-    if (frame->GetHorzBar().GetSafeHwnd() != nullptr) frame->GetHorzBar().Invalidate();
-    if (frame->GetVertBar().GetSafeHwnd() != nullptr) frame->GetVertBar().Invalidate();
+  for (int direction = 0; direction < 2; ++direction) {
+    CScrollBar* bar = GetFrameBar(direction);
+    if (bar != nullptr && bar->GetSafeHwnd() != nullptr) bar->Invalidate();
   }
 }
 
 void CShellView::UpdateScrollBars() {
-  CShellFrame* frame = GetShellFrame();
-  if (frame == nullptr) return;
+  CScrollBar* horizontal = GetFrameBar(0);
+  CScrollBar* vertical = GetFrameBar(1);
+  if (horizontal == nullptr && vertical == nullptr) return;
   const DeviceRect& d = m_painter.GetDeviceRect();
   const WorldRect& w = m_painter.GetWorldWindow();
   const int width = d.right - d.left;
   const int height = d.bottom - d.top;
   // One bar: its maximum is the extent in pixels at the current scale, its position
   // the window's offset into the extent; a window wider than the extent scrolls not.
-  auto one = [width](CScrollBar& bar, float extentLow, float extentHigh, float low, float high, int pixels,
+  auto one = [width](CScrollBar* bar, float extentLow, float extentHigh, float low, float high, int pixels,
                      bool upward) {
-    if (bar.GetSafeHwnd() == nullptr) return;
+    if (bar == nullptr || bar->GetSafeHwnd() == nullptr) return;
     SCROLLINFO info;
     info.fMask = SIF_ALL;
     const float size = high - low;
@@ -152,10 +159,10 @@ void CShellView::UpdateScrollBars() {
     info.nMax = max;
     info.nPage = static_cast<UINT>(width);
     info.nPos = pos;
-    bar.SetScrollInfo(&info);
+    bar->SetScrollInfo(&info);
   };
-  one(frame->GetHorzBar(), m_extent.xmin, m_extent.xmax, w.x0, w.x1, width, false);
-  one(frame->GetVertBar(), m_extent.ymin, m_extent.ymax, w.y0, w.y1, height, true);
+  one(horizontal, m_extent.xmin, m_extent.xmax, w.x0, w.x1, width, false);
+  one(vertical, m_extent.ymin, m_extent.ymax, w.y0, w.y1, height, true);
 }
 
 // ---- view tools

@@ -116,7 +116,7 @@ int CViewScrollCommand::Execute() {
   if (view == nullptr) return 0;
   // A thumb drag was shown live while it went on: nothing is left to do.
   if (m_mode == kModeThumb) return 1;
-  CShellFrame* frame = view->GetShellFrame();
+  CScrollBar* bar = view->GetFrameBar(m_direction == 0 ? 0 : 1);
   const float step = static_cast<float>(m_delta) * WorldPerPixel(*view);
   CBoundBox window = m_startWindow;
   if (m_direction == 0) {
@@ -128,10 +128,7 @@ int CViewScrollCommand::Execute() {
     window.ymax -= step;
   }
   MapWindow(*view, view->GetPainter().GetDeviceRect(), window);
-  if (frame != nullptr) {
-    CScrollBar& bar = m_direction == 0 ? frame->GetHorzBar() : frame->GetVertBar();
-    if (bar.GetSafeHwnd() != nullptr) bar.SetScrollPos(m_start + m_delta);
-  }
+  if (bar != nullptr && bar->GetSafeHwnd() != nullptr) bar->SetScrollPos(m_start + m_delta);
   if (view->GetSafeHwnd() != nullptr) {
     if (m_direction == 0) ::ScrollWindow(view->GetSafeHwnd(), -m_delta, 0, nullptr, nullptr);
     else ::ScrollWindow(view->GetSafeHwnd(), 0, -m_delta, nullptr, nullptr);
@@ -144,10 +141,8 @@ int CViewScrollCommand::Unexecute() {
   CShellView* view = View();
   if (view == nullptr) return 0;
   MapWindow(*view, view->GetPainter().GetDeviceRect(), m_startWindow);
-  if (CShellFrame* frame = view->GetShellFrame()) {
-    CScrollBar& bar = m_direction == 0 ? frame->GetHorzBar() : frame->GetVertBar();
-    if (bar.GetSafeHwnd() != nullptr) bar.SetScrollPos(m_start);
-  }
+  CScrollBar* bar = view->GetFrameBar(m_direction == 0 ? 0 : 1);
+  if (bar != nullptr && bar->GetSafeHwnd() != nullptr) bar->SetScrollPos(m_start);
   if (view->GetSafeHwnd() != nullptr) view->Invalidate();
   return 1;
 }

@@ -20,7 +20,8 @@ void CViewTool::Finish() {
 void CViewTool::RunZoom(int16_t kind, const char* name, const int32_t device[4], const CBoundBox& window) {
   CViewDocument* doc = m_view->GetViewDocument();
   if (doc == nullptr) return;
-  doc->GetCommandHistory().Execute(new CViewZoomCommand(kind, name, m_view, device, window), 0);
+  doc->GetCommandHistory().Execute(new CViewZoomCommand(kind, name, m_view, device, window),
+                                   m_view->RecordsZoomCommands());
 }
 
 void CViewTool::ClientRect(int32_t out[4]) const {

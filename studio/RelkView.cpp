@@ -93,6 +93,8 @@ void CRelkView::OnDraw(CDC* dc) {
   if (script != nullptr && c.GetPainter() == &m_painter) {
     c.RedrawShapesAfterPaint();
     script->DrawFeedback(&c, static_cast<int16_t>(-script->m_feedbackMode), script->m_last[0], script->m_last[1]);
+    script->RedrawInputCurveAfterPaint(&m_painter);
+    if (CMainFramePort* frame = GetMainFramePort()) frame->DrawCommandPreview(c, script->GetCommandId(), script->m_currentStep);
     // What is made for the drawing goes with it.
     CPoolScope pool(g_geometry);
     // A chain of points being picked shows the lines between them.

@@ -31,6 +31,10 @@ class CMainFramePort {
   // The sleeve relations drawn through the controller, which the pattern view has
   // bound to its pattern and painter.
   virtual void DrawSleeveRelations(CInputController& /*controller*/) {}
+  // What a running command keeps on screen beside its band, drawn again after the
+  // pattern view was painted (the controller bound to that view): the seam outline
+  // of the seam allowance and net pattern commands, the part being match-moved.
+  virtual void DrawCommandPreview(CInputController& /*controller*/, int32_t /*command*/, int16_t /*step*/) {}
 };
 
 // One entry of the size choice: the piece table entry's name, its check mark, and

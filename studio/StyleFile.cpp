@@ -1,5 +1,6 @@
 #include "studio/StyleFile.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +29,8 @@ CStyleRegistry g_styleRegistry;
 namespace {
 
 constexpr int kTextDamagedFile = 971;  // "the file is damaged: keep what was read?"
+constexpr int kTextDroppedRules = 23255;  // "the file lacks these grading rules"
+constexpr int kDroppedRulesNamed = 10;    // rules named in the message, the rest counted
 constexpr int kProfileValueSize = 260;
 constexpr const char* kAutoSaveSection = "AutoSave";
 
@@ -135,12 +138,50 @@ int CStyleFile::Load(CCommandContext& context, const char* path) {
   return 1;
 }
 
+std::string CStyleFile::DroppedRulesText() {
+  // The rules the last write could not store: kind-1 rules of a piece it left out.
+  const std::vector<int32_t>& saved = GetSavedPieceIds();
+  CGradeRuleTable& table = GetGradeRules();
+  std::string names;
+  int named = 0, more = 0;
+  for (int i = 1; i <= table.GetCount(); ++i) {
+    const CGradeRuleEntry* entry = table.GetAt(i);
+    if (entry == nullptr) continue;
+    for (int n = 1; n <= entry->GetRuleCount(1); ++n) {
+      int32_t piece = 0, stamp = 0;
+      int16_t code = 0;
+      char text[kGradeRuleTextSize + 1] = {};
+      if (entry->GetRule(1, n, &piece, &code, text, &stamp) != 0) continue;
+      if (std::find(saved.begin(), saved.end(), piece) != saved.end()) continue;
+      if (named == kDroppedRulesNamed) {
+        ++more;
+        continue;
+      }
+      char line[160];
+      std::snprintf(line, sizeof line, "\n%s (piece %d)", text, static_cast<int>(piece));
+      names += line;
+      ++named;
+    }
+  }
+  if (more > 0) names += "\n... " + std::to_string(more) + " more";
+  char lead[256] = {};
+  g_textTable.Query(1, kTextDroppedRules, lead);
+  return lead + names;
+}
+
 bool CStyleFile::Save(const char* path, int variant) {
   (void)variant;  // the whole style is written in every case
   if (path == nullptr || *path == 0) return false;
   // 2: written, with grading rules of removed pieces left out (they stay in memory).
   const int16_t result = SaveFile(path);
   if (result != 0 && result != kSaveDroppedRules) return false;
+  if (result == kSaveDroppedRules) {
+    // The file holds less than memory: the style stays changed (and its auto-save
+    // copy listed), and the user learns which rules the file lacks.
+    m_path = path;
+    AfxMessageBox(DroppedRulesText().c_str(), MB_OK | MB_ICONEXCLAMATION);
+    return true;
+  }
   m_changes = 0;
   m_modifications = 0;
   RemoveAutoSave();

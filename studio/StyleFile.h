@@ -7,6 +7,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "formula/ParametricPattern.h"
@@ -33,8 +34,14 @@ class CStyleFile : public CParametricPattern {
   // Writes the whole style to `path` (through a temporary file, so a failed save
   // keeps the old file). On success both counters are 0, the auto-save copy of the
   // previous path is removed and the style takes `path`; on failure nothing
-  // changes. `variant` is kept for the callers' form; every caller passes 0.
+  // changes. A file written without grading rules of pieces no longer in the table
+  // (they stay in memory) is a save too, but the counters stay, the auto-save copy
+  // stays, and a message names the rules. `variant` is kept for the callers' form;
+  // every caller passes 0.
   bool Save(const char* path, int variant = 0);
+  // The message of such a save: its lead text, then each rule the file lacks with
+  // its piece, the first few named and the rest counted.
+  std::string DroppedRulesText();
   // One piece (a size variant) to `path`; counters and path stay. 1, or 0.
   int SaveVariant(const char* path, int32_t pieceId);
   // The style to AutoSavePath(path); on success the change counter restarts and the

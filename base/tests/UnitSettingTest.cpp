@@ -185,6 +185,53 @@ TEST(UnitSetting, IntegerAndFloatTexts) {
   EXPECT_EQ(CUnitSetting::ParseFloat("nan"), 0.0f);
 }
 
+// A typed length is one length as a whole: what ParseLength would read of a text it
+// only begins with ("12,5" as 12) or of no number at all (0) is refused.
+TEST(UnitSetting, AWholeLengthIsTheWholeText) {
+  struct Row {
+    const char* text;
+    int unit;
+    bool length;
+    float cm;
+  };
+  const Row rows[] = {
+      {"12.5", kUnitCM, true, 12.5f},      {" 125 ", kUnitMM, true, 12.5f},    {"3'5/16", kUnitInch, true, 8.41375f},
+      {"-5/16", kUnitInch, true, -0.79375f}, {"-1'1/2", kUnitInch, true, -3.81f}, {"2'", kUnitInch, true, 5.08f},
+      {"12,5", kUnitCM, false, 0},         {"abc", kUnitCM, false, 0},         {"", kUnitCM, false, 0},
+      {"nan", kUnitCM, false, 0},          {"inf", kUnitCM, false, 0},         {"1e39", kUnitCM, false, 0},
+      {"5/0", kUnitInch, false, 0},        {"1/2/3", kUnitInch, false, 0},     {"1'a/2", kUnitInch, false, 0},
+      {"x'1/2", kUnitInch, false, 0},      {"2.5cm", kUnitCM, false, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.text);
+    const CUnitSetting units = Setting(row.unit, row.unit == kUnitInch ? 16 : 100);
+    float cm = -99;
+    EXPECT_EQ(ParseWholeLength(units, row.text, &cm), row.length);
+    if (row.length) EXPECT_NEAR(cm, row.cm, 1e-4);
+    else EXPECT_EQ(cm, -99.0f);
+  }
+}
+
+TEST(UnitSetting, AFiniteNumberIsTheWholeText) {
+  struct Row {
+    const char* text;
+    bool number;
+    float value;
+  };
+  const Row rows[] = {
+      {"12.5", true, 12.5f}, {" 2 ", true, 2.0f},  {"-0.25", true, -0.25f}, {"1e3", true, 1000.0f},
+      {"12,5", false, 0},    {"abc", false, 0},    {"", false, 0},          {"   ", false, 0},
+      {"nan", false, 0},     {"inf", false, 0},    {"1e39", false, 0},      {"2.5cm", false, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.text);
+    float v = -99;
+    EXPECT_EQ(CUnitSetting::ParseFiniteNumber(row.text, &v), row.number);
+    EXPECT_EQ(v, row.number ? row.value : -99.0f);
+  }
+  EXPECT_FALSE(CUnitSetting::ParseFiniteNumber(nullptr, nullptr));
+}
+
 // The default program folder's Attribute.ini names a unit word the studio knows
 // and a resolution the setting takes.
 TEST(DefaultProgramFolder, AttributeIniNamesAUnitAndAResolution) {

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "base/ParFile.h"
@@ -14,19 +16,27 @@
 #include "platform/tests/TempFolder.h"
 #include "testkit/RecordingPainter.h"
 #include "tools/dimension/DimensionTool.h"
+#include "tools/pattern/PatternTool.h"
 #include "tools/piece/PieceTool.h"
 
 namespace {
 
-// A pattern tool that notes its calls.
-class CNotingTools : public CPatternToolOps {
+// A pattern tool that notes the notch operations the group hands it, by name and
+// mode, and answers as told.
+class CNotingTools : public CPatternTool {
  public:
-  int32_t Run(PatternOperation op, CDesignController&, const ToolCall& call) override {
-    pattern.push_back({static_cast<int>(op), call.mode});
+  int16_t MatchNotches(CToolController&, int16_t mode, CGeoRef*) override { return Note("MatchNotches", mode); }
+  int16_t MakeNotchByKind(CToolController&, int16_t mode, CGeoRef*) override { return Note("MakeNotchByKind", mode); }
+  int16_t ModifyNotches(CToolController&, int16_t mode, CGeoRef*) override { return Note("ModifyNotches", mode); }
+  int16_t DeleteNotches(CToolController&, CGeoRef*) override { return Note("DeleteNotches", 0); }
+  std::vector<std::pair<std::string, int16_t>> pattern;
+  int16_t answer = 0;
+
+ private:
+  int16_t Note(const char* op, int16_t mode) {
+    pattern.push_back({op, mode});
     return answer;
   }
-  std::vector<std::pair<int, int16_t>> pattern;
-  int32_t answer = 0;
 };
 
 class AttributeGroupTest : public GroupFixture {
@@ -91,9 +101,8 @@ TEST_F(AttributeGroupTest, ToolHandOffsAnswerByTheToolAndNothingDoneWithoutIt) {
   EXPECT_NE(Controller().GetNotes().back().find("names no operation"), std::string::npos);
   EXPECT_EQ(Run(1, 2), 2);
   EXPECT_EQ(Run(1, 7), 2);
-  EXPECT_EQ(tools.pattern, (std::vector<std::pair<int, int16_t>>{
-                               {static_cast<int>(PatternOperation::kNotchOperation), 14},
-                               {static_cast<int>(PatternOperation::kEditNotches), 2}}));
+  EXPECT_EQ(tools.pattern,
+            (std::vector<std::pair<std::string, int16_t>>{{"MakeNotchByKind", 14}, {"ModifyNotches", 2}}));
   tools.answer = 1;  // a failure ends the command
   EXPECT_EQ(Run(1, 8), 17);
   // The seam rows are the piece tool's: a run of widths without picks adds nothing.

@@ -996,6 +996,39 @@ TEST_F(AuthoredEditingTest, TheEditCommandsFiguresFromClicksAndTypedValues) {
   }
 }
 
+// The driver with the program's edit tool on a pattern.
+struct EditRun {
+  EditRun(CPatternData& data, const CCommandTable& table) : driver(data, table) {
+    groups.Tools().edit = &g_editTool;
+    groups.Register(driver.Controller());
+  }
+  CCommandDriver driver;
+  CCommandGroups groups;
+};
+
+// Line 1 picked for the move near its end (3, 0): the numbered point there comes
+// along with the pick, and its number is no element number. Line 1 alone moves by
+// (1, 1); line 2, numbered as that point, stays.
+TEST_F(AuthoredEditingTest, AMoveTakesThePickedElementNotThePointBroughtAlong) {
+  CParametricPattern data;
+  Start(data);
+  ASSERT_GT(Line(data, 1, 0, 0, 4, 0), 0);
+  ASSERT_GT(Line(data, 2, 10, 10, 14, 10), 0);
+  data.CommitJournalStep(0);
+  EditRun run(data, table);
+  CCommandDriver& driver = run.driver;
+  driver.Start(10408);
+  driver.Click(3, 0);
+  driver.RightClick(20, 20);
+  driver.Click(20, 20);
+  driver.Click(21, 21);
+  EXPECT_FALSE(driver.RanAway());
+  driver.EndCommands();
+  for (const std::string& note : driver.Controller().GetNotes()) ADD_FAILURE() << note;
+  EXPECT_EQ(Ends(driver, 1), (std::vector<float>{1, 1, 5, 1}));
+  EXPECT_EQ(Ends(driver, 2), (std::vector<float>{10, 10, 14, 10}));
+}
+
 // The move of the two lines at y = 0 and y = 5: both picked, then moved by the two
 // points (10, 10) and (12, 13).
 void MoveTheTwoLines(CCommandDriver& driver) {

@@ -19,7 +19,6 @@
 #include "base/ElementId.h"
 #include "base/ElementKinds.h"
 #include "base/RecordLayout.h"
-#include "commands/PatternToolAdapter.h"
 #include "commands/tests/SizedCommands.h"
 #include "control/ParamBranches.h"
 #include "draw/DevicePainter.h"
@@ -79,7 +78,7 @@ class DraftRun {
  public:
   DraftRun(CPatternData& data, const CCommandTable& table) : driver(data, table) {
     groups.Tools().draw = &g_drawTool;
-    groups.Tools().pattern = &PatternToolPort();
+    groups.Tools().pattern = &g_patternTool;
     groups.Register(driver.Controller());
     CIntArray sizes;
     driver.Controller().GetApplySizes(sizes);

@@ -28,7 +28,6 @@
 #include "commands/CommandGroups.h"
 #include "commands/CurveBoardPort.h"
 #include "commands/ToolStepsAdapter.h"
-#include "commands/PatternToolAdapter.h"
 #include "control/ParamBranches.h"
 #include "control/ToolGeometry.h"
 #include "commands/tests/SizedCommands.h"
@@ -305,7 +304,7 @@ TEST_F(CurveCommandsTest, NotchesKeepTheirDistanceFromTheChainsStartThroughAJoin
     sized.Place(1, pieces[k], 1, *LineGeom(a.x, a.y, b.x, b.y));
     sized.Place(2, pieces[k], 1, *LineGeom(b.x, b.y, c.x, c.y));
   }
-  groups.Tools().pattern = &PatternToolPort();
+  groups.Tools().pattern = &g_patternTool;
   MakeDriver(sized);
   const auto notches = [&](float near, const std::vector<const char*>& texts) {
     driver->AnswerDialog(11601, NotchRecord(texts));

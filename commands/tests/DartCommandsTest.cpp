@@ -17,7 +17,6 @@
 #include "base/Memory.h"
 #include "base/RecordLayout.h"
 #include "base/UnitSetting.h"
-#include "commands/PatternToolAdapter.h"
 #include "commands/tests/SizedCommands.h"
 #include "control/ParamBranches.h"
 #include "control/ToolGeometry.h"
@@ -55,7 +54,7 @@ class DartCommandsTest : public SizedCommandsTest {
     ThreeSizes();
     m_unit = g_unitSetting.GetUnit();
     driver = std::make_unique<CCommandDriver>(sized, table);
-    groups.Tools().pattern = &PatternToolPort();
+    groups.Tools().pattern = &g_patternTool;
     groups.Register(driver->Controller());
     // The dart's script branches on the settings' construction.
     driver->Controller().SetStepFamily(ActionFamily::kRecordBranch, &branches);
@@ -198,10 +197,7 @@ TEST_F(DartCommandsTest, ASizeWithoutTheCentreLineTakesBackTheSizesBefore) {
   const std::vector<uint8_t> record = DartRecord("2");
   CGeoRef refs[20];
   refs[2] = Pick(2, {8, 4});
-  ToolCall call;
-  call.refs = refs;
-  call.record = record.data();
-  EXPECT_NE(PatternToolPort().Run(PatternOperation::kMakeDart, driver->Controller(), call), 0);
+  EXPECT_NE(g_patternTool.MakeDart(driver->Controller(), record.data(), refs), 0);
   EXPECT_TRUE(PatternBytes(sized) == before) << "a dart left in the sizes before the failing one";
 }
 
@@ -231,51 +227,84 @@ TEST_F(DartCommandsTest, NothingBuiltIsAFailure) {
     refs[2] = Pick(number + 1, {8, 4 + level});
     level += 20;
     number += 2;
-    ToolCall call;
-    call.refs = refs;
-    call.record = row.record.data();
-    EXPECT_NE(PatternToolPort().Run(PatternOperation::kMakeDart, driver->Controller(), call), 0);
+    EXPECT_NE(g_patternTool.MakeDart(driver->Controller(), row.record.data(), refs), 0);
     EXPECT_TRUE(PatternBytes(sized) == before);
   }
 }
 
-// A dart pivoted at the corner (10, 12) of two shoulder lines toward the apex
-// (10, 2), width 2: each line keeps its far end and its length, its end at the corner
-// moving onto the centre line's parallel 1 off it; legs from the apex to the moved
-// ends, in every size; one undo gives back the pattern's bytes.
-TEST_F(DartCommandsTest, PivotDartKeepsTheLinesLengths) {
-  for (int32_t piece : pieces) {
-    sized.Place(1, piece, 1, *LineGeom(0, 10, 10, 12));
-    sized.Place(2, piece, 1, *LineGeom(10, 12, 20, 10));
-  }
-  const std::string before = PatternBytes(sized);
-  driver->Start(11249);
-  driver->Click(10, 12);
-  driver->Click(10, 2);
-  driver->Type("2");
-  Finish();
-  EXPECT_FALSE(driver->RanAway());
-  const float rise = 10 + std::sqrt(104.0f - 81.0f);
-  for (int32_t piece : pieces) {
-    SCOPED_TRACE(piece);
-    int legs = 0;
-    for (const Line& l : Lines(piece)) {
-      if (l.number <= 2) {
-        EXPECT_NEAR(l.Length(), std::sqrt(104.0f), kTol) << "line " << l.number;
-        const FPoint moved = l.number == 1 ? l.b : l.a;
-        EXPECT_NEAR(moved.x, l.number == 1 ? 9 : 11, kTol);
-        EXPECT_NEAR(moved.y, rise, kTol);
-        continue;
-      }
-      ++legs;
-      EXPECT_NEAR(l.a.x, 10, kTol);
-      EXPECT_NEAR(l.a.y, 2, kTol);
-      EXPECT_NEAR(std::fabs(l.b.x - 10), 1, kTol);
-      EXPECT_NEAR(l.b.y, rise, kTol);
+// A dart pivoted at an outline point toward its apex, width 2, in every size: the
+// outline keeps its far ends and opens at the point, the moved ends 2 apart on the
+// apex side and mirrored about the centre line (the nearer one on the outline); legs
+// from the apex to them. Folded (the second side turned about the apex onto the first
+// leg) the outline runs on without a gap. One undo gives back the pattern's bytes.
+TEST_F(DartCommandsTest, PivotDartOpensAtItsPointAndCloses) {
+  struct Row {
+    const char* what;
+    std::vector<std::pair<FPoint, FPoint>> outline;
+    FPoint position, apex, first, second;  // moved ends on the sides of the first and last far end
+    WorldRect view;
+  } rows[] = {
+      {"a straight line cut at its middle", {{{0, 0}, {20, 0}}}, {10, 0}, {10, -15}, {9, 0}, {11, 0}, {-5, -20, 35, 10}},
+      {"a sloping shoulder", {{{7, 42}, {19, 39}}}, {13, 40.5f}, {10, 24}, {12.00446f, 40.61472f}, {13.97220f, 40.25695f},
+       {-5, 20, 35, 50}},
+      {"the corner of two lines", {{{0, 10}, {10, 12}}, {{10, 12}, {20, 10}}}, {10, 12}, {10, 2}, {9, 11.8f}, {11, 11.8f},
+       {-5, -5, 35, 25}},
+  };
+  bool first = true;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    if (!first) {
+      sized.ClearContents();
+      sized.ClearJournal();
     }
-    EXPECT_EQ(legs, 2);
+    first = false;
+    for (int32_t piece : pieces) {
+      int32_t number = 1;
+      for (const auto& [a, b] : row.outline) sized.Place(number++, piece, 1, *LineGeom(a.x, a.y, b.x, b.y));
+    }
+    const std::string before = PatternBytes(sized);
+    const DeviceRect device{0, 0, 400, 300};
+    driver->Painter().SetMapping(0, &device, &row.view);
+    driver->Start(11249);
+    driver->Click(row.position.x, row.position.y);
+    driver->Click(row.apex.x, row.apex.y);
+    driver->Type("2");
+    Finish();
+    EXPECT_FALSE(driver->RanAway());
+    const FPoint farA = row.outline.front().first, farB = row.outline.back().second;
+    const auto near = [](FPoint p, FPoint q) { return std::hypot(p.x - q.x, p.y - q.y) < kTol; };
+    for (int32_t piece : pieces) {
+      SCOPED_TRACE(piece);
+      std::vector<FPoint> legs, ends;
+      for (const Line& l : Lines(piece)) {
+        if (near(l.a, row.apex)) {
+          legs.push_back(l.b);
+          continue;
+        }
+        // An outline element: one end stays, the other is moved to the mouth.
+        const bool fromA = near(l.a, farA) || near(l.b, farA);
+        const FPoint moved = near(l.a, farA) || near(l.a, farB) ? l.b : l.a;
+        EXPECT_TRUE(fromA || near(l.a, farB) || near(l.b, farB)) << "a far end moved";
+        const FPoint want = fromA ? row.first : row.second;
+        EXPECT_NEAR(moved.x, want.x, kTol);
+        EXPECT_NEAR(moved.y, want.y, kTol);
+        ends.push_back(moved);
+      }
+      ASSERT_EQ(legs.size(), 2u);
+      ASSERT_EQ(ends.size(), 2u);
+      EXPECT_NEAR(std::hypot(legs[0].x - legs[1].x, legs[0].y - legs[1].y), 2, kTol) << "the mouth is not 2 wide";
+      EXPECT_TRUE((near(legs[0], ends[0]) && near(legs[1], ends[1])) || (near(legs[0], ends[1]) && near(legs[1], ends[0])));
+      // The fold: the second leg turned about the apex onto the first.
+      const float turn = std::atan2(legs[0].y - row.apex.y, legs[0].x - row.apex.x) -
+                         std::atan2(legs[1].y - row.apex.y, legs[1].x - row.apex.x);
+      const float dx = legs[1].x - row.apex.x, dy = legs[1].y - row.apex.y;
+      const FPoint folded{row.apex.x + dx * std::cos(turn) - dy * std::sin(turn),
+                          row.apex.y + dx * std::sin(turn) + dy * std::cos(turn)};
+      EXPECT_NEAR(folded.x, legs[0].x, kTol) << "folded, the outline leaves a gap";
+      EXPECT_NEAR(folded.y, legs[0].y, kTol) << "folded, the outline leaves a gap";
+    }
+    EXPECT_TRUE(OneUndoGivesBack(sized, before));
   }
-  EXPECT_TRUE(OneUndoGivesBack(sized, before));
 }
 
 // The variant draws its centre lines first when asked: 5 long from the first point
@@ -306,11 +335,8 @@ TEST_F(DartCommandsTest, VariantDrawsTheCentreLinesFirst) {
         g_geometry.MakePoint(&row.second.x, &row.second.y)};
     CGeoRef refs[20];
     refs[2] = g_geometry.MakeCompositeFromArray(points, 2);
-    ToolCall call;
-    call.refs = refs;
-    call.record = record.data();
-    g_drawState.SetCurrentSize(static_cast<int16_t>(pieces[0]));
-    ASSERT_EQ(PatternToolPort().Run(PatternOperation::kMakeDartVariant, driver->Controller(), call), 0);
+        g_drawState.SetCurrentSize(static_cast<int16_t>(pieces[0]));
+    ASSERT_EQ(g_patternTool.MakeDart(driver->Controller(), record.data(), refs, true), 0);
     for (int32_t piece : pieces) {
       int legs = 0, mirrored = 0;
       for (const Line& l : Lines(piece)) {

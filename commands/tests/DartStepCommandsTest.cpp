@@ -16,7 +16,6 @@
 #include "base/ElementKinds.h"
 #include "base/RecordLayout.h"
 #include "commands/PatternStepsPort.h"
-#include "commands/PatternToolAdapter.h"
 #include "commands/tests/SizedCommands.h"
 #include "control/ParamBranches.h"
 #include "control/StepConstructions.h"
@@ -44,7 +43,7 @@ class DartStepCommandsTest : public SizedCommandsTest {
     SizedCommandsTest::SetUp();
     ThreeSizes();
     run = std::make_unique<CSizedCommandRun>(sized, table);
-    run->groups.Tools().pattern = &PatternToolPort();
+    run->groups.Tools().pattern = &g_patternTool;
     C().SetStepFamily(ActionFamily::kPatternPerSize, &perSize);
     C().SetStepFamily(ActionFamily::kRecordBranch, &branches);
   }

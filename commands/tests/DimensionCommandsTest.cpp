@@ -20,7 +20,6 @@
 #include "base/SysAttr.h"
 #include "commands/CommandGroups.h"
 #include "commands/ToolStepsAdapter.h"
-#include "commands/ModifyToolAdapter.h"
 #include "commands/tests/SizedCommands.h"
 #include "control/ParamBranches.h"
 #include "formula/ConstructionRecords.h"
@@ -34,6 +33,7 @@
 #include "tools/dimension/DimensionTool.h"
 #include "tools/draw/DrawTool.h"
 #include "tools/edit/EditTool.h"
+#include "tools/modify/ModifyTool.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ class DimensionCommands {
  public:
   DimensionCommands(CPatternData& data, const CCommandTable& table) : driver(data, table) {
     groups.Tools().draw = &g_drawTool;
-    groups.Tools().modify = &ModifyToolPort();
+    groups.Tools().modify = &g_modifyTool;
     groups.Tools().edit = &g_editTool;
     groups.Tools().dimension = &g_dimensionTool;
     groups.Register(driver.Controller());

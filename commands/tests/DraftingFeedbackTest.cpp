@@ -18,14 +18,13 @@
 #include "base/RecordLayout.h"
 #include "base/StatusText.h"
 #include "base/SysAttr.h"
-#include "commands/ModifyToolAdapter.h"
-#include "commands/PieceToolAdapter.h"
 #include "commands/tests/SizedCommands.h"
 #include "control/ParamBranches.h"
 #include "pattern/LayerPiece.h"
 #include "pattern/Shape.h"
 #include "tools/piece/PieceTool.h"
 #include "tools/piece/SeamRegradePort.h"
+#include "tools/modify/ModifyTool.h"
 
 namespace {
 
@@ -33,8 +32,7 @@ class Drafting : public CSizedCommandRun {
  public:
   Drafting(CPatternData& data, const CCommandTable& table) : CSizedCommandRun(data, table) {
     groups.Tools().piece = &g_pieceTool;
-    groups.Tools().pieces = &PieceToolPort();
-    groups.Tools().modify = &ModifyToolPort();
+    groups.Tools().modify = &g_modifyTool;
     driver.Controller().SetToolSteps(&ToolStepsPort());
     driver.Controller().SetStepFamily(ActionFamily::kRecordBranch, &branches);
   }
@@ -179,6 +177,27 @@ TEST_F(DraftingFeedbackTest, ACirclesTypedRadiusIsDrawnOrRefused) {
   }
 }
 
+// A circle of no size on an empty pattern: through its own centre (10205) or on a
+// diameter whose ends are one point (10206). Nothing is made, the pattern's bytes do
+// not change and there is no undo level.
+TEST_F(DraftingFeedbackTest, ACircleOfNoSizeChangesNothing) {
+  for (const int32_t command : {10205, 10206}) {
+    SCOPED_TRACE(command);
+    sized.ClearContents();
+    sized.ClearJournal();
+    Drafting run(sized, table);
+    const std::string before = PatternBytes(sized);
+    run.driver.Start(command);
+    run.driver.Click(10, 10);
+    run.driver.Click(10, 10);
+    run.Finish();
+    EXPECT_FALSE(run.driver.RanAway());
+    EXPECT_TRUE(run.Made(pieces[0], 0).empty());
+    EXPECT_TRUE(PatternBytes(sized) == before) << "the pattern changed";
+    EXPECT_FALSE(sized.CanUndo()) << "an undo level for nothing";
+  }
+}
+
 // Escape ends the smart line: the points placed are dropped, later clicks place
 // nothing, and the view is drawn again (its band goes).
 TEST_F(DraftingFeedbackTest, EscapeEndsTheSmartLine) {
@@ -194,6 +213,25 @@ TEST_F(DraftingFeedbackTest, EscapeEndsTheSmartLine) {
   run.driver.RightClick(25, 10);
   EXPECT_TRUE(run.Made(pieces[0], 0).empty());
   EXPECT_FALSE(sized.CanUndo());
+}
+
+// Every committed step has the view drawn again from the pattern, so that what it
+// made shows at once and the bands and pick marks of its input go.
+TEST_F(DraftingFeedbackTest, EveryCommittedStepRedrawsTheView) {
+  Drafting run(sized, table);
+  int redraws = run.driver.Redraws();
+  run.Draw(10203, {0, 0}, {10, 0});
+  EXPECT_GT(run.driver.Redraws(), redraws);
+  redraws = run.driver.Redraws();
+  // The parallel at a distance starts again after each parallel: still running.
+  run.driver.Start(10210);
+  run.driver.Type("2");
+  run.driver.Click(5, 0);
+  run.driver.Click(5, 1);
+  EXPECT_NE(run.driver.Controller().GetCurrentScript(), nullptr);
+  EXPECT_EQ(run.Made(pieces[0], 1).size(), 1u);
+  EXPECT_GT(run.driver.Redraws(), redraws);
+  run.Finish();
 }
 
 // The trapezoid's dialog values: lengths draw the figure at the clicked point at once;

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/ElementKinds.h"
 #include "base/Memory.h"
@@ -13,43 +15,85 @@
 #include "control/ParamBranches.h"
 #include "tools/curve/CurveEditTool.h"
 #include "tools/edit/EditTool.h"
+#include "tools/modify/ModifyTool.h"
+#include "tools/piece/PieceTool.h"
 
 namespace {
 
-// The edit, modify, curve-edit and piece tools: they note what they were given and
-// answer as told; the piece tool colours the pieces' element 1 in the current size,
-// as an operation changes the pattern.
-class CTools : public CEditToolsPort, public CPieceOpsPort {
+// What the modify and piece tools below were given; they answer as told.
+struct Noted {
+  std::vector<std::pair<std::string, int16_t>> edits;
+  std::vector<std::string> pieces;
+  std::vector<CGeoRef> placed;
+  CGeoRef slots[3];
+  std::vector<uint8_t> record;
+  int16_t answer = 0;
+  int failAt = -1;  // the piece call (1-based) that fails
+};
+
+// The modify tool's operations that take a dialog's values: noted.
+class CNotingModify : public CModifyTool {
  public:
-  int32_t Run(EditOperation op, CDesignController&, const ToolCall& call) override {
-    edits.push_back({static_cast<int>(op), call.mode});
-    if (call.refs != nullptr) std::copy(call.refs, call.refs + 3, slots);
-    if (call.record != nullptr) record.assign(call.record, call.record + 108);
-    return answer;
+  explicit CNotingModify(Noted& noted) : m(noted) {}
+  int16_t ChangeLength(CToolController&, int32_t count, int32_t, int32_t, CGeoRef* refs) override {
+    return Note("ChangeLength", static_cast<int16_t>(count), refs, nullptr);
   }
-  int32_t Run(PieceOperation op, CDesignController& c, const ToolCall& call) override {
-    pieces.push_back(static_cast<int>(op));
-    if (call.refs != nullptr) placed.push_back(call.refs[2]);
-    const int size = static_cast<int>(pieces.size());
-    if (op == PieceOperation::kExtractPiece) {
-      if (size != failAt) *call.made = c.GetFormula() != nullptr ? CGeometryEngine::MakeRef(2, 0, 1, 1) : CGeoRef{};
-      return 0;
-    }
+  int16_t ScaleElements(CToolController&, int16_t mode, CGeoRef* refs, const uint8_t* groups) override {
+    return Note("ScaleElements", mode, refs, groups);
+  }
+
+ private:
+  int16_t Note(const char* op, int16_t mode, CGeoRef* refs, const uint8_t* record) {
+    m.edits.push_back({op, mode});
+    if (refs != nullptr) std::copy(refs, refs + 3, m.slots);
+    if (record != nullptr) m.record.assign(record, record + 108);
+    return m.answer;
+  }
+  Noted& m;
+};
+
+// The piece tool's operations on whole pieces: noted; each but the extraction
+// colours the pieces' element 1 in the current size, as an operation changes the
+// pattern, and the extraction answers a piece while a formula is there.
+class CNotingPieces : public CPieceTool {
+ public:
+  explicit CNotingPieces(Noted& noted) : m(noted) {}
+  CGeoRef ExtractPiece(CCommandContext& c, CGeoRef* source, CGeoRef*) override {
+    m.pieces.push_back("ExtractPiece");
+    m.placed.push_back(source[2]);
+    if (static_cast<int>(m.pieces.size()) == m.failAt) return {};
+    return c.GetFormula() != nullptr ? CGeometryEngine::MakeRef(2, 0, 1, 1) : CGeoRef{};
+  }
+  int ExtractPiece(int16_t, int16_t, CToolController& c, CGeoRef* block) override {
+    return Change("SetPieceAttributes", c, block);
+  }
+  int16_t ModifyPieceAttributes(CToolController& c, const CGeoRef&, const CGeoRef&, const CGeoRef& third) override {
+    CGeoRef block[3] = {{}, {}, third};
+    return Change("ModifyPieceAttributes", c, block);
+  }
+  int16_t DividePiece(CToolController& c, const CGeoRef&, std::vector<int32_t>*) override {
+    return Change("DividePiece", c, nullptr);
+  }
+  int16_t MergeIntoBaseLayer(CToolController& c, CGeoRef) override { return Change("MergeIntoBaseLayer", c, nullptr); }
+
+ private:
+  int16_t Change(const char* op, CToolController& c, const CGeoRef* block) {
+    m.pieces.push_back(op);
+    if (block != nullptr) m.placed.push_back(block[2]);
     CShape shape;
     const int32_t id = PackElementId(1, g_drawState.GetCurrentSize(), 0);
     if (c.GetElement(id, shape) != 0) {
       shape.m_colour = 9;
       c.UpdateElement(8, id, shape);
     }
-    return size == failAt ? 1 : 0;
+    return static_cast<int>(m.pieces.size()) == m.failAt ? 1 : 0;
   }
-  std::vector<std::pair<int, int16_t>> edits;
-  std::vector<int> pieces;
-  std::vector<CGeoRef> placed;
-  CGeoRef slots[3];
-  std::vector<uint8_t> record;
-  int32_t answer = 0;
-  int failAt = -1;  // the call (1-based) that fails
+  Noted& m;
+};
+
+struct CTools : Noted {
+  CNotingModify modify{*this};
+  CNotingPieces piece{*this};
 };
 
 class EditGroupTest : public GroupFixture {
@@ -62,9 +106,9 @@ class EditGroupTest : public GroupFixture {
   void TearDown() override { g_unitSetting.SetUnit(m_unit); }
   void UseTools() {
     groups.Tools().edit = &g_editTool;
-    groups.Tools().modify = &tools;
+    groups.Tools().modify = &tools.modify;
     groups.Tools().curve = &g_curveEditTool;
-    groups.Tools().pieces = &tools;
+    groups.Tools().piece = &tools.piece;
     groups.Tools().windows = &windows;
   }
   int16_t Run(int16_t first, int16_t second) { return Controller().ExecuteGroup(2, first, second, refs); }
@@ -156,7 +200,7 @@ TEST_F(EditGroupTest, TheLengthDialogsTextsBecomeValuesOfEverySize) {
   ASSERT_TRUE(record.Write(10808));
   EXPECT_EQ(Run(2, 9), 2);
   ASSERT_EQ(tools.edits.size(), 1u);
-  EXPECT_EQ(tools.edits[0].first, static_cast<int>(EditOperation::kModifyLength));
+  EXPECT_EQ(tools.edits[0].first, "ChangeLength");
   ASSERT_EQ(CGeometryEngine::GetComponentCount(tools.slots[0]), 3);
   ASSERT_EQ(CGeometryEngine::GetComponentCount(tools.slots[1]), 3);
   for (uint16_t k = 1; k <= 3; ++k) {
@@ -184,7 +228,7 @@ TEST_F(EditGroupTest, TheScalingRecordGivesEachSizeTheSameValueCells) {
   ASSERT_TRUE(record.Write(10824));
   EXPECT_EQ(Run(2, 12), 2);
   ASSERT_EQ(tools.edits.size(), 1u);
-  EXPECT_EQ(tools.edits[0], (std::pair<int, int16_t>{static_cast<int>(EditOperation::kTransformElements), 5}));
+  EXPECT_EQ(tools.edits[0], (std::pair<std::string, int16_t>{"ScaleElements", 5}));
   for (int slot : {1, 2}) {
     ASSERT_EQ(tools.slots[slot].GetKind(), 159);
     ASSERT_EQ(CGeometryEngine::GetComponentCount(tools.slots[slot]), 3);
@@ -281,7 +325,7 @@ TEST_F(EditGroupTest, TheDivisionRunsInEverySizeAndAnswersDone) {
   refs[0] = PerSize({1});
   tools.failAt = 2;
   EXPECT_EQ(Run(5, 3), 2);
-  EXPECT_EQ(tools.pieces, std::vector<int>(3, static_cast<int>(PieceOperation::kDividePiece)));
+  EXPECT_EQ(tools.pieces, std::vector<std::string>(3, "DividePiece"));
   EXPECT_EQ(g_drawState.GetCurrentSize(), s);
   EXPECT_TRUE(tools.edits.empty());
 }

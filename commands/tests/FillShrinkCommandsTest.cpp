@@ -23,7 +23,6 @@
 #include "base/TextTable.h"
 #include "commands/CommandGroups.h"
 #include "commands/ToolStepsAdapter.h"
-#include "commands/ModifyToolAdapter.h"
 #include "commands/tests/GroupFixture.h"
 #include "control/ParamBranches.h"
 #include "formula/CommandScript.h"
@@ -36,6 +35,7 @@
 #include "testkit/ImageBytes.h"
 #include "testkit/PatternSamples.h"
 #include "tools/draw/DrawTool.h"
+#include "tools/modify/ModifyTool.h"
 
 namespace {
 
@@ -86,7 +86,7 @@ class FillShrinkCommandsTest : public ::testing::Test {
     data.SetMasterPiece(pieces[0]);
     driver = std::make_unique<CCommandDriver>(data, table);
     groups.Tools().draw = &g_drawTool;
-    groups.Tools().modify = &ModifyToolPort();
+    groups.Tools().modify = &g_modifyTool;
     groups.Tools().windows = &windows;
     groups.Register(driver->Controller());
     driver->Controller().SetToolSteps(&ToolStepsPort());

@@ -20,7 +20,6 @@
 #include "base/ParFile.h"
 #include "base/RecordLayout.h"
 #include "base/SysAttr.h"
-#include "commands/GradingToolAdapter.h"
 #include "commands/SymbolBranchPort.h"
 #include "commands/tests/SizedCommands.h"
 #include "control/KeyInSteps.h"
@@ -129,7 +128,6 @@ class GradingCommandsTest : public SizedCommandsTest {
       sized.AddElement(piece, 1, 6, left);
     }
     sized.CommitJournalStep(0);
-    adapter.SetHost(&host);
   }
   void TearDown() override {
     g_sysAttr.m_words[piece_drawing::kGradingKindWord] = m_kind;
@@ -137,9 +135,9 @@ class GradingCommandsTest : public SizedCommandsTest {
     std::remove(ParPath("$$PointRule").c_str());
     SizedCommandsTest::TearDown();
   }
-  // The driver with the program's groups and this grading port.
+  // The driver with the program's groups, the grading tool over these windows.
   struct Run : CSizedCommandRun {
-    Run(CPatternData& data, const CCommandTable& table, CGradingToolPort& grading) : CSizedCommandRun(data, table) {
+    Run(CPatternData& data, const CCommandTable& table, CGradingHost& grading) : CSizedCommandRun(data, table) {
       groups.Unregister(driver.Controller());
       groups.Tools().grading = &grading;
       groups.Register(driver.Controller());
@@ -147,7 +145,6 @@ class GradingCommandsTest : public SizedCommandsTest {
   };
 
   CAnsweringHost host;
-  CGradingToolAdapter adapter;
 
  private:
   int16_t m_kind = 0, m_several = 0;
@@ -168,7 +165,7 @@ TEST_F(GradingCommandsTest, MoveAndFixedPointStoreTheirRulesWhichSurviveASaveAnd
     TestPattern data;
     ASSERT_NO_FATAL_FAILURE(ReadBack(sized, data));
     WritePointRule("1.5,0.8");
-    Run run(data, table, adapter);
+    Run run(data, table, host);
     const std::string before = PatternBytes(data);
     host.focused = 0;
     run.driver.Start(row.command);
@@ -219,7 +216,7 @@ TEST_F(GradingCommandsTest, EachAuthoredCommandRunsOnceAndOneUndoGivesBackTheByt
     SCOPED_TRACE(row.command);
     TestPattern data;
     ASSERT_NO_FATAL_FAILURE(ReadBack(sized, data));
-    Run run(data, table, adapter);
+    Run run(data, table, host);
     if (row.graded) {
       WritePointRule("");
       run.driver.Start(14001);
@@ -263,7 +260,7 @@ TEST_F(GradingCommandsTest, TheChosenVariantTakesItsInputsAndItsOperation) {
     SCOPED_TRACE(testing::Message() << row.command << " variant " << row.variant);
     TestPattern data;
     ASSERT_NO_FATAL_FAILURE(ReadBack(sized, data));
-    Run run(data, table, adapter);
+    Run run(data, table, host);
     run.driver.Controller().SetStepFamily(ActionFamily::kGradingKeyIn, &steps);
     bar.variant = row.variant;
     WritePointRule("7", row.word, row.variant);
@@ -312,7 +309,7 @@ TEST_F(GradingCommandsTest, TheGradePointInformationTakesTheNumberedPointInItsWi
     SCOPED_TRACE(row.what);
     TestPattern data;
     ASSERT_NO_FATAL_FAILURE(ReadBack(sized, data));
-    Run run(data, table, adapter);
+    Run run(data, table, host);
     // The program's record branches: the grade points are those of the running
     // controller's pattern.
     CRecordBranchSteps branches(&SymbolBranchPort());
@@ -452,7 +449,7 @@ TEST_F(GradedLayerCommandsTest, TheLayerIsSpreadInEverySizeListedAndTakenBackByO
     TestPattern data;
     ASSERT_NO_FATAL_FAILURE(ReadBack(sized, data));
     data.GetWorkingLayers().Add(2);
-    Run run(data, table, adapter);
+    Run run(data, table, host);
     const std::string before = PatternBytes(data);
     host.refreshes = 0;
     run.driver.Start(row.command);
@@ -483,7 +480,7 @@ TEST_F(GradedLayerCommandsTest, WithStepGradingAPointRuleMovesTheLayerInEverySiz
   ASSERT_NO_FATAL_FAILURE(ReadBack(sized, data));
   data.GetWorkingLayers().Add(2);
   WritePointRule("1.5,0.8");
-  Run run(data, table, adapter);
+  Run run(data, table, host);
   const std::string before = PatternBytes(data);
   host.refreshes = 0;
   run.driver.Start(14002);
@@ -510,7 +507,7 @@ TEST_F(GradedLayerCommandsTest, TheCheckCommandsRunFromTheTableAndOneUndoGivesBa
   TestPattern data;
   ASSERT_NO_FATAL_FAILURE(ReadBack(sized, data));
   data.GetWorkingLayers().Add(2);
-  Run run(data, table, adapter);
+  Run run(data, table, host);
   run.driver.Start(14202);
   run.Finish();
   data.CommitJournalStep(0);
@@ -732,7 +729,7 @@ TEST_F(GradingCommandsTest, CutLineAndElementRuleCommandsRunOnceEachAndOneUndoGi
       data.CommitJournalStep(0);
     }
     if (!row.amounts.empty()) WriteCutTexts(row.amounts);
-    Run run(data, table, adapter);
+    Run run(data, table, host);
     const std::string before = PatternBytes(data);
     run.driver.Start(row.command);
     Feed(run.driver, row.inputs);
@@ -754,7 +751,7 @@ TEST_F(GradingCommandsTest, ElementRuleCommandsSetAndDeleteRules) {
   CKeyInSteps steps(&bar);
   TestPattern data;
   ASSERT_NO_FATAL_FAILURE(ReadBack(sized, data));
-  Run run(data, table, adapter);
+  Run run(data, table, host);
   run.driver.Controller().SetStepFamily(ActionFamily::kGradingKeyIn, &steps);
   bar.variant = 1;
   WriteElementRule("1.5,-0.5", 1);
@@ -837,7 +834,7 @@ class CGradingStepsDouble : public CMarkerPort, public CSpecialPointsPort, publi
 TEST_F(GradingCommandsTest, TheObliqueMoveTakesItsDirectionFromTheMarkerTurnedByTheClick) {
   TestPattern data;
   ASSERT_NO_FATAL_FAILURE(ReadBack(sized, data));
-  Run run(data, table, adapter);
+  Run run(data, table, host);
   CGradingStepsDouble ports(data);
   CChoosingBar bar;
   CGradingDirectionSteps marker(&ports, &bar);
@@ -882,7 +879,7 @@ TEST_F(GradingCommandsTest, CutLinePointsMoveAndCutLinesMirrorInPlaceOrAsCopies)
     data.GetSpecialElementEdit().AddCutPoint(n, -2, 5, 0, nullptr, a);
     data.GetSpecialElementEdit().AddCutPoint(n, 12, 5, 0, nullptr, b);
     data.CommitJournalStep(0);
-    Run run(data, table, adapter);
+    Run run(data, table, host);
     CGradingStepsDouble ports(data);
     CSpecialPointMoveSteps move(&ports);
     CSpecialMirrorSteps mirror(&ports);
@@ -928,7 +925,7 @@ TEST_F(GradingCommandsTest, PieceSplitInformationOfEverySizeOrOfOnePieceIsKept) 
     data.GetWorkingLayers().Add(2);
     data.CommitJournalStep(0);
     host.parts.clear();
-    Run run(data, table, adapter);
+    Run run(data, table, host);
     run.driver.Start(row.command);
     Feed(run.driver, {{'P', 22, 2}, {'P', 25, 3}, {'R', 40, 40}});
     run.Finish();

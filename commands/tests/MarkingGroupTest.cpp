@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "base/ElementKinds.h"
 #include "base/RecordLayout.h"
@@ -80,6 +82,24 @@ TEST_F(MarkingGroupTest, ABandOverOneLineIsTwoOffsetsAndTwoHalfCircles) {
   std::sort(ys.begin(), ys.end());
   EXPECT_NEAR(ys[0], -1, 1e-4);
   EXPECT_NEAR(ys[1], 1, 1e-4);
+}
+
+TEST_F(MarkingGroupTest, AWidthThatIsNoLengthAboveZeroIsRefusedNamingTheField) {
+  // "abc" and an empty text evaluated to 0 and stored a band of width 0.
+  data.Place(1, s, 1, *LineGeom(0, 0, 10, 0));
+  for (const char* width : {"abc", "", "0", "-2", "1e39"}) {
+    SCOPED_TRACE(std::string("\"") + width + "\"");
+    const size_t shown = driver->MessageBoxes().size();
+    Band({1}, width);
+    EXPECT_TRUE(NumbersOfType(s, kGeomDrawBlock).empty());
+    ASSERT_EQ(driver->MessageBoxes().size(), shown + 1);
+    EXPECT_EQ(driver->MessageBoxes().back(),
+              std::string("The band width must be a length above 0: \"") + width + "\" is not taken.");
+  }
+  const size_t shown = driver->MessageBoxes().size();
+  Band({1}, "2");
+  EXPECT_EQ(NumbersOfType(s, kGeomDrawBlock).size(), 1u);
+  EXPECT_EQ(driver->MessageBoxes().size(), shown);
 }
 
 TEST_F(MarkingGroupTest, EndsWithinTheToleranceChainAndRoundOnlyTheFreeEnds) {

@@ -19,10 +19,10 @@
 #include "base/ElementKinds.h"
 #include "base/FileStream.h"
 #include "base/Memory.h"
+#include "base/RecordLayout.h"
 #include "base/SysAttr.h"
 #include "commands/CommandGroups.h"
 #include "commands/ToolStepsAdapter.h"
-#include "commands/ModifyToolAdapter.h"
 #include "commands/SymbolBranchPort.h"
 #include "control/ParamBranches.h"
 #include "commands/tests/SizedCommands.h"
@@ -33,9 +33,12 @@
 #include "testkit/CommandDriver.h"
 #include "testkit/HistoryBytes.h"
 #include "testkit/PatternSamples.h"
+#include "tools/piece/SeamElements.h"
+#include "tools/piece/SeamLinks.h"
 #include "tools/text/tests/TextRecords.h"
 #include "tools/text/MarkTool.h"
 #include "tools/text/TextTool.h"
+#include "tools/modify/ModifyTool.h"
 
 namespace {
 
@@ -73,7 +76,7 @@ std::vector<uint8_t> ScaleRecord(int16_t way, float h, float v) {
 class ModifyCommands : public CSizedCommandRun {
  public:
   ModifyCommands(CPatternData& data, const CCommandTable& table) : CSizedCommandRun(data, table) {
-    groups.Tools().modify = &ModifyToolPort();
+    groups.Tools().modify = &g_modifyTool;
     groups.Tools().text = &g_textTool;
     groups.Tools().mark = &g_markTool;
     groups.Register(driver.Controller());  // the text group takes its tool when registered
@@ -357,6 +360,21 @@ TEST_F(ModifyCommandsTest, TheAmountsOfAPickedTextChangeTheLengthInEverySize) {
   }
 }
 
+// The size variants merged (modify entry 14) from picks of elements by number in the
+// first size; the group's answer.
+int16_t MergeSizeVariants(ModifyCommands& run, const std::vector<std::pair<int32_t, FPoint>>& picks) {
+  CPatternData& data = run.driver.Pattern();
+  const int32_t first = data.GetPieceTable().GetPieceIdAt(1);
+  std::vector<CGeoRef> tags;
+  for (const auto& [number, at] : picks) {
+    FPoint p = at;
+    tags.push_back(g_geometry.MakeTaggedPoint(1, &p, &p, 0, GetPatternHandle(&data), PackElementId(number, first, 0), nullptr));
+  }
+  CGeoRef refs[20];
+  refs[0] = g_geometry.MakeCompositeFromArray(tags.data(), static_cast<int16_t>(tags.size()));
+  return run.driver.Controller().ExecuteGroup(2, 2, 14, refs);
+}
+
 // Element 1 stands in the first size only and element 7 is its variant in the other
 // two: merged, the other sizes carry it as element 1 and 7 is gone; a size that has
 // the keeper is left alone.
@@ -367,14 +385,7 @@ TEST_F(ModifyCommandsTest, SizeVariantsMergeUnderTheFirstPicksNumber) {
   sized.Place(7, pieces[0], 1, *LineGeom(0, 9, 10, 9));
   for (size_t k = 1; k < pieces.size(); ++k) sized.Place(7, pieces[k], 1, *LineGeom(0, 1, 10, 1));
   CDesignController& c = run.driver.Controller();
-  const auto pick = [&](int32_t number, FPoint p) {
-    return g_geometry.MakeTaggedPoint(1, &p, &p, 0, GetPatternHandle(&sized), PackElementId(number, pieces[0], 0),
-                                      nullptr);
-  };
-  const CGeoRef both[2] = {pick(1, {5, 0}), pick(7, {5, 9})};
-  CGeoRef refs[20];
-  refs[0] = g_geometry.MakeCompositeFromArray(both, 2);
-  EXPECT_EQ(c.ExecuteGroup(2, 2, 14, refs), 2);
+  EXPECT_EQ(MergeSizeVariants(run, {{1, {5, 0}}, {7, {5, 9}}}), 2);
   EXPECT_TRUE(run.HasLine(pieces[0], {0, 0, 10, 0}));
   EXPECT_TRUE(run.Has(7, pieces[0])) << "the first size has the keeper: nothing merged there";
   for (size_t k = 1; k < pieces.size(); ++k) {
@@ -384,6 +395,91 @@ TEST_F(ModifyCommandsTest, SizeVariantsMergeUnderTheFirstPicksNumber) {
   }
   CGeoRef none[20];
   EXPECT_EQ(c.ExecuteGroup(2, 2, 14, none), 17);
+}
+
+// What stands on a merged element follows it to the keeper's number: a mark on it, a
+// fill it bounds, the seam links of the edges beside it and its seam line's owner.
+// None of them is lost with the old number.
+TEST_F(ModifyCommandsTest, SizeVariantsMergeTakeAlongWhatStandsOnTheElement) {
+  ThreeSizes();
+  ModifyCommands run(sized, table);
+  sized.Place(1, pieces[0], 1, *LineGeom(0, 0, 10, 0));
+  sized.Place(7, pieces[0], 1, *LineGeom(0, 9, 10, 9));
+  const auto edge = [&](int32_t piece, int32_t own, int32_t before, int32_t after, int32_t seamLine) {
+    CSeamEdgeLink link;
+    link.ownNumber = own;
+    link.neighbour[0] = before;
+    link.neighbour[1] = after;
+    link.seamLine = seamLine;
+    link.width[0] = link.width[1] = 1;
+    uint8_t bytes[CSeamEdgeLink::kSize];
+    link.Write(bytes);
+    ASSERT_EQ(sized.AddElementLink(piece, PackElementId(own, piece, 0), kLinkAttach, bytes), 0);
+  };
+  for (size_t k = 1; k < pieces.size(); ++k) {
+    const int32_t piece = pieces[k];
+    // A triangle 7, 8, 9 with a seam on 7 drawn as line 10, a fill 11 and a mark 12.
+    sized.Place(7, piece, 1, *LineGeom(0, 1, 10, 1));
+    sized.Place(8, piece, 1, *LineGeom(10, 1, 5, 6));
+    sized.Place(9, piece, 1, *LineGeom(5, 6, 0, 1));
+    sized.Place(10, piece, 1, *LineGeom(0, 0, 10, 0));
+    edge(piece, 7, 9, 8, 10);
+    edge(piece, 8, 7, 9, 0);
+    edge(piece, 9, 8, 7, 0);
+    CSeamLineLink owner;
+    owner.owner = 7;
+    uint8_t line[CSeamLineLink::kSize];
+    owner.Write(line);
+    ASSERT_EQ(sized.AddElementLink(piece, PackElementId(10, piece, 0), kLinkOutline, line), 0);
+    std::vector<uint8_t> fill(FillRec::kSize, 0);
+    RecSetI16(fill.data(), FillRec::kIdCount, 3);
+    for (int32_t i = 0; i < 3; ++i) RecSetI32(fill.data(), FillRec::kIds + 4 * size_t(i), PackElementId(7 + i, piece, 0));
+    const float at[2] = {5, 3};
+    sized.Place(11, piece, 1, kGeomFill, at, fill.data());
+    std::vector<uint8_t> mark(Mark37Rec::kSize, 0);
+    RecSetI16(mark.data(), Mark37Rec::kArm1, 1);
+    RecSetF32(mark.data(), Mark37Rec::kV1, 1);
+    RecSetF32(mark.data(), Mark37Rec::kLength1, 1);
+    RecSetI32(mark.data(), Mark37Rec::kId1, PackElementId(7, piece, 0));
+    const float on[2] = {5, 1};
+    sized.Place(12, piece, 1, kGeomTwoArmMark, on, mark.data());
+  }
+  CDesignController& c = run.driver.Controller();
+  EXPECT_EQ(MergeSizeVariants(run, {{1, {5, 0}}, {7, {5, 9}}}), 2);
+  const auto read = [&](int32_t number, int32_t piece, CShape& shape) {
+    return c.GetElement(PackElementId(number, piece, 0), shape) != 0 && shape.GetType() > 0;
+  };
+  for (size_t k = 1; k < pieces.size(); ++k) {
+    const int32_t piece = pieces[k];
+    SCOPED_TRACE(k);
+    EXPECT_FALSE(run.Has(7, piece));
+    CShape shape;
+    CSeamEdgeLink link;
+    ASSERT_TRUE(read(1, piece, shape));
+    ASSERT_TRUE(ReadEdgeLinkOf(shape, link)) << "the keeper lost the seam";
+    EXPECT_EQ(link.ownNumber, 1);
+    EXPECT_EQ(link.seamLine, 10);
+    ASSERT_TRUE(read(8, piece, shape) && ReadEdgeLinkOf(shape, link));
+    EXPECT_EQ(link.neighbour[0], 1) << "the edge after it";
+    ASSERT_TRUE(read(9, piece, shape) && ReadEdgeLinkOf(shape, link));
+    EXPECT_EQ(link.neighbour[1], 1) << "the edge before it";
+    CSeamLineLink owner;
+    ASSERT_TRUE(read(10, piece, shape)) << "the seam line is gone";
+    ASSERT_TRUE(ReadLineLinkOf(shape, owner));
+    EXPECT_EQ(owner.owner, 1);
+    int16_t type = 0;
+    HeapBlock<void> block;
+    ASSERT_TRUE(read(11, piece, shape)) << "the fill is gone";
+    ASSERT_EQ(shape.GetGeomData(&type, block.out()), 0);
+    const auto* rec = static_cast<const uint8_t*>(block.get());
+    ASSERT_EQ(RecI16(rec, FillRec::kIdCount), 3);
+    EXPECT_EQ(GetElementIdNumber(RecI32(rec, FillRec::kIds)), 1);
+    EXPECT_EQ(GetElementIdNumber(RecI32(rec, FillRec::kIds + 4)), 8);
+    ASSERT_TRUE(read(12, piece, shape)) << "the mark is gone";
+    HeapBlock<void> markBlock;
+    ASSERT_EQ(shape.GetGeomData(&type, markBlock.out()), 0);
+    EXPECT_EQ(RecI32(static_cast<const uint8_t*>(markBlock.get()), Mark37Rec::kId1), PackElementId(1, piece, 0));
+  }
 }
 
 TEST_F(ModifyCommandsTest, EachRunsOnTheSampleAndOneUndoGivesBackItsBytes) {

@@ -20,7 +20,6 @@
 #include "base/SysAttr.h"
 #include "commands/CommandGroups.h"
 #include "commands/ToolStepsAdapter.h"
-#include "commands/PatternToolAdapter.h"
 #include "control/ToolGeometry.h"
 #include "formula/ParametricPattern.h"
 #include "geometry/EngineModelPort.h"
@@ -99,7 +98,7 @@ class NotchCommandsTest : public ::testing::Test {
     data.SetMasterPiece(pieces[0]);
     g_sysAttr.m_words[kWordApplyChecked] = 1;
     driver = std::make_unique<CCommandDriver>(data, table);
-    groups.Tools().pattern = &PatternToolPort();
+    groups.Tools().pattern = &g_patternTool;
     groups.Register(driver->Controller());
     CIntArray sizes;
     driver->Controller().GetApplySizes(sizes);
@@ -489,7 +488,7 @@ TEST_F(NotchCommandsTest, EachRunsOnTheSampleAndOneUndoGivesBackItsBytes) {
     CCommandDriver run(sample, table);
     CCommandGroups own;
     own.Tools().draw = &g_drawTool;
-    own.Tools().pattern = &PatternToolPort();
+    own.Tools().pattern = &g_patternTool;
     own.Register(run.Controller());
     CIntArray sizes;
     run.Controller().GetApplySizes(sizes);

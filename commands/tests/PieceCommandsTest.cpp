@@ -24,8 +24,6 @@
 #include "base/SysAttr.h"
 #include "commands/CommandGroups.h"
 #include "commands/ToolStepsAdapter.h"
-#include "commands/ModifyToolAdapter.h"
-#include "commands/PieceToolAdapter.h"
 #include "commands/tests/SizedCommands.h"
 #include "control/ParamBranches.h"
 #include "formula/ParametricPattern.h"
@@ -41,6 +39,8 @@
 #include "testkit/PatternSamples.h"
 #include "tools/piece/PieceTool.h"
 #include "tools/piece/SeamLinks.h"
+#include "tools/modify/ModifyTool.h"
+#include "tools/piece/SeamRegradePort.h"
 
 namespace {
 
@@ -69,8 +69,8 @@ std::vector<uint8_t> ShrinkRecord(float h, float v) {
 class PieceCommands : public CSizedCommandRun {
  public:
   PieceCommands(CPatternData& data, const CCommandTable& table) : CSizedCommandRun(data, table) {
-    groups.Tools().pieces = &PieceToolPort();
-    groups.Tools().modify = &ModifyToolPort();
+    groups.Tools().piece = &g_pieceTool;
+    groups.Tools().modify = &g_modifyTool;
     driver.Controller().SetToolSteps(&ToolStepsPort());
     driver.Controller().SetStepFamily(ActionFamily::kRecordBranch, &branches);
     // The piece dialog of a new piece confirmed as it opens: an empty record.
@@ -255,6 +255,37 @@ TEST_F(PieceCommandsTest, ASquareBecomesThePieceOfANewLayerInEverySize) {
   EXPECT_NEAR(std::fabs(grain.b.x - grain.a.x), 10, kTol) << "trimmed to the square";
 
   EXPECT_TRUE(SavesAsItReads(sized));
+}
+
+// With the grading pass's seam hook in place, as the studio has it, a piece made of
+// a square has its seam lines when the command ends, in every size: each edge's line
+// at the width (1) from it, every end built.
+TEST_F(PieceCommandsTest, AMadePieceHasItsSeamLinesWhenTheCommandEnds) {
+  ThreeSizes();
+  PieceCommands run(sized, table);
+  run.driver.Controller().SetRegradePort(&g_seamRegradePort);
+  run.Polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+  run.Pick(kMakePiece, {{5, 0}, {0, 5}, {10, 5}, {5, 10}});
+  run.Finish();
+  run.driver.Controller().SetRegradePort(nullptr);
+  EXPECT_FALSE(run.driver.RanAway());
+  for (int32_t piece : pieces) {
+    SCOPED_TRACE(piece);
+    for (int32_t n = 1; n <= 4; ++n) {
+      SCOPED_TRACE(n);
+      CSeamEdgeLink link;
+      ASSERT_EQ(run.LinkOf(n, piece, &link), kLinkAttach);
+      ASSERT_EQ(run.TypeOf(link.seamLine, piece), kGeomLine) << "no seam line";
+      EXPECT_EQ(link.buildState[0] + link.buildState[1], 0);
+      const Ends edge = run.EndsOf(n, piece), seam = run.EndsOf(link.seamLine, piece);
+      // A square's edge and its seam line are parallel: the distance of the seam's
+      // middle from the edge's line.
+      const FPoint mid{(seam.a.x + seam.b.x) / 2, (seam.a.y + seam.b.y) / 2};
+      const float dx = edge.b.x - edge.a.x, dy = edge.b.y - edge.a.y;
+      const float off = std::fabs((mid.x - edge.a.x) * dy - (mid.y - edge.a.y) * dx) / std::hypot(dx, dy);
+      EXPECT_NEAR(off, 1.0f, kTol);
+    }
+  }
 }
 
 // Two closed loops picked together give two pieces; the second is named after the

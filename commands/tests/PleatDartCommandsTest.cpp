@@ -14,11 +14,11 @@
 #include "base/ElementId.h"
 #include "base/ElementKinds.h"
 #include "base/Memory.h"
-#include "commands/PatternToolAdapter.h"
 #include "commands/tests/SizedCommands.h"
 #include "control/ParamBranches.h"
 #include "control/ToolGeometry.h"
 #include "pattern/Shape.h"
+#include "tools/pattern/PatternTool.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ class PleatDartCommandsTest : public SizedCommandsTest {
     SizedCommandsTest::SetUp();
     ThreeSizes();
     run = std::make_unique<CSizedCommandRun>(sized, table);
-    run->groups.Tools().pattern = &PatternToolPort();
+    run->groups.Tools().pattern = &g_patternTool;
     // The pleat dialog's mode chooses the steps that follow it.
     C().SetStepFamily(ActionFamily::kRecordBranch, &branches);
   }

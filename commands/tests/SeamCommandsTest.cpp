@@ -20,7 +20,6 @@
 #include "base/RecordLayout.h"
 #include "base/SysAttr.h"
 #include "commands/CommandGroups.h"
-#include "commands/PieceToolAdapter.h"
 #include "control/ParamBranches.h"
 #include "geometry/EngineModelPort.h"
 #include "pattern/LayerPiece.h"
@@ -28,6 +27,7 @@
 #include "testkit/CommandDriver.h"
 #include "testkit/RecordingPainter.h"
 #include "testkit/PatternSamples.h"
+#include "tools/draw/DrawTool.h"
 #include "tools/piece/PieceTool.h"
 #include "tools/piece/SeamLinks.h"
 #include "tools/piece/SeamRegradePort.h"
@@ -37,6 +37,7 @@ namespace {
 constexpr int16_t kWordApplyChecked = 61;
 constexpr int16_t kWidthWord = 19;
 constexpr float kWidth = 1.0f;
+constexpr float kRadian = 3.14159265358979f / 180;
 
 std::vector<uint8_t> ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -77,7 +78,6 @@ class SeamCommandsTest : public ::testing::Test {
     g_sysAttr.m_words[kWordApplyChecked] = 1;
     driver = std::make_unique<CCommandDriver>(data, table);
     groups.Tools().piece = &g_pieceTool;
-    groups.Tools().pieces = &PieceToolPort();
     groups.Register(driver->Controller());
     driver->Controller().SetRegradePort(&g_seamRegradePort);
     CIntArray sizes;
@@ -111,6 +111,82 @@ class SeamCommandsTest : public ::testing::Test {
   }
   void Finish() {
     driver->EndCommands();
+  }
+  // The outline through the points drawn with the draw menu's horizontal and vertical
+  // lines (so that its corners are numbered points, as in the studio), in every size,
+  // then made a piece with a seam allowance (11802) by picks at its sides' middles.
+  void DrawnPiece(const std::vector<FPoint>& corners) {
+    groups.Tools().draw = &g_drawTool;
+    groups.Register(driver->Controller());
+    for (size_t i = 0; i < corners.size(); ++i) {
+      const FPoint& a = corners[i];
+      const FPoint& b = corners[(i + 1) % corners.size()];
+      driver->Start(std::fabs(a.y - b.y) < 1e-3f ? 10203 : 10204);
+      driver->Click(a.x, a.y);
+      driver->Click(b.x, b.y);
+      Finish();
+    }
+    std::vector<FPoint> middles;
+    for (size_t i = 0; i < corners.size(); ++i) {
+      const FPoint& a = corners[i];
+      const FPoint& b = corners[(i + 1) % corners.size()];
+      middles.push_back({(a.x + b.x) / 2, (a.y + b.y) / 2});
+    }
+    MakeSeamPiece(middles);
+  }
+  // A fresh seam state in each size, the pattern committed and no change tracking
+  // on, nothing noted: as in the studio between commands.
+  void BetweenCommands() {
+    for (size_t k = 0; k < pieces.size(); ++k) {
+      g_pieceTool.ResetSeamState(nullptr);
+      ASSERT_TRUE(g_pieceTool.SaveSeamState(static_cast<int>(k)));
+    }
+    data.CommitJournalStep(0);
+    data.GetChangedElements().RemoveAll();
+    data.SetChangeFlag(0);
+  }
+  // 11802 picked at the points, between commands.
+  void MakeSeamPiece(const std::vector<FPoint>& picks) {
+    BetweenCommands();
+    driver->Start(11802);
+    for (const FPoint& p : picks) driver->Click(p.x, p.y);
+    driver->RightClick(picks[0].x, picks[0].y);
+    Finish();
+    ASSERT_FALSE(driver->RanAway());
+  }
+  // The pieces of size k's cutting line: every edge's seam line and corner pieces.
+  std::vector<Seg> CuttingLine(size_t k, int32_t edges) {
+    std::vector<Seg> out;
+    for (int32_t n = 1; n <= edges; ++n) {
+      const CSeamEdgeLink link = EdgeLink(k, n);
+      Seg seg;
+      if (Ends(k, link.seamLine, &seg)) out.push_back(seg);
+      CShape line;
+      HeapBlock<void> record;
+      CSeamLineLink kl;
+      if (link.seamLine == 0 || driver->Controller().GetElement(PackElementId(link.seamLine, pieces[k], 0), line) == 0 ||
+          line.GetLink(record.out()) != kLinkOutline || !record)
+        continue;
+      kl.Read(static_cast<const uint8_t*>(record.get()), CSeamLineLink::kSize);
+      for (int32_t corner : {kl.startCorner[0], kl.startCorner[1], kl.endCorner[0], kl.endCorner[1]})
+        if (Ends(k, corner, &seg)) out.push_back(seg);
+    }
+    return out;
+  }
+  // The widest gap of a cutting line: for every end of its pieces, the distance to
+  // the nearest end of another piece.
+  static float WidestGap(const std::vector<Seg>& pieces) {
+    float widest = 0;
+    for (size_t i = 0; i < pieces.size(); ++i)
+      for (const FPoint& p : {pieces[i].a, pieces[i].b}) {
+        float nearest = 1e9f;
+        for (size_t j = 0; j < pieces.size(); ++j) {
+          if (j == i) continue;
+          for (const FPoint& q : {pieces[j].a, pieces[j].b}) nearest = std::min(nearest, std::hypot(p.x - q.x, p.y - q.y));
+        }
+        widest = std::max(widest, nearest);
+      }
+    return widest;
   }
   // The grading pass over the sizes.
   void Regrade() { driver->Controller().RebuildSizeList(); }
@@ -267,8 +343,9 @@ TEST_F(SeamCommandsTest, CornerChangeTypesAndRefusals) {
   }
 }
 
-// Widths typed for two edges: "2/3" gives the end nearer the pick 2; the grading
-// pass then offsets that edge by 2 and 3.
+// Widths typed for two edges: "2/3" gives the end nearer the pick 2, and the seam
+// line is rebuilt when the command completes: the offset running from 2 at the
+// edge's start to 3 at its end, cut back where it meets its neighbours' lines.
 TEST_F(SeamCommandsTest, WidthsByText) {
   Squares();
   Regrade();
@@ -279,10 +356,134 @@ TEST_F(SeamCommandsTest, WidthsByText) {
   Finish();
   EXPECT_FALSE(driver->RanAway());
   for (size_t k = 0; k < pieces.size(); ++k) {
+    SCOPED_TRACE(testing::Message() << "size " << k);
     const CSeamEdgeLink link = EdgeLink(k, 1);
-    EXPECT_FLOAT_EQ(link.width[0], 2) << k;
-    EXPECT_FLOAT_EQ(link.width[1], 3) << k;
-    EXPECT_EQ(link.buildState[0], kSeamBuildAll);
+    EXPECT_FLOAT_EQ(link.width[0], 2);
+    EXPECT_FLOAT_EQ(link.width[1], 3);
+    EXPECT_EQ(link.buildState[0] + link.buildState[1], 0);
+    Seg seam;
+    ASSERT_TRUE(Ends(k, link.seamLine, &seam));
+    const float s = Side(k);
+    for (const FPoint& p : {seam.a, seam.b}) EXPECT_NEAR(p.y, 2 + p.x / s, 2e-3f) << p.x;
+    EXPECT_NEAR(seam.a.x, kWidth, 2e-3f);
+    EXPECT_NEAR(seam.b.x, s - kWidth, 2e-3f);
+  }
+}
+
+// Width "2.5" typed for the bottom edge of a drawn square made a piece (its seam
+// lines 1 outside): the click near the edge's end at (12, 2) brings that corner's
+// numbered point along, but only the bottom edge takes the width, and its seam line
+// lies at the new width when the command completes, in every size.
+TEST_F(SeamCommandsTest, TypedWidthsGoToThePickedEdgeAndItsSeamLineAtOnce) {
+  DrawnPiece({{2, 2}, {12, 2}, {12, 10}, {2, 10}});
+  Seg seam;
+  ASSERT_TRUE(Ends(0, EdgeLink(0, 1).seamLine, &seam));
+  ASSERT_NEAR(seam.a.y, 1, 2e-3f) << "the seam lies outside the square";
+  driver->Start(11813);
+  driver->Click(11.5f, 2);
+  driver->RightClick(11.5f, 2);
+  driver->Type("2.5");
+  Finish();
+  EXPECT_FALSE(driver->RanAway());
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    SCOPED_TRACE(testing::Message() << "size " << k);
+    const CSeamEdgeLink bottom = EdgeLink(k, 1), right = EdgeLink(k, 2);
+    EXPECT_FLOAT_EQ(bottom.width[0], 2.5f);
+    EXPECT_FLOAT_EQ(bottom.width[1], 2.5f);
+    EXPECT_FLOAT_EQ(right.width[0], kWidth) << "the right edge was not picked";
+    EXPECT_FLOAT_EQ(right.width[1], kWidth) << "the right edge was not picked";
+    EXPECT_EQ(bottom.buildState[0] + bottom.buildState[1], 0) << "left to be built";
+    ASSERT_TRUE(Ends(k, bottom.seamLine, &seam));
+    EXPECT_NEAR(seam.a.y, -0.5f, 2e-3f);
+    EXPECT_NEAR(seam.b.y, -0.5f, 2e-3f);
+    ASSERT_TRUE(Ends(k, right.seamLine, &seam));
+    EXPECT_NEAR(seam.a.x, 13, 2e-3f);
+  }
+}
+
+// A triangle whose right edge is an arc from (15.4, 4.2) to (20.5, 12.6) bulging 2
+// into the piece, made a piece at width 1: the offset circle of the arc passes the
+// line's seams by at both of its corners. The cutting line is closed all round, in
+// every size.
+TEST_F(SeamCommandsTest, TheCuttingLineClosesWhereALineMeetsAnArcBulgingIn) {
+  const FPoint a{20.5f, 12.6f}, b{9.5f, 12.7f}, c{15.4f, 4.2f};
+  // The arc runs counter-clockwise from a to c about a centre outside the piece.
+  const FPoint centre{22.2544f, 5.78662f};
+  const float radius = 7.03563f;
+  const float from = std::atan2(a.y - centre.y, a.x - centre.x) / kRadian;
+  const float to = std::atan2(c.y - centre.y, c.x - centre.x) / kRadian + 360;
+  const float arc[5] = {centre.x, centre.y, radius, from, to};
+  const float middle = (from + to) / 2 * kRadian;
+  const FPoint onArc{centre.x + radius * std::cos(middle), centre.y + radius * std::sin(middle)};
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    data.Place(1, pieces[k], 1, *LineGeom(a.x, a.y, b.x, b.y));
+    data.Place(2, pieces[k], 1, *LineGeom(b.x, b.y, c.x, c.y));
+    data.Place(3, pieces[k], 1, kGeomArc, arc, nullptr);
+  }
+  MakeSeamPiece({{(a.x + b.x) / 2, (a.y + b.y) / 2}, {(b.x + c.x) / 2, (b.y + c.y) / 2}, onArc});
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    SCOPED_TRACE(testing::Message() << "size " << k);
+    for (int32_t n = 1; n <= 3; ++n) ASSERT_NE(EdgeLink(k, n).seamLine, 0) << "edge " << n;
+    const std::vector<Seg> line = CuttingLine(k, 3);
+    EXPECT_LT(WidestGap(line), 2e-3f) << "the cutting line is open";
+  }
+}
+
+// A line meeting a smooth curve at (10, 5) where the seam lines cross beyond the end
+// of the curve's seam: the corner lies at the width (1) from the line and from the
+// curve's direction at its end, the curve's seam run on to it by a straight piece and
+// the cutting line closed, in every size. The curve runs from (10, 5) through its
+// middle point to (0, 5); the line comes up the right side, or from (0, 0) to a point.
+TEST_F(SeamCommandsTest, ACornerBeyondTheEndOfACurveLiesAtTheWidth) {
+  struct Row {
+    const char* what;
+    float middle;  // the curve's middle point's height
+    bool pointed;  // the line from (0, 0), not up the right side from (10, 0)
+  } rows[] = {
+      {"a dipping top on a right angle", 2, false},
+      {"a rising top on a point", 10, true},
+  };
+  const int16_t three = 3;
+  const FPoint vertex{10, 5};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    data.ClearContents();
+    data.ClearJournal();
+    const float top[8] = {10, 5, 5, row.middle, 0, 5, 0, 0};
+    const FPoint from = row.pointed ? FPoint{0, 0} : FPoint{10, 0};
+    for (size_t k = 0; k < pieces.size(); ++k) {
+      if (!row.pointed) data.Place(1, pieces[k], 1, *LineGeom(0, 0, 10, 0));
+      data.Place(2, pieces[k], 1, *LineGeom(from.x, from.y, vertex.x, vertex.y));
+      data.Place(3, pieces[k], 1, kGeomSmoothCurve, top, &three);
+      data.Place(4, pieces[k], 1, *LineGeom(0, 5, 0, 0));
+    }
+    std::vector<FPoint> picks;
+    if (!row.pointed) picks.push_back({5, 0});
+    picks.push_back({(from.x + vertex.x) / 2, (from.y + vertex.y) / 2});
+    picks.push_back({5, row.middle});
+    picks.push_back({0, 2.5f});
+    MakeSeamPiece(picks);
+    for (size_t k = 0; k < pieces.size(); ++k) {
+      SCOPED_TRACE(testing::Message() << "size " << k);
+      CShape curveShape;
+      ASSERT_NE(driver->Controller().GetElement(PackElementId(3, pieces[k], 0), curveShape), 0);
+      const float tiny = 0.001f;
+      const FPoint inside = g_geometry.PointOf(g_geometry.PointAtDistance(
+          g_geometry.MakeElementFromShape(curveShape), &tiny, g_geometry.MakePoint(&vertex.x, &vertex.y)));
+      // The line's seam, cut at the corner: its end on the vertex's side.
+      Seg seam;
+      ASSERT_TRUE(Ends(k, EdgeLink(k, 2).seamLine, &seam));
+      const FPoint corner = std::hypot(seam.a.x - from.x, seam.a.y - from.y) >
+                                    std::hypot(seam.b.x - from.x, seam.b.y - from.y)
+                                ? seam.a
+                                : seam.b;
+      const auto fromLine = [&](FPoint a, FPoint b) {
+        return std::fabs((corner.x - a.x) * (b.y - a.y) - (corner.y - a.y) * (b.x - a.x)) / std::hypot(b.x - a.x, b.y - a.y);
+      };
+      EXPECT_NEAR(fromLine(from, vertex), kWidth, 2e-3f) << corner.x << ", " << corner.y;
+      EXPECT_NEAR(fromLine(inside, vertex), kWidth, 2e-3f) << corner.x << ", " << corner.y;
+      EXPECT_LT(WidestGap(CuttingLine(k, 4)), 2e-3f) << "the cutting line is open";
+    }
   }
 }
 
@@ -299,14 +500,7 @@ TEST_F(SeamCommandsTest, SeamPieceGetsItsBoundaryAndAttributeElement) {
   g_sysAttr.m_words[12] = 2;
   g_sysAttr.SetValue(&height, 13);
   g_sysAttr.SetValue(&length, 15);
-  for (size_t k = 0; k < pieces.size(); ++k) {
-    g_pieceTool.ResetSeamState(nullptr);
-    ASSERT_TRUE(g_pieceTool.SaveSeamState(static_cast<int>(k)));
-  }
-  data.CommitJournalStep(0);
-  // As in the studio between commands: no change tracking on, nothing noted.
-  data.GetChangedElements().RemoveAll();
-  data.SetChangeFlag(0);
+  BetweenCommands();
   const auto makePiece = [&] {
     driver->Start(11802);
     for (const FPoint& p : {FPoint{5, 0}, FPoint{10, 5}, FPoint{5, 10}, FPoint{0, 5}}) driver->Click(p.x, p.y);

@@ -23,7 +23,6 @@
 #include "control/ToolGeometry.h"
 #include "pattern/PatternHandle.h"
 #include "commands/PatternStepsPort.h"
-#include "commands/PatternToolAdapter.h"
 #include "commands/tests/SizedCommands.h"
 #include "control/ParamBranches.h"
 #include "control/StepConstructions.h"
@@ -71,7 +70,7 @@ class SplitSpreadCommandsTest : public SizedCommandsTest {
   }
   // The program's pattern tool and the step families its scripts run through.
   void Wire() {
-    run->groups.Tools().pattern = &PatternToolPort();
+    run->groups.Tools().pattern = &g_patternTool;
     C().SetStepFamily(ActionFamily::kRecordBranch, &branches);
     C().SetStepFamily(ActionFamily::kPatternPerSize, &perSize);
   }
@@ -375,10 +374,7 @@ TEST_F(SizedCommandsTest, SlashAndSpreadOnTheSampleSkirtFront) {
   }
   ASSERT_GE(above.size(), 2u);  // the waist and the upper side seam at least
   const std::string before = PatternBytes(skirt);
-  ToolCall call;
-  call.refs = refs;
-  call.mode = 1;
-  ASSERT_EQ(PatternToolPort().Run(PatternOperation::kSpreadPiece, driver.Controller(), call), 0);
+  ASSERT_EQ(g_patternTool.Spread(driver.Controller(), 1, refs), 0);
   Picture(skirt, kFront, window, "pattern_spread_skirt_1_after");
 
   // Above the hip nothing moved; below it the hem spread out past both old corners.

@@ -4,25 +4,44 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "commands/tests/GroupFixture.h"
 #include "control/ParamBranches.h"
 #include "tools/draw/DrawTool.h"
+#include "tools/pattern/PatternTool.h"
 
 namespace {
 
-class CTools : public CPatternToolOps {
+// A pattern tool that notes the operations the group hands it, by name and mode, and
+// answers as told.
+class CTools : public CPatternTool {
  public:
-  int32_t Run(PatternOperation op, CDesignController&, const ToolCall& call) override {
-    pattern.push_back({static_cast<int>(op), call.mode});
-    if (call.record != nullptr) recordWord = static_cast<int16_t>(call.record[0] | (call.record[1] << 8));
-    if (call.refs != nullptr) slot2 = call.refs[2];
-    return answer;
+  int16_t MoveDart(CToolController&, int16_t mode, CGeoRef* refs) override { return Note("MoveDart", mode, refs); }
+  int16_t MakePleat(CToolController&, int16_t mode, CGeoRef* refs) override { return Note("MakePleat", mode, refs); }
+  int16_t Spread(CToolController&, int16_t mode, CGeoRef* refs) override { return Note("Spread", mode, refs); }
+  int16_t AddDartFoldLine(CToolController&, CGeoRef* refs) override { return Note("AddDartFoldLine", 0, refs); }
+  int16_t MakeDart(CToolController&, const uint8_t* record, CGeoRef* refs, bool) override {
+    if (record != nullptr) recordWord = static_cast<int16_t>(record[0] | (record[1] << 8));
+    return Note("MakeDart", 0, refs);
   }
-  std::vector<std::pair<int, int16_t>> pattern;
+  CGeoRef MakeCollar(CToolController&, int16_t mode, CGeoRef* refs) override {
+    Note("MakeCollar", mode, refs);
+    return {};
+  }
+  std::vector<std::pair<std::string, int16_t>> pattern;
   int16_t recordWord = 0;
   CGeoRef slot2;
-  int32_t answer = 0;
+  int16_t answer = 0;
+
+ private:
+  int16_t Note(const char* op, int16_t mode, CGeoRef* refs) {
+    pattern.push_back({op, mode});
+    if (refs != nullptr) slot2 = refs[2];
+    return answer;
+  }
 };
 
 class ToolHandOffTest : public GroupFixture {
@@ -67,11 +86,8 @@ TEST_F(ToolHandOffTest, ConstructionsPassTheirModesAndFailWithSeventeen) {
   pleat.SetWord(0, 9);
   ASSERT_TRUE(pleat.Write(11201));
   EXPECT_EQ(Run(4, 1, 11), 2);
-  using P = PatternOperation;
-  EXPECT_EQ(tools.pattern, (std::vector<std::pair<int, int16_t>>{{static_cast<int>(P::kMoveDart), 4},
-                                                                 {static_cast<int>(P::kMakePleat), 5},
-                                                                 {static_cast<int>(P::kSpreadPiece), 2},
-                                                                 {static_cast<int>(P::kMakePleat), 9}}));
+  EXPECT_EQ(tools.pattern, (std::vector<std::pair<std::string, int16_t>>{
+                               {"MoveDart", 4}, {"MakePleat", 5}, {"Spread", 2}, {"MakePleat", 9}}));
   tools.answer = 1;
   EXPECT_EQ(Run(4, 1, 1), 17);
   EXPECT_EQ(Run(4, 1, 3), 2);  // each size's dart: 2 whatever it reports

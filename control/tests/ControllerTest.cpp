@@ -354,6 +354,23 @@ TEST_F(ControllerTest, ATypedCommandNameBeginsThatCommandEvenWhileAnotherRuns) {
   EXPECT_EQ(Controller().OnViewMessage(kInputKeyIn, kKeyEnter, reinterpret_cast<intptr_t>("12")), 1);
 }
 
+// A step that waits for a typed text takes a command's typed name as its text; the
+// step after it, a point step, takes the name as the command's again.
+TEST_F(ControllerTest, ATypedTextStepTakesACommandsNameAsItsText) {
+  Load({{171, Chain("PP")}, {172, Chain("TP")}}, "1\n0,171,1,nest\n");
+  driver->Start(172);
+  driver->ClearReplies();
+  driver->Type("nest");
+  ASSERT_NE(Script(), nullptr);
+  EXPECT_EQ(Script()->GetCommandId(), 172);
+  EXPECT_EQ(Controller().GetNestedCount(), 0);
+  EXPECT_EQ(Script()->m_currentStep, 1) << "the text step did not take the text";
+  EXPECT_FALSE(Script()->m_pickedFirst[0].IsEmpty());
+  driver->Type("nest");
+  EXPECT_EQ(Controller().GetNestedCount(), 1);
+  EXPECT_EQ(Script()->GetCommandId(), 171);
+}
+
 TEST_F(ControllerTest, ATypedValueIsTheStepsInput) {
   Load({{180, Chain("SPP")}});
   driver->Start(180);

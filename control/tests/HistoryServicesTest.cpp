@@ -12,6 +12,7 @@
 #include "formula/ConstructionRecords.h"
 #include "formula/HistoryStep.h"
 #include "formula/ParametricPattern.h"
+#include "pattern/PatternHandle.h"
 
 namespace {
 
@@ -151,6 +152,33 @@ TEST_F(HistoryServicesTest, ReplayStepsRunsCountStepsFromFirst) {
     EXPECT_EQ(group.ran, row.ran);
     EXPECT_EQ(Commands().size(), static_cast<size_t>(kSteps));  // a replay keeps the steps
   }
+}
+
+TEST_F(HistoryServicesTest, AReplayedStepWhoseElementIsGoneIsTold) {
+  // Steps 2 and 4 name element 9, which the pattern does not have: their points keep
+  // their last place, and the replay now says which steps they are.
+  CIntArray sizes;  // the records are evaluated in the sizes of the list
+  sizes.Add(size);
+  Controller().SetSizeList(sizes);
+  data.GetStepList().Clear();
+  for (int k = 0; k < kSteps; ++k) {
+    CHistoryStep step;
+    step.m_commandId = static_cast<int16_t>(kFirstCommand + k);
+    step.m_masterPiece = static_cast<int16_t>(size);
+    const FPoint at{1, 0};
+    const char* tag = k == 1 || k == 3 ? "END(E9,1,0)" : "END(E1,1,0)";
+    auto point = std::make_unique<CPointRecord>();
+    point->Capture(&Controller(), g_geometry.MakeTaggedPoint(2, &at, &at, 0, GetPatternHandle(&data), 0, tag), 0);
+    step.AddRecord(std::move(point));
+    step.AddRecord(std::make_unique<CStepEndRecord>());
+    data.GetStepList().AddCommittedCopy(step);
+  }
+  Controller().ReplaySteps(1, kSteps);
+  EXPECT_EQ(driver->MessageBoxes(), (std::vector<std::string>{
+                                        "Replayed steps 2, 4 lost the element their input named: their points stay "
+                                        "where they last stood."}));
+  Controller().ReplaySteps(1, 1);
+  EXPECT_EQ(driver->MessageBoxes().size(), 1u);
 }
 
 TEST_F(HistoryServicesTest, GetHistoryStepCountsFromOne) {

@@ -6,6 +6,7 @@
 
 #include "base/ElementKinds.h"
 #include "base/FileStream.h"
+#include "base/StreamIO.h"
 #include "base/RecordLayout.h"
 #include "pattern/LayerPiece.h"
 #include "pattern/NamedValues.h"
@@ -111,38 +112,43 @@ int CCutList::Write(CFileStream& stream) const {
 
 int CCutList::Read(CFileStream& stream) {
   Clear();
+  if (ReadBody(stream)) return 0;
+  // Whatever stopped the read, the stream's error says where.
+  if (stream.LastReadError().Ok()) ReadDamaged(stream, "cut list", __LINE__);
+  Clear();
+  return 1;
+}
+
+bool CCutList::ReadBody(CFileStream& stream) {
   CRecordReader r(stream);
   int32_t mark = 0;
-  r.I32(&mark, "file mark");
-  WriteShapeGroupVersion(0, stream);
-  WriteShapeVersion(0, stream);
-  ReadText(r, m_title);
+  if (!r.I32(&mark, "file mark")) return false;
+  if (mark != kFileMark) return r.Fail("file mark", __LINE__);
+  if (WriteShapeGroupVersion(0, stream) != 0 || WriteShapeVersion(0, stream) != 0) return false;
   int32_t count = 0;
-  if (!r.I32(&count, "item count")) return 0;
-  if (!r.CheckCount(count, kMaxCutListItems, kLeastItemBytes, "item count")) {
-    Clear();
-    return 1;
-  }
+  if (!ReadText(r, m_title) || !r.I32(&count, "item count") ||
+      !r.CheckCount(count, kMaxCutListItems, kLeastItemBytes, "item count"))
+    return false;
   for (int32_t i = 0; i < count; ++i) {
     auto item = std::make_unique<CCutListItem>();
-    if (item->Read(stream) != 0) {
-      Clear();
-      return 1;
-    }
+    if (item->Read(stream) != 0) return false;
     m_items.push_back(std::move(item));
   }
   for (int k = 0; k < kSlots; ++k)
-    if (!ReadText(r, m_materials[static_cast<size_t>(k)])) return 0;
+    if (!ReadText(r, m_materials[static_cast<size_t>(k)])) return false;
+  // A list of ten materials or fewer ends with the ten names.
+  if (r.Remaining() == 0) return true;
   int32_t more = 0;
-  if (r.Remaining() < 4 || !r.I32(&more, "further materials") ||
+  if (!r.I32(&more, "further materials") ||
       !r.CheckCount(more, kMaxCutListMaterials - kSlots, 4, "further materials"))
-    return 0;
+    return false;
   for (int32_t k = 0; k < more; ++k) {
     CString name;
-    if (!ReadText(r, name)) return 0;
+    if (!ReadText(r, name)) return false;
     m_materials.push_back(name);
   }
-  return 0;
+  if (r.Remaining() != 0) return r.Fail("bytes after the material names", __LINE__);
+  return true;
 }
 
 void CCutList::CountMaterials() {
@@ -205,7 +211,10 @@ std::vector<std::pair<const uint8_t*, MaterialEntry>> MaterialEntries(const CLay
     if (shape == nullptr || shape->GetType() != kGeomPieceInfo) continue;
     const auto* block = static_cast<const uint8_t*>(shape->GetGeomDataPtr());
     if (block == nullptr) continue;
-    for (size_t e = 0; e < PieceRec::kMaxItems; ++e) {
+    // Only the counted entries: those are what the pattern file keeps, so a list
+    // of a pattern read back is the list of the pattern saved.
+    const auto items = static_cast<size_t>(std::clamp<int>(RecI16(block, PieceRec::kItemCount), 0, PieceRec::kMaxItems));
+    for (size_t e = 0; e < items; ++e) {
       MaterialEntry m{BlockText(block, PieceRec::kItemNames + e * PieceRec::kNameRoom, PieceRec::kNameRoom),
                       RecI16(block, PieceRec::kItemNumbers + e * 2)};
       if (m.quantity != 0 && !m.name.empty()) out.emplace_back(block, std::move(m));

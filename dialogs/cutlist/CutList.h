@@ -60,7 +60,8 @@ class CCutList : public CObject {
   void Clear();
   // 0, or 1 when an item or its record could not be written.
   int Write(CFileStream& stream) const;
-  // Clears first; 0, or 1 when an item record failed (the list is then cleared).
+  // Clears first; 0, or 1 when the file is short or damaged anywhere (the list is
+  // then cleared and the stream's read error says where).
   int Read(CFileStream& stream);
 
   int SlotCount() const { return static_cast<int>(m_materials.size()); }
@@ -77,6 +78,9 @@ class CCutList : public CObject {
   CString m_title;
   std::vector<CString> m_materials;  // slot names, kSlots or more; a name may be empty
   std::vector<std::unique_ptr<CCutListItem>> m_items;
+
+ private:
+  bool ReadBody(CFileStream& stream);
 };
 
 // The counts a quantity q of a piece attribute block gives: q of 1 or more cut plain;

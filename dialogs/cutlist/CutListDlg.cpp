@@ -6,10 +6,12 @@
 
 #include "base/FileStream.h"
 #include "base/Folders.h"
+#include "base/StreamIO.h"
 #include "studio/StudioController.h"
 #include "dialogs/cutlist/CutListPrint.h"
 #include "dialogs/tool/ToolDialog.h"
 #include "formula/PatternModel.h"
+#include "platform/sys/MessageBox.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Print.h"
@@ -250,8 +252,16 @@ void CCutListDlg::OnLButtonUp(UINT flags, CPoint point) {
 bool CCutListDlg::LoadFile(const std::string& path) {
   CFileStream in;
   if (!in.Open(path.c_str(), 0)) return false;
-  if (m_list.Read(in) != 0) m_list.Clear();
+  // Read into a list of its own: a damaged file leaves the list shown as it was.
+  CCutList read;
+  if (read.Read(in) != 0) {
+    AfxMessageBox(DamagedFileText(path.c_str(), in.LastReadError()).c_str(), MB_OK | MB_ICONWARNING);
+    return false;
+  }
   in.Close();
+  m_list.m_title = read.m_title;
+  m_list.m_materials.swap(read.m_materials);
+  m_list.m_items.swap(read.m_items);
   m_list.CountMaterials();
   m_selected = nullptr;
   ShowSelected();

@@ -246,6 +246,7 @@ void CRuleTableDlg::StoreGrid() {
   // Only what was typed is stored: a value shown rounded to the display unit is not
   // written back over the exact one, and a name left alone keeps its label.
   CLabeledTable& t = m_rules.GetTable();
+  bool refused = false;  // one box for a pass
   for (int i = 0; i < kRuleRows; ++i) {
     const int q = m_vPos + i;
     Cell& name = m_names[2 * i];
@@ -265,7 +266,22 @@ void CRuleTableDlg::StoreGrid() {
         Cell& c = m_values[line][j];
         const int s = m_hPos + j;
         // Writes outside the table do nothing.
-        if (c.text != c.shown && s < m_sizeCount) t.SetCell(s + 1, 2 * q + 1 + k, g_unitSetting.ParseLength(c.text.c_str()));
+        if (c.text == c.shown || s >= m_sizeCount) continue;
+        float cm = 0;
+        // A text that is no length as a whole ("12,5" is not 12) is refused, naming
+        // the cell; the cell shows its value again.
+        if (!c.text.empty() && !ParseWholeLength(g_unitSetting, c.text.c_str(), &cm)) {
+          if (!refused) {
+            char message[512];
+            std::snprintf(message, sizeof message, "Rule %.64s, %s of size %d: \"%.64s\" is no length.",
+                          name.text.c_str(), k == 0 ? "x" : "y", s + 1, c.text.c_str());
+            AfxMessageBox(message, MB_OK | MB_ICONWARNING);
+            refused = true;
+          }
+          c.text = c.shown;
+          continue;
+        }
+        t.SetCell(s + 1, 2 * q + 1 + k, cm);
       }
     }
   }

@@ -74,7 +74,8 @@ void DropUnnamedRules(CLabeledTable& t) {
 }
 
 int WriteRuleTable(CFileStream& out, const CLabeledTable& table, int32_t baseIndex) {
-  if (!WriteI32(out, baseIndex)) return 1;
+  // The reader refuses a cell without a finite number: do not write one.
+  if (!table.CellsFinite() || !WriteI32(out, baseIndex)) return 1;
   return table.Write(out);
 }
 
@@ -99,7 +100,7 @@ int WriteRuleTableFile(const char* path, const CLabeledTable& table, int32_t bas
 int ParseRuleTableFile(CFileStream& in, int32_t* baseIndex, CLabeledTable& table, CReadError* error) {
   CLabeledTable read;
   int32_t base = 0;
-  const bool ok = ReadI32(in, base, "rule file base size") && read.Read(in) == 0;
+  const bool ok = ReadI32(in, base, "rule file base size") && read.Read(in, "rule cell") == 0;
   if (error != nullptr) {
     *error = in.LastReadError();
     if (!ok && error->Ok()) error->kind = ReadErrorKind::kTruncated;

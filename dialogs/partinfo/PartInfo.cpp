@@ -3,9 +3,11 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "base/ElementKinds.h"
 #include "base/FileStream.h"
+#include "base/StreamIO.h"
 #include "base/RecordLayout.h"
 #include "pattern/PrimRecords.h"
 #include "pattern/Shape.h"
@@ -315,6 +317,20 @@ int CPartInfoSheet::Write(CFileStream& stream) const {
   return tail.Ok() ? 0 : -1;
 }
 
+void CPartInfoSheet::Swap(CPartInfoSheet& other) noexcept {
+  std::swap(m_name, other.m_name);
+  std::swap(m_factor, other.m_factor);
+  std::swap(m_secondTotal, other.m_secondTotal);
+  std::swap(m_mainTotal, other.m_mainTotal);
+  std::swap(m_weightedSecondTotal, other.m_weightedSecondTotal);
+  std::swap(m_weightedMainTotal, other.m_weightedMainTotal);
+  std::swap(m_totalLength, other.m_totalLength);
+  std::swap(m_secondText, other.m_secondText);
+  std::swap(m_pieceCount, other.m_pieceCount);
+  std::swap(m_remark, other.m_remark);
+  m_groups.swap(other.m_groups);
+}
+
 int CPartInfoSheet::Read(CFileStream& stream) {
   Clear();
   int32_t version = 0, groups = 0;
@@ -347,19 +363,23 @@ int CPartInfoSheet::Read(CFileStream& stream) {
 // ---------------------------------------------------------------------------
 // Files
 
-int ReadPartInfoBytes(const uint8_t* data, size_t size, CPartInfoSheet& sheet) {
+int ReadPartInfoBytes(const uint8_t* data, size_t size, CPartInfoSheet& sheet, CReadError* error) {
   CFileStream stream;
   if (!stream.OpenBytes(data, size)) {
     sheet.Clear();
+    if (error != nullptr) *error = CReadError{ReadErrorKind::kTruncated, 0, "part information file", "", 4, 0, __LINE__};
     return -1;
   }
-  if (sheet.Read(stream) != 0) return -1;
+  int result = sheet.Read(stream);
   // The file is the sheet record and nothing else.
-  if (stream.BytesRemaining() != 0) {
+  if (result == 0 && stream.BytesRemaining() != 0) {
+    ReadDamaged(stream, "bytes after the sheet", __LINE__, stream.BytesRemaining());
     sheet.Clear();
-    return -1;
+    result = -1;
   }
-  return 0;
+  if (result != 0 && stream.LastReadError().Ok()) ReadDamaged(stream, "part information sheet", __LINE__);
+  if (error != nullptr) *error = stream.LastReadError();
+  return result;
 }
 
 std::vector<uint8_t> PartInfoBytes(const CPartInfoSheet& sheet) {
@@ -369,11 +389,14 @@ std::vector<uint8_t> PartInfoBytes(const CPartInfoSheet& sheet) {
   return w != nullptr ? std::vector<uint8_t>(w->Bytes().begin(), w->Bytes().end()) : std::vector<uint8_t>();
 }
 
-int ReadPartInfoFile(const char* path, CPartInfoSheet& sheet) {
+int ReadPartInfoFile(const char* path, CPartInfoSheet& sheet, CReadError* error) {
   CFileStream stream;
-  if (!stream.Open(path, 0, false)) return -1;
+  if (!stream.Open(path, 0, false)) {
+    if (error != nullptr) *error = CReadError{ReadErrorKind::kTruncated, 0, "part information file", "", 4, 0, __LINE__};
+    return -1;
+  }
   const std::vector<uint8_t> bytes = stream.TakeBytes();
-  return ReadPartInfoBytes(bytes.data(), bytes.size(), sheet);
+  return ReadPartInfoBytes(bytes.data(), bytes.size(), sheet, error);
 }
 
 int WritePartInfoFile(const char* path, const CPartInfoSheet& sheet) {

@@ -15,6 +15,7 @@
 #include "platform/core/String.h"
 
 class CFileStream;
+struct CReadError;
 
 namespace PartInfoLimits {
 constexpr int32_t kMaxText = 4096;       // bytes of a name, remark or text
@@ -98,6 +99,9 @@ class CPartInfoSheet : public CObject {
   ~CPartInfoSheet() override = default;
 
   void Clear();
+  // Exchanges the whole contents, so an open can read into a sheet of its own and
+  // hand it over only when the whole file was read.
+  void Swap(CPartInfoSheet& other) noexcept;
   int Write(CFileStream& stream) const;
   int Read(CFileStream& stream);  // a failed read leaves the sheet empty
   int GroupCount() const { return static_cast<int>(m_groups.size()); }
@@ -121,8 +125,9 @@ class CPartInfoSheet : public CObject {
 // Whole part information files: the sheet record from the first byte to the last.
 // Reading refuses a file with bytes after the record; a failed read leaves the sheet
 // empty. Saving writes a temporary and renames it over the file. 0, or -1.
-int ReadPartInfoFile(const char* path, CPartInfoSheet& sheet);
+// `error` gets where a damaged file stopped.
+int ReadPartInfoFile(const char* path, CPartInfoSheet& sheet, CReadError* error = nullptr);
 int WritePartInfoFile(const char* path, const CPartInfoSheet& sheet);
 // The same record to and from bytes in memory.
-int ReadPartInfoBytes(const uint8_t* data, size_t size, CPartInfoSheet& sheet);
+int ReadPartInfoBytes(const uint8_t* data, size_t size, CPartInfoSheet& sheet, CReadError* error = nullptr);
 std::vector<uint8_t> PartInfoBytes(const CPartInfoSheet& sheet);

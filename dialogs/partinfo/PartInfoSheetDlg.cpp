@@ -6,6 +6,7 @@
 
 #include "base/FileStream.h"
 #include "base/Folders.h"
+#include "base/StreamIO.h"
 #include "dialogs/partinfo/PartInfoDlg.h"
 #include "platform/sys/MessageBox.h"
 #include "platform/ui/CommonDialogs.h"
@@ -180,7 +181,14 @@ void CPartInfoSheetDlg::OnOpen() {
   CFileStream stream;
   if (!stream.Open(path.GetString(), 0)) return;  // the stream has said why
   const std::vector<uint8_t> bytes = stream.TakeBytes();
-  ReadPartInfoBytes(bytes.data(), bytes.size(), *m_sheet);  // a bad file leaves the sheet empty
+  // Read into a sheet of its own: a damaged file leaves the session's sheet as it was.
+  CPartInfoSheet read;
+  CReadError error;
+  if (ReadPartInfoBytes(bytes.data(), bytes.size(), read, &error) != 0) {
+    AfxMessageBox(DamagedFileText(path.GetString(), error).c_str(), MB_OK);
+    return;
+  }
+  m_sheet->Swap(read);
   m_table.SetCurrentGroupNumber(0);
   m_table.ShowGroup();
 }

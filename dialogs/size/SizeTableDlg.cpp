@@ -2,6 +2,7 @@
 #include "dialogs/size/SizeTableDlg.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -308,6 +309,7 @@ void CSizeTableDlg::StoreGrid() {
     if (m_shown[j].m_hWnd != nullptr) m.data.records[static_cast<size_t>(r)].shown = m_shown[j].GetCheck() == BST_CHECKED ? 1 : 0;
   }
   const int measures = m.MeasureCount();
+  bool refused = false;  // one box for a pass
   for (int i = 0; i < kRows; ++i) {
     const int mi = m_firstMeasure + i;
     if (mi >= measures) continue;
@@ -323,8 +325,23 @@ void CSizeTableDlg::StoreGrid() {
     }
     for (int j = 0; j < kColumns; ++j) {
       const int r = RecordAt(j);
-      const Cell& c = m_values[i][j];
-      if (r >= 0 && c.text != c.shown) m.data.table.SetCell(r + 1, mi + 1, g_unitSetting.ParseLength(c.text.c_str()));
+      Cell& c = m_values[i][j];
+      if (r < 0 || c.text == c.shown) continue;
+      float cm = 0;
+      // A text that is no length as a whole ("12,5" is not 12) is refused, naming
+      // the measure and the size; the cell shows its value again.
+      if (!c.text.empty() && !ParseWholeLength(g_unitSetting, c.text.c_str(), &cm)) {
+        if (!refused) {
+          char message[512];
+          std::snprintf(message, sizeof message, "Measure %.64s of size %.64s: \"%.64s\" is no length.",
+                        m_names[i].text.c_str(), m_sizeNames[j].text.c_str(), c.text.c_str());
+          AfxMessageBox(message, MB_OK | MB_ICONWARNING);
+          refused = true;
+        }
+        c.text = c.shown;
+        continue;
+      }
+      m.data.table.SetCell(r + 1, mi + 1, cm);
     }
   }
   // What is stored is what the cells show now.

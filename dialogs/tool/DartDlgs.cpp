@@ -15,8 +15,11 @@ END_MESSAGE_MAP()
 CDartDlg::CDartDlg() : CToolDialog(IDD, kRecordSize, CancelKind::kAsEdited) {}
 
 void CDartDlg::SetDefaults() {
-  for (size_t at : {kKind, kOpen, kDirection, kLegs, kChoice, kSmooth, kSwitch2032, kSwitch2033, kSwitch2030})
+  for (size_t at : {kKind, kOpen, kDirection, kLegs, kChoice, kSmooth, kSwitch2033, kSwitch2030})
     m_record.SetWord(at, 1);
+  // The legs are kept unless the user unticks them: a dart without legs is only a
+  // gap in the outline.
+  m_record.SetWord(kSwitch2032, 2);
   m_record.SetText(kFormula1, kFormulaWidth, "2");
   m_record.SetText(kFormula2, kFormulaWidth, "5");
   m_record.SetFloat(kLength1009, 1.0f);

@@ -293,6 +293,64 @@ TEST(DashStyles, PainterStepsCodes101To200AlongAllPaths) {
   SetFlattenLineStyles(nullptr);
 }
 
+TEST(DashStyles, PiecesFinerThanTheDeviceShowsRunTogether) {
+  // With the device's smallest length given, dots and gaps it cannot show join into
+  // one piece: a style of many tiny dots gave a piece for every dot and gap.
+  struct Row {
+    const char* name;
+    float dash, gap, dot;
+    int16_t dots;
+    float smallest;
+    std::vector<Piece> first;  // the first pieces
+    size_t count;              // all pieces on 0..20
+  };
+  const Row rows[] = {
+      {"300 dots of 0.0001 are one dot run of 0.0599", 1, 0.5f, 1e-4f, 300, 0.0025f,
+       {{0, 0, 1, 0}, {1.5f, 0, 1.5599f, 0}, {2.0599f, 0, 3.0599f, 0}}, 19},  // 9 periods of 2.0599 and a dash
+      {"visible dots stay apart", 1, 0.5f, 0.25f, 2, 0.0025f,
+       {{0, 0, 1, 0}, {1.5f, 0, 1.75f, 0}, {2, 0, 2.25f, 0}, {2.75f, 0, 3.75f, 0}}, 22},  // 7 periods of 2.75
+      {"no device: each dot", 1, 0.5f, 1e-4f, 300, 0, {{0, 0, 1, 0}, {1.5f, 0, 1.5001f, 0}}, 2710},  // 301 a period
+      {"no gap shows: the line is solid", 1e-3f, 1e-3f, 0, 0, 0.01f, {{0, 0, 20, 0}}, 1},
+      {"tiny dashes with a gap that shows", 1e-4f, 0.5f, 0, 0, 0.01f, {{0, 0, 1e-4f, 0}, {0.5001f, 0, 0.5002f, 0}}, 40},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    DashPhases phases;
+    phases.dash = row.dash, phases.gap = row.gap, phases.dot = row.dot, phases.dots = row.dots;
+    std::vector<Piece> got;
+    StepDashPhases(
+        phases, {{0, 0}, {20, 0}},
+        [&](const FPoint& a, const FPoint& b, bool) {
+          got.push_back({a.x, a.y, b.x, b.y});
+          return false;
+        },
+        row.smallest);
+    EXPECT_EQ(got.size(), row.count);
+    ASSERT_GE(got.size(), row.first.size());
+    for (size_t i = 0; i < row.first.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_NEAR(got[i].x1, row.first[i].x1, 1e-4);
+      EXPECT_NEAR(got[i].x2, row.first[i].x2, 1e-4);
+    }
+  }
+
+  // On screen the device unit is one pixel, 0.1 here: a line 8 long gives no more
+  // pieces than it has pixels, where 8000 dashes and gaps of 0.001 gave 4000.
+  PainterFixture f;
+  f.painter.m_lineHook = 1;
+  CDashDotLineStyle dots;
+  dots.m_dash = 1, dots.m_gap = 1, dots.m_dot = 1e-3f, dots.m_dotCount = 500;
+  CDashLineStyle fine;
+  SetDash(fine, 1e-3f, 1e-3f);
+  for (CDashLineStyle* style : {static_cast<CDashLineStyle*>(&dots), &fine}) {
+    f.painter.lines.clear();
+    const float line[4] = {1, 5, 9, 5};
+    EXPECT_EQ(style->DrawAlongPath(f.painter, kGeomLine, line, nullptr), kClassInside);
+    EXPECT_GE(f.painter.lines.size(), 1u);
+    EXPECT_LE(f.painter.lines.size(), 8u);
+  }
+}
+
 TEST(DashStyles, ScreenRendererFollowsTheReverseFlagAndGivesItBack) {
   PainterFixture f;
   f.painter.m_lineHook = 1;

@@ -271,4 +271,32 @@ TEST_F(CommandStepTest, KeyInValuesMoveTheInputPoint) {
   EXPECT_EQ(v, 14);
 }
 
+TEST_F(CommandStepTest, TypedNumbersCountInTheDisplayUnitAsInTheToolDialogs) {
+  // The key-in bar took a product's factor as a plain number: "3*2" in millimetres gave
+  // 6 cm where a tool dialog gives 0.6, "10/4" in inches 2.5 cm for 6.35.
+  struct Row {
+    const char* text;
+    int16_t unit;
+    float cm;
+  };
+  const Row rows[] = {
+      {"3*2", kUnitMM, 0.6f},          {"10/4", kUnitInch, 6.35f},        {"10/4+2", kUnitMM, 0.45f},
+      {"2*(3+4)", kUnitMM, 1.4f},      {"2*(3+4)", kUnitCM, 14.0f},       {"SIN(30)*10", kUnitMM, 0.5f},
+      {"SIN(30)*10", kUnitCM, 5.0f},   {"12.5", kUnitMM, 1.25f},          {"1+2", kUnitInch, 7.62f},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.text) + " unit " + std::to_string(row.unit));
+    g_unitSetting.SetUnit(row.unit);
+    CCommandScript& s = StepOf('D');
+    ASSERT_EQ(Parse(row.text), 5);
+    float keyed = 0;
+    context.EvaluateKeyInText(s.m_xExpression, &keyed);
+    EXPECT_NEAR(keyed, row.cm, 1e-4) << s.m_xExpression;
+    const float dialog = EvaluateTypedLength(row.text, g_unitSetting, [&](const std::string& t) {
+      return formula.EvaluateText(&context, t.c_str(), static_cast<int>(t.size()));
+    });
+    EXPECT_NEAR(dialog, row.cm, 1e-4);
+  }
+}
+
 }  // namespace

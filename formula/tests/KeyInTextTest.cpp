@@ -34,8 +34,23 @@ TEST(KeyInText, Normalised) {
       {"x", kPointStep, kUnitCM, ""},
       {"y", kPointStep, kUnitCM, ""},
       {"12.5", kPointStep, kUnitMM, "1.250"},
-      {"2*3", kPointStep, kUnitMM, "2*3"},  // factors stay as typed
-      {"10/4+2", kPointStep, kUnitMM, "10/4+0.200"},
+      // A product or quotient counts whole in the display unit, its names turned into
+      // display units first; in centimetres it stays as typed.
+      {"2*3", kPointStep, kUnitMM, "(2*3)*0.1"},
+      {"10/4+2", kPointStep, kUnitMM, "(10/4+2)*0.1"},
+      {"10/4", kPointStep, kUnitInch, "(10/4)*2.54"},
+      {"[W]*2", kPointStep, kUnitMM, "(([W]/0.1)*2)*0.1"},
+      {"2*3,5", kPointStep, kUnitMM, "x(2*3)*0.1y0.500"},
+      {"dx10/4,dy1", kPointStep, kUnitInch, "dx(10/4)*2.54dy2.540"},
+      // Function names and parentheses are no names; a comma inside them splits nothing.
+      {"SIN(30)*10", kPointStep, kUnitCM, "(SIN(30)*10)"},
+      {"SIN(30)*10", kPointStep, kUnitMM, "(SIN(30)*10)*0.1"},
+      {"2*(3+4)", kPointStep, kUnitCM, "(2*(3+4))"},
+      {"2*(3+4),W", kPointStep, kUnitMM, "x(2*(3+4))*0.1y[W]"},
+      {"MAX(2,3)", kPointStep, kUnitCM, "(MAX(2,3))"},
+      // Blanks inside brackets belong to the name.
+      {"[Back waist]+1", kPointStep, kUnitMM, "[Back waist]+0.100"},
+      {"[Back waist]/2, 3", kPointStep, kUnitCM, "x[Back waist]/2y3.000"},
       {"W*2", kPointStep, kUnitCM, "[W]*2"},
       {"W+20", kPointStep, kUnitMM, "[W]+2.000"},
       {"Waist/2,3", kPointStep, kUnitCM, "x[Waist]/2y3.000"},

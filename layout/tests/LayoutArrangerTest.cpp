@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "layout/LayoutArranger.h"
@@ -156,6 +158,22 @@ TEST(LayoutArrangerTest, TurnAndIntervals) {
   EXPECT_FLOAT_EQ(pieceLeftOfB - pieceRightOfA, 1.0f);
 }
 
+TEST(LayoutArrangerTest, IntervalsThatLeaveNoBoxThatFitsPlaceNothingAndSaySo) {
+  // A NaN interval gave boxes no width: the widest was never found and the strips
+  // indexed the pending list at -1. An interval of 1e30 leaves every box higher than
+  // the sheet. Either way nothing is placed and the arrangement says so.
+  for (float gap : {std::nanf(""), 1e30f, std::numeric_limits<float>::infinity()}) {
+    for (bool pages : {false, true}) {
+      SCOPED_TRACE(std::to_string(gap) + (pages ? " pages" : " strips"));
+      CLayoutArranger arranger(Settings(1, gap, gap));
+      AddSizes(arranger, {{10, 5}, {20, 8}});
+      arranger.SetSheet(CBoundBox(0, 0, 600, 160));
+      EXPECT_FALSE(pages ? arranger.ArrangePages() : arranger.ArrangeStrips());
+      EXPECT_EQ(arranger.GetResultCount(), 0);
+    }
+  }
+}
+
 // ---- property check
 
 struct Quad {
@@ -204,7 +222,8 @@ TEST(LayoutArrangerTest, RandomSetsNeverOverlapAndStayOnTheSheet) {
     }
     arranger.SetSheet(CBoundBox(0, 0, 600, width));
     arranger.SetPageLength(75.0f);
-    ASSERT_TRUE(pages ? arranger.ArrangePages() : arranger.ArrangeStrips());
+    const bool arranged = pages ? arranger.ArrangePages() : arranger.ArrangeStrips();
+    ASSERT_EQ(arranged, arranger.GetResultCount() > 0);  // false only when nothing fits
 
     // The piece each result holds: its own box, turned as reported, centred in the
     // result's box.

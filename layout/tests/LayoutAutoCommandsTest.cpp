@@ -13,6 +13,7 @@
 
 #include "layout/LayoutAutoCommands.h"
 #include "layout/LayoutSettings.h"
+#include "layout/tests/LayoutDialogTest.h"
 #include "layout/tests/LayoutSheetKit.h"
 #include "shell/DocCommand.h"
 
@@ -259,6 +260,43 @@ TEST(LayoutAutoCommandsTest, NothingToLayKeepsTheSheetAndPiecesThatDoNotFitStay)
   EXPECT_EQ(narrow.view.GetPlacedAt(1)->m_refLine, turned);
   EXPECT_EQ(narrow.browse.GetPiece(0, 2)->m_available, 0);
   EXPECT_EQ(narrow.browse.GetPiece(2, 0)->m_available, 0);
+}
+
+// The messages come from the program folder's text table.
+class LayoutAutoMessagesTest : public layouttest::LayoutDialogTest {};
+
+TEST_F(LayoutAutoMessagesTest, UnusableIntervalsKeepTheSheetAndAreSaid) {
+  // A NaN or negative interval in the file is refused when read; 1e30 is read but
+  // leaves nothing that fits. The sheet, the sources and the undo list stay as they were.
+  struct Row {
+    const char* name;
+    float gap;
+    const char* said;  // the start of the message
+  };
+  const Row rows[] = {
+      {"NaN", std::nanf(""), "$$14502.par is damaged (its horizontal interval is nan)"},
+      {"negative", -2.0f, "$$14502.par is damaged (its horizontal interval is -2)"},
+      {"huge", 1e30f, "No piece fits on the sheet"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Sheet sheet;
+    Sheet::Settings(0, 0, 0, row.gap);
+    sheet.Place(1, 0, 0, {300, 50});
+    const auto before = sheet.Snapshot();
+    const int available = sheet.Available();
+    const int undos = sheet.history.GetUndoCount();
+    MessageBoxHook::Reset();
+    EXPECT_EQ(sheet.history.Execute(new CAutoMarkCommand(&sheet.view), 1), 0);
+    EXPECT_EQ(MessageBoxHook::ShownCount(), 1);
+    EXPECT_EQ(std::string(MessageBoxHook::LastText().GetString()).rfind(row.said, 0), 0u)
+        << MessageBoxHook::LastText().GetString();
+    EXPECT_EQ(sheet.history.Execute(new CAutoBigMarkCommand(&sheet.view), 1), 0);
+    EXPECT_EQ(MessageBoxHook::ShownCount(), 2);
+    EXPECT_EQ(sheet.history.GetUndoCount(), undos);
+    ExpectSame(sheet.Snapshot(), before);
+    EXPECT_EQ(sheet.Available(), available);
+  }
 }
 
 TEST(LayoutAutoCommandsTest, AutoRefMarkCopiesTheSizeLaidByHand) {

@@ -4,6 +4,7 @@
 // document, and the reader's answer to damaged counts and records.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -43,7 +44,25 @@ std::vector<uint8_t> PatternBytes(CStyleFile& style) {
   return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
-using LayoutFileTest = LayoutWindowKit;
+class LayoutFileTest : public LayoutWindowKit {
+ protected:
+  // A layout of the sample with the sample added again, a plot and four placed pieces,
+  // written to `path`; the bytes of its pattern section in *pattern.
+  void WriteFullLayout(CVintView* view, const std::string& plot, const std::string& path,
+                       size_t* pattern) {
+    std::ofstream(plot, std::ios::binary) << "IN;SP1;PU0,0;PD4000,0,4000,2000,0,2000,0,0;PU;";
+    const int styleColumns = view->GetBrowView()->GetListCount();
+    ASSERT_EQ(view->AddPatternFile(SamplePath("Skirt.pac").c_str()), 0);
+    const int patternColumns = view->GetBrowView()->GetListCount();
+    ASSERT_EQ(view->AddPatternFile(plot.c_str()), 0);
+    Place(view, 0, 0, 0, 0, {60, 50});
+    Place(view, 1, 0, 2, 0, {150, 60});
+    Place(view, styleColumns, 0, 0, 90, {250, 70});
+    Place(view, patternColumns, 0, 1, 30, {330, 40});
+    ASSERT_TRUE(view->WriteLayoutFile(path.c_str()));
+    *pattern = PatternBytes(*view->GetStyle()).size();
+  }
+};
 
 void ExpectSamePlaced(const CLayoutPiece& a, const CLayoutPiece& b) {
   EXPECT_EQ(a.m_sourceColumn, b.m_sourceColumn);
@@ -206,6 +225,135 @@ TEST_F(LayoutFileTest, SaveAndSaveAsOfTheLayoutDocument) {
   EXPECT_EQ(entries(), count);
 }
 
+// ---- damaged layout files
+
+// Every cut of a layout file behind its pattern section, and a stride of cuts
+// inside it, is refused and gives nothing; so are flipped counts and a piece's
+// scale turned to NaN. The one cut the format cannot tell from a whole file is the
+// one right before the plot strokes (a layout without plots ends there).
+TEST_F(LayoutFileTest, EveryCutAndFlippedCountIsRefusedWhole) {
+  CVintView* view = OpenLayout(SamplePath("Skirt.pac"), false);
+  ASSERT_NE(view, nullptr);
+  const std::string path = Path("full.out");
+  size_t pattern = 0;
+  WriteFullLayout(view, Path("outline.plt"), path, &pattern);
+  const std::vector<uint8_t> file = FileBytes(path);
+  ASSERT_GT(file.size(), pattern + 1000);
+
+  const auto read = [&](const std::vector<uint8_t>& bytes, LayoutFileSections& out, CReadError* error) {
+    CFileStream stream;
+    EXPECT_TRUE(stream.OpenBytes(bytes.data(), bytes.size()));
+    const LayoutFileDamage damage = ReadLayoutFile(stream, out);
+    *error = stream.LastReadError();
+    return damage;
+  };
+  LayoutFileSections whole;
+  CReadError error;
+  ASSERT_EQ(read(file, whole, &error), LayoutFileDamage::kNone);
+  ASSERT_EQ(whole.patterns.size(), 2u);
+  ASSERT_EQ(whole.pieces.size(), 4u);
+  ASSERT_EQ(whole.imports.size(), 1u);
+
+  // The first placed-piece record, found by its bytes behind the pattern section.
+  std::vector<uint8_t> piece(PlacedPieceRecord::kBytes);
+  PackPlacedPieceRecord(whole.pieces[0], piece.data());
+  const auto found = std::search(file.begin() + static_cast<long>(pattern), file.end(), piece.begin(), piece.end());
+  ASSERT_NE(found, file.end());
+  const size_t firstPiece = static_cast<size_t>(found - file.begin());
+
+  // Cuts a stride apart inside the patterns (each read parses them again), every
+  // cut from the piece count on.
+  std::vector<size_t> readAsWhole, unnamed;
+  for (size_t cut = 0; cut < file.size(); cut += cut + 4 < firstPiece ? 37 : 1) {
+    const std::vector<uint8_t> bytes(file.begin(), file.begin() + static_cast<long>(cut));
+    LayoutFileSections out;
+    if (read(bytes, out, &error) == LayoutFileDamage::kNone) {
+      readAsWhole.push_back(cut);
+      continue;
+    }
+    SCOPED_TRACE(cut);
+    // Nothing of a damaged file is taken, and the error says where it stopped.
+    EXPECT_TRUE(out.patterns.empty() && out.pieces.empty() && out.choices.empty() && out.imports.empty());
+    EXPECT_FALSE(error.Ok());
+    EXPECT_LE(error.offset, cut);
+    if (error.field[0] == 0) unnamed.push_back(cut);
+  }
+  ASSERT_EQ(readAsWhole.size(), 1u);
+  const size_t beforePlots = readAsWhole[0];
+  // The layout's own counts and records are named in the error (the pattern and
+  // stroke readers name what they can).
+  for (size_t cut : unnamed) EXPECT_FALSE(cut + 4 >= firstPiece && cut <= beforePlots) << cut;
+  EXPECT_EQ(std::vector<uint8_t>(file.begin() + static_cast<long>(beforePlots),
+                                 file.begin() + static_cast<long>(beforePlots) + 4),
+            (std::vector<uint8_t>{1, 0, 0, 0}));
+
+  // Flipped bytes: the added pattern count, a piece's scale, the choice count.
+  struct Flip {
+    const char* name;
+    size_t at;
+    std::vector<uint8_t> bytes;
+    const char* field;
+  };
+  constexpr size_t kScaleAt = 4 + 4 + 1 + 1;  // after the column, the position and the flips
+  const float nan = std::nanf("");
+  std::vector<uint8_t> nanBytes(4);
+  std::memcpy(nanBytes.data(), &nan, 4);
+  const Flip flips[] = {
+      {"added pattern count 3", pattern, {3, 0, 0, 0}, ""},
+      {"added pattern count -1", pattern, {0xff, 0xff, 0xff, 0xff}, "added patterns"},
+      {"piece count 40", firstPiece - 4, {40, 0, 0, 0}, ""},
+      {"a piece's scale NaN", firstPiece + kScaleAt, nanBytes, "placed-piece record"},
+      {"choice count 9", firstPiece + 4 * PlacedPieceRecord::kBytes, {9, 0, 0, 0}, "layer choices"},
+      {"plot count 2", beforePlots, {2, 0, 0, 0}, ""},
+  };
+  for (const Flip& flip : flips) {
+    SCOPED_TRACE(flip.name);
+    std::vector<uint8_t> bytes = file;
+    std::copy(flip.bytes.begin(), flip.bytes.end(), bytes.begin() + static_cast<long>(flip.at));
+    LayoutFileSections out;
+    EXPECT_NE(read(bytes, out, &error), LayoutFileDamage::kNone);
+    EXPECT_TRUE(out.patterns.empty() && out.pieces.empty() && out.choices.empty());
+    if (*flip.field != 0) EXPECT_STREQ(error.field, flip.field);
+  }
+}
+
+// Opened in a layout window, a damaged layout file says where it is damaged and
+// changes nothing the window shows: no added pattern, no piece, the strip's own
+// layer choices; and Save then asks for a name instead of writing over the file.
+TEST_F(LayoutFileTest, ADamagedLayoutOpensNothingAndIsNotSavedOver) {
+  CVintView* view = OpenLayout(SamplePath("Skirt.pac"), false);
+  ASSERT_NE(view, nullptr);
+  const int ownColumns = view->GetBrowView()->GetListCount();
+  const int ownChoices = view->m_layerChoices.GetCount();
+  const std::string path = Path("full.out");
+  size_t pattern = 0;
+  WriteFullLayout(view, Path("outline.plt"), path, &pattern);
+  const std::vector<uint8_t> file = FileBytes(path);
+  const size_t cuts[] = {pattern + 2, pattern + (file.size() - pattern) / 3, file.size() - 20, file.size() - 1};
+  for (size_t cut : cuts) {
+    SCOPED_TRACE(cut);
+    const std::string damaged = Path("damaged.out");
+    std::ofstream(damaged, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(cut));
+    MessageBoxHook::Reset();
+    CVintView* again = OpenLayout(damaged, true);
+    ASSERT_NE(again, nullptr);
+    ASSERT_EQ(MessageBoxHook::ShownCount(), 1);
+    const std::string told = MessageBoxHook::LastText().GetString();
+    EXPECT_EQ(told.rfind(damaged + "\nis damaged and was not opened:\n", 0), 0u) << told;
+    EXPECT_NE(told.find(" at offset 0x"), std::string::npos) << told;
+    EXPECT_EQ(again->GetAddedPatternCount(), 0);
+    EXPECT_EQ(again->GetPlacedCount(), 0);
+    EXPECT_EQ(again->GetBrowView()->GetListCount(), ownColumns);
+    EXPECT_EQ(again->m_layerChoices.GetCount(), ownChoices);
+    auto* doc = dynamic_cast<CVintDoc*>(again->GetDocument());
+    ASSERT_NE(doc, nullptr);
+    CommonDialogHook::PushCancel();
+    doc->OnFileSave();
+    EXPECT_EQ(FileBytes(damaged).size(), cut);
+  }
+}
+
 // ---- the reader alone, over bytes
 
 struct Bytes {
@@ -236,41 +384,46 @@ struct Bytes {
   }
 };
 
-TEST(LayoutFileReaderTest, DamagedSectionsStopTheReadAndKeepWhatWasWhole) {
+TEST(LayoutFileReaderTest, DamagedSectionsAreRefusedWhole) {
   const float nan = std::nanf("");
   struct Row {
     const char* name;
     Bytes bytes;
     LayoutFileDamage damage;
+    const char* field;  // where the stream's error says it stopped
     size_t pieces;
-    bool piecesRead;
     size_t choices;
   };
   const Row rows[] = {
       {"whole, no plot strokes", Bytes().I32(0).I32(2).Record().Record().I32(1).Choice("Skirt", 2, 1),
-       LayoutFileDamage::kNone, 2, true, 1},
-      {"negative present count: none", Bytes().I32(0).I32(0).I32(1).Choice("A", -5, 0), LayoutFileDamage::kNone, 0,
-       true, 1},
-      {"pattern count past the bytes", Bytes().I32(0x7fffffff), LayoutFileDamage::kAddedPatterns, 0, false, 0},
-      {"negative pattern count", Bytes().I32(-1), LayoutFileDamage::kAddedPatterns, 0, false, 0},
-      {"piece count past the bytes", Bytes().I32(0).I32(3).Record().Record(), LayoutFileDamage::kPieces, 0, false, 0},
-      {"piece count that overflows", Bytes().I32(0).I32(0x7fffffff).Record(), LayoutFileDamage::kPieces, 0, false, 0},
-      {"a record without numbers", Bytes().I32(0).I32(3).Record().Record(nan).Record().I32(1).Choice("A", 0, 0),
-       LayoutFileDamage::kPieces, 1, true, 0},
-      {"an endless line", Bytes().I32(0).I32(1).Record(1.0f, INFINITY).I32(1).Choice("A", 0, 0),
-       LayoutFileDamage::kPieces, 0, true, 0},
-      {"more choices than patterns", Bytes().I32(0).I32(0).I32(2).Choice("A", 0, 0).Choice("B", 0, 0),
-       LayoutFileDamage::kChoices, 0, true, 0},
-      {"name past the bytes", Bytes().I32(0).I32(0).I32(1).I32(1000).Raw("Ab", 3).I32(0).I32(0),
-       LayoutFileDamage::kChoices, 0, true, 0},
-      {"negative name length", Bytes().I32(0).I32(0).I32(1).I32(-7).I32(0).I32(0).I32(0), LayoutFileDamage::kChoices, 0,
-       true, 0},
-      {"chosen count past the bytes", Bytes().I32(0).I32(0).I32(1).I32(1).Raw("A", 2).I32(0).I32(400000000),
-       LayoutFileDamage::kChoices, 0, true, 0},
-      {"plot strokes without a pattern", Bytes().I32(0).I32(0).I32(1).Choice("A", 0, 0).I32(1).I32(200).I32(1).I32(0),
-       LayoutFileDamage::kImports, 0, true, 1},
-      {"file ends in the middle of a count", Bytes().I32(0).I32(0).Raw("\1\0", 2), LayoutFileDamage::kChoices, 0, true,
+       LayoutFileDamage::kNone, "", 2, 1},
+      {"negative present count: none", Bytes().I32(0).I32(0).I32(1).Choice("A", -5, 0), LayoutFileDamage::kNone, "", 0,
+       1},
+      {"pattern count past the bytes", Bytes().I32(0x7fffffff), LayoutFileDamage::kAddedPatterns, "added patterns", 0,
        0},
+      {"negative pattern count", Bytes().I32(-1), LayoutFileDamage::kAddedPatterns, "added patterns", 0, 0},
+      {"piece count past the bytes", Bytes().I32(0).I32(3).Record().Record(), LayoutFileDamage::kPieces,
+       "placed pieces", 0, 0},
+      {"piece count that overflows", Bytes().I32(0).I32(0x7fffffff).Record(), LayoutFileDamage::kPieces,
+       "placed pieces", 0, 0},
+      {"a record without numbers", Bytes().I32(0).I32(3).Record().Record(nan).Record().I32(1).Choice("A", 0, 0),
+       LayoutFileDamage::kPieces, "placed-piece record", 0, 0},
+      {"an endless line", Bytes().I32(0).I32(1).Record(1.0f, INFINITY).I32(1).Choice("A", 0, 0),
+       LayoutFileDamage::kPieces, "placed-piece record", 0, 0},
+      {"more choices than patterns", Bytes().I32(0).I32(0).I32(2).Choice("A", 0, 0).Choice("B", 0, 0),
+       LayoutFileDamage::kChoices, "layer choices", 0, 0},
+      {"name past the bytes", Bytes().I32(0).I32(0).I32(1).I32(1000).Raw("Ab", 3).I32(0).I32(0),
+       LayoutFileDamage::kChoices, "choice name length", 0, 0},
+      {"negative name length", Bytes().I32(0).I32(0).I32(1).I32(-7).I32(0).I32(0).I32(0), LayoutFileDamage::kChoices,
+       "choice name length", 0, 0},
+      {"chosen count past the bytes", Bytes().I32(0).I32(0).I32(1).I32(1).Raw("A", 2).I32(0).I32(400000000),
+       LayoutFileDamage::kChoices, "chosen pieces", 0, 0},
+      {"plot strokes without a pattern", Bytes().I32(0).I32(0).I32(1).Choice("A", 0, 0).I32(1).I32(200).I32(1).I32(0),
+       LayoutFileDamage::kImports, "plots", 0, 0},
+      {"file ends in the middle of a count", Bytes().I32(0).I32(0).Raw("\1\0", 2), LayoutFileDamage::kChoices,
+       "layer choices", 0, 0},
+      {"bytes after the last section", Bytes().I32(0).I32(0).I32(1).Choice("A", 0, 0).I32(0).I32(1).Raw("\7", 1),
+       LayoutFileDamage::kTrailingBytes, "bytes after the plot strokes", 0, 0},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -278,10 +431,10 @@ TEST(LayoutFileReaderTest, DamagedSectionsStopTheReadAndKeepWhatWasWhole) {
     ASSERT_TRUE(stream.OpenBytes(row.bytes.data.data(), row.bytes.data.size()));
     LayoutFileSections file;
     EXPECT_EQ(ReadLayoutSections(stream, file), row.damage);
+    EXPECT_STREQ(stream.LastReadError().field, row.field);
     EXPECT_EQ(file.pieces.size(), row.pieces);
-    EXPECT_EQ(file.piecesRead, row.piecesRead);
     EXPECT_EQ(file.choices.size(), row.choices);
-    EXPECT_EQ(file.choicesRead, row.choices > 0);
+    EXPECT_TRUE(file.patterns.empty());
   }
 }
 

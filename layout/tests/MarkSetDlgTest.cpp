@@ -4,8 +4,11 @@
 // fields it holds, and a file that cannot be written is said and not taken.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <limits>
+#include <string>
 #include <vector>
 
 #include "base/ByteSpan.h"
@@ -151,6 +154,84 @@ TEST_F(MarkSetDlgTest, UnwritableSettingsAreSaidAndNotTaken) {
   EXPECT_TRUE(dialog.m_saveFailed);
   EXPECT_EQ(MessageBoxHook::LastText(), layouttest::TextOf(23203));
   EXPECT_TRUE(std::filesystem::is_directory(LayoutSettingsPath()));
+}
+
+TEST_F(MarkSetDlgTest, IntervalsNoLayoutCanUseAreRefusedTypedAndRead) {
+  // Typed: the field is named, nothing is written and the dialog stays open.
+  struct Typed {
+    const char* horizontal;
+    const char* vertical;
+    const char* said;
+  };
+  const Typed typed[] = {
+      {"-2", "1", "The horizontal interval must be a length of 0 or more: \"-2\" is not taken."},
+      {"1", "nan", "The vertical interval must be a length of 0 or more: \"nan\" is not taken."},
+      {"inf", "1", "The horizontal interval must be a length of 0 or more: \"inf\" is not taken."},
+      {"1", "1e39", "The vertical interval must be a length of 0 or more: \"1e39\" is not taken."},
+  };
+  for (const Typed& row : typed) {
+    SCOPED_TRACE(std::string(row.horizontal) + " / " + row.vertical);
+    DialogScript script;
+    script.Then([&row](HWND dlg) {
+      ::SetWindowText(::GetDlgItem(dlg, CMarkSetDlg::kHorizontal), row.horizontal);
+      ::SetWindowText(::GetDlgItem(dlg, CMarkSetDlg::kVertical), row.vertical);
+      MessageBoxHook::Reset();
+      MessageBoxHook::PushAnswer(IDOK);
+      Click(::GetDlgItem(dlg, IDOK));
+      EXPECT_EQ(MessageBoxHook::ShownCount(), 1);
+      EXPECT_EQ(MessageBoxHook::LastText(), row.said);
+      EXPECT_TRUE(::IsWindow(dlg));
+      ::SendMessage(dlg, WM_COMMAND, IDCANCEL, 0);
+    });
+    MessageBoxHook::PushAnswer(IDOK);  // the file is not there to read
+    CMarkSetDlg dialog;
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_FALSE(std::filesystem::exists(LayoutSettingsPath()));
+    EXPECT_TRUE(script.Done());
+  }
+
+  // Read: the record is refused whole, naming the field; 1e30 is a length.
+  struct Read {
+    float horizontal, vertical;
+    bool taken;
+    const char* error;
+  };
+  const Read read[] = {
+      {std::nanf(""), 1, false, "horizontal interval is nan"},
+      {1, -0.5f, false, "vertical interval is -0.5"},
+      {1, std::numeric_limits<float>::infinity(), false, "vertical interval is inf"},
+      {1e30f, 0, true, ""},
+  };
+  for (const Read& row : read) {
+    SCOPED_TRACE(row.error);
+    LayoutSettings written;
+    written.rotation = 1;
+    written.horizontalGap = row.horizontal;
+    written.verticalGap = row.vertical;
+    ASSERT_TRUE(WriteLayoutSettings(LayoutSettingsPath().c_str(), written));
+    LayoutSettings s;
+    std::string error = "left over";
+    EXPECT_EQ(ReadLayoutSettings(LayoutSettingsPath().c_str(), &s, &error), row.taken);
+    EXPECT_EQ(error, row.error);
+    EXPECT_EQ(s.rotation, row.taken ? 1 : 0);
+    EXPECT_EQ(s.horizontalGap, row.taken ? row.horizontal : 0.0f);
+  }
+  // The dialog says the file is damaged rather than lost.
+  DialogScript script;
+  script.Then([](HWND dlg) {
+    EXPECT_EQ(MessageBoxHook::LastText(),
+              "$$14502.par is damaged (its vertical interval is inf): the mark settings are not taken.");
+    EXPECT_EQ(Text(dlg, CMarkSetDlg::kVertical), "0.00");
+    ::SendMessage(dlg, WM_COMMAND, IDCANCEL, 0);
+  });
+  LayoutSettings inf;
+  inf.verticalGap = std::numeric_limits<float>::infinity();
+  ASSERT_TRUE(WriteLayoutSettings(LayoutSettingsPath().c_str(), inf));
+  MessageBoxHook::Reset();
+  MessageBoxHook::PushAnswer(IDOK);
+  CMarkSetDlg dialog;
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  EXPECT_TRUE(script.Done());
 }
 
 }  // namespace

@@ -79,11 +79,16 @@ TEST_F(PlotOutputDlgTest, EmptyPageListOrBadScaleKeepsItOpen) {
     EXPECT_TRUE(::IsWindow(dlg));
     EXPECT_EQ(MessageBoxHook::LastText(), TextOf(81110));
     ::SetWindowText(::GetDlgItem(dlg, CPlotOutputDlg::kPageList), "2");
-    ::SetWindowText(::GetDlgItem(dlg, CPlotOutputDlg::kScale), "0");
-    MessageBoxHook::PushAnswer(IDOK);
-    Click(::GetDlgItem(dlg, IDOK));
-    EXPECT_TRUE(::IsWindow(dlg));
-    EXPECT_EQ(MessageBoxHook::LastText(), "Invalidate scale");
+    // Out of range, not finite, or not one number ("12,5" was read as 12).
+    for (const char* bad : {"0", "nan", "inf", "1e39", "12,5", "abc", ""}) {
+      ::SetWindowText(::GetDlgItem(dlg, CPlotOutputDlg::kScale), bad);
+      MessageBoxHook::Reset();
+      MessageBoxHook::PushAnswer(IDOK);
+      Click(::GetDlgItem(dlg, IDOK));
+      EXPECT_TRUE(::IsWindow(dlg)) << bad;
+      EXPECT_EQ(MessageBoxHook::ShownCount(), 1) << bad;
+      EXPECT_EQ(MessageBoxHook::LastText(), "Invalidate scale") << bad;
+    }
     ::SendMessage(dlg, WM_COMMAND, IDCANCEL, 0);
   });
   PlotOutputSettings settings;

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "base/FileBytes.h"
@@ -57,6 +58,14 @@ TEST_F(PrintSelectDlgTest, LayoutScaleIsKeptWholeAndShownWithTwoDecimals) {
     }
     EXPECT_EQ(MessageBoxHook::ShownCount(), 3);
     EXPECT_EQ(MessageBoxHook::LastText(), "Scale must be greater than 0.");
+    // Not one finite number: "12,5" was read as 12 and "inf" taken.
+    for (const char* bad : {"12,5", "inf", "nan", "abc"}) {
+      ::SetWindowText(::GetDlgItem(dlg, CPrintSelectDlg::kScale), bad);
+      MessageBoxHook::PushAnswer(IDOK);
+      Click(::GetDlgItem(dlg, IDOK));
+      EXPECT_TRUE(::IsWindowVisible(dlg)) << bad;
+      EXPECT_EQ(MessageBoxHook::LastText(), std::string("Scale: \"") + bad + "\" is no number.");
+    }
     ::SetWindowText(::GetDlgItem(dlg, CPrintSelectDlg::kScale), "0.127");
     Click(::GetDlgItem(dlg, IDOK));
   });

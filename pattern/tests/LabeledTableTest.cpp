@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "base/FileStream.h"
 #include "base/Memory.h"
 #include "pattern/LabeledTable.h"
 #include "pattern/tests/RecordStream.h"
@@ -209,23 +212,116 @@ TEST(LabeledTable, RecordOfTwoRowsAndThreeColumns) {
   back.GetSize(&rows, &columns);
   EXPECT_EQ(rows, 2);
   EXPECT_EQ(columns, 3);
-  EXPECT_EQ(back.GetRowCapacity(), 2);
-  EXPECT_EQ(back.GetColumnCapacity(), 3);
+  // The capacities the table had: written again, it gives the same bytes.
+  EXPECT_EQ(back.GetRowCapacity(), 4);
+  EXPECT_EQ(back.GetColumnCapacity(), 4);
   EXPECT_EQ(RowLabel(back, 2), "largest");
   EXPECT_EQ(back.GetCell(2, 3), 2.75f);
-
-  // Written again, only the capacities differ (they are the counts now), and the
-  // table still grows by its rule.
   const std::string again = WriteRecord(dir, [&](CFileStream& f) { return back.Write(f); });
-  EXPECT_EQ(again.substr(12), bytes.substr(12));
-  EXPECT_EQ(again.substr(4, 8), I32(2) + I32(3));
+  EXPECT_EQ(again, bytes);
+  // And the table still grows by its rule.
+  ASSERT_EQ(back.AppendRow(4, "next"), 0);
   ASSERT_EQ(back.AppendRow(0, nullptr), 0);
-  EXPECT_EQ(back.GetRowCapacity(), 4);
+  EXPECT_EQ(back.GetRowCapacity(), 9);
+  EXPECT_EQ(RowLabel(back, 3), "next");
   EXPECT_EQ(back.GetCell(2, 3), 2.75f);
   EXPECT_EQ(back.GetCell(3, 3), 0.0f);
 
   CFileStream closed;  // nothing open: every write fails
   EXPECT_EQ(t.Write(closed), 1);
+}
+
+// The first save of a table built in memory writes what a read gives back, for
+// tables grown, reset larger than needed, emptied of lines and sparse; a record
+// whose capacities no table could have reads with the counts as capacities.
+TEST(LabeledTable, AWrittenTableReadsBackAndWritesTheSameBytes) {
+  struct Row {
+    const char* name;
+    std::function<void(CLabeledTable&)> build;
+    int rowCapacity, columnCapacity;  // after the read
+  };
+  const Row rows[] = {
+      {"grown by appends", [](CLabeledTable& t) { Fill(t, 5, 3); }, 9, 4},
+      {"reset for 20 columns, 3 used",
+       [](CLabeledTable& t) {
+         t.Reset(2, 20, 0, 16);
+         for (int c = 0; c < 3; ++c) t.AppendColumn(4, "name");
+         t.AppendRow(0, nullptr);
+         t.AppendRow(0, nullptr);
+         t.SetCell(2, 3, -1.5f);
+       },
+       4, 25},
+      {"lines deleted",
+       [](CLabeledTable& t) {
+         Fill(t, 10, 2);
+         for (int r = 0; r < 7; ++r) t.DeleteRow(1);
+       },
+       16, 4},
+      {"labels but no lines", [](CLabeledTable& t) { t.Reset(0, 0, 8, 8); }, 1, 1},
+      {"empty", [](CLabeledTable&) {}, 0, 0},
+      {"reset far larger than it holds", [](CLabeledTable& t) { t.Reset(5000, 2, 0, 0); }, 0, 0},
+  };
+  TempFolder dir;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    CLabeledTable t;
+    row.build(t);
+    const std::string first = WriteRecord(dir, [&](CFileStream& f) { return t.Write(f); });
+    CLabeledTable back;
+    ASSERT_EQ(ReadRecord(dir, first, [&](CFileStream& f) { return back.Read(f); }, nullptr), 0);
+    EXPECT_EQ(back.GetRowCapacity(), row.rowCapacity);
+    EXPECT_EQ(back.GetColumnCapacity(), row.columnCapacity);
+    int rows1 = 0, columns1 = 0, rows2 = 0, columns2 = 0;
+    t.GetSize(&rows1, &columns1);
+    back.GetSize(&rows2, &columns2);
+    EXPECT_EQ(rows2, rows1);
+    EXPECT_EQ(columns2, columns1);
+    for (int r = 1; r <= rows1; ++r)
+      for (int c = 1; c <= columns1; ++c) EXPECT_EQ(back.GetCell(r, c), t.GetCell(r, c));
+    EXPECT_EQ(WriteRecord(dir, [&](CFileStream& f) { return back.Write(f); }), first);
+    // Lines added after the read go into the blocks the read made.
+    ASSERT_EQ(back.AppendRow(3, "row"), 0);
+    ASSERT_EQ(back.AppendColumn(3, "col"), 0);
+    EXPECT_EQ(RowLabel(back, rows1 + 1), "row");
+    EXPECT_EQ(back.GetCell(rows1 + 1, columns1 + 1), 0.0f);
+  }
+  // Capacities below the counts, or so large their blocks would be made for
+  // nothing the record holds, read as the counts.
+  const std::string small = I32(1) + I32(1) + I32(1) + I32(2) + I32(1) + I32(0) + I32(0) + F32(1) + F32(2);
+  const std::string huge = I32(1) + I32(60000) + I32(60000) + I32(1) + I32(1) + I32(0) + I32(0) + F32(1);
+  for (const std::string* record : {&small, &huge}) {
+    CLabeledTable back;
+    ASSERT_EQ(ReadRecord(dir, *record, [&](CFileStream& f) { return back.Read(f); }, nullptr), 0);
+    int r = 0, c = 0;
+    back.GetSize(&r, &c);
+    EXPECT_EQ(back.GetRowCapacity(), r);
+    EXPECT_EQ(back.GetColumnCapacity(), c);
+  }
+}
+
+// With a field name for cells, a cell that holds no finite number is refused at its
+// offset under that name.
+TEST(LabeledTable, NonFiniteCellsAreRefusedWhenAsked) {
+  TempFolder dir;
+  const float values[] = {std::nanf(""), INFINITY, -INFINITY};
+  for (float bad : values) {
+    const std::string record = I32(1) + I32(2) + I32(1) + I32(2) + I32(1) + I32(0) + I32(0) + F32(1.5f) + F32(bad);
+    CLabeledTable plain;
+    EXPECT_EQ(ReadRecord(dir, record, [&](CFileStream& f) { return plain.Read(f); }, nullptr), 0);
+    CLabeledTable strict;
+    CReadError error;
+    EXPECT_EQ(ReadRecord(dir, record,
+                         [&](CFileStream& f) {
+                           const int result = strict.Read(f, "size measure");
+                           error = f.LastReadError();
+                           return result;
+                         },
+                         nullptr),
+              1);
+    EXPECT_STREQ(error.field, "size measure");
+    EXPECT_EQ(error.offset, 28u + 4u);
+    EXPECT_EQ(error.kind, ReadErrorKind::kDamaged);
+  }
 }
 
 TEST(LabeledTable, DamagedRecordsAreRefused) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -139,6 +140,74 @@ TEST(SizeFile, WritesPositionsAndOnlyNamedMeasuresAndReadsBackToTheSameBytes) {
   EXPECT_EQ(RowLabelText(back.table, 3), "M_2");
   EXPECT_FLOAT_EQ(back.table.GetCell(2, 5), Value(2, 5));
   EXPECT_EQ(Build(back), first);
+}
+
+// The first save of a table built in memory, the way the editor builds one (made
+// with room for the sizes and measures it shows, measures dropped and sizes deleted),
+// writes what a read gives back, though the read pads the table to the measures the
+// editor shows.
+TEST(SizeFile, AFirstSaveOfATableBuiltInMemoryReadsBackToTheSameBytes) {
+  struct Row {
+    const char* name;
+    void (*build)(CSizeFileData&);
+  };
+  const Row rows[] = {
+      {"appended", [](CSizeFileData& d) { ThreeSizes(d); }},
+      {"made with room for 40 sizes",
+       [](CSizeFileData& d) {
+         d.table.Reset(40, 20, 8, 32);
+         d.records = {{3, 1, 0, 0}, {5, 1, 0, 0}};
+         for (const char* s : {"36", "38"}) AddRow(d.table, s);
+         for (const char* m : {"chest\n", "", "waist\n"}) AddColumn(d.table, m);
+         d.table.SetCell(2, 3, 71.25f);
+       }},
+      {"no named measure: the read pads the table past what it held",
+       [](CSizeFileData& d) {
+         d.records = {{1, 1, 0, 0}};
+         AddRow(d.table, "M");
+         for (int c = 0; c < 23; ++c) AddColumn(d.table, "");
+       }},
+      {"sizes deleted",
+       [](CSizeFileData& d) {
+         ThreeSizes(d);
+         for (int i = 0; i < 6; ++i) AddRow(d.table, "X");
+         for (int i = 0; i < 6; ++i) d.table.DeleteRow(4);
+       }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    CSizeFileData d;
+    row.build(d);
+    const std::vector<uint8_t> first = Build(d);
+    CSizeFileData back;
+    ASSERT_EQ(Parse(first, back), 0);
+    EXPECT_EQ(Build(back), first);
+  }
+}
+
+// A measure without a finite number is refused where it lies, naming it; one in the
+// editor's table is not written.
+TEST(SizeFile, AMeasureWithoutAFiniteNumberIsRefused) {
+  CSizeFileData good;
+  ThreeSizes(good);
+  const std::vector<uint8_t> bytes = Build(good);
+  for (float bad : {std::nanf(""), INFINITY}) {
+    SCOPED_TRACE(bad);
+    std::vector<uint8_t> b = bytes;
+    // The last cell: measure 5 of size 3.
+    std::memcpy(b.data() + b.size() - 4, &bad, 4);
+    CSizeFileData d;
+    CReadError error;
+    EXPECT_EQ(Parse(b, d, &error), 1);
+    EXPECT_STREQ(error.field, "size measure");
+    EXPECT_EQ(error.offset, b.size() - 4);
+    EXPECT_EQ(error.kind, ReadErrorKind::kDamaged);
+    CSizeFileData edited;
+    ThreeSizes(edited);
+    edited.table.SetCell(2, 2, bad);
+    CByteWriter w;
+    EXPECT_EQ(BuildSizeFile(edited, w), 1);
+  }
 }
 
 TEST(SizeFile, ReadsOlderVersionsAsPlainMainSizes) {

@@ -28,6 +28,32 @@ using LPLOGFONT = LOGFONT*;
 // Size of the stored structure; settings readers go field by field, never by cast.
 constexpr int kLogFontBytes = 60;
 
+// The stored 60-byte description, field by field (little-endian), the face name
+// always ended.
+inline LOGFONT LogFontFromBytes(const unsigned char b[kLogFontBytes]) {
+  auto long32 = [](const unsigned char* p) {
+    return static_cast<LONG>(static_cast<unsigned>(p[0]) | static_cast<unsigned>(p[1]) << 8 |
+                             static_cast<unsigned>(p[2]) << 16 | static_cast<unsigned>(p[3]) << 24);
+  };
+  LOGFONT f;
+  f.lfHeight = long32(b);
+  f.lfWidth = long32(b + 4);
+  f.lfEscapement = long32(b + 8);
+  f.lfOrientation = long32(b + 12);
+  f.lfWeight = long32(b + 16);
+  f.lfItalic = b[20];
+  f.lfUnderline = b[21];
+  f.lfStrikeOut = b[22];
+  f.lfCharSet = b[23];
+  f.lfOutPrecision = b[24];
+  f.lfClipPrecision = b[25];
+  f.lfQuality = b[26];
+  f.lfPitchAndFamily = b[27];
+  for (int i = 0; i < LF_FACESIZE; ++i) f.lfFaceName[i] = static_cast<char>(b[28 + i]);
+  f.lfFaceName[LF_FACESIZE - 1] = '\0';
+  return f;
+}
+
 enum : int {
   FW_DONTCARE = 0, FW_THIN = 100, FW_LIGHT = 300, FW_NORMAL = 400, FW_MEDIUM = 500,
   FW_SEMIBOLD = 600, FW_BOLD = 700, FW_HEAVY = 900,

@@ -163,14 +163,12 @@ bool ReadBarState(const unsigned char* data, size_t size, SBarState* out, SBarSt
 
 // ---- the frame's side
 
-void CFrameWnd::SaveBarState(const char* profileName) const {
-  CWinApp* app = AfxGetApp();
-  if (!app || !profileName) return;
+SBarState CaptureBarState(const CFrameWnd* frame) {
   SBarState s;
   CDisplay* display = GetDisplay();
   CRect screen = display ? display->ScreenRect() : CRect(0, 0, 1280, 1024);
   s.screen = CSize(screen.Width(), screen.Height());
-  for (CControlBar* bar : m_listControlBars) {
+  for (CControlBar* bar : frame->m_listControlBars) {
     if (!bar->m_hWnd || bar->IsDockBar() || bar->GetDlgCtrlID() == 0) continue;
     SBarInfo b;
     b.id = static_cast<uint32_t>(bar->GetDlgCtrlID());
@@ -188,7 +186,7 @@ void CFrameWnd::SaveBarState(const char* profileName) const {
     s.bars.push_back(b);
   }
   for (UINT id : {AFX_IDW_DOCKBAR_TOP, AFX_IDW_DOCKBAR_BOTTOM, AFX_IDW_DOCKBAR_LEFT, AFX_IDW_DOCKBAR_RIGHT}) {
-    CControlBar* cb = GetControlBar(id);
+    CControlBar* cb = frame->GetControlBar(id);
     if (!cb || !cb->IsDockBar()) continue;
     SDockSideInfo side;
     side.dockBarId = id;
@@ -201,6 +199,13 @@ void CFrameWnd::SaveBarState(const char* profileName) const {
     }
     s.sides.push_back(std::move(side));
   }
+  return s;
+}
+
+void CFrameWnd::SaveBarState(const char* profileName) const {
+  CWinApp* app = AfxGetApp();
+  if (!app || !profileName) return;
+  SBarState s = CaptureBarState(this);
   std::vector<unsigned char> bytes = WriteBarState(s);
   app->WriteProfileBinary(SummaryKey(profileName), "State", bytes.data(), static_cast<UINT>(bytes.size()));
 }

@@ -57,6 +57,8 @@ std::vector<unsigned char> WriteBarState(const SBarState& state);
 bool ReadBarState(const unsigned char* data, size_t size, SBarState* out, SBarStateError* error);
 
 class CFrameWnd;
+// The state of the frame's bars as they are now (what SaveBarState keeps).
+SBarState CaptureBarState(const CFrameWnd* frame);
 // Puts the frame's bars where a state that was read says: sides and rows, floating
 // points (kept on the screen), visibility and sizes. Bars the state does not name,
 // and names of bars the frame lacks or of sides a bar may not dock on, change nothing.

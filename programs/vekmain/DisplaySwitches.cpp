@@ -17,6 +17,8 @@
 #include "studio/VekFrame.h"
 #include "studio/VekView.h"
 #include "tools/curve/CurveEditTool.h"
+#include "tools/dimension/DimensionTool.h"
+#include "tools/piece/PieceTool.h"
 
 int16_t g_userToolBarsShown = 0;
 int16_t g_showSleeveRelation = 0;
@@ -74,6 +76,18 @@ bool CMainFrame::ShowsSleeveRelations() const { return g_showSleeveRelation == 1
 
 void CMainFrame::DrawSleeveRelations(CInputController& controller) {
   if (auto* design = dynamic_cast<CDesignController*>(&controller)) g_curveEditTool.DrawSleeveRelations(*design);
+}
+
+void CMainFrame::DrawCommandPreview(CInputController& controller, int32_t command, int16_t step) {
+  // Past the outline's step the seam outline (mode 1) or the net outline (mode 2)
+  // is shown; the match move shows its part while it waits for the sliding click.
+  constexpr int32_t kSeamAllowance = 11801, kNetPattern = 11817, kMatchMove = 10417;
+  constexpr int16_t kMatchMoveSlideStep = 6;
+  if ((command == kSeamAllowance || command == kNetPattern) && step > 1) {
+    g_pieceTool.ApplySeamAllowance(command == kSeamAllowance ? 1 : 2, controller);
+  } else if (command == kMatchMove && step == kMatchMoveSlideStep) {
+    if (auto* tools = dynamic_cast<CToolController*>(&controller)) g_dimensionTool.DrawMatchMoveFeedback(*tools);
+  }
 }
 
 void FlipMoveAmounts(CMainFrame& frame, CVekView& view) {

@@ -39,9 +39,9 @@ extern CFont g_sysFont;
 UINT g_msgDigitizerReturn = 0;
 UINT g_msgImportReturn = 0;
 
-IMPLEMENT_DYNAMIC(CMainFrame, CMDIFrameWnd)
+IMPLEMENT_DYNAMIC(CMainFrame, CMDIFrame)
 
-BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
+BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrame)
   ON_WM_CREATE()
   ON_WM_CLOSE()
   ON_WM_DESTROY()
@@ -63,6 +63,7 @@ constexpr UINT kIdleMessage = 57345;
 constexpr int kTextIdle = 943;
 constexpr int kTextNoPlotter = 50900;
 constexpr int kTextFilesCaption = 8003;
+constexpr UINT kBackgroundBitmap = 162;  // tiled over the empty workspace
 
 CString Text(int number) { return ShellText(number); }
 
@@ -166,6 +167,12 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
   m_angleRotationWnd.Create(this);
   CreateReferenceWindow();
   return 0;
+}
+
+BOOL CMainFrame::OnCreateClient(LPCREATESTRUCT cs, CCreateContext* context) {
+  if (!CMDIFrame::OnCreateClient(cs, context)) return FALSE;
+  if (m_hWndMDIClient != nullptr && m_mdiClient.SubclassWindow(m_hWndMDIClient)) m_mdiClient.SetBitmap(kBackgroundBitmap);
+  return TRUE;
 }
 
 void CMainFrame::ShowPanel(int16_t number) {
@@ -575,7 +582,8 @@ LRESULT CMainFrame::OnControllerReply(WPARAM code, LPARAM argument) {
       break;
     case kInputKeyIn: {
       const int16_t running = script != nullptr ? script->GetCommandId() : 0;
-      if (!TakeTypedCommand(view)) {
+      // A step waiting for a typed text takes it, though it names a command.
+      if (g_designController.WaitsForTypedText() || !TakeTypedCommand(view)) {
         // Enter while a grading command runs applies the rule typed in the key-in bar.
         if (argument == VK_RETURN && running >= 14001 && running <= 15999 && running != 14305)
           m_keyInBar.OnRuleButton(CKeyInBar::kIdRuleFirst + 2);

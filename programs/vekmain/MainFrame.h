@@ -23,6 +23,7 @@
 #include "programs/vekmain/KeyInBarLink.h"
 #include "programs/vekmain/SaveDialogs.h"
 #include "shell/CustomizeSheet.h"
+#include "shell/MdiBackground.h"
 #include "shell/ToolBarEx.h"
 #include "studio/KeyInBar.h"
 #include "studio/ShellPorts.h"
@@ -45,7 +46,7 @@ inline constexpr int16_t kWordActiveModule = 24;   // 0 pattern design, 1 gradin
 // The modules a window belongs to, by its document's template.
 enum class StudioModule : int8_t { kNone = -1, kFiles, kPattern, kGrading, kPlot };
 
-class CMainFrame : public CMDIFrameWnd,
+class CMainFrame : public CMDIFrame,
                    public CFramePort,
                    public CMainFramePort,
                    public CCandidatePickSource,
@@ -88,6 +89,8 @@ class CMainFrame : public CMDIFrameWnd,
   // style (the document bases' saves), ahead of the plain document's own.
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* info) override;
   void GetMessageString(UINT id, CString& message) const override;
+  // The MDI client, subclassed to tile the workspace background (bitmap 162).
+  BOOL OnCreateClient(LPCREATESTRUCT cs, CCreateContext* context) override;
 
   // The controller takes the active window's painter (none without a studio view, so
   // that it never keeps one of a closed window) and `style`.
@@ -176,6 +179,7 @@ class CMainFrame : public CMDIFrameWnd,
   int16_t ShowsMoveAmounts() const override { return m_showMoveAmounts; }
   bool ShowsSleeveRelations() const override;
   void DrawSleeveRelations(CInputController& controller) override;
+  void DrawCommandPreview(CInputController& controller, int32_t command, int16_t step) override;
 
   // ---- message handlers
   int OnCreate(LPCREATESTRUCT cs);
@@ -206,6 +210,7 @@ class CMainFrame : public CMDIFrameWnd,
   std::vector<CFrameToolBar*> m_toolBars;  // frame-owned bars delete themselves with their windows
   CCommandImages m_toolImages;             // the images of the bars' commands
   CStatusBar m_wndStatusBar;
+  CMDIClient m_mdiClient;
   // The curve board's bar of resource 145: made hidden, shown while the board runs;
   // not one of the module bars of m_toolBars.
   CFrameToolBar m_wndToolBar;

@@ -5,7 +5,9 @@
 
 #include "base/Folders.h"
 #include "base/ParFile.h"
+#include "base/SysAttr.h"
 #include "control/DesignController.h"
+#include "control/KeyInSteps.h"
 #include "dialogs/size/SizeTableDlg.h"
 #include "pattern/PieceTable.h"
 #include "programs/vekmain/MainFrame.h"
@@ -91,6 +93,7 @@ CStyleFile* RunNewStyle(CMainFrame& frame) {
   style->GetPieceTable().SetCurrentPiece(current);
   style->SetMasterPiece(current);
   style->SetExtraIds(static_cast<int>(checked.size()), checked.data());
+  if (model.data.subSizeCount < 1) g_sysAttr.m_words[kWordGradingKind] = 0;
   AppendSizeTableStep(*style, true);
   style->EnableJournal(true);
   AddSystemValues(*style);
@@ -100,6 +103,8 @@ CStyleFile* RunNewStyle(CMainFrame& frame) {
   frame.MDIMaximize(child);
   auto* view = dynamic_cast<CVekView*>(child->GetActiveView());
   if (view == nullptr) return style;
+  // The bar was refreshed when the window opened, before the style had its sizes.
+  if (g_sysAttr.m_words[kWordKeyInBarShown] == 1) frame.RefreshKeyInBar();
   frame.RecalcLayout();
   view->InitStyleView();
   view->FitToClient();

@@ -26,8 +26,6 @@
 
 namespace {
 
-constexpr int16_t kWordGradingKind = 69;
-
 int TableRows(const CLabeledTable& t) {
   int rows = 0;
   t.GetSize(&rows, nullptr);

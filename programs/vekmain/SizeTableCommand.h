@@ -8,6 +8,10 @@
 
 #include "dialogs/size/SizeTableModel.h"
 
+// The grading options' size-column scheme (0 the size columns are the main pieces);
+// a style left without sizes falls back to 0.
+inline constexpr int16_t kWordGradingKind = 69;
+
 class CMainFrame;
 class CVekView;
 class CStyleFile;

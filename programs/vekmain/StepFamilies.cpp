@@ -7,7 +7,7 @@
 #include "control/ParamBranches.h"
 #include "commands/CurveBoardPort.h"
 #include "commands/PatternStepsPort.h"
-#include "commands/PatternToolAdapter.h"
+#include "commands/NotchStepsPort.h"
 #include "commands/SymbolBranchPort.h"
 #include "control/StepConstructions.h"
 #include "programs/vekmain/GradingStepPorts.h"

@@ -211,6 +211,8 @@ void CMainFrame::DockToolBars() {
     const bool left = (bar->GetBarStyle() & CBRS_ALIGN_LEFT) != 0;
     DockControlBar(bar, left ? AFX_IDW_DOCKBAR_LEFT : AFX_IDW_DOCKBAR_TOP);
     ShowControlBar(bar, FALSE, FALSE);
+    // The menus show each command's button image beside it.
+    AddToolBarImages(*bar, m_toolImages);
   }
 }
 

@@ -8,15 +8,14 @@
 #include <vector>
 
 #include "base/CommandTable.h"
+#include "base/FileStream.h"
 #include "base/Folders.h"
 #include "base/StartUp.h"
+#include "base/StreamIO.h"
 #include "base/SysAttr.h"
 #include "base/TextTable.h"
 #include "base/UnitSetting.h"
 #include "commands/ToolStepsAdapter.h"
-#include "commands/ModifyToolAdapter.h"
-#include "commands/PatternToolAdapter.h"
-#include "commands/PieceToolAdapter.h"
 #include "commands/SymbolBranchPort.h"
 #include "studio/StudioController.h"
 #include "devices/DevManager.h"
@@ -60,6 +59,7 @@
 #include "dialogs/project/FileSearch.h"
 #include "dialogs/project/SystemRestore.h"
 #include "files/TuvoDoc.h"
+#include "layout/LayoutFile.h"
 #include "layout/LayoutPorts.h"
 #include "layout/VintDoc.h"
 #include "layout/VintView.h"
@@ -67,7 +67,6 @@
 #include "studio/RelkView.h"
 #include "studio/SamoDoc.h"
 #include "studio/SamoView.h"
-#include "commands/GradingToolAdapter.h"
 #include "studio/StyleFile.h"
 #include "studio/VekDoc.h"
 #include "studio/VekFrame.h"
@@ -80,6 +79,8 @@
 #include "tools/piece/PieceTool.h"
 #include "tools/edit/EditTool.h"
 #include "tools/curve/CurveEditTool.h"
+#include "tools/modify/ModifyTool.h"
+#include "tools/pattern/PatternTool.h"
 
 CFont g_sysFont;
 
@@ -207,32 +208,6 @@ CString Extension(const char* path) {
   return dot > slash ? p.Mid(dot) : CString();
 }
 
-int32_t ReadLong(const uint8_t* p) {
-  return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                              static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
-}
-
-// The stored 60-byte description, field by field.
-LOGFONT FontFromBytes(const uint8_t b[kLogFontBytes]) {
-  LOGFONT f;
-  f.lfHeight = ReadLong(b);
-  f.lfWidth = ReadLong(b + 4);
-  f.lfEscapement = ReadLong(b + 8);
-  f.lfOrientation = ReadLong(b + 12);
-  f.lfWeight = ReadLong(b + 16);
-  f.lfItalic = b[20];
-  f.lfUnderline = b[21];
-  f.lfStrikeOut = b[22];
-  f.lfCharSet = b[23];
-  f.lfOutPrecision = b[24];
-  f.lfClipPrecision = b[25];
-  f.lfQuality = b[26];
-  f.lfPitchAndFamily = b[27];
-  std::memcpy(f.lfFaceName, b + 28, LF_FACESIZE);
-  f.lfFaceName[LF_FACESIZE - 1] = '\0';
-  return f;
-}
-
 // The interface texts of dialogs and menus come from the program's text table.
 bool TableText(int number, CString* out) {
   char text[kTextSize] = {};
@@ -274,7 +249,7 @@ void CVekApp::ApplyAttributeSettings() {
   std::strcpy(m_sysFont.lfFaceName, "\xCB\xCE\xCC\xE5");  // the GBK name of the Song face
   uint8_t stored[kLogFontBytes] = {};
   if (GetPrivateProfileStruct("Font", "SysFont", stored, sizeof stored, ini.c_str())) {
-    m_sysFont = FontFromBytes(stored);
+    m_sysFont = LogFontFromBytes(stored);
   } else if (auto* font = CFont::FromHandle(static_cast<HFONT>(GetStockObject(SYSTEM_FONT)))) {
     font->GetLogFont(&m_sysFont);
   }
@@ -352,19 +327,17 @@ BOOL CVekApp::InitInstance() {
   frame->RegisterPorts();
   m_stepFamilies.Register(g_designController);
   m_commandGroups.Tools().draw = &g_drawTool;
-  m_commandGroups.Tools().modify = &ModifyToolPort();
-  m_commandGroups.Tools().pattern = &PatternToolPort();
+  m_commandGroups.Tools().modify = &g_modifyTool;
+  m_commandGroups.Tools().pattern = &g_patternTool;
   m_commandGroups.Tools().curve = &g_curveEditTool;
   m_commandGroups.Tools().dimension = &g_dimensionTool;
   m_commandGroups.Tools().text = &g_textTool;
   m_commandGroups.Tools().mark = &g_markTool;
-  m_commandGroups.Tools().pieces = &PieceToolPort();
   m_commandGroups.Tools().piece = &g_pieceTool;
   g_designController.SetRegradePort(&g_seamRegradePort);
   g_designController.SetToolSteps(&ToolStepsPort());
   m_commandGroups.Tools().edit = &g_editTool;
-  GradingToolPort().SetHost(&m_gradingHost);
-  m_commandGroups.Tools().grading = &GradingToolPort();
+  m_commandGroups.Tools().grading = &m_gradingHost;
   m_commandGroups.Tools().windows = &m_groupWindows;
   SetUndoDoorListener(&m_undoDoor);
   m_commandGroups.Register(g_designController);
@@ -504,6 +477,16 @@ CStyleFile* CVekApp::ReadStyleFile(const char* path, uint16_t openOption) {
     return nullptr;
   }
   const CString ext = Extension(path);
+  if (ext.CompareNoCase(".out") == 0) {
+    // A damaged layout file is refused before anything is shown: opened with what
+    // was whole, its next save would drop the rest.
+    LayoutFileSections sections;
+    CReadError error;
+    if (ReadLayoutFilePath(path, sections, &error) != LayoutFileDamage::kNone) {
+      AfxMessageBox(DamagedFileText(path, error).c_str(), MB_OK);
+      return nullptr;
+    }
+  }
   CStyleFile* style = nullptr;
   bool read = false;
   if (ext.CompareNoCase(".pac") == 0 || ext.CompareNoCase(".pa_") == 0 || ext.CompareNoCase(".out") == 0) {

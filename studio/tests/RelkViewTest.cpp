@@ -64,6 +64,26 @@ class RelkViewTest : public StudioWindowTest {
     m_doc = doc;
     return dynamic_cast<CRelkView*>(ViewOf(doc));
   }
+  // A 400 x 300 view whose window lies away from the pattern, so that whatever is
+  // drawn there is the command's.
+  CRelkView* OpenAway() {
+    CRelkView* view = Open(400, 300);
+    if (view == nullptr) return nullptr;
+    const DeviceRect device{0, 0, 400, 300};
+    const WorldRect away{1000, 0, 1080, 60};
+    view->GetPainter().SetMapping(0, &device, &away);
+    return view;
+  }
+  // Pixels that are not white in a 5 x 5 square about a world point.
+  static int Ink(CRelkView& view, float x, float y) {
+    int width = 0, height = 0, dx = 0, dy = 0, n = 0;
+    view.GetPainter().WorldToView(x, y, &dx, &dy);
+    const std::vector<DWORD> pixels = GetWindowPixels(view.GetSafeHwnd(), &width, &height);
+    for (int j = dy - 2; j <= dy + 2; ++j)
+      for (int i = dx - 2; i <= dx + 2; ++i)
+        if (i >= 0 && j >= 0 && i < width && j < height) n += pixels[static_cast<size_t>(j * width + i)] != 0xFFFFFFu ? 1 : 0;
+    return n;
+  }
   int CountMessages(int32_t message) const {
     int n = 0;
     for (const auto& m : m_controller.messages) n += m.message == message ? 1 : 0;
@@ -409,12 +429,8 @@ TEST_F(RelkViewTest, TheLayoutFitsKeepTheirMarginInPixels) {
 }
 
 TEST_F(RelkViewTest, ARunningCommandsChainAndResultArePaintedWithThePattern) {
-  CRelkView* view = Open(400, 300);
+  CRelkView* view = OpenAway();
   ASSERT_NE(view, nullptr);
-  // A window away from the pattern, so that whatever is drawn there is the command's.
-  const DeviceRect device{0, 0, 400, 300};
-  const WorldRect away{1000, 0, 1080, 60};
-  view->GetPainter().SetMapping(0, &device, &away);
   const float xs[3] = {1010, 1040, 1040}, ys[3] = {10, 10, 40};
   CGeoRef points[3];
   for (int i = 0; i < 3; ++i) points[i] = g_geometry.MakePoint(&xs[i], &ys[i]);
@@ -435,16 +451,7 @@ TEST_F(RelkViewTest, ARunningCommandsChainAndResultArePaintedWithThePattern) {
   };
   const std::string folder = (std::filesystem::current_path() / "pictures").string();
   std::filesystem::create_directories(folder);
-  // Pixels that are not white in a 5 x 5 square about a world point.
-  auto ink = [&](float x, float y) {
-    int width = 0, height = 0, dx = 0, dy = 0, n = 0;
-    view->GetPainter().WorldToView(x, y, &dx, &dy);
-    const std::vector<DWORD> pixels = GetWindowPixels(view->GetSafeHwnd(), &width, &height);
-    for (int j = dy - 2; j <= dy + 2; ++j)
-      for (int i = dx - 2; i <= dx + 2; ++i)
-        if (i >= 0 && j >= 0 && i < width && j < height) n += pixels[static_cast<size_t>(j * width + i)] != 0xFFFFFFu ? 1 : 0;
-    return n;
-  };
+  auto ink = [&](float x, float y) { return Ink(*view, x, y); };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     m_controller.BeginFakeCommand(row.command, row.feedback);
@@ -466,6 +473,39 @@ TEST_F(RelkViewTest, ARunningCommandsChainAndResultArePaintedWithThePattern) {
     m_controller.m_resultRef = CGeoRef{};
     m_controller.EndFakeCommand();
   }
+}
+
+// The curve through a step's input points, drawn inverting, is wiped by a paint of
+// the view: the paint draws it again, so that taking it off at the step's next input
+// leaves the view clean instead of drawing it back.
+TEST_F(RelkViewTest, AnInputCurveWipedByAPaintIsShownAgainAndTakenOffCleanly) {
+  CRelkView* view = OpenAway();
+  ASSERT_NE(view, nullptr);
+  auto ink = [&](float x, float y) { return Ink(*view, x, y); };
+  m_controller.BeginFakeCommand(10208, 0);
+  view->AttachController(true);
+  view->DetachController();
+  CCommandScript* script = m_controller.GetCurrentScript();
+  ASSERT_NE(script, nullptr);
+  script->m_inputPoints[0] = {1010, 10};
+  script->m_inputPoints[1] = {1040, 10};
+  script->m_inputCount = 2;
+  script->m_curveShown = 2;  // drawn before the paint
+  const std::string folder = (std::filesystem::current_path() / "pictures").string();
+  std::filesystem::create_directories(folder);
+  ASSERT_TRUE(view->WritePicture((folder + "/relk_input_curve_painted.png").c_str()));
+  EXPECT_GT(ink(1025, 10), 0) << "the paint did not show the curve again";
+  // Taken off as the step's next input takes it off.
+  CDC* dc = view->GetDC();
+  CDC* held = view->GetPainter().GetDC();
+  view->GetPainter().AttachDC(dc);
+  script->DrawInputCurve(&view->GetPainter(), 0);
+  view->GetPainter().AttachDC(held);
+  view->ReleaseDC(dc);
+  EXPECT_EQ(ink(1025, 10), 0) << "taking the curve off drew it back";
+  EXPECT_EQ(script->m_curveShown, 0);
+  script->m_inputCount = 0;
+  m_controller.EndFakeCommand();
 }
 
 // ---- directions set by a drag

@@ -121,6 +121,36 @@ TEST_F(StyleFileTest, AutoSaveTimeline) {
   }
 }
 
+TEST_F(StyleFileTest, ASaveThatLeavesRulesOutSaysWhichAndKeepsTheStyleChanged) {
+  // The write leaves out grading rules of a piece no longer in the piece table; it
+  // was taken as a plain save, the change counters cleared and nothing said.
+  const std::string path = Path("dropped.pac");
+  CStyleFile style;
+  style.InitNew();
+  const int entry = style.GetGradeRules().AddEntry(1);
+  style.GetGradeRules().GetAt(entry)->AddRule(1, 9999, 2, "P1=mov(P1,1,0)", 1);
+  style.GetGradeRules().GetAt(entry)->AddRule(1, 9998, 2, "P1=mov(P1,2,0)", 1);
+  style.CommitJournalStep(0);
+  ASSERT_TRUE(style.IsModified());
+  MessageBoxHook::Reset();
+  ASSERT_TRUE(style.Save(path.c_str()));  // the file is written all the same
+  EXPECT_TRUE(FileExists(path.c_str()));
+  EXPECT_TRUE(style.IsModified());
+  EXPECT_EQ(style.GetChangeCount(), 1);
+  ASSERT_EQ(MessageBoxHook::ShownCount(), 1);
+  EXPECT_EQ(std::string(MessageBoxHook::LastText().GetString()),
+            "Saved without these grading rules of removed pieces; they stay in memory and the pattern stays "
+            "changed:\nP1=mov(P1,1,0) (piece 9999)\nP1=mov(P1,2,0) (piece 9998)");
+
+  // With nothing left out the save is a plain one again.
+  style.GetGradeRules().GetAt(entry)->DropLastRule(1);
+  style.GetGradeRules().GetAt(entry)->DropLastRule(1);
+  MessageBoxHook::Reset();
+  ASSERT_TRUE(style.Save(path.c_str()));
+  EXPECT_FALSE(style.IsModified());
+  EXPECT_EQ(MessageBoxHook::ShownCount(), 0);
+}
+
 TEST_F(StyleFileTest, FailedAutoSaveLeavesTheCounterRunning) {
   CStyleFile style;
   style.InitNew();

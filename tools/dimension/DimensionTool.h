@@ -92,8 +92,9 @@ class CDimensionTool : public CCommandTool {
   // Input 9's action: 3 flips the feedback (answers the update's answer), 1 moves the
   // elements in every target piece (0 done), any other code 1.
   int16_t ApplyMatchMove(CToolController& c, CGeoRef* refs);
-  // The moved part drawn in place for a repaint of the view (colour 1 on a white
-  // background, else 2).
+  // The moved part drawn again after a repaint of the view wiped it: inverted, as the
+  // feedback stood, so that the next slide's erase takes it away (drawn in a colour,
+  // the erase would leave it on screen).
   void DrawMatchMoveFeedback(CToolController& c);
 
   // What the feedback stands on, for the views and tests.

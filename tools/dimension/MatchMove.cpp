@@ -28,7 +28,6 @@ constexpr int16_t kActionFlip = 3;
 constexpr float kForwardStep = 0.1f;  // how far ahead the direction at a point is taken
 constexpr int16_t kFirstNonGeometryType = 32;  // texts and areas do not take part
 constexpr uint16_t kMirroredFlags = 0xFFFF;
-constexpr uint32_t kWhite = 0xFFFFFF;
 
 // The line an input names, as engine geometry of the element in the piece (the input
 // as it is when it names no element).
@@ -266,5 +265,5 @@ int16_t CDimensionTool::ApplyMatchMove(CToolController& c, CGeoRef* refs) {
 }
 
 void CDimensionTool::DrawMatchMoveFeedback(CToolController& c) {
-  DrawMovedElements(c, false, g_elementFilter.GetBackColor() == kWhite ? 1 : 2);
+  DrawMovedElements(c, true, 0);
 }

@@ -13,6 +13,14 @@ constexpr int16_t kLengthClass = 6;
 constexpr int16_t kCircleByRadius = 1;
 constexpr int16_t kCircleThroughPoint = 2;
 constexpr int16_t kCircleOnDiameter = 3;
+// A circle below this radius is none: the pattern keeps no such arc.
+constexpr float kLeastRadius = 0.001f;
+
+bool HasRoom(const CGeoRef& circle) {
+  CExpansion x;
+  g_geometry.Expand(circle, x);
+  return x.kind == kGeomArc && x.points != nullptr && x.points[2] >= kLeastRadius;
+}
 
 }  // namespace
 
@@ -107,7 +115,9 @@ int16_t CDrawTool::DrawCircle(int16_t variant, CToolController& c, CGeoRef* refs
         circle = g_geometry.MakeCircle(variant == 1 ? kCircleThroughPoint : kCircleOnDiameter, &centre, &other);
       }
     }
-    if (circle.kind != kGeomArc) circle = CGeoRef{};
+    // A centre on its own circle, or a diameter whose ends are one point, draws
+    // nothing, and the command then changes nothing.
+    if (circle.kind != kGeomArc || !HasRoom(circle)) circle = CGeoRef{};
     made = made || circle.kind != kRefEmpty;
     *result = g_geometry.JoinElements(*result, &circle, 1);
     sizes.Leave();

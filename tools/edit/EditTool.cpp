@@ -13,6 +13,7 @@
 #include "base/SegmentFrame.h"
 #include "base/SysAttr.h"
 #include "control/ToolController.h"
+#include "formula/EnginePick.h"
 #include "formula/ParamPatternModel.h"
 #include "pattern/PatternData.h"
 #include "pattern/PieceElement.h"
@@ -51,6 +52,20 @@ int32_t MarkHost(const CPieceElement& mark) {
   if (mark.GetType() != kGeomTwoArmMark) return 0;
   const uint8_t* rec = static_cast<const uint8_t*>(mark.GetGeomDataPtr());
   return rec != nullptr ? RecI32(rec, Mark37Rec::kId1) : 0;
+}
+
+// The ids of the elements a selection names; a numbered point that a click brought
+// along names no element (its number is some other element's).
+void ElementIdsOf(const CGeoRef& selection, CIntArray& ids) {
+  ids.RemoveAll();
+  const uint16_t n = CGeometryEngine::GetComponentCount(selection);
+  for (uint16_t i = 1; i <= n; ++i) {
+    const CGeoRef c = g_geometry.GetComponents(selection, i, i);
+    if (IsPointTag(c)) continue;
+    CIntArray one;
+    g_geometry.GetTagIds(c, one);
+    for (int k = 0; k < one.GetSize(); ++k) ids.Add(one.GetAt(k));
+  }
 }
 
 bool Selected(const CIntArray& numbers, int32_t id) {
@@ -156,7 +171,7 @@ int16_t CEditTool::RunCore(CToolController& c, CGeoRef selection, const EditTran
   if (data == nullptr || model == nullptr) return 0;
   if (m_step.Follow(c)) BeginCommand(c);
   CIntArray ids;
-  g_geometry.GetTagIds(selection, ids);
+  ElementIdsOf(selection, ids);
   if (ids.GetSize() == 0) return 0;
   // The elements are the same numbers in every size: the current size's instances
   // change, whichever size they were picked in.
@@ -206,7 +221,7 @@ int16_t CEditTool::CopyFromStyle(CToolController& c, CPatternData& source, CGeoR
   CPatternData* data = c.GetPatternData();
   if (data == nullptr || c.GetModel() == nullptr) return 0;
   CIntArray picked, numbers;
-  g_geometry.GetTagIds(selection, picked);
+  ElementIdsOf(selection, picked);
   for (int i = 0; i < picked.GetSize(); ++i) numbers.AddUnique(GetElementIdNumber(picked.GetAt(i)));
   if (numbers.GetSize() == 0) return 0;
   EditTransform t;

@@ -6,6 +6,8 @@
 // "$$GrdedLayer" for the design controller's later regrading.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "base/BoundBox.h"
 #include "base/ByteSpan.h"
@@ -18,6 +20,7 @@
 #include "formula/PatternModel.h"
 #include "pattern/PatternData.h"
 #include "pattern/PieceTable.h"
+#include "tools/grading/GradingTexts.h"
 #include "tools/grading/GradingTool.h"
 
 namespace {
@@ -186,6 +189,8 @@ int16_t CGradingTool::GradeLayers(CToolController& c, const CIntArray& given, co
   const int16_t kind = g_sysAttr.m_words[kWordKind] == 1 ? int16_t{1} : int16_t{0};
   m_moves.Clear();
   f.GetChangedElements().RemoveAll();
+  f.ClearMissingPoints();
+  m_missingPoints.clear();
   std::vector<int32_t> graded;
   f.BuildNamedValueTable(&c);
 
@@ -244,7 +249,32 @@ int16_t CGradingTool::GradeLayers(CToolController& c, const CIntArray& given, co
   }
   FreeCutZones();
   WriteGradedPieceList(graded);
+  TellMissingPoints();
   return 0;
+}
+
+void CGradingTool::NoteMissingPoints(size_t before, const char* ruleText) {
+  const auto& missing = Evaluator().GetMissingPoints();
+  for (size_t k = before; k < missing.size(); ++k) {
+    const std::pair<std::string, int32_t> note{ruleText, missing[k].point};
+    if (std::find(m_missingPoints.begin(), m_missingPoints.end(), note) == m_missingPoints.end())
+      m_missingPoints.push_back(note);
+  }
+}
+
+void CGradingTool::TellMissingPoints() {
+  // A rule naming a point the pattern lacks grades it as (0, 0), as rules always
+  // have; the user learns which rule and point.
+  // One message for the run, a line per rule and point.
+  const std::string format = GradingText(kTextMissingPoint);
+  std::string lines;
+  for (const auto& [text, point] : m_missingPoints) {
+    char line[512];
+    std::snprintf(line, sizeof line, format.c_str(), text.c_str(), static_cast<int>(point));
+    lines += (lines.empty() ? "" : "\n") + std::string(line);
+  }
+  if (!lines.empty()) Tell(lines);
+  m_missingPoints.clear();
 }
 
 bool CGradingTool::WriteGradedPieceList(const std::vector<int32_t>& ids) {

@@ -10,6 +10,7 @@
 #include "formula/PatternModel.h"
 #include "pattern/PatternData.h"
 #include "pattern/PieceTable.h"
+#include "tools/grading/GradingRows.h"
 #include "tools/grading/GradingTexts.h"
 
 namespace {
@@ -55,28 +56,7 @@ CGradingTool::CGradingTool(CGradingHost* host) : m_host(host) {}
 CGradingTool::~CGradingTool() { FreeCutZones(); }
 
 int16_t CGradingTool::RunGradingType(CToolController& c, int16_t type, int16_t sub, CGeoRef* refs) {
-  switch (static_cast<uint16_t>(type)) {
-    case 1:
-      PointRuleCommand(c, sub, refs);
-      break;
-    case 4:
-      GradeLayerCommand(c, sub, refs);
-      break;
-    case 5:
-      CheckAndAlignCommand(c, sub, refs);
-      break;
-    case 2:
-      CutLineCommand(c, sub, refs);
-      break;
-    case 3:
-      ElementRuleCommand(c, sub, refs);
-      break;
-    case 6:
-      ReferenceGradingCommand(c, sub, refs);
-      break;
-    default:
-      break;
-  }
+  if (const GradingToolRow* row = GradingRows::RowOfType(type, sub)) (this->*row->run)(c, sub, refs);
   return 0;
 }
 

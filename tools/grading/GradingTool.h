@@ -305,9 +305,15 @@ class CGradingTool {
   bool AlignedPoint(CToolController& c, const CGeoRef& input, int i, int32_t size, int32_t base, FPoint* inSize,
                     FPoint* inBase, int32_t* layer);
 
+  // Notes each point the evaluator found missing since `before`, with the rule's text;
+  // the run tells them once it ends (TellMissingPoints), each rule and point once.
+  void NoteMissingPoints(size_t before, const char* ruleText);
+  void TellMissingPoints();
+
   CGradingHost* m_host;
   CIntArray m_layers;
   LayerMoves m_moves;
+  std::vector<std::pair<std::string, int32_t>> m_missingPoints;
   std::vector<CutZone> m_zones;
   int32_t m_zoneCount = 0;
   std::vector<CutZoneSpan> m_zoneIndex;

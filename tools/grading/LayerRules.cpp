@@ -110,8 +110,10 @@ int16_t CGradingTool::ApplyLayerPointRules(CToolController& c, const CIntArray& 
   // Runs one rule and notes the points it moved.
   const auto run = [&](const Rule& rule, int16_t place) {
     const int before = f.GetAssignedPoints().GetSize();
+    const size_t missingBefore = f.GetMissingPoints().size();
     f.SetGradingOrientation(0, place, 0.0f, 0);
     f.EvaluateText(&c, rule.text, static_cast<int>(std::strlen(rule.text)), 6);
+    NoteMissingPoints(missingBefore, rule.text);
     const CIntArray& assigned = f.GetAssignedPoints();
     for (int k = before; k < assigned.GetSize(); ++k)
       if (m_moves.rulePoints.Find(assigned.GetAt(k)) < 0) m_moves.rulePoints.Add(assigned.GetAt(k));

@@ -63,8 +63,14 @@ void BracketNegativeTerm(std::string& s) {
     if (c == 'D') return;
     if ((c == 'x' || c == 'y') && term + 1 < s.size() && s[term + 1] == '(') return;
   }
-  size_t end = s.find_first_of("),", term);
-  if (end == std::string::npos) end = s.size();
+  // The term runs to the comma or closing bracket of its own level: a bracket inside
+  // it ("-2+(3*4)*5") belongs to it, or the sign would be regrouped with part of it.
+  size_t end = term;
+  for (int depth = 0; end < s.size(); ++end) {
+    if (s[end] == '(') ++depth;
+    if (s[end] == ')' && depth-- == 0) break;
+    if (s[end] == ',' && depth == 0) break;
+  }
   if (end - term <= 4) return;
   s.insert(end, ")");
   s.insert(at + 1, "(");

@@ -9,6 +9,7 @@
 #include "base/RecordLayout.h"
 #include "control/ToolController.h"
 #include "formula/ParamPatternModel.h"
+#include "geometry/EngineModelPort.h"
 #include "pattern/PatternData.h"
 #include "pattern/Shape.h"
 #include "tools/draw/DrawSizes.h"
@@ -19,6 +20,80 @@ namespace {
 constexpr int16_t kUpdateRedirected = 68;
 
 bool Real(const CShape& shape) { return shape.GetType() != -1 && shape.GetType() != kGeomEmpty; }
+
+// A packed id naming element `from` made to name `to`, the rest of its bits kept.
+int32_t Renamed(int32_t packed, int32_t to) {
+  return PackElementId(to, GetElementIdPiece(packed), GetElementIdTag(packed));
+}
+
+// A mark or fill of the piece that stands on `from` made to stand on `to`; false when
+// it names no such element.
+bool RedirectRecord(int16_t type, uint8_t* rec, int32_t from, int32_t to) {
+  bool changed = false;
+  if (type == kGeomTwoArmMark && GetElementIdNumber(RecI32(rec, Mark37Rec::kId1)) == from) {
+    RecSetI32(rec, Mark37Rec::kId1, Renamed(RecI32(rec, Mark37Rec::kId1), to));
+    changed = true;
+  }
+  if (type == kGeomFill) {
+    const int count = FillIdCount(rec);
+    for (int k = 0; k < count; ++k) {
+      const size_t at = FillRec::kIds + static_cast<size_t>(k) * 4;
+      if (GetElementIdNumber(RecI32(rec, at)) != from) continue;
+      RecSetI32(rec, at, Renamed(RecI32(rec, at), to));
+      changed = true;
+    }
+  }
+  return changed;
+}
+
+// A link record of `kind` on the element, its bytes in `bytes`; false without one.
+bool ReadLink(CToolController& c, int32_t id, int16_t kind, CShape& shape, HeapBlock<void>& bytes) {
+  return c.GetElement(id, shape) != 0 && shape.GetLink(bytes.out()) == kind && bytes;
+}
+
+void WriteLink(CToolController& c, int32_t id, int16_t kind, CShape& shape, const HeapBlock<void>& bytes) {
+  // The link alone: an edge or seam line has no record of its own to write.
+  if (shape.SetLink(kind, bytes.get()) == 0) c.UpdateElement(kUpdateLink, id, shape);
+}
+
+// The seam links that name `from`: the edge's own number on the copy under `to`, the
+// first neighbour field naming it in each neighbour edge's link, and the owner of the
+// edge's seam line.
+void RedirectSeamLinks(CToolController& c, int32_t piece, int32_t from, int32_t to) {
+  const int32_t copyId = PackElementId(to, piece, 0);
+  CShape copy;
+  HeapBlock<void> block;
+  if (!ReadLink(c, copyId, kLinkAttach, copy, block)) return;
+  auto* edge = static_cast<uint8_t*>(block.get());
+  if (RecI32(edge, LinkRec::kId2) == from) {
+    RecSetI32(edge, LinkRec::kId2, to);
+    WriteLink(c, copyId, kLinkAttach, copy, block);
+  }
+  for (const size_t field : {LinkRec::kStartId, LinkRec::kEndId}) {
+    const int32_t neighbour = RecI32(edge, field);
+    const int32_t id = PackElementId(neighbour, piece, 0);
+    CShape shape;
+    HeapBlock<void> other;
+    if (neighbour == 0 || neighbour == to || !ReadLink(c, id, kLinkAttach, shape, other)) continue;
+    auto* rec = static_cast<uint8_t*>(other.get());
+    for (const size_t named : {LinkRec::kStartId, LinkRec::kEndId})
+      if (RecI32(rec, named) == from) {
+        RecSetI32(rec, named, to);
+        WriteLink(c, id, kLinkAttach, shape, other);
+        break;
+      }
+  }
+  const int32_t seamLine = RecI32(edge, LinkRec::kId1);
+  const int32_t lineId = PackElementId(seamLine, piece, 0);
+  CShape line;
+  HeapBlock<void> owner;
+  // The seam line's link keeps its owner edge's number first.
+  if (seamLine != 0 && ReadLink(c, lineId, kLinkOutline, line, owner) &&
+      RecI32(static_cast<uint8_t*>(owner.get()), 0) == from) {
+    RecSetI32(static_cast<uint8_t*>(owner.get()), 0, to);
+    WriteLink(c, lineId, kLinkOutline, line, owner);
+  }
+}
 
 }  // namespace
 
@@ -62,7 +137,8 @@ int16_t CModifyTool::MergeSizeVariants(CToolController& c, CGeoRef* refs) {
       CShape shape;
       if (c.GetElement(id, shape) == 0 || !Real(shape)) continue;
       c.GetModel()->InsertElementNumbered(PackElementId(keeperLayer, piece, 0), shape, keeper);
-      // The marks standing on M stand on the keeper from now on.
+      // What stands on M (its marks, the fills it bounds, its seam) stands on the
+      // keeper from now on, so the cascade below takes none of it along.
       CIntArray related;
       if (model != nullptr) model->CollectRelatedElements(kRelatedAll, id, related);
       for (int i = 0; i < related.GetSize(); ++i) {
@@ -72,13 +148,10 @@ int16_t CModifyTool::MergeSizeVariants(CToolController& c, CGeoRef* refs) {
         HeapBlock<void> block;
         if (c.GetElement(relatedId, r) == 0 || r.GetGeomData(&type, block.out()) != 0 || !block) continue;
         auto* rec = static_cast<uint8_t*>(block.get());
-        bool changed = false;
-        if (type == kGeomTwoArmMark && RecI32(rec, Mark37Rec::kId1) == id) {
-          RecSetI32(rec, Mark37Rec::kId1, PackElementId(keeper, piece, 0));
-          changed = true;
-        }
-        if (changed && r.SetGeomData(type, rec) == 0) c.UpdateElement(kUpdateRedirected, relatedId, r);
+        if (RedirectRecord(type, rec, m, keeper) && r.SetGeomData(type, rec) == 0)
+          c.UpdateElement(kUpdateRedirected, relatedId, r);
       }
+      RedirectSeamLinks(c, piece, m, keeper);
       c.DeleteElementCascade(nullptr, id);
     }
     sizes.Leave();

@@ -15,6 +15,8 @@
 
 class CToolController;
 
+// The operations the command groups call are virtual, so that a test can stand in
+// for the tool and see what a group hands it.
 class CModifyTool : public CCommandTool {
  public:
   CModifyTool() = default;
@@ -45,7 +47,7 @@ class CModifyTool : public CCommandTool {
   // the length along made u, the far end kept (variant 2), the new end swung onto
   // the old end's level (0) or plumb line (1), or a curve refitted (3). 1 when a
   // piece has no pick in count 0, else 0.
-  int16_t ChangeLength(CToolController& c, int32_t count, int32_t measure, int32_t variant, CGeoRef* refs);
+  virtual int16_t ChangeLength(CToolController& c, int32_t count, int32_t measure, int32_t variant, CGeoRef* refs);
   // Entries 12 and 13: the picks of input 1 scaled about the centre of their common
   // box. Mode 1 factors, 3 added lengths, 4 percentages added, 5 shrinkages
   // compensated (100 / (100 - p)), each horizontal in input 2 and vertical in input
@@ -56,7 +58,7 @@ class CModifyTool : public CCommandTool {
   // gives a factor of 0 or below (refused with a message); else 0.
   // Modes 14 and 15 (piece shrinkage) and 18 (taken off again), and the private mode
   // 8, are those of ShrinkElements; `groups` is the groups record of modes 14, 15.
-  int16_t ScaleElements(CToolController& c, int16_t mode, CGeoRef* refs, const uint8_t* groups = nullptr);
+  virtual int16_t ScaleElements(CToolController& c, int16_t mode, CGeoRef* refs, const uint8_t* groups = nullptr);
   // Modes 14 and 15: input 1's picks, with the piece's attribute element, scaled as
   // modes 4 and 5 by inputs 2 and 3; the factors and the shrink groups (`groups`: the
   // 108-byte groups record, members input 4 in group order, anchors input 5) are

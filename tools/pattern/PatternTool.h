@@ -192,11 +192,13 @@ class CPatternToolCore : public CPatternToolBase {
   CGeoRef MakeDartFoldLine(CToolController& c, CGeoRef dart, CGeoRef* centre = nullptr);
 };
 
+// The operations the command groups call are virtual, so that a test can stand in
+// for the tool and see what a group hands it.
 class CPatternTool : public CPatternToolCore {
  public:
   // Pleats: modes 1 to 3 open the piece along pleat lines ("$$11201"), 4 the
   // dart-like pleat, 5 stitched fold lines with marks. 0 when something was built.
-  int16_t MakePleat(CToolController& c, int16_t mode, CGeoRef* refs);
+  virtual int16_t MakePleat(CToolController& c, int16_t mode, CGeoRef* refs);
   // One pleat line of one size (modes 1 to 3): block = outline selection, pleat line,
   // two working references, direction reference, second reference point. 1 when its
   // inputs are missing.
@@ -206,11 +208,11 @@ class CPatternTool : public CPatternToolCore {
   int16_t AddDartMovePick(CToolController& c, int16_t mode, CGeoRef* refs);
   // The dart moves for every size: mode 1 by ratio, 3 by equal division, 4 to given
   // lines. 0 when at least one size moved.
-  int16_t MoveDart(CToolController& c, int16_t mode, CGeoRef* refs);
+  virtual int16_t MoveDart(CToolController& c, int16_t mode, CGeoRef* refs);
   // The dart smoothing in every size: slot 1 the seam parts, slot 3 the point count,
   // slot 7 the adjusted seam's points (used when three or more). 1 when a size cannot
   // be smoothed (the sizes before are then taken back).
-  int16_t SmoothDarts(CToolController& c, CGeoRef* refs);
+  virtual int16_t SmoothDarts(CToolController& c, CGeoRef* refs);
 
   static constexpr int kMaxDistances = 10;
   static constexpr size_t kDartRecordSize = 310;
@@ -219,33 +221,33 @@ class CPatternTool : public CPatternToolCore {
   // ("$$11206", "$$11248"; "$$11250" with `extended`: the width in the display unit,
   // the centre lines drawn first when asked, mirrored legs). 1 when nothing was built
   // or a size had no centre line (the sizes before are then taken back).
-  int16_t MakeDart(CToolController& c, const uint8_t* record, CGeoRef* refs, bool extended = false);
+  virtual int16_t MakeDart(CToolController& c, const uint8_t* record, CGeoRef* refs, bool extended = false);
   // The dart centre lines drawn first, one per size: a line of the typed length (the
   // display unit) from the first picked point toward the second, or upright on the
   // element the first point was picked on and ending there. 1 when no size has one.
   static int16_t MakeDartLines(CToolController& c, bool perpendicular, const CGeoRef& points,
                                const std::string& text, CGeoRef* out);
   // The fold line of each picked dart in every size. 0.
-  int16_t AddDartFoldLine(CToolController& c, CGeoRef* refs);
+  virtual int16_t AddDartFoldLine(CToolController& c, CGeoRef* refs);
   // A dart of typed width (slot 1) opened at the outline point toward the apex (slot
   // 0's two points): the two elements meeting there keep their far ends and the
   // distance to them; mirrored copies by the symmetry reference. 1 when a size lacks
   // the two points (the sizes before keep their darts).
-  int16_t MakePivotDart(CToolController& c, CGeoRef* refs);
+  virtual int16_t MakePivotDart(CToolController& c, CGeoRef* refs);
 
   static constexpr size_t kNotchRecordSize = 4878;
 
   // Element notch matching (mode 1, "$$11601") and sleeve notch matching (mode 3,
   // "$$11603"). 0.
-  int16_t MatchNotches(CToolController& c, int16_t mode, CGeoRef* refs);
+  virtual int16_t MatchNotches(CToolController& c, int16_t mode, CGeoRef* refs);
   // Notch modify (mode 1, "$$11604") and notch replace (mode 2, "$$11608"); 1 when the
   // parameter file is missing.
-  int16_t ModifyNotches(CToolController& c, int16_t mode, CGeoRef* refs);
+  virtual int16_t ModifyNotches(CToolController& c, int16_t mode, CGeoRef* refs);
   // The picked notches deleted with what hangs on them. 0.
-  int16_t DeleteNotches(CToolController& c, CGeoRef* refs);
+  virtual int16_t DeleteNotches(CToolController& c, CGeoRef* refs);
   // Mode 14 the notch at a picked point, 12 the cut notch at corners, 13 the element
   // cut notch; other modes 0 and nothing done.
-  int16_t MakeNotchByKind(CToolController& c, int16_t mode, CGeoRef* refs);
+  virtual int16_t MakeNotchByKind(CToolController& c, int16_t mode, CGeoRef* refs);
   int16_t MakeNotch(CToolController& c, CGeoRef* refs);
   int16_t MakeCutNotch(CToolController& c, CGeoRef* refs);
   int16_t MakeElementCutNotch(CToolController& c, CGeoRef* refs);
@@ -262,11 +264,11 @@ class CPatternTool : public CPatternToolCore {
   // level point. Mode 1: one component per size of the loop, an empty one where the
   // size cannot be built; mode 0: the preview elements of the first size. Empty when
   // the parameter file is missing.
-  CGeoRef MakeCollar(CToolController& c, int16_t mode, CGeoRef* refs);
+  virtual CGeoRef MakeCollar(CToolController& c, int16_t mode, CGeoRef* refs);
   // The two-piece sleeve from the halves of a one-piece sleeve's cap ("$$11282", 242
   // bytes): refs[0] and refs[1] the halves meeting at the cap top, refs[2] where the
   // new cap top goes. Results as MakeCollar's.
-  CGeoRef ConvertSleeve(CToolController& c, int16_t mode, CGeoRef* refs);
+  virtual CGeoRef ConvertSleeve(CToolController& c, int16_t mode, CGeoRef* refs);
   static constexpr size_t kCollarRecordSize = 486;
   static constexpr size_t kSleeveRecordSize = 242;
   // Length text `index` of a record of 24-byte texts, in centimetres.
@@ -294,8 +296,8 @@ class CPatternTool : public CPatternToolCore {
   // Split (O) ("$$11251", modes 1 to 6) and split (G) ("$$11227", cut lines between
   // two guide lines or picked) in every size. 0 when every size was split; 1 when a
   // size could not be, and then no size keeps a change.
-  int16_t SplitOpen(CToolController& c, CGeoRef* refs);
-  int16_t SplitGroup(CToolController& c, CGeoRef* refs);
+  virtual int16_t SplitOpen(CToolController& c, CGeoRef* refs);
+  virtual int16_t SplitGroup(CToolController& c, CGeoRef* refs);
   // One size's split: variant 1 one cut line, 3 `count` cut lines laid evenly between
   // the guide lines (added to the pattern), 4 the picked cut lines; each cut opens with
   // the move type of ComputeMoveTransform from the value texts (lengths in the
@@ -316,7 +318,7 @@ class CPatternTool : public CPatternToolCore {
   // line, (mode 2) the edge line; the slash lines and their amounts are each size's
   // spread picks (AddSpreadPicks). 0 when every size was spread; 1 when one could not
   // be, and then no size is.
-  int16_t Spread(CToolController& c, int16_t mode, CGeoRef* refs);
+  virtual int16_t Spread(CToolController& c, int16_t mode, CGeoRef* refs);
   // One size of the spread (target piece i of the loop, its id `piece`) from the
   // current size's picks. 1, the pattern unchanged, when the inputs are refused or the
   // strips do not converge.

@@ -1,8 +1,7 @@
 // A dart opened at a point of the outline toward a picked apex: the two elements that
-// meet there keep their far ends, each turned so that its end at the point lies half
-// the width off the dart's centre line, as far from its far end as before; legs from
-// the apex to the moved ends; copies at the mirrored positions of the symmetry
-// reference.
+// meet there keep their far ends, their ends at the point moving to the dart's mouth,
+// the width wide across the centre line and mirrored about it; legs from the apex to
+// the moved ends; copies at the mirrored positions of the symmetry reference.
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -67,7 +66,18 @@ bool PivotOne(CPatternTool& tool, CToolController& c, FPoint p, FPoint q, float 
     for (uint16_t k = 1; k <= CGeometryEngine::GetComponentCount(parts); ++k) at.push_back(IdOf(Part(parts, k)));
   }
   if (at.size() != 2) return false;
-  FPoint moved[2], fixed[2], near[2];
+  const float reach = Dist(p, q);
+  if (reach <= 0) return false;
+  // The dart's mouth: two points W apart, mirrored about the centre line, each on the
+  // side of its element's far end. Mirrored ends give legs of one length, so the dart
+  // closes when folded; the mouth is cut where the first of the two parallels of the
+  // centre line meets its element, so neither end leaves the outline away from the
+  // apex.
+  const FPoint u{(q.x - p.x) / reach, (q.y - p.y) / reach};
+  const FPoint n{-u.y, u.x};
+  FPoint fixed[2], near[2];
+  float across[2] = {};
+  float station = 0;  // how far from P toward the apex the mouth is cut
   const CGeoRef e1 = g_geometry.CloneElement(Tag(c, at[0], p)), e2 = g_geometry.CloneElement(Tag(c, at[1], p));
   // Where the two meet near P; two parts of one straight element (or elements that
   // meet nowhere near P) meet at P itself.
@@ -81,15 +91,23 @@ bool PivotOne(CPatternTool& tool, CToolController& c, FPoint p, FPoint q, float 
     const bool startFar = Dist(s, k) > Dist(t, k);
     fixed[i] = startFar ? s : t;
     near[i] = startFar ? t : s;
-    const float r = Dist(s, t);
-    // The centre line moved half the width toward the element's far end.
     const int16_t side = tool.SideOfElement(Point(fixed[i]), centre);
-    const float half = w / 2;
-    const CGeoRef offset = side == 0 ? centre : g_geometry.OffsetElement(side == 1 ? 1 : 2, centre, &half, Point(p));
-    const CGeoRef centreOfCircle = Point(fixed[i]);
-    const CGeoRef circle = g_geometry.MakeCircle(1, &centreOfCircle, &r);
-    if (!Crossing(circle, offset, p, &moved[i])) return false;
+    const float off = (fixed[i].x - p.x) * n.x + (fixed[i].y - p.y) * n.y;
+    across[i] = side == 0 ? 0.0f : (off >= 0 ? w / 2 : -w / 2);
+    // The element's chord meets the parallel `across` off the centre line at P + a u +
+    // across n: solve along the chord for a.
+    const FPoint d{near[i].x - fixed[i].x, near[i].y - fixed[i].y};
+    const float dn = d.x * n.x + d.y * n.y;
+    if (std::fabs(dn) < 1e-6f) return false;  // the element runs beside the centre line
+    const float h = (across[i] - ((fixed[i].x - p.x) * n.x + (fixed[i].y - p.y) * n.y)) / dn;
+    const FPoint onChord{fixed[i].x + h * d.x, fixed[i].y + h * d.y};
+    const float a = (onChord.x - p.x) * u.x + (onChord.y - p.y) * u.y;
+    if (i == 0 || a > station) station = a;
   }
+  if (station >= reach) return false;  // too wide for its apex
+  FPoint moved[2];
+  for (int i = 0; i < 2; ++i)
+    moved[i] = {p.x + station * u.x + across[i] * n.x, p.y + station * u.y + across[i] * n.y};
   Insert(c, Pair(Line(q, moved[0]), Line(q, moved[1])), {0, 0});
   StretchElement(c, at[0], fixed[0], near[0], moved[0]);
   StretchElement(c, at[1], fixed[1], near[1], moved[1]);
@@ -105,7 +123,7 @@ int16_t CPatternTool::MakePivotDart(CToolController& c, CGeoRef* refs) {
     const int32_t piece = sizes.Enter(i);
     const CGeoRef picks = PieceInput(refs[0], i);
     FPoint p{}, q{};
-    if (CGeometryEngine::GetComponentCount(picks) != 2 || !PickedPoint(Part(picks, 1), &p) ||
+      if (CGeometryEngine::GetComponentCount(picks) != 2 || !PickedPoint(Part(picks, 1), &p) ||
         !PickedPoint(Part(picks, 2), &q))
       return 1;
     const float w = g_geometry.EvalTextValue(&c, 6, PieceInput(refs[1], i));

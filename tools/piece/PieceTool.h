@@ -58,6 +58,8 @@ bool ReadSeamState(CByteReader& reader, CSeamState& state);
 // on an element also leaves the point it lay at, whose tag names no piece.
 std::vector<int32_t> PickedIds(const CGeoRef& picks);
 
+// The operations the command groups call are virtual, so that a test can stand in
+// for the tool and see what a group hands it.
 class CPieceTool : public CCommandTool, public CSeamState {
  public:
   CPieceTool() = default;
@@ -151,7 +153,7 @@ class CPieceTool : public CCommandTool, public CSeamState {
   // tagged points in outline order (empty, nothing made, when no outline chains);
   // the inner ones through *interior. Slot 13 comes back naming the copy of the
   // element it named, or cleared.
-  CGeoRef ExtractPiece(CCommandContext& context, CGeoRef* record, CGeoRef* interior);
+  virtual CGeoRef ExtractPiece(CCommandContext& context, CGeoRef* record, CGeoRef* interior);
   // One region of a divided piece copied at the current size: `outline` (chained,
   // one member per entry of `order`, its signed packed ids) from its member of the
   // smallest number, then the candidates (tagged points) that are no part of the
@@ -168,14 +170,14 @@ class CPieceTool : public CCommandTool, public CSeamState {
   // piece's block named "<old name>_<k>", "<k>" without a name), then the old
   // piece's elements deleted. The new pieces' layers through *made. Lines in no
   // piece, or no region: nothing. 0.
-  int16_t DividePiece(CToolController& context, const CGeoRef& lines, std::vector<int32_t>* made = nullptr);
+  virtual int16_t DividePiece(CToolController& context, const CGeoRef& lines, std::vector<int32_t>* made = nullptr);
   // Builds pieces (kinds 1 to 3) or moves and mirrors elements (4 and above) from
   // the step record at the current size: slot 0 the outline elements, 1 and 2 the
   // attribute element's placement, 3 the fold line, 4 the inner elements, 5 and 6
   // their flags. Type 2 takes the attributes from "$$11233" (kind 1) or "$$11246".
   // A set of picks that closes no outline makes no piece: 1 when no set made one
   // (the user told why), else 0.
-  int ExtractPiece(int16_t type, int16_t kind, CToolController& context, CGeoRef* record);
+  virtual int ExtractPiece(int16_t type, int16_t kind, CToolController& context, CGeoRef* record);
   // The piece attribute element of the layer piece from the attribute block: its
   // grain line of the block's grain kind, kind 0 through the points of `first` and
   // `second`, kinds 5 and 6 along `first`'s line; without them, and for a kind
@@ -184,11 +186,11 @@ class CPieceTool : public CCommandTool, public CSeamState {
   // Puts the pieces of the picked elements (tagged points) back on layer 1 of their
   // size: attribute elements and seam lines deleted, seam links removed, points
   // joined with the base drawing's points at the same place. 0.
-  int16_t MergeIntoBaseLayer(CToolController& context, CGeoRef picked);
+  virtual int16_t MergeIntoBaseLayer(CToolController& context, CGeoRef picked);
   // Every piece layer (above 1) of every size of the command: its attribute
   // element's present position recorded, or the layer moved back onto it. 0.
-  int16_t MarkPiecePositions(CToolController& context);
-  int16_t RestorePiecePositions(CToolController& context);
+  virtual int16_t MarkPiecePositions(CToolController& context);
+  virtual int16_t RestorePiecePositions(CToolController& context);
 
   // The step handler of the piece copy command (the step's count names it; the X
   // step's second value is the step kind): 1 start; 2 the picks of input 2 added to
@@ -272,7 +274,7 @@ class CPieceTool : public CCommandTool, public CSeamState {
   // The piece attribute change for the current size ("$$12207": block k for the
   // k-th piece among the picks; more than 20 pieces change none): the block into the
   // piece information element and the grain line placed by its direction mode. 0.
-  int16_t ModifyPieceAttributes(CToolController& c, const CGeoRef& pieces, const CGeoRef& second,
+  virtual int16_t ModifyPieceAttributes(CToolController& c, const CGeoRef& pieces, const CGeoRef& second,
                                 const CGeoRef& unused);
 
   // The grain line of every piece among the picks (elements of made pieces; picks on
@@ -281,12 +283,12 @@ class CPieceTool : public CCommandTool, public CSeamState {
   // attributes stay, the line is clipped and its length rule applied as for the
   // attribute change. 0 when a piece got one; 1 when none did (no piece picked, two
   // equal points, fewer than two).
-  int16_t SetGrainLine(CToolController& c, const CGeoRef& pieces, const CGeoRef& ends);
+  virtual int16_t SetGrainLine(CToolController& c, const CGeoRef& pieces, const CGeoRef& ends);
   // The elements of `added` (tagged points) that lie on another layer put onto the
   // piece the first element of `piece` belongs to, in the current size, as the
   // inner elements of a made piece are. 0 when one moved; 1 when `piece` names no
   // made piece or nothing moved.
-  int16_t AddToPiece(CToolController& c, const CGeoRef& piece, const CGeoRef& added);
+  virtual int16_t AddToPiece(CToolController& c, const CGeoRef& piece, const CGeoRef& added);
 
   static constexpr int32_t kCornerCommand = 11803;
   static constexpr size_t kCornerRecordSize = 86;

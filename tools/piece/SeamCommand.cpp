@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "control/ToolController.h"
 #include "control/ParamBranches.h"
 #include "control/StepConstructions.h"
+#include "formula/EnginePick.h"
 #include "formula/PatternModel.h"
 #include "base/RecordLayout.h"
 #include "pattern/ElementPainter.h"
@@ -40,7 +42,8 @@ CGeoRef SizePart(const CGeoRef& slot, int k) {
 }
 
 // The picks of a slot with each element taken in the current size (same number);
-// other components as they are.
+// other components as they are. A numbered point that a click brought along is no
+// element pick: its number names some other element of the size.
 CGeoRef SizedPicks(const CGeoRef& slot) {
   const int n = CGeometryEngine::GetComponentCount(slot);
   if (n == 0) return slot;
@@ -49,12 +52,14 @@ CGeoRef SizedPicks(const CGeoRef& slot) {
     CGeoRef c = g_geometry.GetComponents(slot, static_cast<uint16_t>(i), static_cast<uint16_t>(i));
     CPatternData* data = nullptr;
     int32_t id = 0;
+    if (IsPointTag(c)) continue;
     if (c.GetKind() == kRefTagged && g_geometry.GetTagPoint(c, &data, &id) != 0 && GetElementIdPiece(id) != CurrentSizeId()) {
       const FPoint p = g_geometry.PointOf(g_geometry.GetStartPoint(c));
       c = g_geometry.MakeTaggedPoint(1, &p, &p, 0, c.aux, SizedId(GetElementIdNumber(id)), nullptr);
     }
     out.push_back(c);
   }
+  if (out.empty()) return CGeoRef{};
   return g_geometry.MakeCompositeFromArray(out.data(), static_cast<int16_t>(out.size()));
 }
 
@@ -181,15 +186,9 @@ int16_t CPieceTool::SeamCommand(CToolController& c, int16_t entry, CGeoRef* refs
   // A piece made anew has seam definitions but no seam lines yet: its edges are noted
   // as changed while it is made, and the grading pass after the sizes grows the seam
   // lines in every size at once, inside the command's own undo step, rather than at
-  // the next recorded command. The later seam commands leave their rebuild states to
-  // the next grading pass, as before.
-  CPatternData* data = c.GetModel()->GetPatternData();
-  const bool grow = entry == 1 && data != nullptr;
-  const bool tracking = grow && data->HasChanges();
-  if (grow && !tracking) {
-    data->GetChangedElements().RemoveAll();
-    data->SetChangeFlag(1);
-  }
+  // the next recorded command. Typed widths are grown the same way.
+  std::optional<CSeamGrowthScope> growth;
+  if (entry == 1 || entry == 2) growth.emplace(c);
   bool refused = false;
   {
     SeamSizes sizes(c);
@@ -224,12 +223,7 @@ int16_t CPieceTool::SeamCommand(CToolController& c, int16_t entry, CGeoRef* refs
       sizes.Leave();
     }
   }
-  if (grow) c.RebuildSizeList();
-  // Outside a command that tracks its changes, tracking ends with the pass.
-  if (grow && !tracking) {
-    data->GetChangedElements().RemoveAll();
-    data->SetChangeFlag(0);
-  }
+  if (growth) growth->Grow();
   return refused ? 1 : 0;
 }
 

@@ -40,13 +40,16 @@ struct SeamCornerInput {
 
 struct SeamCornerResult {
   FPoint k, d;
-  std::vector<CGeoRef> pieces;  // none for types 1 and 7
+  std::vector<CGeoRef> pieces;  // none for type 7, nor for type 1 where the seam lines meet on their courses
   CGeoRef s1, s2;               // the seam lines cut back (or stretched)
 };
 
 // Types 1 to 12, 14 and 15; false (the result unset) for 13, a type outside 1 to 15
 // or a construction that cannot be completed. Type 1 meets the seam lines where they
-// cross, or on the bisector of the outline corner when they do not.
+// cross (a seam curve whose crossing lies beyond its end running on straight along
+// its edge's direction there, the width off it, with a piece to the corner); where
+// they do not, each runs to the bisector of the outline corner and a straight piece
+// joins them.
 bool ComputeSeamCorner(const SeamCornerInput& in, const CGeoRef& s1, const CGeoRef& s2, SeamCornerResult& out);
 
 // Type 12's reference, looked up in the current size: the outline edge `reference`

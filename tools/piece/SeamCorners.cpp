@@ -113,31 +113,65 @@ CGeoRef RoundedCurve(const FPoint& a, const FPoint& c, const FPoint& b) {
   return g_geometry.MakeCurve(points, 5);
 }
 
-// Type 1: the seam lines meet where they cross nearest the outline corner; seam lines
-// that do not cross meet on the bisector of the outline corner.
-bool PlainCorner(const SeamCornerInput& in, const CGeoRef& s1, const CGeoRef& s2, FPoint* k, FPoint* d) {
+// Where a curve leaves its end at `end`: the unit vector from a point just inside it
+// out through the end.
+FPoint LeavingAt(const CGeoRef& curve, const FPoint& end) {
+  constexpr float kInside = 0.01f;
+  const FPoint inside = g_geometry.PointOf(g_geometry.PointAtDistance(curve, &kInside, PointRef(end)));
+  return Unit(inside, end);
+}
+
+// A seam curve that must run on beyond its corner end to reach the corner: its
+// course extended there leaves the width, so it runs on along the edge's direction
+// at the vertex, the width off the edge on the seam's side. False when the crossing k
+// lies on the seam itself, or it is no curve.
+bool CurveRunsOn(const CGeoRef& seam, const SeamCornerEdge& edge, const FPoint& p, const FPoint& k, float width,
+                 CGeoRef* runOn) {
+  if (seam.GetKind() != kGeomSmoothCurve || edge.element.GetKind() != kGeomSmoothCurve) return false;
+  const FPoint end = CornerEnd(seam, p);
+  const FPoint out = LeavingAt(seam, end);
+  if ((k.x - end.x) * out.x + (k.y - end.y) * out.y <= kSameSpot) return false;
+  const FPoint along = LeavingAt(edge.element, p), across = Turned(along, 90);
+  const float side = (end.x - p.x) * across.x + (end.y - p.y) * across.y;
+  const FPoint base = std::fabs(width) < kNoValue ? end : Plus(p, across, side < 0 ? -std::fabs(width) : std::fabs(width));
+  *runOn = LineThrough(base, along);
+  return true;
+}
+
+// Type 1: the seam lines meet where they cross nearest the outline corner (a seam
+// curve run on straight beyond its end, *runs1 and *runs2 saying which: a piece then
+// joins its end to the corner); seam lines that do not cross (a line beside an arc
+// that bulges into the piece, whose offset circle the line's offset passes by) each
+// run to the bisector of the outline corner, or keep their own corner end where they
+// never reach it, and *join says that a piece must close the cutting line between
+// them.
+bool PlainCorner(const SeamCornerInput& in, const CGeoRef& s1, const CGeoRef& s2, FPoint* k, FPoint* d, bool* join,
+                 bool* runs1, bool* runs2) {
+  *join = *runs1 = *runs2 = false;
   FPoint v;
   if (!Meet(in.e1.element, in.e2.element, in.p, &v)) return false;
   if (Meet(s1, s2, v, k)) {
+    CGeoRef on1 = s1, on2 = s2;
+    *runs1 = CurveRunsOn(s1, in.e1, in.p, *k, in.width[in.e1.vertexAtEnd ? 1 : 0], &on1);
+    *runs2 = CurveRunsOn(s2, in.e2, in.p, *k, in.beyond, &on2);
+    FPoint straight;
+    if ((*runs1 || *runs2) && Meet(on1, on2, v, &straight)) *k = straight;
+    else *runs1 = *runs2 = false;
     *d = *k;
     return true;
   }
   const FPoint a1 = Plus(v, in.e1.into, kBisectorReach), a2 = Plus(v, in.e2.into, kBisectorReach);
   const CGeoRef bisector = LineThrough(v, Turned(Unit(a1, a2), 90));
   FPoint a, b;
-  if (!Meet(bisector, s1, v, &a) || !Meet(bisector, s2, v, &b)) return false;
-  if (Distance(a, b) < kNoValue) {
+  const bool onS1 = Meet(bisector, s1, v, &a), onS2 = Meet(bisector, s2, v, &b);
+  if (onS1 && onS2 && Distance(a, b) < kNoValue) {
     *k = a;
     *d = b;
     return true;
   }
-  if (Meet(s1, s2, a, k)) {
-    *d = *k;
-    return true;
-  }
-  *k = CornerEnd(s1, in.p);
-  const FPoint other = CornerEnd(s2, in.p);
-  *d = Distance(other, *k) <= kNoValue ? other : *k;
+  *d = onS1 ? a : CornerEnd(s1, in.p);
+  *k = onS2 ? b : CornerEnd(s2, in.p);
+  *join = true;
   return true;
 }
 
@@ -222,11 +256,18 @@ bool ComputeSeamCorner(const SeamCornerInput& in, const CGeoRef& s1In, const CGe
   std::vector<CGeoRef> pieces;
   FPoint v;
   const bool hasV = Meet(ownLine, s2, p, &v);
-  bool cutS1 = true, cutS2 = true;
+  bool cutS1 = true, cutS2 = true, join = false;
   switch (in.type) {
-    case 1:
-      if (!PlainCorner(in, s1, s2, &k, &dd)) return false;
+    case 1: {
+      bool runs1 = false, runs2 = false;
+      if (!PlainCorner(in, s1, s2, &k, &dd, &join, &runs1, &runs2)) return false;
+      // A seam curve run on keeps its course; a straight piece takes it to the corner.
+      if (runs1) pieces.push_back(Segment(CornerEnd(s1, p), k));
+      if (runs2) pieces.push_back(Segment(k, CornerEnd(s2, p)));
+      cutS1 = !runs1;
+      cutS2 = !runs2;
       break;
+    }
     case 2: {  // mirrored corner: S2 mirrored about the own edge line
       if (!hasV) return false;
       const float along = std::fabs(p1) < kNoValue ? 2.0f : p1;
@@ -346,6 +387,12 @@ bool ComputeSeamCorner(const SeamCornerInput& in, const CGeoRef& s1In, const CGe
   out.pieces = std::move(pieces);
   out.s1 = cutS1 ? CutBack(s1, dd, e1.vertexAtEnd) : s1;
   out.s2 = cutS2 ? CutBack(s2, k, e2.vertexAtEnd) : s2;
+  if (join) {
+    // Between the ends the cut seam lines really have, wherever the cut could not
+    // reach the bisector.
+    const FPoint from = CornerEnd(out.s1, p), to = CornerEnd(out.s2, p);
+    if (Distance(from, to) >= kNoValue) out.pieces.push_back(Segment(from, to));
+  }
   return true;
 }
 

@@ -10,6 +10,7 @@
 #include "geometry/GeometryEngine.h"
 #include "pattern/PatternData.h"
 #include "pattern/Shape.h"
+#include "control/ToolController.h"
 #include "tools/piece/PieceTool.h"
 #include "tools/piece/SeamLinks.h"
 
@@ -65,4 +66,23 @@ bool ElementEnds(CPatternModel& model, int32_t id, FPoint* start, FPoint* end) {
 
 int NearerEnd(const FPoint& p, const FPoint& start, const FPoint& end) {
   return std::hypot(p.x - end.x, p.y - end.y) <= std::hypot(p.x - start.x, p.y - start.y) ? 1 : 0;
+}
+
+CSeamGrowthScope::CSeamGrowthScope(CToolController& c)
+    : m_c(c), m_data(c.GetModel() != nullptr ? c.GetModel()->GetPatternData() : nullptr),
+      m_tracking(m_data != nullptr && m_data->HasChanges()) {
+  if (m_data == nullptr || m_tracking) return;
+  m_data->GetChangedElements().RemoveAll();
+  m_data->SetChangeFlag(1);
+}
+
+CSeamGrowthScope::~CSeamGrowthScope() {
+  // Outside a command that tracks its changes, tracking ends with the pass.
+  if (m_data == nullptr || m_tracking) return;
+  m_data->GetChangedElements().RemoveAll();
+  m_data->SetChangeFlag(0);
+}
+
+void CSeamGrowthScope::Grow() {
+  if (m_data != nullptr) m_c.RebuildSizeList();
 }

@@ -5,8 +5,10 @@
 
 #include "base/FPoint.h"
 
+class CPatternData;
 class CPatternModel;
 class CShape;
+class CToolController;
 struct CSeamEdgeLink;
 struct CSeamLineLink;
 
@@ -23,3 +25,22 @@ bool WriteLineLink(CPatternModel& model, int32_t id, CShape& shape, const CSeamL
 bool ElementEnds(CPatternModel& model, int32_t id, FPoint* start, FPoint* end);
 // 1 when p is not farther from `end` than from `start`, else 0.
 int NearerEnd(const FPoint& p, const FPoint& start, const FPoint& end);
+
+// A command that gives edges new seam definitions outside a run that tracks its
+// changes (its history mode gives it no grading pass of its own): tracking is on for
+// the scope, and Grow runs the grading pass over the sizes, so the noted edges get
+// their seam lines inside the command's own undo step. Tracking already on is left
+// as it was.
+class CSeamGrowthScope {
+ public:
+  explicit CSeamGrowthScope(CToolController& c);
+  ~CSeamGrowthScope();
+  CSeamGrowthScope(const CSeamGrowthScope&) = delete;
+  CSeamGrowthScope& operator=(const CSeamGrowthScope&) = delete;
+  void Grow();
+
+ private:
+  CToolController& m_c;
+  CPatternData* m_data;
+  bool m_tracking;
+};

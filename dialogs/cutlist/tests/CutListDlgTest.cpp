@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "base/TextTable.h"
 #include "dialogs/cutlist/CutListDlg.h"
@@ -90,6 +91,50 @@ TEST_F(CutListDlgTest, TheListShowsItsCountsAndSavesToANewNameAndOpensAgain) {
   EXPECT_TRUE(script.Done());
   EXPECT_EQ(dlg.m_list.ItemCount(), 3);
   EXPECT_EQ(dlg.m_list.m_counts[0].pieces, 4);
+}
+
+// Opening a damaged list file says which file and where it is damaged, and the list
+// shown stays as it was.
+TEST_F(CutListDlgTest, ADamagedFileLeavesTheShownList) {
+  CutPattern p;
+  p.Piece(2, "Front", {{"Shell", -3}});
+  p.Piece(3, "Back", {{"Lining", -2}, {"Shell", 1}});
+  CCutList other;
+  ASSERT_TRUE(BuildCutList(p.data, " other", other));
+  other.m_title = "Other";
+  const std::string bytes = Bytes(other);
+  const std::string path = (std::filesystem::path(folder.Path()) / "cut.lis").string();
+  CCutListDlg dlg(&p.data);
+  DialogScript script;
+  script.Then([&](HWND d) {
+    const CString title = Text(d, CCutListDlg::kTitle);
+    for (size_t cut : {bytes.size() / 2, bytes.size() - 1}) {
+      SCOPED_TRACE(cut);
+      std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(cut));
+      MessageBoxHook::Reset();
+      MessageBoxHook::PushAnswer(IDOK);
+      CommonDialogHook::PushFiles({CString(path.c_str())});
+      Press(d, CCutListDlg::kOpen);
+      ASSERT_EQ(MessageBoxHook::ShownCount(), 1);
+      const std::string told = MessageBoxHook::LastText().GetString();
+      EXPECT_EQ(told.rfind(path + "\nis damaged and was not opened:\n", 0), 0u) << told;
+      EXPECT_NE(told.find(" at offset 0x"), std::string::npos) << told;
+      EXPECT_EQ(Text(d, CCutListDlg::kTitle), title);
+      EXPECT_EQ(Text(d, CCutListDlg::kNumbers + 15), "Front");
+      EXPECT_EQ(Text(d, CCutListDlg::kCounts), "2 items:4 pieces");
+    }
+    // The whole file is taken.
+    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    MessageBoxHook::Reset();
+    CommonDialogHook::PushFiles({CString(path.c_str())});
+    Press(d, CCutListDlg::kOpen);
+    EXPECT_EQ(MessageBoxHook::ShownCount(), 0);
+    EXPECT_EQ(Text(d, CCutListDlg::kTitle), "Other");
+    Click(GetDlgItem(d, IDCANCEL));
+  });
+  dlg.DoModal();
+  EXPECT_TRUE(script.Done());
+  EXPECT_EQ(dlg.m_list.ItemCount(), 3);
 }
 
 TEST_F(CutListDlgTest, ThirtyItemsOfThreeMaterialsPrintOnTwoPages) {

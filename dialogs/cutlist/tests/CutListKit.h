@@ -26,6 +26,7 @@ struct CutPattern {
     std::vector<uint8_t> block(PieceRec::kSize, 0);
     std::memcpy(block.data() + PieceRec::kPieceName, name, std::strlen(name));
     std::memcpy(block.data() + PieceRec::kText, remark, std::strlen(remark));
+    RecSetI16(block.data(), PieceRec::kItemCount, static_cast<int16_t>(entries.size()));
     for (size_t e = 0; e < entries.size(); ++e) {
       std::memcpy(block.data() + PieceRec::kItemNames + e * PieceRec::kNameRoom, entries[e].first.data(),
                   entries[e].first.size());

@@ -1,9 +1,16 @@
 // The cut list built from a pattern's piece attribute blocks (counts, material
 // slots, order), its ".lis" file written, read and written again byte for byte, and
-// damaged files refused without a partial list.
+// damaged files refused without a partial list: every cut and some flipped bytes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+
+#include "base/ElementKinds.h"
 #include "dialogs/cutlist/tests/CutListKit.h"
+#include "pattern/LayerPiece.h"
+#include "pattern/PieceElement.h"
+#include "pattern/PrimRecords.h"
 
 using namespace cutlisttest;
 
@@ -158,4 +165,115 @@ TEST(CutList, ADamagedItemLeavesAnEmptyList) {
     EXPECT_EQ(back.Read(in), 1);
     EXPECT_EQ(back.ItemCount(), 0);
   }
+}
+
+// Every cut of a real list file and a few flipped bytes are refused with the field
+// where the read stopped, and leave no partial list. A list of more than ten
+// materials ends after its ten names when it has no further ones, so that one cut
+// of it reads as a list of ten.
+TEST(CutList, EveryCutAndFlippedByteIsRefused) {
+  for (int materials : {2, 12}) {
+    SCOPED_TRACE(materials);
+    CutPattern p;
+    Entries entries;
+    for (int m = 1; m <= materials; ++m) {
+      p.Piece(1 + m, ("P" + std::to_string(m)).c_str(), {{"M" + std::to_string(m), static_cast<int16_t>(-m)}},
+              "fold");
+    }
+    CCutList list;
+    ASSERT_TRUE(BuildCutList(p.data, " cut", list));
+    const std::string bytes = Bytes(list);
+    ASSERT_NE(bytes, "<failed>");
+    std::vector<size_t> readAsWhole;
+    for (size_t cut = 0; cut < bytes.size(); ++cut) {
+      CFileStream in;
+      ASSERT_TRUE(in.OpenBytes(bytes.data(), cut));
+      CCutList back;
+      if (back.Read(in) == 0) {
+        readAsWhole.push_back(cut);
+        continue;
+      }
+      SCOPED_TRACE(cut);
+      EXPECT_EQ(back.ItemCount(), 0);
+      EXPECT_EQ(back.m_title, CString());
+      EXPECT_FALSE(in.LastReadError().Ok());
+      EXPECT_LE(in.LastReadError().offset, cut);
+    }
+    if (materials <= CCutList::kSlots) {
+      EXPECT_TRUE(readAsWhole.empty());
+    } else {
+      // Right after the ten names: the count of further names and their texts follow.
+      ASSERT_EQ(readAsWhole.size(), 1u);
+      EXPECT_EQ(bytes.size() - readAsWhole[0], 4u + 2 * (4 + 3));
+    }
+  }
+
+  CutPattern p;
+  p.Piece(2, "Front", {{"Shell", -3}}, "on fold");
+  CCutList list;
+  ASSERT_TRUE(BuildCutList(p.data, " cut", list));
+  const std::string bytes = Bytes(list);
+  const size_t countAt = 12 + 4 + static_cast<size_t>(list.m_title.GetLength());
+  struct Flip {
+    const char* name;
+    size_t at;
+    std::string with;
+    const char* field;
+  };
+  const Flip flips[] = {
+      {"file mark 2", 0, std::string("\2", 1), "file mark"},
+      {"item count 2", countAt, std::string("\2", 1), ""},
+      {"title length past the file", 12 + 3, std::string("\x7f", 1), "text length"},
+      {"piece name length -2", countAt + 4, std::string("\xfe\xff\xff\xff", 4), ""},
+      {"a byte after the names", bytes.size(), std::string("\0", 1), ""},
+  };
+  for (const Flip& flip : flips) {
+    SCOPED_TRACE(flip.name);
+    std::string damaged = bytes;
+    damaged.replace(flip.at, std::min(flip.with.size(), damaged.size() - std::min(flip.at, damaged.size())),
+                    flip.with);
+    CFileStream in;
+    ASSERT_TRUE(in.OpenBytes(damaged.data(), damaged.size()));
+    CCutList back;
+    EXPECT_EQ(back.Read(in), 1);
+    EXPECT_EQ(back.ItemCount(), 0);
+    EXPECT_FALSE(in.LastReadError().Ok());
+    if (*flip.field != 0) EXPECT_STREQ(in.LastReadError().field, flip.field);
+  }
+}
+
+// A piece attribute block whose item count is below the names it still holds (a
+// material dropped in the attribute dialog) gives the list the pattern file keeps:
+// the list of the block written and read back.
+TEST(CutList, OnlyTheCountedMaterialsAreListedAsAReadBlockHasThem) {
+  CutPattern p;
+  p.Piece(2, "Front", {{"Shell", -3}, {"Lining", 2}});
+  CLayerPiece* piece = p.data.FindLayerPiece(p.size, 2);
+  ASSERT_NE(piece, nullptr);
+  uint8_t* block = nullptr;
+  for (int s = 0; s < piece->GetShapeCount(); ++s)
+    if (piece->GetShapeAt(s)->GetType() == kGeomPieceInfo)
+      block = static_cast<uint8_t*>(piece->GetShapeAt(s)->GetGeomDataPtr());
+  ASSERT_NE(block, nullptr);
+  RecSetI16(block, PieceRec::kItemCount, 1);
+  CCutList shown;
+  ASSERT_TRUE(BuildCutList(p.data, "", shown));
+
+  CFileStream out;
+  ASSERT_TRUE(out.OpenMemory());
+  CRecordWriter w(out);
+  ASSERT_TRUE(WritePieceRecord(w, block));
+  const auto& bytes = out.Writer()->Bytes();
+  CFileStream in;
+  ASSERT_TRUE(in.OpenBytes(bytes.data(), bytes.size()));
+  CRecordReader r(in);
+  std::vector<uint8_t> back(PieceRec::kSize, 0);
+  ASSERT_TRUE(ReadPieceRecord(r, back.data(), GeomReadVersion{}));
+  std::memcpy(block, back.data(), PieceRec::kSize);
+  CCutList reread;
+  ASSERT_TRUE(BuildCutList(p.data, "", reread));
+
+  EXPECT_EQ(Items(shown), (std::vector<Built>{{"Front", 0, "2+1"}}));
+  EXPECT_EQ(Items(reread), Items(shown));
+  EXPECT_EQ(shown.m_materials[1], CString(""));
 }

@@ -43,6 +43,7 @@ void GiveMaterials(CPatternData& data, int32_t size) {
       auto* block = static_cast<uint8_t*>(shape->GetGeomDataPtr());
       const char* names[] = {"Shell fabric", "Lining", "Interfacing"};
       const int16_t counts[] = {-2, static_cast<int16_t>(n == 0 ? -3 : 0), static_cast<int16_t>(n == 0 ? 1 : 0)};
+      RecSetI16(block, PieceRec::kItemCount, 3);
       for (size_t e = 0; e < 3; ++e) {
         std::memcpy(block + PieceRec::kItemNames + e * PieceRec::kNameRoom, names[e], std::strlen(names[e]));
         RecSetI16(block, PieceRec::kItemNumbers + e * 2, counts[e]);

@@ -379,3 +379,27 @@ TEST_F(RuleTableDlgTest, PointModeAddsTheMovedPointAsTheLastRule) {
   ExpectNear(PatternColumn(3), {-3, -2, 0, 0, 5});
   ExpectNear(PatternColumn(4), {-4, -2, 0, 0, 6});
 }
+
+// A typed value that is no length as a whole is refused naming the rule, the axis
+// and the size, and the cell keeps its value; a length beside it is taken.
+TEST_F(RuleTableDlgTest, ATypedCellThatIsNoLengthIsRefusedNamingIt) {
+  const struct {
+    const char* text;
+  } rows[] = {{"12,5"}, {"nan"}, {"1e39"}, {"abc"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.text);
+    SetRules({{"A", {1, 2, 3, 4, 5}, {}}});
+    MessageBoxHook::Reset();
+    MessageBoxHook::PushAnswer(IDOK);
+    ASSERT_EQ(Run({[&](HWND h) {
+                TypeInto(h, 0, 1, row.text);
+                TypeInto(h, 0, 3, "2.5");
+                Button(h, IDOK);
+              }}),
+              IDOK);
+    EXPECT_EQ(MessageBoxHook::ShownCount(), 1);
+    EXPECT_EQ(std::string(MessageBoxHook::LastText().GetString()),
+              std::string("Rule A, x of size 2: \"") + row.text + "\" is no length.");
+    ExpectNear(PatternColumn(1), {1, 2, 3, 2.5f, 5});
+  }
+}

@@ -2,6 +2,7 @@
 // of a read file onto another pattern's sizes, and files that must be refused.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -200,4 +201,41 @@ TEST(RuleTableFileTest, AFailedSaveLeavesThePreviousFile) {
   CLabeledTable back;
   ASSERT_EQ(ReadRuleTableFile(path.c_str(), &base, back, nullptr, false), 0);
   EXPECT_EQ(ruletest::TableBytes(back), ruletest::TableBytes(t));
+}
+
+// The first save of a rule table built in memory writes what a read gives back, and
+// a cell without a finite number is refused where it lies, naming it, and is not
+// written from the dialog's table.
+TEST(RuleTableFileTest, AFirstSaveReadsBackAndCellsMustBeFinite) {
+  CLabeledTable t;
+  MakeRules(t, 5, {{"A", {1, 2, 3, 4, 5}, {5, 4, 3, 2, 1}}, {"B", {0, 0.5f, 1, 1.5f, 2}, {0, 0, 0, 0, 0}}});
+  const std::vector<uint8_t> first = FileBytes(t, 2);
+  CFileStream in;
+  ASSERT_TRUE(in.OpenBytes(first.data(), first.size()));
+  CLabeledTable back;
+  int32_t base = 0;
+  ASSERT_EQ(ParseRuleTableFile(in, &base, back), 0);
+  EXPECT_EQ(base, 2);
+  EXPECT_EQ(FileBytes(back, base), first);
+
+  for (float bad : {std::nanf(""), -INFINITY}) {
+    SCOPED_TRACE(bad);
+    std::vector<uint8_t> b = first;
+    std::memcpy(b.data() + b.size() - 8, &bad, 4);
+    CFileStream damaged;
+    ASSERT_TRUE(damaged.OpenBytes(b.data(), b.size()));
+    CLabeledTable kept;
+    MakeRules(kept, 5, {{"K", {1, 1, 1, 1, 1}, {2, 2, 2, 2, 2}}});
+    CReadError error;
+    EXPECT_EQ(ParseRuleTableFile(damaged, &base, kept, &error), 1);
+    EXPECT_STREQ(error.field, "rule cell");
+    EXPECT_EQ(error.offset, b.size() - 8);
+    EXPECT_EQ(Column(kept, 1), (std::vector<float>{1, 1, 1, 1, 1}));
+    CLabeledTable edited;
+    ASSERT_EQ(edited.CopyFrom(t), 0);
+    edited.SetCell(3, 2, bad);
+    CFileStream out;
+    out.OpenMemory();
+    EXPECT_EQ(WriteRuleTable(out, edited, 2), 1);
+  }
 }

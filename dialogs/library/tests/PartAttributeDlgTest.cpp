@@ -21,7 +21,6 @@
 #include "base/SysAttr.h"
 #include "base/UnitSetting.h"
 #include "commands/CommandGroups.h"
-#include "commands/PieceToolAdapter.h"
 #include "dialogs/library/PartAttributeDlg.h"
 #include "dialogs/library/Registration.h"
 #include "dialogs/library/tests/LibraryTestKit.h"
@@ -33,6 +32,7 @@
 #include "platform/ui/DialogTemplate.h"
 #include "testkit/CommandDriver.h"
 #include "testkit/PatternSamples.h"
+#include "tools/piece/PieceTool.h"
 
 using uitest::Click;
 using uitest::DialogScript;

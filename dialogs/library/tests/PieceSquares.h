@@ -18,13 +18,13 @@
 #include "base/RecordLayout.h"
 #include "base/SysAttr.h"
 #include "commands/CommandGroups.h"
-#include "commands/PieceToolAdapter.h"
 #include "dialogs/library/Registration.h"
 #include "dialogs/tool/ToolDialog.h"
 #include "pattern/Shape.h"
 #include "platform/ui/tests/DialogKit.h"
 #include "testkit/CommandDriver.h"
 #include "testkit/PatternSamples.h"
+#include "tools/piece/PieceTool.h"
 
 struct PieceSquares {
   // The command table, the size "M" current, the driver with the piece tools and the
@@ -43,7 +43,7 @@ struct PieceSquares {
     data.SetMasterPiece(piece);
     g_drawState.SetCurrentSize(static_cast<int16_t>(piece));
     driver = std::make_unique<CCommandDriver>(data, table);
-    groups.Tools().pieces = &PieceToolPort();
+    groups.Tools().piece = &g_pieceTool;
     groups.Register(driver->Controller());
     CIntArray sizes;
     driver->Controller().GetApplySizes(sizes);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "base/TextTable.h"
@@ -277,6 +278,51 @@ TEST_F(PartInfoDlgTest, TheSheetIsSavedUnderANewNameAndOpenedAgain) {
       .Then(choose(IDYES));
   again.DoModal();
   EXPECT_TRUE(over.Done());
+}
+
+// Opening a damaged sheet file says where it is damaged and keeps the session's
+// sheet as it was.
+TEST_F(PartInfoDlgTest, ADamagedFileKeepsTheSessionsSheet) {
+  TempFolder files;
+  const std::string path = files.Path() + "/cut.pin";
+  CPartInfoSheet other;
+  other.m_name = "Other";
+  other.m_groups.push_back(StripGroup("B", 1, 1));
+  const std::vector<uint8_t> file = PartInfoBytes(other);
+  CPartInfoSheet sheet;
+  sheet.m_name = "Spring";
+  sheet.m_groups.push_back(StripGroup("A", 2, 2));
+  const std::vector<uint8_t> before = PartInfoBytes(sheet);
+  CPartInfoSheetDlg dlg;
+  dlg.m_sheet = &sheet;
+  uitest::DialogScript script;
+  script.Then([&](HWND) {
+    for (size_t cut : {size_t{0}, file.size() / 2, file.size() - 1}) {
+      SCOPED_TRACE(cut);
+      std::ofstream(path, std::ios::binary | std::ios::trunc)
+          .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(cut));
+      MessageBoxHook::Reset();
+      MessageBoxHook::PushAnswer(IDOK);
+      CommonDialogHook::PushFiles({path.c_str()});
+      SendMessage(dlg.m_hWnd, WM_COMMAND, CPartInfoSheetDlg::kOpen, 0);
+      ASSERT_EQ(MessageBoxHook::ShownCount(), 1);
+      const std::string told = MessageBoxHook::LastText().GetString();
+      EXPECT_EQ(told.rfind(path + "\nis damaged and was not opened:\n", 0), 0u) << told;
+      EXPECT_NE(told.find(" at offset 0x"), std::string::npos) << told;
+      EXPECT_EQ(PartInfoBytes(sheet), before);
+      EXPECT_EQ(dlg.Table().CurrentGroup(), sheet.Group(0));
+    }
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+    MessageBoxHook::Reset();
+    CommonDialogHook::PushFiles({path.c_str()});
+    SendMessage(dlg.m_hWnd, WM_COMMAND, CPartInfoSheetDlg::kOpen, 0);
+    EXPECT_EQ(MessageBoxHook::ShownCount(), 0);
+    EXPECT_EQ(PartInfoBytes(sheet), file);
+    SendMessage(dlg.m_hWnd, WM_COMMAND, IDCANCEL, 0);
+  });
+  dlg.DoModal();
+  EXPECT_TRUE(script.Done());
 }
 
 TEST_F(PartInfoDlgTest, ACommandsGroupIsAddedOrMergedIntoTheSheet) {

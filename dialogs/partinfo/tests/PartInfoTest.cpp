@@ -164,25 +164,50 @@ TEST(PartInfoTest, BadFilesAreRefusedAndLeaveAnEmptySheet) {
   };
   std::vector<uint8_t> longer = bytes;
   longer.push_back(0);
+  std::vector<uint8_t> manyGroups = bytes;
+  const int32_t many = 1000000;
+  std::memcpy(manyGroups.data() + 12, &many, 4);
   struct Row {
     const char* name;
     std::vector<uint8_t> file;
+    const char* field;  // where the error says the read stopped; null: not looked at
   };
   const Row rows[] = {
-      {"empty", {}},
-      {"cut off in the first group", std::vector<uint8_t>(bytes.begin(), bytes.begin() + 40)},
-      {"cut off in the last text", std::vector<uint8_t>(bytes.begin(), bytes.end() - 1)},
-      {"a negative group count", negativeAt(12)},
-      {"a negative factor count", negativeAt(16)},
-      {"a byte after the sheet", longer},
+      {"empty", {}, nullptr},
+      {"cut off in the first group", std::vector<uint8_t>(bytes.begin(), bytes.begin() + 40), nullptr},
+      {"cut off in the last text", std::vector<uint8_t>(bytes.begin(), bytes.end() - 1), nullptr},
+      {"a negative group count", negativeAt(12), "group count"},
+      {"a group count past the limit", manyGroups, "group count"},
+      {"a negative factor count", negativeAt(16), "factor count"},
+      {"a byte after the sheet", longer, "bytes after the sheet"},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     CPartInfoSheet sheet;
     FillSheet(sheet);
-    EXPECT_EQ(ReadPartInfoBytes(r.file.data(), r.file.size(), sheet), -1);
+    CReadError error;
+    EXPECT_EQ(ReadPartInfoBytes(r.file.data(), r.file.size(), sheet, &error), -1);
     EXPECT_EQ(sheet.GroupCount(), 0);
     EXPECT_TRUE(sheet.m_name.IsEmpty());
+    EXPECT_FALSE(error.Ok());
+    if (r.field != nullptr) EXPECT_STREQ(error.field, r.field);
+  }
+}
+
+// Every cut of a sheet file is refused with the offset where the read stopped.
+TEST(PartInfoTest, EveryCutIsRefusedWithWhereItStopped) {
+  CPartInfoSheet good;
+  FillSheet(good);
+  const std::vector<uint8_t> bytes = PartInfoBytes(good);
+  ASSERT_FALSE(bytes.empty());
+  for (size_t cut = 0; cut < bytes.size(); ++cut) {
+    SCOPED_TRACE(cut);
+    CPartInfoSheet sheet;
+    CReadError error;
+    ASSERT_EQ(ReadPartInfoBytes(bytes.data(), cut, sheet, &error), -1);
+    EXPECT_EQ(sheet.GroupCount(), 0);
+    EXPECT_FALSE(error.Ok());
+    EXPECT_LE(error.offset, cut);
   }
 }
 

@@ -157,6 +157,39 @@ TEST_F(SizeTableDlgTest, StandaloneStartsQuietlyAndOkKeepsTheTableForNextTime) {
   EXPECT_FLOAT_EQ(again.m_model.data.table.GetCell(2, 1), 92.5f);
 }
 
+// A typed length that is no length as a whole is refused naming the measure and the
+// size; the cell keeps its value and a length beside it is taken.
+TEST_F(SizeTableDlgTest, ATypedMeasureThatIsNoLengthIsRefusedNamingIt) {
+  for (const char* typed : {"12,5", "inf", "1e39"}) {
+    SCOPED_TRACE(typed);
+    MessageBoxHook::Reset();
+    MessageBoxHook::PushAnswer(IDOK);
+    CSizeTableDlg dlg;
+    ASSERT_EQ(Run(dlg,
+                  [&](CSizeTableDlg& d) {
+                    SendMessage(d.m_hWnd, WM_COMMAND, CSizeTableDlg::kAppendSize, 0);
+                    SendMessage(d.m_hWnd, WM_COMMAND, CSizeTableDlg::kAppendSize, 0);
+                    uitest::ClickAt(d.m_hWnd, 10, 45);  // measure name of row 0
+                    uitest::Type("chest");
+                    uitest::Press(VK_RETURN);
+                    uitest::ClickAt(d.m_hWnd, 190, 45);  // first size, chest
+                    uitest::Type("92.5");
+                    uitest::Press(VK_RETURN);
+                    uitest::ClickAt(d.m_hWnd, 190 + 62, 45);  // second size, chest
+                    uitest::Type(typed);
+                    uitest::Press(VK_RETURN);
+                    Ok(d);
+                  }),
+              IDOK);
+    ASSERT_EQ(MessageBoxHook::ShownCount(), 1);
+    const std::string told = MessageBoxHook::LastText().GetString();
+    EXPECT_EQ(told.rfind("Measure chest of size ", 0), 0u) << told;
+    EXPECT_NE(told.find(std::string(": \"") + typed + "\" is no length."), std::string::npos) << told;
+    EXPECT_FLOAT_EQ(dlg.m_model.data.table.GetCell(1, 1), 92.5f);
+    EXPECT_FLOAT_EQ(dlg.m_model.data.table.GetCell(2, 1), 0.0f);
+  }
+}
+
 TEST_F(SizeTableDlgTest, TheContextMenuOffersWhatTheClickedCellAllows) {
   CSizeTableDlg dlg;
   dlg.m_patternMode = 1;

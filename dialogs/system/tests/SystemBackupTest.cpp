@@ -146,13 +146,14 @@ TEST_F(SystemBackupTest, FailuresAreSaidAndNothingPassesForDone) {
     SCOPED_TRACE("a target folder that cannot be written: which and why, nothing touched");
     MessageBoxHook::Reset();
     // A folder without write permission; one who may write anyway (root) meets a
-    // folder where the system lets nobody make one.
+    // target whose parent folder is a file, which nobody can make a folder in.
     fs::path locked = target / "locked";
     fs::create_directories(locked);
     fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
     if (fs::create_directory(locked / "probe")) {
       fs::remove(locked / "probe");
-      locked = "/sys";
+      Put(target / "in-the-way", "x");
+      locked = target / "in-the-way" / "locked";
     }
     const std::string before = Read(program / "Device.drv");
     CSystemBackupDlg dlg;

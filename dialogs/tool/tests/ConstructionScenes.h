@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "commands/PatternToolAdapter.h"
 #include "commands/tests/SizedCommands.h"
 #include "pattern/PieceElement.h"
 #include "tools/draw/DrawTool.h"
+#include "tools/pattern/PatternTool.h"
 
 namespace scenes {
 
@@ -38,7 +38,7 @@ struct Scene {
   void Start(const CCommandTable& table, const WorldRect& view) {
     driver = std::make_unique<CCommandDriver>(pattern, table);
     groups.Tools().draw = &g_drawTool;
-    groups.Tools().pattern = &PatternToolPort();
+    groups.Tools().pattern = &g_patternTool;
     groups.Register(driver->Controller());
     CIntArray sizes;
     driver->Controller().GetApplySizes(sizes);

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "base/RecordLayout.h"
-#include "commands/PatternToolAdapter.h"
 #include "commands/tests/SizedCommands.h"
 #include "control/ParamBranches.h"
 #include "dialogs/tool/AmountDlgs.h"
@@ -21,6 +20,7 @@
 #include "dialogs/tool/tests/ToolDialogKit.h"
 #include "formula/ParametricPattern.h"
 #include "tools/draw/DrawTool.h"
+#include "tools/pattern/PatternTool.h"
 
 using uitest::Click;
 using uitest::DialogScript;
@@ -65,7 +65,7 @@ class DialogCommandsTest : public ToolDialogTest {
     CCommandDriver driver(sample, table);
     CCommandGroups groups;
     groups.Tools().draw = &g_drawTool;
-    groups.Tools().pattern = &PatternToolPort();
+    groups.Tools().pattern = &g_patternTool;
     groups.Register(driver.Controller());
     driver.Controller().SetStepFamily(ActionFamily::kRecordBranch, &branches);
     CIntArray sizes;
@@ -115,11 +115,12 @@ std::vector<uint8_t> NotchRecord() {
   return r;
 }
 
-// The dart dialog's first-use settings (straight legs built in place and then removed,
-// width "2", length "5") with the width typed; closed with OK.
+// The dart dialog's first-use settings (straight legs built in place and kept, width
+// "2", length "5") with the width typed; closed with OK.
 std::vector<uint8_t> DartRecord(const char* width) {
   std::vector<uint8_t> r(CDartDlg::kRecordSize, 0);
   for (size_t at = 0; at <= 16; at += 2) RecSetI16(r.data(), at, 1);
+  RecSetI16(r.data(), CDartDlg::kSwitch2032, 2);
   std::memcpy(r.data() + CDartDlg::kFormula1, width, std::strlen(width));
   std::memcpy(r.data() + CDartDlg::kFormula2, "5", 1);
   RecSetF32(r.data(), CDartDlg::kLength1009, 1.0f);

@@ -14,7 +14,6 @@
 #include "base/RecordLayout.h"
 #include "base/SysAttr.h"
 #include "base/UnitSetting.h"
-#include "commands/PatternToolAdapter.h"
 #include "commands/tests/SizedCommands.h"
 #include "dialogs/tool/ElementNotchDlgs.h"
 #include "dialogs/tool/MeasureDisplayDlg.h"
@@ -27,6 +26,7 @@
 #include "pattern/LabeledTable.h"
 #include "pattern/PieceElement.h"
 #include "pattern/Shape.h"
+#include "tools/pattern/PatternTool.h"
 
 using namespace tooltest;
 using uitest::Click;

@@ -81,7 +81,7 @@ TEST_F(ToolDialogTest, OkAndCancelWriteTheRecordWithItsSizeAndExitFlag) {
        {{0, 'w', 1, nullptr}, {2, 'w', 1, nullptr}, {4, 't', 0, "1"}, {132, 't', 0, ""}, {392, 'w', 2, nullptr},
         {396, 'f', 10, nullptr}, {400, 'f', 1, nullptr}, {406, 'f', 0.8f, nullptr}, {410, 'f', 0.4f, nullptr}}},
       {"dart 11206", &RunOf<CDartDlg, 1>, "11206", 310,
-       {{0, 'w', 1, nullptr}, {2, 'w', 1, nullptr}, {18, 't', 0, "2"}, {146, 't', 0, "5"}, {276, 'f', 1, nullptr}}},
+       {{0, 'w', 1, nullptr}, {2, 'w', 1, nullptr}, {12, 'w', 2, nullptr}, {18, 't', 0, "2"}, {146, 't', 0, "5"}, {276, 'f', 1, nullptr}}},
       {"dart 11250", &RunOf<CDartDlg, 3>, "11250", 310, {{10, 'w', 1, nullptr}, {274, 'w', 0, nullptr}}},
       {"split", &RunOf<CSplitDlg>, "11227", 1308, {{0, 'w', 1, nullptr}, {6, 'w', 2, nullptr}, {26, 't', 0, "1"}, {666, 't', 0, "1"}}},
       {"split 2", &RunOf<CSplit2Dlg>, "11251", 792, {{0, 'w', 1, nullptr}, {2, 't', 0, "1"}, {322, 't', 0, ""}}},

@@ -70,7 +70,7 @@ class DartCommandsX11Test : public ViewCommandsX11 {
 };
 
 // The dialog's settings taken as they open (the dialog's own start values: straight
-// legs built in place, width 2), after a picture of the screen with the dialog up.
+// legs built in place and kept, width 2), after a picture of the screen with the dialog up.
 struct DialogShot {
   std::string server, path;
   int opened = 0;
@@ -140,16 +140,18 @@ TEST_F(DartCommandsX11Test, DartFromTheMenuInTheRunningStudio) {
   ASSERT_TRUE(Click({foot.x, foot.y - 5}, 3));
   ASSERT_TRUE(Shot("2_dart"));
 
-  // The dialog's start values remove the legs after the construction: the centre line
-  // is gone and the shoulder is open 2 wide at it, two parts ending a width's half on
-  // each side of the foot.
+  // The dialog's start values keep the legs: the shoulder is open 2 wide at the
+  // centre line, two parts ending a width's half on each side of the foot, and two
+  // legs run from the apex (the centre line's inner end) to the opening's ends.
+  const FPoint apex{ends[0], ends[1]};
   std::vector<Path> parts;
-  bool centreLeft = false;
+  int legs = 0;
   for (const Path& path : Paths()) {
-    if (path.number == centre) centreLeft = true;
-    if (path.number > second) parts.push_back(path);
+    if (path.number <= second) continue;
+    if (std::min(Dist(path.ends.a, apex), Dist(path.ends.b, apex)) < 0.01f) ++legs;
+    else parts.push_back(path);
   }
-  EXPECT_FALSE(centreLeft) << "the centre line stays";
+  EXPECT_EQ(legs, 2) << "the legs are gone";
   ASSERT_EQ(parts.size(), 2u);
   float gap[2] = {};
   for (int k = 0; k < 2; ++k)

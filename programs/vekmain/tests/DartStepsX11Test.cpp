@@ -201,19 +201,21 @@ TEST_F(DartStepsX11Test, RatioDartMoveFromItsMenuInTheRunningStudio) {
 
 namespace {
 
-// The dart dialog's spreading box ticked, then OK, as a person answers it.
+// The dart dialog's spreading box ticked and its legs box unticked, then OK, as a
+// person answers it.
 int g_dartDialogs = 0;
 void SpreadAndConfirm(HWND dlg, void*) {
   ++g_dartDialogs;
   uitest::PumpFor(300);
   ::SendMessage(::GetDlgItem(dlg, 2029), BM_CLICK, 0, 0);
+  ::SendMessage(::GetDlgItem(dlg, 2032), BM_CLICK, 0, 0);
   uitest::PumpFor(300);
   ::SendMessage(dlg, WM_COMMAND, IDOK, 0);
 }
 
 // A panel beside the bodice, its top edge 20 long between two uprights, and a dart
 // centre line up to the edge at 8: the dart command from its menu with the dialog's
-// spreading ticked (one-way, level, width 2, legs removed; the dialog turns truing on,
+// spreading ticked and the legs not kept (one-way, level, width 2; the dialog turns truing on,
 // and the equal legs give the seam across the dart its smooth course), the centre
 // line picked, then a point near the left upright for the side that stays. The left
 // end of the edge stays, the edge's two parts get back about their lengths of 8 and
@@ -283,9 +285,8 @@ TEST_F(DartStepsX11Test, DartWithSpreadingFromItsMenuInTheRunningStudio) {
 // A straight edge 20 long beside the bodice: the pivot dart from its menu, its
 // position taken with the foot point mode on the edge near the middle, the apex
 // clicked freely 10 below, the width 2 typed. The edge is cut at the position; its
-// two halves keep their far ends and their lengths (together the edge's 20), their
-// ends at the position move apart by the width, and two legs run from the apex to
-// them.
+// two halves keep their far ends, their ends at the position move apart by the width
+// along the edge, and two legs of one length run from the apex to them.
 TEST_F(DartStepsX11Test, PivotDartFromItsMenuInTheRunningStudio) {
   VK_BODICE_STUDIO_ON_XVFB(server);
   Band();
@@ -316,10 +317,11 @@ TEST_F(DartStepsX11Test, PivotDartFromItsMenuInTheRunningStudio) {
   }
   ASSERT_EQ(halves.size(), 2u) << "the edge is not cut in two";
   ASSERT_EQ(legs.size(), 2u);
-  EXPECT_NEAR(Dist(halves[0].first, halves[0].second) + Dist(halves[1].first, halves[1].second), 20 * m_unit, 0.01f);
+  for (const auto& half : halves) EXPECT_NEAR(half.second.y, a.y, 0.01f) << "the dart opens on the edge";
   EXPECT_NEAR(std::fabs(halves[0].second.x - halves[1].second.x), 2, 0.01f) << "the opening";
   const FPoint apex = Dist(legs[0].first, P(10, 10)) < Dist(legs[0].second, P(10, 10)) ? legs[0].first : legs[0].second;
   EXPECT_LT(Dist(apex, P(10, 10)), 0.5f * m_unit);
+  EXPECT_NEAR(Dist(legs[0].first, legs[0].second), Dist(legs[1].first, legs[1].second), 0.01f) << "the legs differ";
   for (const auto& [p, q] : legs) {
     const FPoint foot = Dist(p, apex) < 1e-3f ? q : p;
     EXPECT_LT(std::min(Dist(p, apex), Dist(q, apex)), 1e-3f) << "a leg from the apex";
@@ -509,8 +511,8 @@ TEST_F(DartStepsX11Test, DartMovedToGivenLinesFromItsMenuInTheRunningStudio) {
   ShutDownDisplay();
 }
 
-// The dart dialog with "centre line drawn first" and the legs kept ticked (the rest
-// as it starts: built in place, width 2, centre line length 5), then OK: the centre
+// The dart dialog with "centre line drawn first" ticked (the rest as it starts: built
+// in place, the legs kept, width 2, centre line length 5), then OK: the centre
 // line's foot taken on the edge with the foot point mode and a point toward the apex
 // clicked freely. The command draws the centre line 5 long from the foot and builds
 // the dart on it: the edge cut open 2 wide about the foot, two legs from the apex 5
@@ -534,7 +536,6 @@ TEST_F(DartStepsX11Test, DartOnACentreLineDrawnFirstFromItsMenuInTheRunningStudi
         ++g_dartDialogs;
         uitest::PumpFor(300);
         ::SendMessage(::GetDlgItem(dlg, 2039), BM_CLICK, 0, 0);  // centre line drawn first
-        ::SendMessage(::GetDlgItem(dlg, 2032), BM_CLICK, 0, 0);  // the legs kept
         uitest::PumpFor(300);
         ::SendMessage(dlg, WM_COMMAND, IDOK, 0);
       },

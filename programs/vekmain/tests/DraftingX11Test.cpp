@@ -28,8 +28,8 @@ namespace {
 using namespace vk_studio_test;
 
 constexpr UINT kDrawMenu = 1;
-constexpr UINT kHorizontalLine = 10203, kVerticalLine = 10204, kPerpendicular = 10212,
-               kCurve = 10208, kDart = 11250, kUndo = 10401, kRedo = 10402;
+constexpr UINT kHorizontalLine = 10203, kVerticalLine = 10204, kPerpendicular = 10212, kCurve = 10208, kDart = 11250,
+               kUndo = 10401, kRedo = 10402, kRedraw = 12111, kDelete = 10403;
 
 float Dist(FPoint a, FPoint b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
@@ -99,13 +99,17 @@ class DraftingX11Test : public ViewCommandsX11 {
     CStyleFile* style = ActiveDoc()->GetStyle();
     return WrittenToMemory([&](CFileStream& out) { return style->CPatternData::Write(out); });
   }
+  // The studio started, and a new style of five sizes opened from the File menu in
+  // the pattern design window.
+  bool OpenNewStyle() {
+    return NewStyleFromMenus(&AnswerDialog) && ActiveDoc()->GetStyle()->GetPieceTable().GetPieceCount() == 5;
+  }
 };
 
 TEST_F(DraftingX11Test, AStraightSkirtBlockDraftedFromTheMenus) {
   VK_STUDIO_XVFB(server);
   StudioEnding ending{this};
-  ASSERT_TRUE(NewStyleFromMenus(&AnswerDialog));
-  ASSERT_EQ(ActiveDoc()->GetStyle()->GetPieceTable().GetPieceCount(), 5);
+  ASSERT_TRUE(OpenNewStyle());
 
   // The block's waist corner at the view's upper left third; 25 across, 60 down.
   CRect client;
@@ -167,6 +171,9 @@ TEST_F(DraftingX11Test, AStraightSkirtBlockDraftedFromTheMenus) {
   const FPoint foot{waist.x + 12.5f, waist.y};
   const Drawn centreLine = Line(kVerticalLine, {foot.x, foot.y - 10}, "0,10");
   ASSERT_GT(centreLine.number, 0) << Prompt();
+  FPoint apex{};  // the centre line's inner end, where the click put it
+  for (const Path& p : Paths(centreLine.number - 1))
+    if (p.number == centreLine.number) apex = p.a;
   last = ActiveDoc()->GetStyle()->GetMaxElementNumber();
   ASSERT_TRUE(FromMenu(static_cast<UINT>(MenuOf(kDart)), kDart));
   EXPECT_EQ(Prompt(), "Pick the dart centre lines, then the right button");
@@ -175,6 +182,24 @@ TEST_F(DraftingX11Test, AStraightSkirtBlockDraftedFromTheMenus) {
   made = Paths(last);
   EXPECT_GE(made.size(), 2u) << "the waist opened at the dart: " << Prompt();
   ASSERT_TRUE(Shot("4_dart"));
+  // The dialog's start values keep the legs: two lines from the apex to the opening,
+  // in the pattern and on the screen after View > Redraw, after undo and redo too.
+  const auto legMiddles = [&] {
+    std::vector<FPoint> out;
+    for (const Path& p : Paths(last))
+      if (std::min(Dist(p.a, apex), Dist(p.b, apex)) < 0.01f) out.push_back({(p.a.x + p.b.x) / 2, (p.a.y + p.b.y) / 2});
+    return out;
+  };
+  const auto expectLegsShown = [&](const char* when) {
+    SCOPED_TRACE(when);
+    ASSERT_TRUE(FromMenu(static_cast<UINT>(MenuOf(kRedraw)), kRedraw));
+    uitest::PumpFor(300);
+    const std::vector<FPoint> legs = legMiddles();
+    ASSERT_EQ(legs.size(), 2u) << "the dart's legs";
+    for (const FPoint& m : legs) EXPECT_TRUE(DrawnAt(m)) << "a leg is not on the screen";
+  };
+  expectLegsShown("after the dart");
+  ASSERT_TRUE(Shot("4_dart_redrawn"));
 
   // Undo takes the dart back, redo brings it again.
   const std::string withDart = Bytes();
@@ -182,6 +207,7 @@ TEST_F(DraftingX11Test, AStraightSkirtBlockDraftedFromTheMenus) {
   EXPECT_NE(Bytes(), withDart);
   ASSERT_TRUE(FromMenu(static_cast<UINT>(MenuOf(kRedo)), kRedo));
   EXPECT_EQ(Bytes(), withDart);
+  expectLegsShown("after undo and redo");
 
   // Saved, closed and opened again: the same pattern.
   // Saved as a pattern file (its name given where the file dialog asks for it),
@@ -206,6 +232,30 @@ TEST_F(DraftingX11Test, AStraightSkirtBlockDraftedFromTheMenus) {
     EXPECT_LT(Dist(reopened[k].b, drafted[k].b), 1e-4f);
   }
   ASSERT_TRUE(Shot("5_reopened"));
+}
+
+// A command's picks and what it removed leave the screen when it ends: a line drawn,
+// picked by Edit > Delete (marked as picked) and the picking ended with the right
+// button. With no redraw asked for, the line is gone from the screen.
+TEST_F(DraftingX11Test, WhatACommandRemovedLeavesTheScreenAtOnce) {
+  VK_STUDIO_XVFB(server);
+  StudioEnding ending{this};
+  ASSERT_TRUE(OpenNewStyle());
+  CRect client;
+  View()->GetClientRect(&client);
+  FPoint from;
+  View()->GetPainter().ViewToWorld(client.Width() / 3, client.Height() / 2, &from.x, &from.y);
+  const Drawn line = Line(kHorizontalLine, from, "20,0");
+  ASSERT_GT(line.number, 0) << Prompt();
+  const FPoint middle{from.x + 10, from.y};
+  EXPECT_TRUE(DrawnAt(middle)) << "the line is not on the screen";
+  ASSERT_TRUE(FromMenu(static_cast<UINT>(MenuOf(kDelete)), kDelete));
+  Click(middle);
+  ASSERT_TRUE(Shot("6_delete_picked"));
+  Click(middle, 3);
+  ASSERT_TRUE(Shot("7_deleted"));
+  EXPECT_TRUE(Paths(line.number - 1).empty()) << "the line is not deleted: " << Prompt();
+  EXPECT_FALSE(DrawnAt(middle)) << "the deleted line stays on the screen";
 }
 
 }  // namespace

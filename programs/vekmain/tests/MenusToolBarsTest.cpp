@@ -772,6 +772,30 @@ TEST_F(MenusTest, OwnerDrawnMenusShowIconsMarksAndShortcutsInTheirPlaces) {
   frame->DestroyWindow();
 }
 
+// A cascade's state carries its item count in the high byte; eight items there look
+// like the separator bit, and the cascade must stay a cascade.
+TEST_F(MenusTest, ACascadeOfEightItemsStaysACascadeWhenItsPopupIsOwnerDrawn) {
+  ASSERT_TRUE(StartStudio());
+  auto* frame = new CMDIFrame;
+  ASSERT_TRUE(frame->Create(nullptr, "cascade", WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 300), nullptr, 0, nullptr));
+  HMENU popup = ::CreatePopupMenu();
+  HMENU cascade = ::CreatePopupMenu();
+  for (UINT id = 1; id <= 8; ++id) ::AppendMenu(cascade, MF_STRING, id, "item");
+  ::AppendMenu(popup, MF_POPUP, reinterpret_cast<UINT_PTR>(cascade), "Lines");
+  ::AppendMenu(popup, MF_SEPARATOR, 0, nullptr);
+  frame->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), 0);
+  EXPECT_EQ(::GetSubMenu(popup, 0), cascade);
+  EXPECT_EQ(::GetMenuItemCount(cascade), 8);
+  MEASUREITEMSTRUCT mis{ODT_MENU, 0, 0, 0, 0, 0};
+  frame->SendMessage(WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&mis));
+  EXPECT_GT(mis.itemHeight, 3u) << "measured as a separator";
+  MEASUREITEMSTRUCT separator{ODT_MENU, 0, 0, 0, 0, 1};
+  frame->SendMessage(WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&separator));
+  EXPECT_EQ(separator.itemHeight, 3u);
+  ::DestroyMenu(popup);
+  frame->DestroyWindow();
+}
+
 TEST_F(MenusTest, AToolBarResourcesCommandsGetTheirAuthoredIcons) {
   ASSERT_TRUE(StartStudio());
   auto* frame = new CMDIFrame;
@@ -793,6 +817,53 @@ TEST_F(MenusTest, AToolBarResourcesCommandsGetTheirAuthoredIcons) {
   }
   EXPECT_EQ(frame->IconOf(10201), -1);  // not on either bar
   frame->DestroyWindow();
+}
+
+// The studio's own frame: its workspace shows the background picture in tiles, and
+// its menus are drawn with the icon of each command's tool-bar button.
+TEST_F(MenusTest, TheStudiosWorkspaceIsTiledAndItsMenusShowTheBarsIcons) {
+  ASSERT_TRUE(StartStudio());
+  CMainFrame* frame = Frame();
+  ASSERT_NE(frame, nullptr);
+  ASSERT_EQ(frame->m_mdiClient.m_hWnd, frame->m_hWndMDIClient);
+  CClientDC screen(&frame->m_mdiClient);
+  CDC dc;
+  ASSERT_TRUE(dc.CreateCompatibleDC(&screen));
+  CBitmap canvas;
+  ASSERT_TRUE(canvas.CreateCompatibleBitmap(&screen, 80, 80));
+  dc.SelectObject(&canvas);
+  dc.FillSolidRect(0, 0, 80, 80, RGB(1, 2, 3));
+  EXPECT_TRUE(frame->m_mdiClient.OnEraseBkgnd(&dc));
+  // The mat's grid lines every 32 pixels, the mat between them.
+  const COLORREF line = RGB(0x6F, 0x94, 0x84), mat = RGB(0x4E, 0x6E, 0x62);
+  EXPECT_EQ(dc.GetPixel(0, 5), line);
+  EXPECT_EQ(dc.GetPixel(32, 40), line);
+  EXPECT_EQ(dc.GetPixel(70, 64), line);
+  EXPECT_EQ(dc.GetPixel(5, 5), mat);
+  EXPECT_EQ(dc.GetPixel(40, 41), mat);
+
+  // Every button of the shown bars lends its image to the menus.
+  CCommandImages images;
+  ASSERT_TRUE(images.Load((m_folder / "Bitmap/ToolImages").c_str(), 16, 16));
+  int checked = 0;
+  for (CFrameToolBar* bar : frame->GetToolBarList()) {
+    for (int i = 0; i < bar->GetCount(); ++i) {
+      const UINT id = bar->GetItemID(i);
+      const int image = images.IndexOf(id);
+      if (id == 0 || image < 0) continue;
+      SCOPED_TRACE(id);
+      const int icon = frame->IconOf(id);
+      ASSERT_GE(icon, 0);
+      for (int p = 0; p < 16; ++p) EXPECT_EQ(frame->NormalIcons().GetPixel(icon, p, 15 - p), images.m_images.GetPixel(image, p, 15 - p));
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 0);
+  // A popup of the menu bar becomes owner-drawn when it opens.
+  HMENU popup = ::GetSubMenu(::GetMenu(frame->m_hWnd), 0);
+  ASSERT_NE(popup, nullptr);
+  frame->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), 0);
+  EXPECT_NE(::GetMenuState(popup, 0, MF_BYPOSITION) & MF_OWNERDRAW, 0u);
 }
 
 TEST(MdiFrameColours, GradientsAndShadesFollowTheirRules) {

@@ -20,10 +20,6 @@
 #include "base/SysAttr.h"
 #include "formula/CommandScript.h"
 #include "commands/CommandGroups.h"
-#include "commands/GradingToolAdapter.h"
-#include "commands/ModifyToolAdapter.h"
-#include "commands/PatternToolAdapter.h"
-#include "commands/PieceToolAdapter.h"
 #include "commands/ToolStepsAdapter.h"
 #include "dialogs/grading/ReferenceWnd.h"
 #include "formula/ParametricPattern.h"
@@ -33,6 +29,8 @@
 #include "shell/ToolBarEx.h"
 #include "programs/vekmain/tests/StudioFixture.h"
 #include "tools/curve/CurveEditTool.h"
+#include "tools/modify/ModifyTool.h"
+#include "tools/pattern/PatternTool.h"
 #include "tools/dimension/DimensionTool.h"
 #include "tools/draw/DrawTool.h"
 #include "tools/edit/EditTool.h"
@@ -247,16 +245,15 @@ TEST_F(ReachabilityTest, EveryCommandHandedToTheControllerStartsWithSomethingThe
   CCommandGroups groups;
   CommandTools& tools = groups.Tools();
   tools.draw = &g_drawTool;
-  tools.modify = &ModifyToolPort();
-  tools.pattern = &PatternToolPort();
+  tools.modify = &g_modifyTool;
+  tools.pattern = &g_patternTool;
   tools.curve = &g_curveEditTool;
   tools.dimension = &g_dimensionTool;
   tools.text = &g_textTool;
   tools.mark = &g_markTool;
-  tools.pieces = &PieceToolPort();
   tools.piece = &g_pieceTool;
   tools.edit = &g_editTool;
-  tools.grading = &GradingToolPort();
+  tools.grading = &m_app->GradingHost();
 
   std::vector<std::string> silent, missing;
   std::vector<UINT> leaning;

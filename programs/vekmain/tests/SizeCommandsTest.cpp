@@ -16,7 +16,10 @@
 #include "pattern/PieceTable.h"
 #include "pattern/SizeFile.h"
 #include "platform/ui/tests/DialogKit.h"
+#include "programs/vekmain/SizeTableCommand.h"
 #include "programs/vekmain/tests/StudioFixture.h"
+#include "base/SysAttr.h"
+#include "control/KeyInSteps.h"
 
 namespace {
 
@@ -182,6 +185,21 @@ TEST_F(SizeCommandsTest, NewStyleTakesTheSystemsNamedValues) {
     EXPECT_STREQ(name, row.name);
     EXPECT_EQ(list.GetValue(row.index), row.value);
   }
+}
+
+// The new style leaves the grading options' size columns on the main pieces when it
+// has no sub sizes, and the shown key-in bar lists the new style's measures (the bar
+// was refreshed when the window opened, before the style had them).
+TEST_F(SizeCommandsTest, NewStyleResetsTheSizeColumnSchemeAndRefreshesTheShownKeyInBar) {
+  ASSERT_TRUE(StartStudio());
+  g_sysAttr.m_words[kWordGradingKind] = 1;
+  g_sysAttr.m_words[kWordKeyInBarShown] = 1;
+  g_sysAttr.m_words[21] = 1;  // the key-in type: the size table's measures
+  ASSERT_TRUE(WithEditor(16051, FiveSizesThirdUnchecked));
+  EXPECT_EQ(g_sysAttr.m_words[kWordGradingKind], 0);
+  CListCtrl& list = Frame()->m_keyInBar.GetList();
+  ASSERT_GE(list.GetItemCount(), 1);
+  EXPECT_EQ(std::string(list.GetItemText(0, 0)), "chest");
 }
 
 // A style made empty in the new-style editor, then a size and measures added to it:

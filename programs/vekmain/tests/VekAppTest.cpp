@@ -176,7 +176,11 @@ TEST_F(StudioTest, FileOpenTakesEachKindByItsExtension) {
   ASSERT_FALSE(sample.empty());
   ASSERT_TRUE(m_folder.Write("Data/copy.PAC", sample));
   ASSERT_TRUE(m_folder.Write("Data/handed.pa_", sample));
-  ASSERT_TRUE(m_folder.Write("Data/layout.out", sample));
+  // A layout of the sample with nothing added: its sections are three counts of 0.
+  ASSERT_TRUE(m_folder.Write("Data/layout.out", sample + std::string(12, '\0')));
+  // Cut inside its sections, and cut inside its pattern section.
+  ASSERT_TRUE(m_folder.Write("Data/cut.out", sample + std::string(6, '\0')));
+  ASSERT_TRUE(m_folder.Write("Data/cut-pattern.out", sample.substr(0, sample.size() / 2)));
   ASSERT_TRUE(m_folder.Write("Data/drawing.dxf",
                              "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n1\n10\n0\n20\n0\n11\n10\n21\n0\n"
                              "0\nLINE\n8\n1\n10\n10\n20\n0\n11\n10\n21\n10\n0\nENDSEC\n0\nEOF\n"));
@@ -202,6 +206,8 @@ TEST_F(StudioTest, FileOpenTakesEachKindByItsExtension) {
       {"other kind", "Data/notes.txt", 0, false, false, "file format not be understand"},
       {"missing", "Data/none.pac", 0, false, false, "not exist or being used by other program"},
       {"damaged", "Data/damaged.pac", 0, false, false, "faild to open"},
+      {"layout cut in its sections", "Data/cut.out", 0, false, false, "is damaged and was not opened:\nplaced pieces at offset 0x"},
+      {"layout cut in its pattern", "Data/cut-pattern.out", 0, false, false, "is damaged and was not opened:\n"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

@@ -339,6 +339,34 @@ TEST_F(GradedLayerTest, PointRulesRunAfterThePointsTheyReferToUnlessThePlainOrde
   }
 }
 
+TEST_F(GradedLayerTest, ARuleNamingAPointThePatternLacksIsToldWithTheRuleAndThePoint) {
+  // Such a point reads as (0, 0) and was graded so without a word; it still grades
+  // so (the value is kept), and the run says which rule names which point.
+  SetWords(0, 1, 1, 0);
+  ClearGrading();
+  const int32_t follower = PointOf(20, 10), leader = PointOf(30, 10);
+  GradePoints({follower, leader});
+  struct Row {
+    const char* rule;
+    std::vector<std::string> told;
+  };
+  const Row rows[] = {
+      {"P1=mov(P1,X(P24),Y(P24))",
+       {"The rule \"P1=mov(P1,X(P24),Y(P24))\" names P24, which the pattern does not have: it was graded as a "
+        "point at (0, 0)."}},
+      {"P1=mov(P1,X(P2),0)", {}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.rule);
+    SetRule(1, 30, row.rule);
+    SetRule(2, 2, "P2=mov(P2,1.5,0)");
+    host.messages.clear();
+    Grade();
+    EXPECT_EQ(host.messages, row.told);  // once for the run, not once per size
+    EXPECT_NEAR(In(m, 30, 10).x, 31.5f, 1e-4);
+  }
+}
+
 TEST_F(GradedLayerTest, RandomRulesGradedBackByTheirNegationsGiveTheLayerBack) {
   // Word 67 = 0: the second run starts from the first run's result in every size.
   std::mt19937 random(55);

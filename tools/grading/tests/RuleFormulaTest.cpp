@@ -72,6 +72,8 @@ TEST_F(RuleFormulaTest, ReferenceValuesAreTakenFromThePartnersMoveRule) {
       {52, "P7=mov(P7,-1.5,2)", "2:P3=mov(P3,1.5,2)", false},       // the double minus cancels
       // A compound amount after a minus keeps its brackets: -(-1.25+D2), not 1.25+D2.
       {53, "P7=mov(P7,1,-1.25+D2)", "2:P3=mov(P3,1,(-(-1.25+D2)))", false},
+      // A bracket inside the amount stays inside the negated term.
+      {53, "P7=mov(P7,1,(D1+D2)/2+0.5)", "2:P3=mov(P3,1,(-((D1+D2)/2+0.5)))", false},
       {55, "P7=0,0", "2:P3=mov(P3,0,0)", false},                    // a fixed point moves by nothing
       {51, "P7=pmr(P7,P1,P2)", "", true},                           // no amounts to take
   };

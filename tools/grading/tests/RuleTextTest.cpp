@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "formula/Formula.h"
 #include "tools/grading/RuleText.h"
 
 namespace {
@@ -58,6 +59,42 @@ TEST(RuleText, NormaliseTouchesUnaryMinusesOnlyAndBracketsLongNegativeTerms) {
     std::string text = row.in;
     EXPECT_EQ(NormaliseRuleText(text), 0);
     EXPECT_EQ(text, row.out);
+  }
+}
+
+// The y amount of a move rule, evaluated with D1 = 3 and D2 = 5.
+float MoveAmount(const std::string& rule) {
+  std::string amount = rule;
+  EXPECT_EQ(ExtractMoveArgument(1, amount), 0) << rule;
+  CFormula formula;
+  const float d[] = {3.0f, 5.0f};
+  formula.SetValueArray(1, d, 2);
+  const float v = formula.Evaluate(nullptr, amount.c_str(), static_cast<int>(amount.size()));
+  EXPECT_EQ(formula.GetLastError(), FormulaError::kNone) << amount;
+  return v;
+}
+
+TEST(RuleText, ANegativeTermWithBracketsInsideIsBracketedWholeAndKeepsItsValue) {
+  struct Row {
+    const char* in;
+    const char* out;
+  };
+  // Ended at the first ")" the term was regrouped: "-2+(3*4)*5" (58) read as
+  // "(-2+(3*4))*5" (50), a partner amount "-((D1+D2)/2+0.5)" as "-((D1+D2))/2+0.5".
+  const Row rows[] = {
+      {"P3=mov(P3,1,-2+(3*4)*5)", "P3=mov(P3,1,(-2+(3*4)*5))"},
+      {"P3=mov(P3,1,-((D1+D2)/2+0.5))", "P3=mov(P3,1,(-((D1+D2)/2+0.5)))"},
+      {"P3=mov(P3,1,-(D1+D2)/2+0.5)", "P3=mov(P3,1,(-(D1+D2)/2+0.5))"},
+      {"P3=mov(P3,1,-1+(2*(D1-1))-D2)", "P3=mov(P3,1,(-1+(2*(D1-1))-D2))"},
+      {"P3=mov(P3,1,-(1+2))", "P3=mov(P3,1,(-(1+2)))"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.in);
+    std::string text = row.in;
+    const float before = MoveAmount(text);
+    EXPECT_EQ(NormaliseRuleText(text), 0);
+    EXPECT_EQ(text, row.out);
+    EXPECT_FLOAT_EQ(MoveAmount(text), before);
   }
 }
 

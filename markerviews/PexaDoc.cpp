@@ -1,0 +1,3 @@
+#include "markerviews/PexaDoc.h"
+
+IMPLEMENT_DYNCREATE(CPexaDoc, CDocument)

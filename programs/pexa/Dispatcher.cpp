@@ -1,0 +1,223 @@
+#include "programs/pexa/Dispatcher.h"
+
+#include <cstdio>
+
+#include "base/Folders.h"
+#include "base/ParFile.h"
+#include "marker/LayerBeds.h"
+#include "marker/MarkerFile.h"
+#include "marker/MarkerLayer.h"
+#include "marker/MarkerStep.h"
+#include "markerviews/MarkerGlobals.h"
+#include "markerviews/MarkerText.h"
+#include "markerviews/MarkerWorkspace.h"
+#include "platform/ui/App.h"
+#include "platform/ui/MessageDialog.h"
+#include "programs/pexa/MainFrame.h"
+
+namespace pexa {
+
+namespace {
+
+void UndoBody(CMainFrame& frame) { frame.UndoMarker(false); }
+void RedoBody(CMainFrame& frame) { frame.UndoMarker(true); }
+
+// Entries by id - 21001. A gap (no action) is {false, nullptr} listed in kGaps.
+constexpr bool L = true;   // needs a current layer
+constexpr bool N = false;  // works without one
+constexpr CommandEntry kFirstTable[kFirstTableSize] = {
+    {N, nullptr},   // 21001 new marker
+    {N, nullptr},   // 21002 open
+    {L, nullptr},   // 21003 save
+    {L, nullptr},   // 21004 save as
+    {L, nullptr},   // 21005 marker plans
+    {N, nullptr},   // 21006 piece set-up
+    {N, nullptr},   // 21007 fabric set-up
+    {L, UndoBody},  // 21008 undo
+    {L, RedoBody},  // 21009 redo
+    {L, nullptr},   // 21010 retract all pieces
+    {L, nullptr},   // 21011 retract the placed pieces
+    {L, nullptr},   // 21012 retract the waiting pieces
+    {L, nullptr},   // 21013 retract the shown bed
+    {L, nullptr},   // 21014 placed pieces to the waiting area
+    {N, nullptr},   // 21015 zoom in
+    {N, nullptr},   // 21016 zoom out
+    {N, nullptr},   // 21017 by fabric width
+    {N, nullptr},   // 21018 by length
+    {L, nullptr},   // 21019 previous view
+    {L, nullptr},   // 21020 redraw
+    {L, nullptr},   // 21021 grid display
+    {L, nullptr},   // 21022 automatic nesting
+    {L, nullptr},   // 21023 plaid matching to the fabric
+    {L, nullptr},   // 21024 plaid matching to pieces
+    {L, nullptr},   // 21025 rotation lock
+    {L, nullptr},   // 21026 flip lock
+    {L, nullptr},   // 21027 overlap allowed
+    {L, nullptr},   // 21028 block copy
+    {L, nullptr},   // 21029 group copy
+    {L, nullptr},   // 21030 whole sets by size
+    {L, nullptr},   // 21031 nudge
+    {L, nullptr},   // 21032 horizontal and vertical move
+    {L, nullptr},   // 21033 rotate about a point
+    {L, nullptr},   // 21034 separate to the right
+    {L, nullptr},   // 21035 cut the fabric start
+    {L, nullptr},   // 21036 cut the fabric width
+    {L, nullptr},   // 21037 copy within the fabric
+    {L, nullptr},   // 21038 copy between fabrics
+    {L, nullptr},   // 21039 delete a piece
+    {L, nullptr},   // 21040 cut a piece
+    {L, nullptr},   // 21041 cut a piece by a line
+    {L, nullptr},   // 21042 join cut pieces
+    {N, nullptr},   // 21043 (gap)
+    {N, nullptr},   // 21044 (gap)
+    {L, nullptr},   // 21045 change the gap
+    {L, nullptr},   // 21046 shrinkage
+    {L, nullptr},   // 21047 preview
+    {L, nullptr},   // 21048 plotter settings
+    {L, nullptr},   // 21049 plot
+    {L, nullptr},   // 21050 print
+    {L, nullptr},   // 21051 multi-fabric output
+    {L, nullptr},   // 21052 measure a piece
+    {L, nullptr},   // 21053 distance check
+    {L, nullptr},   // 21054 distance between two points
+    {L, nullptr},   // 21055 overlapping pieces
+    {L, nullptr},   // 21056 pieces beyond the limits
+    {L, nullptr},   // 21057 statistics panel
+    {L, nullptr},   // 21058 file quick-select bar
+    {L, nullptr},   // 21059 output information settings
+    {L, nullptr},   // 21060 move parameters
+    {N, nullptr},   // 21061 distance tool settings
+    {N, nullptr},   // 21062 piece colours
+    {N, nullptr},   // 21063 grid colours
+    {N, nullptr},   // 21064 right-button functions
+    {N, nullptr},   // 21065 solid colour mode
+    {L, nullptr},   // 21066 solid fill
+    {L, nullptr},   // 21067 solid marking
+    {L, nullptr},   // 21068 source outline
+    {L, nullptr},   // 21069 horizontal alignment lines
+    {L, nullptr},   // 21070 vertical alignment line
+    {N, nullptr},   // 21071 part table bar
+    {N, nullptr},   // 21072 auxiliary view bar
+    {N, nullptr},   // 21073 waiting view bar
+    {N, nullptr},   // 21074 (gap)
+    {L, nullptr},   // 21075 knitted fabric weight
+    {L, nullptr},   // 21076 woven fabric length
+    {L, nullptr},   // 21077 leather usage
+    {L, nullptr},   // 21078 gap beyond the selvedge
+    {N, nullptr},   // 21079 (gap)
+    {N, nullptr},   // 21080 status bar
+    {N, nullptr},   // 21081 alignment line settings
+    {L, nullptr},   // 21082 add a length mark
+    {L, nullptr},   // 21083 edit a length mark
+    {L, nullptr},   // 21084 delete a length mark
+    {L, nullptr},   // 21085 delete all length marks
+    {N, nullptr},   // 21086 half-automatic placement
+    {N, nullptr},   // 21087 (gap: the item is removed at start)
+    {N, nullptr},   // 21088 cutting-table file
+    {N, nullptr},   // 21089 replace a style's pattern file
+    {L, nullptr},   // 21090 next view
+    {N, nullptr},   // 21091 customise
+    {N, nullptr},   // 21092 system parameters
+    {N, nullptr},   // 21093 file for the outside nesting program
+};
+
+constexpr CommandEntry kSecondTable[kSecondTableSize] = {
+    {N, nullptr},  // 22952 online help
+    {N, nullptr},  // 22953 the forum page
+    {N, nullptr},  // 22954 material usage
+    {L, nullptr},  // 22955 draw a line
+    {N, nullptr},  // 22956 delete a drawn line
+    {L, nullptr},  // 22957 automatic nesting of the pieces on the bed
+    {L, nullptr},  // 22958 set a reverse-cut element
+    {L, nullptr},  // 22959 delete a reverse-cut element
+    {L, nullptr},  // 22960 delete every reverse-cut element
+    {L, nullptr},  // 22961 set a start cut point
+    {L, nullptr},  // 22962 delete a start cut point
+    {L, nullptr},  // 22963 delete every start cut point
+    {N, nullptr},  // 22964 cut information display
+};
+
+// The help file's branch.
+constexpr CommandEntry kHelpEntry = {N, nullptr};
+
+constexpr uint32_t kGaps[] = {21043, 21044, 21074, 21079, 21087};
+
+}  // namespace
+
+const CommandEntry* FindCommandEntry(uint32_t id) {
+  for (uint32_t gap : kGaps) {
+    if (id == gap) return nullptr;
+  }
+  if (id >= kFirstTableCommand && id < kFirstTableCommand + kFirstTableSize) return &kFirstTable[id - kFirstTableCommand];
+  if (id == kHelpCommand) return &kHelpEntry;
+  if (id >= kSecondTableCommand && id < kSecondTableCommand + kSecondTableSize)
+    return &kSecondTable[id - kSecondTableCommand];
+  return nullptr;
+}
+
+bool HasCommandBody(uint32_t id) {
+  const CommandEntry* entry = FindCommandEntry(id);
+  return entry != nullptr && entry->body != nullptr;
+}
+
+CString MarkerWindowTitle(const char* path) {
+  if (path == nullptr || path[0] == '\0') return CString("Pexa");
+  return CString("Pexa    ") + path;
+}
+
+int16_t ToggleOptionFile(const char* name, int16_t& word) {
+  word = static_cast<int16_t>(1 - word);
+  char file[kPathBufferSize];
+  char stem[kPathBufferSize];
+  std::snprintf(stem, sizeof stem, "$$%s", name);
+  BuildFilePath(stem, g_folders.Path(CDataFolders::kPar), ".par", file);
+  ReadWriteParFile(2, file, nullptr, 0, nullptr, 0, 0, &word, 1);
+  return word;
+}
+
+bool RunLayerStep(CMarkerLayer& layer, const std::function<bool(CMarkerLayer&)>& change) {
+  {
+    CMarkerStep step(layer);
+    if (!change(layer)) return false;  // the scope takes the actions back
+    step.Commit();
+  }
+  CMarkerWorkspace* ws = GetMarkerWorkspace();
+  ws->NoteChange();
+  layer.Beds().RecalcStatistics();
+  ws->UpdateInfoPanel();
+  ws->RedrawAllViews();
+  return true;
+}
+
+void ShowMessageText(int number) { AfxMessageBox(MarkerText(number)); }
+
+// ---- the frame's side
+
+CMainFrame::Reach CMainFrame::DispatchMarkerCommand(UINT id) {
+  CMarkerWorkspace* ws = GetMarkerWorkspace();
+  CMarkerFile* file = GetMarkerFile();
+  // During start-up, before the main view is set, nothing acts.
+  if (ws == nullptr || ws->GetMainView() == nullptr || file == nullptr) return Reach::kNothing;
+  const CommandEntry* entry = FindCommandEntry(id);
+  if (entry == nullptr) return Reach::kNothing;
+  if (entry->needsLayer && GetCurrentMarkerLayer() == nullptr) return Reach::kNoLayer;
+  if (entry->body != nullptr) entry->body(*this);
+  return Reach::kEntry;
+}
+
+void CMainFrame::UndoMarker(bool redo) {
+  CMarkerFile* file = GetMarkerFile();
+  CMarkerWorkspace* ws = GetMarkerWorkspace();
+  CMarkerLayer* layer = GetCurrentMarkerLayer();
+  if (layer == nullptr) return;
+  if (redo ? !file->CanRedo() : !file->CanUndo()) return;
+  // The running tool may refuse (it shows why).
+  if (!ws->PrepareCommand(28)) return;
+  if (redo) file->Redo();
+  else file->Undo();
+  layer->Beds().RecalcStatistics();
+  ws->RedrawAllViews();
+  ws->UpdateInfoPanel();
+}
+
+}  // namespace pexa

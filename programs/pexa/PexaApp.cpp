@@ -1,0 +1,198 @@
+#include "programs/pexa/PexaApp.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "base/CommandTable.h"
+#include "base/Folders.h"
+#include "base/ParFile.h"
+#include "base/StartUp.h"
+#include "base/SysAttr.h"
+#include "base/UnitSetting.h"
+#include "devices/DevManager.h"
+#include "devices/RawPrint.h"
+#include "draw/LineStyleSet.h"
+#include "geometry/GeometryEngine.h"
+#include "marker/MarkerFile.h"
+#include "markerviews/MarkerGlobals.h"
+#include "markerviews/MarkerText.h"
+#include "markerviews/MarkerWorkspace.h"
+#include "markerviews/PexaDoc.h"
+#include "markerviews/PexaView.h"
+#include "platform/gdi/GdiPlus.h"
+#include "platform/sys/Profile.h"
+#include "platform/ui/DialogTemplate.h"
+#include "platform/ui/Instance.h"
+#include "programs/pexa/AboutDlg.h"
+#include "programs/pexa/MainFrame.h"
+
+IMPLEMENT_DYNAMIC(CPexaApp, CWinApp)
+
+BEGIN_MESSAGE_MAP(CPexaApp, CWinApp)
+  ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
+  ON_COMMAND(ID_FILE_NEW, CWinApp::OnFileNew)
+  ON_COMMAND(ID_FILE_OPEN, CWinApp::OnFileOpen)
+END_MESSAGE_MAP()
+
+namespace {
+
+constexpr uint32_t kWhite = 0xFFFFFF;
+std::uintptr_t g_gdiplusToken = 0;
+
+std::string ProgramFile(const char* name) { return std::string(g_folders.Path(CDataFolders::kProgram)) + "/" + name; }
+
+// A ".par" file of six 16-bit words in the Par folder: read, or made with zeros.
+bool ReadOrMakeSixWords(const char* name, int16_t words[6]) {
+  char path[kPathBufferSize];
+  BuildFilePath(name, g_folders.Path(CDataFolders::kPar), ".par", path);
+  if (ReadWriteParFile(1, path, nullptr, 0, nullptr, 0, 0, words, 6) == 0) return true;
+  for (int i = 0; i < 6; ++i) words[i] = 0;
+  ReadWriteParFile(2, path, nullptr, 0, nullptr, 0, 0, words, 6);
+  return false;
+}
+
+}  // namespace
+
+PexaDisplaySettings ReadPexaDisplaySettings(const char* ini) {
+  PexaDisplaySettings s;
+  char value[256] = {};
+  GetPrivateProfileString("Unit", "Type", "", value, sizeof value, ini);
+  const CString type = value;
+  if (type.CompareNoCase("MM") == 0) s.unit = 0;
+  else if (type.CompareNoCase("CM") == 0) s.unit = 1;
+  else if (type.CompareNoCase("Inch") == 0) s.unit = 3;
+  else if (type.CompareNoCase("Jog") == 0) s.unit = 2;
+  else s.unit = 1;
+  GetPrivateProfileString("Unit", "Precision", "", value, sizeof value, ini);
+  s.resolution = value[0] == '\0' ? 1000 : std::atoi(value);
+  GetPrivateProfileString("Line", "BackColor", "", value, sizeof value, ini);
+  s.filterBackground = std::strcmp(value, "0") == 0 ? kWhite : 0;
+  return s;
+}
+
+CPexaApp::CPexaApp() : CWinApp("Pexa") {}
+CPexaApp::~CPexaApp() = default;
+
+pexa::CMainFrame* CPexaApp::GetMainFrame() const { return dynamic_cast<pexa::CMainFrame*>(m_pMainWnd); }
+
+void CPexaApp::ApplyAttributeSettings() {
+  const std::string ini = ProgramFile("Attribute.ini");
+  m_sysFont = LOGFONT();
+  m_sysFont.lfWeight = FW_NORMAL;
+  m_sysFont.lfOutPrecision = 3;
+  m_sysFont.lfClipPrecision = 2;
+  m_sysFont.lfQuality = 1;
+  m_sysFont.lfPitchAndFamily = 2;
+  std::strcpy(m_sysFont.lfFaceName, "\xCB\xCE\xCC\xE5");  // the GBK name of the Song face
+  uint8_t stored[kLogFontBytes] = {};
+  if (GetPrivateProfileStruct("Font", "SysFont", stored, sizeof stored, ini.c_str())) {
+    m_sysFont = LogFontFromBytes(stored);
+  } else if (auto* font = CFont::FromHandle(static_cast<HFONT>(GetStockObject(SYSTEM_FONT)))) {
+    font->GetLogFont(&m_sysFont);
+  }
+  const PexaDisplaySettings s = ReadPexaDisplaySettings(ini.c_str());
+  g_unitSetting.SetUnit(static_cast<int16_t>(s.unit));
+  g_unitSetting.SetResolution(static_cast<int16_t>(s.resolution));
+  g_elementFilter.SetBackColor(s.filterBackground);
+  g_systemFont.DeleteObject();
+  g_systemFont.CreateFontIndirect(&m_sysFont);
+}
+
+BOOL CPexaApp::InitInstance() {
+  Gdiplus::GdiplusStartupInput input;
+  Gdiplus::GdiplusStartup(&g_gdiplusToken, &input, nullptr);
+
+  char folder[kPathBufferSize] = {};
+  if (m_programFolder.IsEmpty()) GetProgramFolder(folder);
+  else std::snprintf(folder, sizeof folder, "%s", static_cast<const char*>(m_programFolder));
+  if (!g_folders.SetProgramFolder(folder)) return FALSE;
+  ApplyAttributeSettings();
+
+  // One marker program per user: two would overwrite each other's carry-over at
+  // exit. A first copy still starting has no tagged window yet, so the second keeps
+  // asking for a while, then ends either way.
+  if (!m_instance.Claim(kInstanceName, m_waitForFirstMs)) return FALSE;
+  StartProcessLink();
+
+  if (!VkStartUp(folder)) return FALSE;
+  m_started = true;
+  g_geometry.PoolMark(0);
+  g_lineStyles.LoadSystemLineStyles();
+  // The program's own resources (menus, bars, templates, cursors, its text table).
+  const std::string resources = std::string(folder) + "/" + kResourceFolder;
+  AfxSetResourceFolder(resources.c_str());
+  LoadMarkerTextTable((resources + "/" + kOwnTextTable).c_str());
+  AfxSetTextSource(&MarkerTextSource);
+  // The workspace's option files, once the program folder is known.
+  GetMarkerWorkspace()->LoadOptions();
+
+  g_devManager.SelectPlotterKind(1);
+  // Printer drivers cannot be installed here: the queues are only looked at.
+  if (g_devManager.LoadDeviceFile() && !ArePlotterQueuesInstalled(g_devManager))
+    std::fprintf(stderr, "pexa: a configured plotter has no print queue\n");
+
+  SetRegistryKey("Local AppWizard-Generated Applications");
+  LoadStdProfileSettings(4);
+
+  auto* document = new CSingleDocTemplate(kResource, RUNTIME_CLASS(CPexaDoc), &pexa::CMainFrame::classCMainFrame,
+                                          RUNTIME_CLASS(CPexaView));
+  document->m_strDocStrings = "Pexa\n\nPexa\n\n\nPexa.Document\nPexa Document";
+  AddDocTemplate(document);
+
+  CCommandLineInfo info;
+  ParseCommandLine(info);
+  if (!ProcessShellCommand(info)) return FALSE;
+  // The single document's frame is the main window.
+  if (m_pMainWnd == nullptr) {
+    CDocument* doc = document->GetDocument(0);
+    if (doc != nullptr && !doc->Views().empty()) m_pMainWnd = doc->Views().front()->GetParentFrame();
+  }
+  if (m_pMainWnd == nullptr) return FALSE;
+
+  m_pMainWnd->ShowWindow(SW_SHOWMAXIMIZED);
+  RestoreMarkerAndPanels();
+  m_pMainWnd->UpdateWindow();
+  m_instance.MarkMainWindow(m_pMainWnd->m_hWnd, m_instanceTag);
+  return TRUE;
+}
+
+void CPexaApp::RestoreMarkerAndPanels() {
+  CMarkerWorkspace* ws = GetMarkerWorkspace();
+  ws->RestoreLastMarker();
+  pexa::CMainFrame* frame = GetMainFrame();
+  if (frame == nullptr) return;
+  frame->ArrangeClientArea();
+  if (CPexaView* view = frame->GetMainView()) view->FitToExtent();
+  int16_t words[6] = {};
+  if (ReadOrMakeSixWords(CMarkerInfoPanel::kSettingsFile, words) && words[CMarkerInfoPanel::kWordShown] == 1) {
+    frame->m_infoPanel.ShowWindow(SW_SHOWNORMAL);
+    GetMarkerWorkspace()->UpdateInfoPanel();
+  }
+  const int styles = GetMarkerFile()->GetStyleCount();
+  if (ReadOrMakeSixWords(CMarkerWorkspace::kFileSetFile, words) && styles > 1 && words[4] == 1)
+    frame->m_fileQuickBar.ShowWindow(SW_SHOWNORMAL);
+}
+
+int CPexaApp::ExitInstance() {
+  Gdiplus::GdiplusShutdown(g_gdiplusToken);
+  if (m_started) {
+    VkShutDown();
+    g_commandTable.Free();
+    g_geometry.PoolMark(-1);
+    g_lineStyles.Unload();
+    AfxSetTextSource(nullptr);
+    FreeMarkerTextTable();
+    m_started = false;
+  }
+  // The frame took its property off when it went (WM_DESTROY).
+  if (m_pMainWnd != nullptr && m_pMainWnd->m_hWnd != nullptr) m_instance.UnmarkMainWindow(m_pMainWnd->m_hWnd);
+  m_instance.Release();
+  return CWinApp::ExitInstance();
+}
+
+void CPexaApp::OnAppAbout() {
+  CPexaAboutDlg about(m_pMainWnd);
+  about.DoModal();
+}
