@@ -1,6 +1,7 @@
 // Group 2, first parameters 1 to 4: the edit, modify and curve-edit tools' operations,
 // undo, redo and clearing the pattern, and the value references some operations
 // take from their dialog's record. Piece commands (first 5) are in PieceGroup.cpp.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -15,10 +16,13 @@
 #include "commands/CommandGroups.h"
 #include "commands/GroupSizes.h"
 #include "commands/ValueTexts.h"
+#include "control/CommandTool.h"
 #include "control/DesignController.h"
+#include "control/ToolGeometry.h"
 #include "control/ParamBranches.h"
 #include "formula/PatternModel.h"
 #include "pattern/JournalStep.h"
+#include "pattern/PatternHandle.h"
 #include "pattern/PatternData.h"
 #include "pattern/Shape.h"
 #include "pattern/UndoDoor.h"
@@ -320,15 +324,191 @@ int16_t CurveTool(EditCall& k) { return ToolOutcome(k.Curve(k.named.row)); }
 
 int16_t CarryCurveToSizes(EditCall& k);
 
+int16_t CurvePoints(EditCall& k);
+int16_t CurveLength(EditCall& k);
+
 constexpr EditRow kCurveRows[] = {
     {R::kModifyCurvePoints, CurveTool},      {R::kSimilarCurves, CurveTool},
     {R::kReshapeCurveStart, CurveTool},      {R::kMergeCurves, CurveTool},
     {R::kSquareCurveToLine, CurveTool},      {R::kCurveLibrary, CurveTool},
     {R::kSleeveCapRelation, SleeveCapRelation}, {R::kShowSleeveCapRelations, CurveTool},
     {R::kReleaseSleeveCapRelations, CurveTool}, {R::kCornerMergeCurvesPreviewed, CurveTool},
-    {R::kCarryCurveToSizes, CarryCurveToSizes},
+    {R::kCarryCurveToSizes, CarryCurveToSizes}, {R::kAddCurvePoint, CurvePoints},
+    {R::kDeleteCurvePoint, CurvePoints},       {R::kCurveToLength, CurveLength},
+    {R::kSmoothCurve, CurvePoints},
 };
 static_assert(BindsEveryRow(2, 3, kCurveRows));
+
+constexpr float kLengthTaken = 0.01f;
+constexpr int32_t kTextNoCurvePicked = 21826, kTextCurveEndsStay = 21827, kTextCurvesDiffer = 21828,
+                  kTextLengthNotTaken = 21829;
+
+void Say(CDesignController& c, int32_t number) {
+  char text[256] = {};
+  g_textTable.Query(1, number, text);
+  if (c.GetFramePort() != nullptr) c.GetFramePort()->ShowMessage(text);
+}
+
+// The number of the first element among the picks (the points a click leaves beside
+// an element name no piece); 0 for none.
+int32_t PickedNumber(const CGeoRef& picks) {
+  CIntArray ids;
+  ElementsOfPicks(picks, ids);
+  for (int i = 0; i < ids.GetSize(); ++i)
+    if (GetElementIdPiece(ids.GetAt(i)) != 0) return GetElementIdNumber(ids.GetAt(i));
+  return 0;
+}
+
+// The curve `number` of a size; false when it is no smooth curve there.
+bool CurveOf(CDesignController& c, int32_t number, int32_t piece, CShape& shape) {
+  return ReadLiveShape(c, PackElementId(number, piece, 0), shape) && shape.GetType() == kGeomSmoothCurve;
+}
+
+// Where p lies against a curve's control polygon: the segment nearest to it, the
+// fraction along that segment of its foot, and the foot.
+struct PolygonPlace {
+  size_t segment = 0;
+  float t = 0;
+  FPoint foot{};
+};
+PolygonPlace NearestOnPolygon(const std::vector<FPoint>& control, FPoint p) {
+  // At least two control points: a segment runs from `segment` to the next.
+  const PolylineFoot at = FootOnPolyline(control, p);
+  const size_t segment = std::min(at.segment, control.size() - 2);
+  const FPoint a = control[segment], b = control[segment + 1];
+  const float span = std::hypot(b.x - a.x, b.y - a.y);
+  const float t = span > 0 ? std::clamp(std::hypot(at.foot.x - a.x, at.foot.y - a.y) / span, 0.0f, 1.0f) : 0.0f;
+  return {segment, t, at.foot};
+}
+
+// Add curve point (the click becomes a control point where the control polygon runs
+// nearest to it) or delete curve point (the inner control point nearest the click
+// goes) or smooth curve (every inner control point drawn a quarter of the way to the
+// middle of its neighbours, (previous + 2 own + next) / 4, the ends kept): the same
+// change in every size, each size's new point placed on its own polygon as the click
+// lies on the shown size's. Sizes whose curve has other control points change none,
+// and the command changes nothing.
+int16_t CurvePoints(EditCall& k) {
+  CDesignController& c = k.c;
+  CPatternData* data = c.GetPatternData();
+  const int32_t number = PickedNumber(k.refs[0]);
+  const int32_t shown = data != nullptr ? data->GetPieceTable().GetCurrentPiece() : 0;
+  CShape picked;
+  CExpansion click;
+  g_geometry.Expand(g_geometry.GetComponents(k.refs[1], 1, 1), click);
+  const std::vector<FPoint> control = CurveOf(c, number, shown, picked) ? ControlPoints(picked) : std::vector<FPoint>{};
+  const bool smoothing = k.named.row == R::kSmoothCurve;
+  if (control.size() < 2 || (!smoothing && !click.HasArrays())) {
+    Say(c, kTextNoCurvePicked);
+    return GroupResult::kFailed;
+  }
+  if (smoothing && control.size() < 3) {
+    Say(c, kTextCurveEndsStay);
+    return GroupResult::kFailed;
+  }
+  const FPoint p = smoothing ? control.front() : click.First();
+  const bool adding = k.named.row == R::kAddCurvePoint;
+  const PolygonPlace place = NearestOnPolygon(control, p);
+  const FPoint offset{p.x - place.foot.x, p.y - place.foot.y};
+  size_t gone = 0;
+  if (!adding && !smoothing) {
+    float nearest = -1;
+    for (size_t i = 0; i < control.size(); ++i) {
+      const float d = std::hypot(control[i].x - p.x, control[i].y - p.y);
+      if (nearest < 0 || d < nearest) {
+        nearest = d;
+        gone = i;
+      }
+    }
+    if (gone == 0 || gone + 1 == control.size()) {
+      Say(c, kTextCurveEndsStay);
+      return GroupResult::kFailed;
+    }
+  }
+  CJournalStep change(data, CJournalStep::Open::kJoin);
+  {
+    CSizeLoop sizes(c);
+    for (int i = 0; i < sizes.Count(); ++i) {
+      const int32_t piece = sizes.Enter(i);
+      CShape curve;
+      std::vector<FPoint> own = CurveOf(c, number, piece, curve) ? ControlPoints(curve) : std::vector<FPoint>{};
+      if (own.size() != control.size()) {
+        Say(c, kTextCurvesDiffer);
+        return GroupResult::kFailed;  // the step takes back the sizes before
+      }
+      if (smoothing) {
+        const std::vector<FPoint> was = own;
+        for (size_t j = 1; j + 1 < own.size(); ++j)
+          own[j] = {(was[j - 1].x + 2 * was[j].x + was[j + 1].x) / 4, (was[j - 1].y + 2 * was[j].y + was[j + 1].y) / 4};
+      } else if (adding) {
+        const FPoint a = own[place.segment], b = own[place.segment + 1];
+        own.insert(own.begin() + static_cast<std::ptrdiff_t>(place.segment) + 1,
+                   FPoint{a.x + (b.x - a.x) * place.t + offset.x, a.y + (b.y - a.y) * place.t + offset.y});
+      } else {
+        own.erase(own.begin() + static_cast<std::ptrdiff_t>(gone));
+      }
+      const int16_t count = static_cast<int16_t>(own.size());
+      own.push_back(TrimCell(curve));
+      if (curve.SetGeometry(kGeomSmoothCurve, reinterpret_cast<const float*>(own.data()), &count) != 0 ||
+          data->ModifyElement(piece, PackElementId(number, piece, 0), curve) != 0) {
+        Say(c, kTextCurvesDiffer);
+        return GroupResult::kFailed;
+      }
+      sizes.Leave();
+    }
+  }
+  change.Keep();
+  if (k.tools.windows != nullptr) k.tools.windows->RedrawView();
+  return GroupResult::kDone;
+}
+
+// Curve to length (second 25: the typed length) or adjust curve length (26: its
+// length and the typed change), size by size with each size's own value of the
+// text: the curve's bulge scaled until it has that length, its ends kept. A length
+// shorter than the curve's chord, or a curve that cannot be fitted, changes no size.
+int16_t CurveLength(EditCall& k) {
+  CDesignController& c = k.c;
+  CPatternData* data = c.GetPatternData();
+  const int32_t number = PickedNumber(k.refs[0]);
+  const bool change = k.Mode(0) == 1;
+  const CGeoRef& typed = k.refs[change ? 2 : 1];
+  CJournalStep step(data, CJournalStep::Open::kJoin);
+  bool fitted = number != 0;
+  {
+    CSizeLoop sizes(c);
+    CCommandTool fitter;
+    for (int i = 0; i < sizes.Count() && fitted; ++i) {
+      const int32_t piece = sizes.Enter(i);
+      CShape curve;
+      if (!CurveOf(c, number, piece, curve)) {
+        fitted = false;
+        break;
+      }
+      const CGeoRef element = g_geometry.MakeElementFromShape(curve);
+      // A text typed live serves every size; the history gives one a size.
+      const CGeoRef text = CGeometryEngine::GetComponentCount(typed) == sizes.Count() && sizes.Count() > 1
+                               ? sizes.Component(typed, i)
+                               : typed;
+      const float value = g_geometry.EvalTextValue(&c, 6, text);
+      const float length = change ? g_geometry.GetLength(element) + value : value;
+      const int32_t id = PackElementId(number, piece, 0);
+      const std::vector<FPoint> control = ControlPoints(curve);
+      const FPoint at = control.empty() ? FPoint{} : control.front();
+      fitter.ResmoothCurve(c, g_geometry.MakeTaggedPoint(1, &at, &at, 0, GetPatternHandle(data), id, nullptr), length);
+      CShape after;
+      fitted = CurveOf(c, number, piece, after) &&
+               std::fabs(g_geometry.GetLength(g_geometry.MakeElementFromShape(after)) - length) < kLengthTaken;
+      sizes.Leave();
+    }
+  }
+  if (!fitted) {
+    Say(c, number == 0 ? kTextNoCurvePicked : kTextLengthNotTaken);
+    return GroupResult::kFailed;
+  }
+  step.Keep();
+  if (k.tools.windows != nullptr) k.tools.windows->RedrawView();
+  return GroupResult::kDone;
+}
 
 // The picked curve's shape carried to the other sizes.
 int16_t CarryCurveToSizes(EditCall& k) {

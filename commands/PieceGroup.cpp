@@ -9,6 +9,7 @@
 #include <string>
 
 #include "base/ElementKinds.h"
+#include "base/TextTable.h"
 #include "commands/CommandGroups.h"
 #include "commands/GroupSizes.h"
 #include "control/DesignController.h"
@@ -26,6 +27,7 @@ constexpr size_t kPieceRecord = 25118;
 constexpr size_t kPlacementMode = 34;
 constexpr int kBlockEntries = 30;
 constexpr float kFlatSpan = 0.001f;
+constexpr int32_t kTextGrainLineRefused = 21816, kTextAddToPieceRefused = 21817;
 
 // The ratios of a frame-relative point, computed on the first size and kept.
 struct FrameRatios {
@@ -216,6 +218,36 @@ int16_t EachSize(PieceCall& p) {
   return result;
 }
 
+// The grain line through two points, or elements added to a piece, size by size in
+// one undo step, then the view drawn again; a command that changed no size changes
+// nothing and says what to pick.
+int16_t OnMadePieces(PieceCall& p) {
+  CDesignController& c = p.c;
+  if (!CToolGroup::Present(c, p.tools.piece, "piece tool")) return GroupResult::kDone;
+  CPieceTool& tool = *p.tools.piece;
+  CJournalStep command(c.GetPatternData(), CJournalStep::Open::kJoin);
+  bool changed = false;
+  CSizeLoop sizes(c);
+  for (int k = 0; k < sizes.Count(); ++k) {
+    sizes.Enter(k);
+    const CGeoRef piece = PickSlot(sizes, p.refs[0], k), second = PickSlot(sizes, p.refs[1], k);
+    const int16_t answer = p.row == R::kPieceGrainLine ? tool.SetGrainLine(c, piece, second)
+                                                       : tool.AddToPiece(c, piece, second);
+    changed = changed || answer == 0;
+    sizes.Leave();
+  }
+  if (!changed) {
+    char text[256] = {};
+    g_textTable.Query(1, p.row == R::kPieceGrainLine ? kTextGrainLineRefused : kTextAddToPieceRefused, text);
+    if (c.GetFramePort() != nullptr) c.GetFramePort()->ShowMessage(text);
+    return GroupResult::kFailed;
+  }
+  command.Keep();
+  // The piece's old grain line or the moved elements' old colours go from the screen.
+  if (p.tools.windows != nullptr) p.tools.windows->RedrawView();
+  return GroupResult::kDone;
+}
+
 struct PieceRow {
   R row;
   int16_t (*run)(PieceCall&);
@@ -224,6 +256,7 @@ constexpr PieceRow kPieceRows[] = {
     {R::kMakePiece, EachSize},           {R::kExtractPiece, EachSize},        {R::kDividePiece, Divide},
     {R::kPieceAttributes, EachSize},     {R::kPieceToBase, EachSize},         {R::kMarkPiecePositions, Positions},
     {R::kRestorePiecePositions, Positions}, {R::kPieceShrinkage, Shrinkage},
+    {R::kPieceGrainLine, OnMadePieces},   {R::kAddToPiece, OnMadePieces},
 };
 static_assert(BindsEveryRow(2, 5, kPieceRows));
 

@@ -35,6 +35,10 @@
   ROW(ConnectingLines, 1, 1, 25, 25, "drawing: lines connecting two elements' points") \
   ROW(WaveLine, 1, 1, 26, 26, "drawing: a wave line along an element") \
   ROW(Triangle, 1, 1, 27, 27, "drawing: a triangle from its dialog's sizes") \
+  ROW(Points, 1, 1, 28, 28, "drawing: a point element at each picked point") \
+  ROW(JoiningCurve, 1, 1, 29, 29, "drawing: the joining curve the command's steps built, kept") \
+  ROW(PointByFormula, 1, 1, 30, 30, "drawing: a point at typed coordinates, each size's own values") \
+  ROW(BlendCurves, 1, 1, 31, 31, "drawing: a curve blended between two elements at a typed ratio") \
   ROW(Undo, 2, 1, 1, 1, "editing: the last step undone") \
   ROW(Redo, 2, 1, 2, 2, "editing: the step undone last done again") \
   ROW(MoveElements, 2, 1, 3, 5, "editing: elements moved to a point, by two points or along lines") \
@@ -72,6 +76,10 @@
   ROW(ReleaseSleeveCapRelations, 2, 3, 17, 17, "curves: sleeve-cap relations removed") \
   ROW(CornerMergeCurvesPreviewed, 2, 3, 19, 19, "curves: curves merged at a corner, previewed") \
   ROW(CarryCurveToSizes, 2, 3, 21, 21, "curves: a curve's shape carried to the other sizes") \
+  ROW(AddCurvePoint, 2, 3, 23, 23, "curves: a control point added where clicked") \
+  ROW(DeleteCurvePoint, 2, 3, 24, 24, "curves: the control point nearest the click taken out") \
+  ROW(CurveToLength, 2, 3, 25, 26, "curves: a curve's bulge fitted to a typed length, or to its length and a typed change") \
+  ROW(SmoothCurve, 2, 3, 27, 27, "curves: a curve's inner control points smoothed toward their neighbours") \
   ROW(CurveBoard, 2, 4, 0, 0xFFFF, "curve board: the second parameter is the board operation") \
   ROW(MakePiece, 2, 5, 1, 1, "pieces: a piece made with its attributes") \
   ROW(ExtractPiece, 2, 5, 2, 2, "pieces: a piece copy extracted") \
@@ -81,6 +89,8 @@
   ROW(MarkPiecePositions, 2, 5, 11, 11, "pieces: the pieces' positions recorded") \
   ROW(RestorePiecePositions, 2, 5, 12, 12, "pieces: the recorded positions restored") \
   ROW(PieceShrinkage, 2, 5, 14, 15, "pieces: a piece's shrinkage applied or removed") \
+  ROW(PieceGrainLine, 2, 5, 16, 16, "pieces: a piece's grain line through two points") \
+  ROW(AddToPiece, 2, 5, 17, 17, "pieces: elements added to a made piece") \
   ROW(InputText, 3, 1, 1, 1, "texts: a text input") \
   ROW(EditText, 3, 1, 2, 4, "texts: a text modified, replaced or rearranged") \
   ROW(TextTable, 3, 1, 6, 6, "texts: the text table placed") \

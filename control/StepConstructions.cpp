@@ -600,20 +600,61 @@ StepAnswer CSpecialPointMoveSteps::RunStep(CDesignController& c, uint16_t action
 namespace {
 
 // The two picked elements cut or extended at their corner, each keeping its part
-// toward its start; false when they do not meet.
+// toward its end farther from the corner; false when they do not meet.
 struct JoinCorner {
   CGeoRef first, second, corner;
 };
+// A pick (a tagged point naming an element) as that element's geometry; any other
+// reference as it is.
+CGeoRef PickedGeometry(CDesignController& c, const CGeoRef& r) {
+  CPatternData* owner = nullptr;
+  int32_t id = 0;
+  if (r.GetKind() != kRefTagged || g_geometry.GetTagPoint(r, &owner, &id) == 0 || id == 0) return r;
+  CShape shape;
+  if (c.GetElement(id, shape) == 0 || shape.GetType() <= 0) return {};
+  return g_geometry.MakeElementFromShape(shape);
+}
+
+// A line or curve whose start lies nearer p than its end, turned round, so that its
+// start is its far end; anything else as it is.
+CGeoRef StartingAwayFrom(const CGeoRef& e, const FPoint& p) {
+  CGeoRef r1, r2;
+  FPoint s, t;
+  if (g_geometry.GetEndPoints(e, &r1, &r2, &s, &t) != 0) return e;
+  if (std::hypot(s.x - p.x, s.y - p.y) >= std::hypot(t.x - p.x, t.y - p.y)) return e;
+  if (e.GetKind() == kGeomLine) return g_geometry.MakeLineXY(&t.x, &t.y, &s.x, &s.y);
+  CExpansion x;
+  g_geometry.Expand(e, x);
+  if (x.kind != kGeomSmoothCurve || !x.HasArrays() || x.CountWord() < 2) return e;
+  std::vector<float> reversed;
+  for (int i = x.CountWord() - 1; i >= 0; --i) {
+    reversed.push_back(x.points[2 * i]);
+    reversed.push_back(x.points[2 * i + 1]);
+  }
+  return g_geometry.MakeCurve(reversed.data(), static_cast<int16_t>(x.CountWord()));
+}
+
 bool BuildCorner(CDesignController& c, const CGeoRef& picked, JoinCorner* out) {
-  const CGeoRef c1 = g_geometry.GetComponents(picked, 1, 1);
-  const CGeoRef c2 = g_geometry.GetComponents(picked, 2, 2);
+  // An element step's click leaves the element and the point it lay at (a tag that
+  // names no piece): the two elements are the first two of the others.
+  CGeoRef elements[2] = {};
+  int found = 0;
+  for (int k = 1; k <= CGeometryEngine::GetComponentCount(picked) && found < 2; ++k) {
+    const CGeoRef r = g_geometry.GetComponents(picked, static_cast<uint16_t>(k), static_cast<uint16_t>(k));
+    CPatternData* owner = nullptr;
+    int32_t id = 0;
+    if (r.GetKind() == kRefTagged && (g_geometry.GetTagPoint(r, &owner, &id) == 0 || GetElementIdPiece(id) == 0)) continue;
+    elements[found++] = r;
+  }
+  const CGeoRef c1 = PickedGeometry(c, elements[0]);
+  const CGeoRef c2 = PickedGeometry(c, elements[1]);
   const float zero = 0;
   const CGeoRef p1 = g_geometry.PointAtDistance(c1, &zero, g_geometry.GetStartPoint(c1));
   const CGeoRef x = g_geometry.Intersect(c1, c2, p1);
   if (x.GetKind() != kGeomPoint) return false;
   const FPoint at = g_geometry.PointOf(x);
-  out->first = TrimToPoint(c, c1, at);
-  out->second = TrimToPoint(c, c2, at);
+  out->first = TrimToPoint(c, StartingAwayFrom(c1, at), at);
+  out->second = TrimToPoint(c, StartingAwayFrom(c2, at), at);
   out->corner = x;
   return !out->first.IsEmpty() && !out->second.IsEmpty();
 }

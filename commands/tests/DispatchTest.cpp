@@ -23,7 +23,7 @@ TEST_F(DispatchTest, GroupsAnswerOutOfRangeNumbersAndMissingToolsAsTheyShould) {
       {11, 1, 1, 2, nullptr},
       {8, 1, 1, 2, "grading tool"},         // in range, no tool: nothing done
       {1, 1, 0, 6, nullptr},                // drawing: out of range ends the command
-      {1, 1, 28, 6, nullptr},
+      {1, 1, 32, 6, nullptr},
       {1, 2, 2, 6, nullptr},
       {1, 1, 2, 2, "draw tool"},            // in range, no tool: nothing done
       {2, 6, 1, 2, nullptr},

@@ -326,17 +326,11 @@ TEST_F(DraftingFeedbackTest, MakePieceTakesTheDialogsNameGrainAndArrows) {
     uint8_t info[CLayerPiece::kPieceInfoSize] = {};
     lp->GetPieceInfo(info);
     EXPECT_EQ(RecI16(info, PieceRec::kGrainType), 3);
-    int found = 0;
-    for (int i = 0; i < lp->GetShapeCount(); ++i) {
-      const CPieceElement* e = lp->GetShapeAt(i);
-      if (e->GetType() != kGeomPieceInfo) continue;
-      ++found;
-      float p[6] = {};
-      e->GetPoints(p);
-      EXPECT_NEAR(p[0], p[2], 1e-3f) << "the grain line stands upright";
-      EXPECT_NEAR(std::fabs(p[3] - p[1]), 15, 1e-2f) << "across the whole piece";
-    }
-    EXPECT_EQ(found, 1);
+    const auto infos = PieceInfoPoints(sized, piece, layer);
+    ASSERT_EQ(infos.size(), 1u);
+    const std::array<float, 6>& p = infos[0];
+    EXPECT_NEAR(p[0], p[2], 1e-3f) << "the grain line stands upright";
+    EXPECT_NEAR(std::fabs(p[3] - p[1]), 15, 1e-2f) << "across the whole piece";
   }
 }
 

@@ -278,7 +278,7 @@ TEST_F(EditGroupTest, AFailingSizeEndsThePieceLoopAndTakesBackTheSizesBefore) {
 // Parameters naming no row do nothing, and the note says so.
 TEST_F(EditGroupTest, SecondsWithoutWorkDoNothing) {
   UseTools();
-  const std::pair<int16_t, int16_t> none[] = {{5, 4}, {5, 5}, {5, 6}, {5, 7}, {5, 9}, {5, 13}, {5, 16},
+  const std::pair<int16_t, int16_t> none[] = {{5, 4}, {5, 5}, {5, 6}, {5, 7}, {5, 9}, {5, 13}, {5, 18},
                                               {1, 0}, {1, 20}, {3, 18}, {3, 20}, {3, 22}, {6, 1}};
   for (const auto& [first, second] : none) {
     SCOPED_TRACE(testing::Message() << first << ", " << second);

@@ -5,6 +5,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,8 @@
 #include "commands/CommandGroups.h"
 #include "commands/ToolStepsAdapter.h"
 #include "draw/DevicePainter.h"
+#include "pattern/LayerPiece.h"
+#include "pattern/PieceElement.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/DrawDevice.h"
 #include "testkit/CommandDriver.h"
@@ -68,6 +71,20 @@ inline ::testing::AssertionResult OneUndoGivesBack(CPatternData& data, const std
   while (at < before.size() && at < undone.size() && before[at] == undone[at]) ++at;
   if (undone != before) return ::testing::AssertionFailure() << "the bytes differ from offset " << at;
   return ::testing::AssertionSuccess();
+}
+
+// The points of a layer piece's attribute elements: its grain line's start and end and
+// the arrow's point, one array an element (a piece has one).
+inline std::vector<std::array<float, 6>> PieceInfoPoints(CPatternData& data, int32_t piece, int32_t layer) {
+  std::vector<std::array<float, 6>> out;
+  CLayerPiece* lp = data.FindLayerPiece(piece, layer);
+  for (int i = 0; lp != nullptr && i < lp->GetShapeCount(); ++i) {
+    const CPieceElement* e = lp->GetShapeAt(i);
+    if (e->GetType() != kGeomPieceInfo) continue;
+    out.emplace_back();
+    e->GetPoints(out.back().data());
+  }
+  return out;
 }
 
 // What a row feeds its command: 'P' a click at a point, 'C' one with Ctrl, 'R' a right

@@ -58,7 +58,7 @@ TEST(CommandCodes, GroupLookupsAtTheEdgesOfTheirRanges) {
     bool handled;
   };
   static const Row rows[] = {
-      {1, 1, 1, true},    {1, 1, 27, true},   {1, 1, 28, false}, {1, 1, 0, false}, {1, 2, 1, false},
+      {1, 1, 1, true},    {1, 1, 31, true},   {1, 1, 32, false}, {1, 1, 0, false}, {1, 2, 1, false},
       {2, 3, 18, false},  {2, 3, 21, true},   {2, 4, 60000, true}, {2, 5, 13, false}, {4, 1, 9, false},
       {6, 3, 1, false},   {7, 1, 6, true},    {7, 1, 5, false},  {8, 6, 4000, true}, {8, 7, 1, false},
       {10, 1, 5, true},   {10, 1, 6, false},  {10, 2, 7, true},  {10, 2, 14, false}, {0, 0, 0, false},

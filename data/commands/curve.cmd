@@ -278,3 +278,90 @@ command 10030 BoardPiecePlaced
   step A 0 0                      # 2: the board curve's points, which the board holds
   step P 2 34094                  # 3: the points the piece is placed between
 end
+
+# The curves menu's own point and length commands. Adding or deleting a control point
+# changes the curve in every size alike; the curve to length keeps the ends and
+# scales the bulge.
+command 10801 EditCurvePoints
+  name 1072
+  group 2 3 1
+  history -2
+  step D 1 21660                  # 1: the line or curve
+  step X 10813 1 alt=0            # 2: its row offered; nothing to reshape ends the command
+  step P 1 21661 alt=6            # 3: a row point to move; right button: done
+  step P 1 21662                  # 4: where it goes
+  step X 10813 2 next=3           # 5: the row as edited (the final step's input 5)
+end
+
+command 10802 AddCurvePoint
+  name 1073
+  group 2 3 23
+  history -2
+  step D 1 21640                  # 1: the curve
+  step P 1 21641                  # 2: where the new point goes
+end
+
+command 10803 DeleteCurvePoint
+  name 1074
+  group 2 3 24
+  history -2
+  step D 1 21640                  # 1: the curve
+  step P 1 21642                  # 2: near the point that goes
+end
+
+command 11237 CurveToLength
+  name 1084
+  group 2 3 25
+  history -2
+  step D 1 21640                  # 1: the curve
+  step Q 1 21643                  # 2: its length
+end
+
+# The picked curve's place along it is kept with the step (its projection tags), for
+# the history to find it again.
+command 11232 AdjustCurveLength
+  name 1076
+  group 2 3 26
+  history -2
+  step D 1 21640                  # 1: the curve
+  step X 11232 1                  # 2: its projection tags
+  step Q 1 21644                  # 3: the change of its length
+  step A 0 0                      # 4: the tags kept
+end
+
+command 10807 JoinCurves
+  name 1078
+  group 2 3 7
+  history 1
+  step D 100 21663                # 1: the curves in order, each start moved onto the previous end
+  step Q 1 21664
+  step X 10822 1
+  step P 1 21661 alt=7
+  step P 1 21662
+  step X 10822 2 next=4
+end
+
+command 16077 CurveLibraryFromCurves
+  name 1081
+  group none
+  history 0
+  step L 10603 0                  # 1: the curve library dialog
+end
+
+command 10804 SmoothCurve
+  name 1075
+  group 2 3 27
+  history -2
+  step D 1 21640                  # 1: the curve
+end
+
+# A curve between two others, as a size between two graded lines: 0 gives the first,
+# 1 the second, 0.5 the one halfway.
+command 10833 BlendCurves
+  name 1083
+  group 1 1 31
+  history -2
+  step D 1 21646                  # 1: the first curve or line
+  step D 1 21647                  # 2: the second
+  step Q 1 21648                  # 3: the ratio
+end

@@ -353,3 +353,34 @@ command 10223 Picture
   history -2
   step P 2 21759                  # 1: two corners of the box; the file is chosen then
 end
+
+# Points of their own: every click leaves a point element, on an element where the
+# click snapped to one.
+command 16073 Point
+  name 20675
+  group 1 1 28
+  history -2
+  step P 1000 20676               # 1: the points, as many as clicked
+end
+
+# The joining curve: both elements cut or extended to their corner and joined by a
+# round curve leaving the first at a clicked point; the steps show it, the group
+# keeps it.
+command 10806 JoiningCurve
+  name 20677
+  group 1 1 29
+  history -2
+  step D 2 20678                  # 1: the two elements
+  step P 1 20679                  # 2: where the curve leaves the first element
+  step X 10806 1 alt=4            # 3: the curve shown; elements that never meet: said
+end
+
+# A point at typed coordinates: numbers, or formulas of the measurements that give
+# each size its own point.
+command 11245 PointByFormula
+  name 1172
+  group 1 1 30
+  history -2
+  step Q 1 20680                  # 1: its x
+  step Q 1 20681                  # 2: its y
+end

@@ -153,3 +153,24 @@ command 10866 MergeSizeVariants
   short MSV
   step D 100 21409                # 1: the element to keep first, then its variants
 end
+
+# The curves menu's split: the curve cut in two at a clicked point.
+command 10809 SplitCurve
+  name 1085
+  group 2 2 6
+  history -2
+  step D 1 21645                  # 1: the curve
+  step P 1 20865                  # 2: where it is split
+end
+
+# The piece menu's fillet of an outline corner: the fillet between two outline edges.
+command 11818 FilletOutline
+  name 1179
+  group 2 2 10
+  history -2
+  step D 2 20867                  # 1: the two edges
+  step P 1 20868                  # 2: where the fillet touches the first one at distance 0
+  step A 0 0                      # 3, 4: not used
+  step A 0 0
+  step Q 1 20869                  # 5: the distance from the corner
+end

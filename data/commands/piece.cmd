@@ -235,3 +235,50 @@ command 11817 NetPattern
   step A 0 0                      # 6: the widths kept
   step X 11817 2 alt=0            # 7: the widths applied
 end
+
+# The seam allowance as the pattern design menu offers it: the outline, its widths
+# and shaped corners as for the working allowance, then the piece made from the
+# outline with those seam definitions, so that the seam lines stay in the pattern.
+command 10817 SeamAllowancePiece
+  name 21824
+  group 6 2 1
+  history -2
+  step D 100 21482                # 1: the outline's edges
+  step X 11801 1                  # 2: chained into one outline, the default width applied
+  step P 100 21483 alt=6          # 3: points on edges with widths of their own; none: on
+  step Q 1 21484                  # 4: their widths, "start/end" or one for both
+  step X 11801 2                  # 5: the widths applied
+  step P 100 22104 alt=11         # 6: corners to shape; a right click at once: the piece made
+  step L 11801 0                  # 7: the corner type and its values
+  step X 11801 3 alt=10           # 8: type 12 on to its reference edge, others on
+  step D 1 22105 alt=10           # 9: type 12: the edge whose corner is copied
+  step X 11801 4                  # 10: the corners kept, the allowance applied
+end
+
+# New widths for edges of a piece that has its seam allowance.
+command 10818 ChangeSeamAllowance
+  name 21825
+  group 6 2 2
+  history -2
+  step D 100 21854                # 1: edges, the first width goes to the end nearer the pick
+  step Q 1 21484                  # 2: "start/end" or one width
+end
+
+# A made piece's grain line through two clicked points; the piece's other attributes
+# stay as they are.
+command 10228 GrainLine
+  name 21818
+  group 2 5 16
+  history -2
+  step D 100 21819                # 1: an element of each piece
+  step P 2 21820                  # 2: the grain line's two ends
+end
+
+# Elements of the base drawing (or of another piece) joined to a made piece.
+command 10819 AddToPiece
+  name 21821
+  group 2 5 17
+  history -2
+  step D 1 21822                  # 1: an element of the piece
+  step D 100 21823                # 2: the elements it takes
+end

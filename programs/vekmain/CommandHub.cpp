@@ -68,6 +68,10 @@ void DocumentRow(CMainFrame& f, CVekView& v, uint32_t id) { RunDocumentCommand(f
 void PartialHandOffRow(CMainFrame& f, CVekView& v, uint32_t id) { HandToController(f, v, id, false); }
 void StepGradingRow(CMainFrame& f, CVekView&, uint32_t) { FlipStepGrading(f); }
 void MoveAmountsRow(CMainFrame& f, CVekView& v, uint32_t) { FlipMoveAmounts(f, v); }
+void SelectPiecesRow(CMainFrame& f, CVekView& v, uint32_t) { ShowEveryGradingLayer(f, v); }
+void RetractPiecesRow(CMainFrame& f, CVekView& v, uint32_t) { RetractEveryGradingLayer(f, v); }
+void DeleteMoveAmountsRow(CMainFrame&, CVekView& v, uint32_t) { DeleteMoveAmounts(v); }
+void MaterialsRow(CMainFrame& f, CVekView& v, uint32_t) { EditStyleMaterials(f, v); }
 void KeyInBarRow(CMainFrame& f, CVekView& v, uint32_t) { ToggleKeyInBar(f, v); }
 void GradingPrintRow(CMainFrame& f, CVekView& v, uint32_t) { RunGradingPrintAndPlot(f, v); }
 void Kind39Row(CMainFrame&, CVekView& v, uint32_t) { FlipKind39Lines(v); }
@@ -99,18 +103,18 @@ constexpr HubStageTwoRow kStageTwo[] = {
     {kCommandRedraw, RedrawRow},
     {kCommandPreviousView, PreviousViewRow},
     {kCommandDesignOptions, OptionSheetRow},
-    {kCommandMaterials, UnbuiltViewRow},
+    {kCommandMaterials, MaterialsRow},
     {kCommandSaveBySize, DocumentRow},
     {kCommandSaveByFabric, DocumentRow},
     {kCommandGradeStepA, PartialHandOffRow},
     {kCommandGradeStepB, PartialHandOffRow},
     {kCommandStepGradingSwitch, StepGradingRow},
-    {kCommandSelectPieces, UnbuiltViewRow},
-    {kCommandRetractPieces, UnbuiltViewRow},
+    {kCommandSelectPieces, SelectPiecesRow},
+    {kCommandRetractPieces, RetractPiecesRow},
     {kCommandGradingOptions, OptionSheetRow},
     {kCommandPartInformation, PartInfoSheetRow},
     {kCommandCutList, CutListRow},
-    {kCommandDeleteMoveAmounts, UnbuiltViewRow},
+    {kCommandDeleteMoveAmounts, DeleteMoveAmountsRow},
     {kCommandMoveAmountsSwitch, MoveAmountsRow},
     {kCommandGradingPrint, GradingPrintRow},
     {kCommandRuleTable, RuleTableRow},

@@ -12,6 +12,7 @@
 #include "programs/vekmain/MainFrame.h"
 #include "programs/vekmain/VekApp.h"
 #include "shell/ToolBarEx.h"
+#include "studio/LayerStrip.h"
 #include "studio/StyleFile.h"
 #include "studio/VekFrame.h"
 #include "studio/VekView.h"
@@ -107,6 +108,31 @@ void FlipGradePointLabels(CVekView& view) {
 
 void FlipGradeSpecialElements(CVekView& view) {
   g_gradeSpecialElements = Flipped(g_gradeSpecialElements);
+  RedrawView(view);
+}
+
+void ShowEveryGradingLayer(CMainFrame& frame, CVekView& view) {
+  CStyleFile* style = view.GetStyle();
+  if (style == nullptr) return;
+  CIntArray offered;
+  LayerStripLayers(*style, offered);
+  style->GetWorkingLayers().Copy(offered);
+  frame.m_keyInBar.InvalidateLayerStrip();
+  RedrawView(view);
+}
+
+void RetractEveryGradingLayer(CMainFrame& frame, CVekView& view) {
+  CStyleFile* style = view.GetStyle();
+  if (style == nullptr) return;
+  style->GetWorkingLayers().RemoveAll();
+  frame.m_keyInBar.InvalidateLayerStrip();
+  RedrawView(view);
+}
+
+void DeleteMoveAmounts(CVekView& view) {
+  CStyleFile* style = view.GetStyle();
+  if (style == nullptr) return;
+  style->GetGradingLabels().RemoveAll();
   RedrawView(view);
 }
 

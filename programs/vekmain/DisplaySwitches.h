@@ -42,6 +42,13 @@ void FlipMoveAmounts(CMainFrame& frame, CVekView& view);
 void FlipKind39Lines(CVekView& view);
 void FlipGradePointLabels(CVekView& view);
 void FlipGradeSpecialElements(CVekView& view);
+// The grading view's lists of the view's style: 14307 shows every layer it offers
+// (the layers that hold elements), 14309 none, with the key-in bar's layer strip
+// drawn again; 14817 empties the style's move-amount records (not an undo step, as
+// they are no part of the journal). Each redraws the view; without a style, nothing.
+void ShowEveryGradingLayer(CMainFrame& frame, CVekView& view);
+void RetractEveryGradingLayer(CMainFrame& frame, CVekView& view);
+void DeleteMoveAmounts(CVekView& view);
 // 12111.
 void RedrawView(CVekView& view);
 // 12113: the view's current and previous views exchanged, both scroll bars with them.

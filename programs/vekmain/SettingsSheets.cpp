@@ -25,6 +25,7 @@
 #include "programs/vekmain/MainFrame.h"
 #include "programs/vekmain/MenuTables.h"
 #include "shell/AttrSheet.h"
+#include "studio/StyleFile.h"
 #include "studio/VekDoc.h"
 #include "studio/VekView.h"
 
@@ -38,7 +39,6 @@ struct UnbuiltRow {
 };
 // What the command would open; each comes with its own subsystem.
 constexpr UnbuiltRow kUnbuilt[] = {
-    {13080, "The pattern's material table"},
     {14819, "Grading print and plot"},
 };
 
@@ -224,4 +224,29 @@ void RunDocumentCommand(CMainFrame& frame, CVekView& view, uint32_t id) {
   if (doc == nullptr) return;
   if (id == CVekDoc::kCommandSaveBySize) doc->SaveBySize();
   else if (id == CVekDoc::kCommandSaveByFabric) doc->SaveByFabric();
+}
+
+void EditStyleMaterials(CMainFrame& frame, CVekView& view) {
+  CStyleFile* style = view.GetStyle();
+  if (style == nullptr) return;
+  CNamedValueList& list = style->GetNamedValues();
+  CMaterialDlg dialog(&frame);
+  dialog.m_mode = 2;
+  for (int g = 0; g < CMaterialDlg::kGroups; ++g)
+    for (int i = 0; i < CMaterialDlg::kRows; ++i) {
+      const int k = g * CMaterialDlg::kRows + i;
+      list.GetName(k, dialog.m_names[g][i]);
+      dialog.m_colours[g][i] = static_cast<uint32_t>(list.GetValue(k));
+    }
+  if (dialog.DoModal() != IDOK) return;
+  constexpr int kEntries = CMaterialDlg::kGroups * CMaterialDlg::kRows;
+  while (list.GetCount() < kEntries) list.Add(CNamedValue{CString(""), CNamedValueList::kNoValue});
+  for (int g = 0; g < CMaterialDlg::kGroups; ++g)
+    for (int i = 0; i < CMaterialDlg::kRows; ++i) {
+      const int k = g * CMaterialDlg::kRows + i;
+      list.SetName(k, dialog.m_names[g][i]);
+      list.SetValue(k, static_cast<int32_t>(dialog.m_colours[g][i]));
+    }
+  // Not in the journal, but part of the file: the next save must write it.
+  if (CDocument* doc = view.GetDocument()) doc->SetModifiedFlag(TRUE);
 }

@@ -25,6 +25,11 @@ void OpenLayoutDisplayOptions(CMainFrame& frame);
 bool ChooseLanguage(int16_t* index);
 // Stage two: 16082 the symbol definition, which saves its symbols itself.
 void OpenSymbolDefinition(CMainFrame& frame);
+// Stage two: 13080 the style's materials in the material dialog (mode 2), its grid of
+// 50 names and colours filled from the style's list and, on OK, written back (the
+// list made 50 long first) and the document marked changed; the list is no part of
+// the journal, so the change is not undone. Cancel changes nothing.
+void EditStyleMaterials(CMainFrame& frame, CVekView& view);
 // Stage two: 16083 the line-style library, whose result is not read.
 void OpenLineStyleLibrary(CMainFrame& frame);
 // Stage two: 13081 the style saved size by size, 13082 by fabric (nothing).

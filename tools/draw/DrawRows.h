@@ -55,5 +55,9 @@ inline constexpr DrawToolRow kRows[] = {
     {R::kConnectingLines, 0, true, [](T& t, C& c, K k) { return t.DrawConnectingLines(c, k.refs, k.result); }},
     {R::kWaveLine, 0, true, [](T& t, C& c, K k) { return t.DrawWaveLine(c, k.refs, k.result); }},
     {R::kTriangle, 0, true, [](T& t, C& c, K k) { return t.DrawTriangle(c, k.refs, k.result); }},
+    {R::kPoints, 0, true, [](T& t, C& c, K k) { return t.DrawPoints(c, k.refs, k.result); }},
+    {R::kJoiningCurve, 0, true, [](T& t, C& c, K k) { return t.KeepJoiningCurve(c, k.result); }},
+    {R::kPointByFormula, 0, true, [](T& t, C& c, K k) { return t.DrawPointByFormula(c, k.refs, k.result); }},
+    {R::kBlendCurves, 0, true, [](T& t, C& c, K k) { return t.DrawBlendedCurve(c, k.refs, k.result); }},
 };
 }  // namespace DrawRows

@@ -72,6 +72,22 @@ class CDrawTool : public CCommandTool {
   // Entry 27: the triangle of the dialog's base and sides, its base centred on
   // input 4's point, turned about it by the dialog's angle.
   int16_t DrawTriangle(CToolController& c, CGeoRef* refs, CGeoRef* result);
+  // Entry 28: a point element at every point of each chain (each point once, where
+  // it lies: a pick on an element gives the spot on it). 1 when a chain has none.
+  int16_t DrawPoints(CToolController& c, CGeoRef* refs, CGeoRef* result);
+  // Entry 29: the joining curve the command's steps left as the controller's result,
+  // handed back for every target piece as live picks are. 1 when there is none (the
+  // elements do not meet), and the user is told.
+  int16_t KeepJoiningCurve(CToolController& c, CGeoRef* result);
+  // Entry 30: a point element at x input 1 and y input 2, typed values or formulas of
+  // the measurements, evaluated in each target piece.
+  int16_t DrawPointByFormula(CToolController& c, CGeoRef* refs, CGeoRef* result);
+  // Entry 31: the curve between element input 1 and element input 2 at input 3's
+  // ratio (0 the first, 1 the second, 0.5 halfway), in each target piece: two curves
+  // of as many control points blend point by point, any other pair by points spread
+  // evenly along both; the second is taken in the first's direction. 1 when an
+  // element is missing in every piece.
+  int16_t DrawBlendedCurve(CToolController& c, CGeoRef* refs, CGeoRef* result);
   // Entry 14 (mode 2): the line from input 1's point to where the circle of input
   // 4's length about it meets input 2 (the crossing nearer its start). Mode 1 only
   // shows the distance from the point to input 2 in the status line. 1 when an

@@ -4,9 +4,11 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "base/ElementKinds.h"
 #include "base/TextTable.h"
+#include "control/ControllerPorts.h"
 #include "control/ToolController.h"
 #include "control/ParamBranches.h"
 #include "formula/Formula.h"
@@ -116,6 +118,44 @@ int16_t CDrawTool::DrawRectangle(CToolController& c, CGeoRef* refs, CGeoRef* res
     *result = g_geometry.JoinElements(*result, &lines, 1);
   }
   return made ? 0 : 1;
+}
+
+constexpr int32_t kTextNoJoiningCurve = 20682;
+// A composite counts its members in 16 bits.
+constexpr int kMaxPointsAChain = 1000;
+
+int16_t CDrawTool::DrawPoints(CToolController& c, CGeoRef* refs, CGeoRef* result) {
+  *result = CGeoRef{};
+  bool made = false;
+  for (int i = 1; i <= PieceInputCount(c, refs[0]); ++i) {
+    const CGeoRef chain = PieceInput(refs[0], i);
+    const int n = CGeometryEngine::GetComponentCount(chain);
+    // Fresh point cells: a pick's tag names the element it lay on, not a point.
+    std::vector<CGeoRef> points;
+    for (int k = 1; k <= n && k <= kMaxPointsAChain; ++k) {
+      FPoint p;
+      if (ExpandPoint(g_geometry.GetComponents(chain, static_cast<uint16_t>(k), static_cast<uint16_t>(k)), &p))
+        points.push_back(g_geometry.MakePoint(&p.x, &p.y));
+    }
+    CGeoRef figure;
+    if (!points.empty()) figure = g_geometry.MakeCompositeFromArray(points.data(), static_cast<int16_t>(points.size()));
+    made = made || !points.empty();
+    *result = g_geometry.JoinElements(*result, &figure, 1);
+  }
+  return made ? 0 : 1;
+}
+
+int16_t CDrawTool::KeepJoiningCurve(CToolController& c, CGeoRef* result) {
+  *result = CGeoRef{};
+  const CGeoRef joining = c.m_resultRef;
+  if (joining.IsEmpty()) {
+    char text[256] = {};
+    g_textTable.Query(1, kTextNoJoiningCurve, text);
+    if (c.GetFramePort() != nullptr) c.GetFramePort()->ShowMessage(text);
+    return 1;
+  }
+  for (int i = 1; i <= PieceInputCount(c, joining); ++i) *result = g_geometry.JoinElements(*result, &joining, 1);
+  return 0;
 }
 
 int16_t CDrawTool::DrawTrapezoid(CToolController& c, CGeoRef* refs, CGeoRef* result) {

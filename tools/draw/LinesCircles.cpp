@@ -80,6 +80,21 @@ int16_t CDrawTool::DrawLine(CToolController& c, int16_t variant, CGeoRef* refs, 
   return made ? 0 : 1;
 }
 
+int16_t CDrawTool::DrawPointByFormula(CToolController& c, CGeoRef* refs, CGeoRef* result) {
+  *result = CGeoRef{};
+  if (refs[0].kind == kRefEmpty || refs[1].kind == kRefEmpty) return 1;
+  CDrawSizeLoop sizes(c, true);
+  for (int i = 1; i <= sizes.Count(); ++i) {
+    sizes.Enter(i);
+    const float x = g_geometry.EvalTextValue(&c, kLengthClass, PieceInput(refs[0], i));
+    const float y = g_geometry.EvalTextValue(&c, kLengthClass, PieceInput(refs[1], i));
+    const CGeoRef point = g_geometry.MakePoint(&x, &y);
+    *result = g_geometry.JoinElements(*result, &point, 1);
+    sizes.Leave();
+  }
+  return 0;
+}
+
 int16_t CDrawTool::DrawCircle(int16_t variant, CToolController& c, CGeoRef* refs, CGeoRef* result) {
   *result = CGeoRef{};
   if (variant < 1 || variant > 3) return 1;

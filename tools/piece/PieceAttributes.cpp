@@ -103,9 +103,13 @@ bool GrainLine(CPatternModel& model, int16_t mode, const FPoint& c, float offset
   switch (mode) {
     case 0: {
       if (CGeometryEngine::GetComponentCount(second) < 2) return false;
-      int32_t id = 0;
-      *a = PickAt(second, 1, &id);
-      *b = PickAt(second, 2, &id);
+      // Clicked points, on an element or free: where they lie.
+      CExpansion first, last;
+      g_geometry.Expand(g_geometry.GetComponents(second, 1, 1), first);
+      g_geometry.Expand(g_geometry.GetComponents(second, 2, 2), last);
+      if (!first.HasArrays() || !last.HasArrays()) return false;
+      *a = first.First();
+      *b = last.First();
       return Distance(*a, *b) > 0;
     }
     case 1: *a = {c.x - kHalfLength, c.y + offset}; *b = {c.x + kHalfLength, c.y + offset}; return true;
@@ -126,6 +130,60 @@ bool GrainLine(CPatternModel& model, int16_t mode, const FPoint& c, float offset
     default:
       return false;
   }
+}
+
+// The number of the layer piece's information element; 0 without one.
+int32_t InfoNumber(const CLayerPiece& piece) {
+  for (int i = 0; i < piece.GetShapeCount(); ++i)
+    if (const CPieceElement* e = piece.GetShapeAt(i); e != nullptr && e->GetType() == kGeomPieceInfo)
+      return e->m_elementNumber;
+  return 0;
+}
+
+// The grain line of the block's direction mode through the piece (clipped to its
+// boundary, its length rule applied, the arrow at its far end) into the information
+// element with the block as its data. false, nothing changed, when the piece has no
+// boundary or the mode nothing to place it by.
+bool PlaceGrain(CPatternModel& model, const CLayerPiece& piece, CShape& info, int32_t infoId, const uint8_t* block,
+                const CGeoRef& second) {
+  std::vector<FPoint> polygon;
+  FPoint centre;
+  if (!Boundary(model, piece, polygon, &centre)) return false;
+  FPoint a, b;
+  if (!GrainLine(model, RecI16(block, PieceRec::kDirection), centre, RecF32(block, PieceRec::kGrainOffset), second,
+                 &a, &b))
+    return false;
+  FPoint from = a, to = b;
+  if (ClipSegmentToPolygon(a, b, polygon.data(), static_cast<int>(polygon.size()), &from, &to) != 0) {
+    from = a;
+    to = b;
+  }
+  FPoint start = from, end = to;
+  const int16_t rule = RecI16(block, PieceRec::kLengthRule);
+  if (rule == 1 || rule == 2) {
+    const float length = Distance(from, to);
+    const float reach = (rule == 1 ? length * RecF32(block, PieceRec::kLength) : RecF32(block, PieceRec::kLength)) * 0.5f;
+    const FPoint mid = {(from.x + to.x) / 2, (from.y + to.y) / 2};
+    const FPoint u = length > 0 ? FPoint{(to.x - from.x) / length, (to.y - from.y) / length} : FPoint{1, 0};
+    start = {mid.x - u.x * reach, mid.y - u.y * reach};
+    end = {mid.x + u.x * reach, mid.y + u.y * reach};
+  }
+  // The arrow at the right end of a line running mostly across, at the upper end
+  // of one running mostly up and down.
+  const float dx = end.x - start.x, dy = end.y - start.y;
+  if ((dx < kTurnTolerance && dy < kTurnTolerance) || (std::fabs(dx) > std::fabs(dy) && dx < kTurnTolerance) ||
+      (std::fabs(dx) < std::fabs(dy) && dy < kTurnTolerance))
+    std::swap(start, end);
+  const float length = Distance(start, end);
+  const FPoint back = length > 0 ? FPoint{end.x + (start.x - end.x) * kArrowLength / length,
+                                          end.y + (start.y - end.y) * kArrowLength / length}
+                                 : end;
+  FPoint arrow{};
+  RotatePoint(end, kArrowTurn, back, &arrow);
+  const float points[6] = {start.x, start.y, end.x, end.y, arrow.x, arrow.y};
+  if (info.SetGeometry(kGeomPieceInfo, points, block) != 0) return false;
+  model.UpdateElement(kUpdateGeometry | kUpdateGeomData, infoId, info);
+  return true;
 }
 
 }  // namespace
@@ -154,10 +212,7 @@ int16_t CPieceTool::ModifyPieceAttributes(CToolController& c, const CGeoRef& pie
     std::memcpy(block, record.Bytes().data() + kFirstBlock + kBlockStride * k, sizeof block);
     CLayerPiece* piece = model->FindLayerPiece(size, layers[k]);
     if (piece == nullptr) continue;
-    int32_t infoNumber = 0;
-    for (int i = 0; i < piece->GetShapeCount() && infoNumber == 0; ++i)
-      if (const CPieceElement* e = piece->GetShapeAt(i); e != nullptr && e->GetType() == kGeomPieceInfo)
-        infoNumber = e->m_elementNumber;
+    const int32_t infoNumber = InfoNumber(*piece);
     const int32_t infoId = PackElementId(infoNumber, size, 0);
     CShape info;
     if (infoNumber == 0 || model->GetElement(infoId, info) == 0) continue;
@@ -179,43 +234,36 @@ int16_t CPieceTool::ModifyPieceAttributes(CToolController& c, const CGeoRef& pie
       continue;
     }
 
-    std::vector<FPoint> polygon;
-    FPoint centre;
-    if (!Boundary(*model, *piece, polygon, &centre)) continue;
-    FPoint a, b;
-    if (!GrainLine(*model, RecI16(block, PieceRec::kDirection), centre, RecF32(block, PieceRec::kGrainOffset), second,
-                   &a, &b))
-      continue;
-    FPoint from = a, to = b;
-    if (ClipSegmentToPolygon(a, b, polygon.data(), static_cast<int>(polygon.size()), &from, &to) != 0) {
-      from = a;
-      to = b;
-    }
-    FPoint start = from, end = to;
-    const int16_t rule = RecI16(block, PieceRec::kLengthRule);
-    if (rule == 1 || rule == 2) {
-      const float length = Distance(from, to);
-      const float reach = (rule == 1 ? length * RecF32(block, PieceRec::kLength) : RecF32(block, PieceRec::kLength)) * 0.5f;
-      const FPoint mid = {(from.x + to.x) / 2, (from.y + to.y) / 2};
-      const FPoint u = length > 0 ? FPoint{(to.x - from.x) / length, (to.y - from.y) / length} : FPoint{1, 0};
-      start = {mid.x - u.x * reach, mid.y - u.y * reach};
-      end = {mid.x + u.x * reach, mid.y + u.y * reach};
-    }
-    // The arrow at the right end of a line running mostly across, at the upper end
-    // of one running mostly up and down.
-    const float dx = end.x - start.x, dy = end.y - start.y;
-    if ((dx < kTurnTolerance && dy < kTurnTolerance) || (std::fabs(dx) > std::fabs(dy) && dx < kTurnTolerance) ||
-        (std::fabs(dx) < std::fabs(dy) && dy < kTurnTolerance))
-      std::swap(start, end);
-    const float length = Distance(start, end);
-    const FPoint back = length > 0 ? FPoint{end.x + (start.x - end.x) * kArrowLength / length,
-                                            end.y + (start.y - end.y) * kArrowLength / length}
-                                   : end;
-    FPoint arrow{};
-    RotatePoint(end, kArrowTurn, back, &arrow);
-    const float points[6] = {start.x, start.y, end.x, end.y, arrow.x, arrow.y};
-    if (info.SetGeometry(kGeomPieceInfo, points, block) != 0) continue;
-    model->UpdateElement(kUpdateGeometry | kUpdateGeomData, infoId, info);
+    PlaceGrain(*model, *piece, info, infoId, block, second);
   }
   return 0;
+}
+
+int16_t CPieceTool::SetGrainLine(CToolController& c, const CGeoRef& pieces, const CGeoRef& ends) {
+  CPatternModel* model = c.GetModel();
+  if (model == nullptr || CGeometryEngine::GetComponentCount(ends) < 2) return 1;
+  const int32_t size = CurrentSizeId();
+  std::vector<int32_t> layers;
+  for (int i = 1; i <= CGeometryEngine::GetComponentCount(pieces); ++i) {
+    int32_t id = 0;
+    PickAt(pieces, i, &id);
+    const int32_t layer = id != 0 && model->FindElement(id) != nullptr ? model->GetElementLayer(id) : 0;
+    if (layer > 1 && std::find(layers.begin(), layers.end(), layer) == layers.end()) layers.push_back(layer);
+  }
+  bool placed = false;
+  for (const int32_t layer : layers) {
+    CLayerPiece* piece = model->FindLayerPiece(size, layer);
+    const int32_t infoNumber = piece != nullptr ? InfoNumber(*piece) : 0;
+    const int32_t infoId = PackElementId(infoNumber, size, 0);
+    CShape info;
+    if (infoNumber == 0 || model->GetElement(infoId, info) == 0) continue;
+    const auto* stored = static_cast<const uint8_t*>(info.GetGeomDataPtr());
+    if (stored == nullptr) continue;
+    // The piece keeps its attributes; only the grain's direction becomes "two points".
+    uint8_t block[PieceRec::kSize];
+    std::memcpy(block, stored, sizeof block);
+    RecSetI16(block, PieceRec::kDirection, 0);
+      placed = PlaceGrain(*model, *piece, info, infoId, block, ends) || placed;
+  }
+  return placed ? 0 : 1;
 }

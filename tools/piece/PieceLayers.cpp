@@ -1,5 +1,6 @@
 // CPieceTool's commands on whole piece layers: pieces put back into the base drawing
 // (layer 1), and every piece's position recorded and restored in every size.
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -132,4 +133,41 @@ int16_t CPieceTool::RestorePiecePositions(CToolController& c) {
     model.ApplyPieceReference(size, piece.m_layerNumber);
     if (painter != nullptr) piece.Draw(*painter, 0);
   });
+}
+
+namespace {
+
+// The numbers of the picked elements, each once, in pick order.
+std::vector<int32_t> PickedNumbers(const CGeoRef& picks) {
+  std::vector<int32_t> numbers;
+  for (const int32_t id : PickedIds(picks)) {
+    const int32_t number = GetElementIdNumber(id);
+    if (GetElementIdPiece(id) != 0 && std::find(numbers.begin(), numbers.end(), number) == numbers.end())
+      numbers.push_back(number);
+  }
+  return numbers;
+}
+
+}  // namespace
+
+int16_t CPieceTool::AddToPiece(CToolController& c, const CGeoRef& piece, const CGeoRef& added) {
+  CPatternModel* model = c.GetModel();
+  CPatternData* data = c.GetPatternData();
+  if (model == nullptr || data == nullptr) return 1;
+  const int32_t size = CurrentSizeId();
+  const std::vector<int32_t> target = PickedNumbers(piece);
+  if (target.empty()) return 1;
+  const int32_t layer = model->GetElementLayer(PackElementId(target.front(), size, 0));
+  if (layer <= kBaseLayer || model->FindLayerPiece(size, layer) == nullptr) return 1;
+  bool moved = false;
+  for (const int32_t number : PickedNumbers(added)) {
+    const int32_t id = PackElementId(number, size, 0);
+    CShape shape;
+    // Attribute elements and seam lines belong to the piece they were made for.
+    if (model->GetElement(id, shape) == 0 || shape.GetType() <= 0 || shape.GetType() == kGeomPieceInfo ||
+        shape.GetLinkKind() == kLinkOutline || model->GetElementLayer(id) == layer)
+      continue;
+    moved = data->MoveElementToLayer(size, number, layer) == 0 || moved;
+  }
+  return moved ? 0 : 1;
 }

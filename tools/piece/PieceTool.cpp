@@ -1,5 +1,6 @@
 #include "tools/piece/PieceTool.h"
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 
@@ -100,4 +101,16 @@ int16_t CPieceTool::InitSeamEdgeLinks(CCommandContext& context, const std::vecto
     WriteEdgeLink(*model, id, shape, link);
   }
   return 0;
+}
+
+std::vector<int32_t> PickedIds(const CGeoRef& picks) {
+  std::vector<int32_t> ids;
+  for (int i = 1; i <= CGeometryEngine::GetComponentCount(picks); ++i) {
+    CPatternData* data = nullptr;
+    int32_t id = 0;
+    g_geometry.GetTagPoint(g_geometry.GetComponents(picks, static_cast<uint16_t>(i), static_cast<uint16_t>(i)), &data,
+                           &id);
+    if (id != 0 && std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+  }
+  return ids;
 }

@@ -54,6 +54,10 @@ bool WriteSeamState(const CSeamState& state, CByteWriter& out);
 // negative or above CSeamState::kRoom; `state` is then left as it was.
 bool ReadSeamState(CByteReader& reader, CSeamState& state);
 
+// The ids of the picked elements (tagged points), each once, in pick order; a click
+// on an element also leaves the point it lay at, whose tag names no piece.
+std::vector<int32_t> PickedIds(const CGeoRef& picks);
+
 // The operations the command groups call are virtual, so that a test can stand in
 // for the tool and see what a group hands it.
 class CPieceTool : public CCommandTool, public CSeamState {
@@ -272,6 +276,19 @@ class CPieceTool : public CCommandTool, public CSeamState {
   // piece information element and the grain line placed by its direction mode. 0.
   virtual int16_t ModifyPieceAttributes(CToolController& c, const CGeoRef& pieces, const CGeoRef& second,
                                 const CGeoRef& unused);
+
+  // The grain line of every piece among the picks (elements of made pieces; picks on
+  // the base drawing are passed over) through the first two points of `ends`, in
+  // the current size: the piece's direction mode becomes 0 (two points), its other
+  // attributes stay, the line is clipped and its length rule applied as for the
+  // attribute change. 0 when a piece got one; 1 when none did (no piece picked, two
+  // equal points, fewer than two).
+  virtual int16_t SetGrainLine(CToolController& c, const CGeoRef& pieces, const CGeoRef& ends);
+  // The elements of `added` (tagged points) that lie on another layer put onto the
+  // piece the first element of `piece` belongs to, in the current size, as the
+  // inner elements of a made piece are. 0 when one moved; 1 when `piece` names no
+  // made piece or nothing moved.
+  virtual int16_t AddToPiece(CToolController& c, const CGeoRef& piece, const CGeoRef& added);
 
   static constexpr int32_t kCornerCommand = 11803;
   static constexpr size_t kCornerRecordSize = 86;

@@ -27,18 +27,6 @@ constexpr float kBisectorReach = 1.0f;
 float Distance(const FPoint& a, const FPoint& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 CGeoRef PointRef(const FPoint& p) { return g_geometry.MakePoint(&p.x, &p.y); }
 
-std::vector<int32_t> PickedIds(const CGeoRef& picks) {
-  std::vector<int32_t> ids;
-  for (int i = 1; i <= CGeometryEngine::GetComponentCount(picks); ++i) {
-    CPatternData* data = nullptr;
-    int32_t id = 0;
-    g_geometry.GetTagPoint(g_geometry.GetComponents(picks, static_cast<uint16_t>(i), static_cast<uint16_t>(i)), &data,
-                           &id);
-    if (id != 0 && std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
-  }
-  return ids;
-}
-
 // One edge of the run with its stored state.
 struct RunEdge {
   int32_t number = 0;

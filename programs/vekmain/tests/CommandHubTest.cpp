@@ -18,6 +18,7 @@
 #include "dialogs/partinfo/PartInfoSheetDlg.h"
 #include "pattern/JournalStep.h"
 #include "platform/sys/MessageBox.h"
+#include "platform/ui/DialogManager.h"
 #include "platform/ui/tests/DialogKit.h"
 #include "programs/vekmain/CommandHub.h"
 #include "programs/vekmain/DisplaySwitches.h"
@@ -390,6 +391,62 @@ TEST_F(CommandHubTest, DisplayFlagsFlipAsTheirCommandsSay) {
   }
   // Only the stage-one 10828 went on to the controller.
   EXPECT_EQ(Begun(), (std::vector<intptr_t>{10828, 10828}));
+}
+
+// The grading window's Select pieces shows every layer that holds elements, Retract
+// all pieces none; Delete move amounts empties the style's move-amount records.
+TEST_F(CommandHubTest, GradingViewListsAndMoveAmountsChangeAsTheirCommandsSay) {
+  ASSERT_TRUE(StartStudio());
+  OpenBodice();
+  Command(16087);
+  CStyleFile* style = View()->GetStyle();
+  ASSERT_NE(style, nullptr);
+  CIntArray offered;
+  ASSERT_GT(LayerStripLayers(*style, offered), 0);
+  Command(14309);
+  EXPECT_EQ(style->GetWorkingLayers().GetSize(), 0);
+  Command(14307);
+  ASSERT_EQ(style->GetWorkingLayers().GetSize(), offered.GetSize());
+  for (int i = 0; i < offered.GetSize(); ++i) EXPECT_EQ(style->GetWorkingLayers().GetAt(i), offered.GetAt(i));
+  std::vector<uint8_t> record(static_cast<size_t>(style->GetGradingLabels().GetRecordSize()), 0);
+  style->GetGradingLabels().Add(record.data());
+  Command(14817);
+  EXPECT_EQ(style->GetGradingLabels().GetCount(), 0);
+  EXPECT_TRUE(Begun().empty()) << "the hub carries them out itself";
+}
+
+// Materials: the style's list shown in the material dialog; OK writes the grid back,
+// fifty entries long, and marks the document changed; Cancel changes nothing.
+TEST_F(CommandHubTest, TheStylesMaterialsComeBackFromTheDialogOnOkOnly) {
+  ASSERT_TRUE(StartStudio());
+  OpenBodice();
+  CStyleFile* style = View()->GetStyle();
+  ASSERT_NE(style, nullptr);
+  CNamedValueList& list = style->GetNamedValues();
+  list.Clear();
+  list.Add(CNamedValue{CString("Denim"), 0x123456});
+  struct Hook {
+    ~Hook() { SetModalDialogHook(nullptr, nullptr); }
+  } hook;
+  const struct Row {
+    const char* name;
+    UINT answer;
+    int count;
+  } rows[] = {{"cancelled", IDCANCEL, 1}, {"taken", IDOK, 50}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    View()->GetDocument()->SetModifiedFlag(FALSE);
+    static UINT answer;
+    answer = row.answer;
+    SetModalDialogHook([](HWND dlg, void*) { ::SendMessage(dlg, WM_COMMAND, answer, 0); }, nullptr);
+    Command(13080);
+    ASSERT_EQ(list.GetCount(), row.count);
+    char name[CNamedValueList::kNameChars + 1] = {};
+    list.GetName(0, name);
+    EXPECT_STREQ(name, "Denim");
+    EXPECT_EQ(list.GetValue(0), 0x123456);
+    EXPECT_EQ(View()->GetDocument()->IsModified() != 0, row.answer == IDOK);
+  }
 }
 
 TEST_F(CommandHubTest, TheKeyInBarSwitchTwiceGivesItsFirstStateBackWithTheMenuCheck) {

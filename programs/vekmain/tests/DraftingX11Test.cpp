@@ -27,10 +27,9 @@ namespace {
 
 using namespace vk_studio_test;
 
-constexpr UINT kFileMenu = 0, kDrawMenu = 1;
-constexpr UINT kPatternDesign = 16086, kNewStyle = 16051, kHorizontalLine = 10203, kVerticalLine = 10204, kPerpendicular = 10212,
-               kCurve = 10208, kDart = 11250, kUndo = 10401, kRedo = 10402,
-               kRedraw = 12111, kDelete = 10403;
+constexpr UINT kDrawMenu = 1;
+constexpr UINT kHorizontalLine = 10203, kVerticalLine = 10204, kPerpendicular = 10212, kCurve = 10208, kDart = 11250,
+               kUndo = 10401, kRedo = 10402, kRedraw = 12111, kDelete = 10403;
 
 float Dist(FPoint a, FPoint b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
@@ -44,9 +43,6 @@ void AnswerDialog(HWND dlg, void*) {
 }
 
 class DraftingX11Test : public ViewCommandsX11 {
- public:
-  void End() { EndStudio(); }
-
  protected:
   using ViewCommandsX11::Click;
   bool Click(FPoint p, int button = 1) { return ViewCommandsX11::Click(p.x, p.y, button); }
@@ -54,30 +50,6 @@ class DraftingX11Test : public ViewCommandsX11 {
   bool Shot(const std::string& name) {
     uitest::PumpFor(400);
     return uitest::WriteScreenPng(m_server, m_pictures + "/studio_drafting_" + name + ".png");
-  }
-  // The status bar's prompt: its pane's text, or, while the pane still shows its idle
-  // text, the prompt line the status bar is given.
-  std::string Prompt() {
-    const std::string pane = Frame()->m_wndStatusBar.GetPaneText(0).GetString();
-    return pane != "Ready" && !pane.empty() ? pane : std::string(g_statusText.m_prompt);
-  }
-  // Whether the screen shows anything but the view's background within two pixels
-  // of the world point.
-  bool DrawnAt(FPoint p) {
-    int x = 0, y = 0;
-    View()->GetPainter().WorldToView(p.x, p.y, &x, &y);
-    POINT s{x, y};
-    ::ClientToScreen(View()->m_hWnd, &s);
-    Display* dpy = XOpenDisplay(m_server.c_str());
-    if (dpy == nullptr) return false;
-    XImage* shot = XGetImage(dpy, RootWindow(dpy, DefaultScreen(dpy)), s.x - 2, s.y - 2, 5, 5, AllPlanes, ZPixmap);
-    // The studio's view is black behind the pattern.
-    bool drawn = false;
-    for (int i = 0; shot != nullptr && i < 5; ++i)
-      for (int j = 0; j < 5; ++j) drawn = drawn || (XGetPixel(shot, i, j) & 0xFFFFFF) != 0;
-    if (shot != nullptr) XDestroyImage(shot);
-    XCloseDisplay(dpy);
-    return drawn;
   }
   // The lines and curves of the master piece after element `after`, by their ends.
   struct Path {
@@ -127,34 +99,16 @@ class DraftingX11Test : public ViewCommandsX11 {
     CStyleFile* style = ActiveDoc()->GetStyle();
     return WrittenToMemory([&](CFileStream& out) { return style->CPatternData::Write(out); });
   }
-  // The studio ends before its X server goes, on every path.
-  struct Ending {
-    DraftingX11Test* test;
-    ~Ending() {
-      SetModalDialogHook(nullptr, nullptr);
-      test->End();
-      ShutDownDisplay();
-      InitDisplay(DisplayKind::kHeadless);
-    }
-  };
   // The studio started, and a new style of five sizes opened from the File menu in
   // the pattern design window.
   bool OpenNewStyle() {
-    if (!StartStudio()) return false;
-    uitest::PumpFor(1500);
-    SetModalDialogHook(&AnswerDialog, nullptr);
-    if (!FromMenu(kFileMenu, kPatternDesign)) return false;
-    uitest::PumpFor(1000);
-    if (!FromMenu(kFileMenu, kNewStyle)) return false;
-    uitest::PumpFor(1000);
-    return View() != nullptr && ActiveDoc() != nullptr &&
-           ActiveDoc()->GetStyle()->GetPieceTable().GetPieceCount() == 5;
+    return NewStyleFromMenus(&AnswerDialog) && ActiveDoc()->GetStyle()->GetPieceTable().GetPieceCount() == 5;
   }
 };
 
 TEST_F(DraftingX11Test, AStraightSkirtBlockDraftedFromTheMenus) {
   VK_STUDIO_XVFB(server);
-  Ending ending{this};
+  StudioEnding ending{this};
   ASSERT_TRUE(OpenNewStyle());
 
   // The block's waist corner at the view's upper left third; 25 across, 60 down.
@@ -285,7 +239,7 @@ TEST_F(DraftingX11Test, AStraightSkirtBlockDraftedFromTheMenus) {
 // button. With no redraw asked for, the line is gone from the screen.
 TEST_F(DraftingX11Test, WhatACommandRemovedLeavesTheScreenAtOnce) {
   VK_STUDIO_XVFB(server);
-  Ending ending{this};
+  StudioEnding ending{this};
   ASSERT_TRUE(OpenNewStyle());
   CRect client;
   View()->GetClientRect(&client);

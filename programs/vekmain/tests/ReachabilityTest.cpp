@@ -101,6 +101,7 @@ class ReachabilityTest : public StudioWordsTest {
 
   void Take(UINT id, bool greyed, const Place& place, const std::string& caption) {
     m_found[id].push_back(place);
+    if (greyed) m_greyed.insert(id);
     if (greyed) {
       if (Status(id).empty())
         m_faults.push_back(place.module + " " + place.where + ": " + std::to_string(id) + " \"" + caption +
@@ -170,6 +171,7 @@ class ReachabilityTest : public StudioWordsTest {
   }
 
   std::map<UINT, std::vector<Place>> m_found;
+  std::set<UINT> m_greyed;
   std::set<UINT> m_toController;
   std::vector<std::string> m_faults;
 };
@@ -193,6 +195,15 @@ TEST_F(ReachabilityTest, GreyedItemsSayWhyAndEveryScriptIsReached) {
   // The walk saw the menus: a command of each module's menu is among them.
   for (UINT id : {16051u, 10203u, 14001u, 57607u, 12408u})
     EXPECT_EQ(m_found.count(id), 1u) << id;
+  // The pattern design and grading items that keep their results now: enabled where
+  // they are, the scripted ones handed to the controller, the others the hub's.
+  for (UINT id : {16073u, 10228u, 10806u, 10817u, 10818u, 10819u, 10801u, 10802u, 10803u, 10804u, 11232u, 11237u, 10807u,
+                  10809u, 10833u, 16077u, 11245u, 11818u, 13080u, 14307u, 14309u, 14817u}) {
+    SCOPED_TRACE(id);
+    EXPECT_EQ(m_found.count(id), 1u);
+    EXPECT_EQ(m_greyed.count(id), 0u);
+    EXPECT_EQ(m_toController.count(id) == 1, !TakenByHub(id));
+  }
 }
 
 // A driver over the sample bodice with the studio's command groups and step families.

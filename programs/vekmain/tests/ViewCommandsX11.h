@@ -6,6 +6,9 @@
 #include <filesystem>
 #include <string>
 
+#include "base/FPoint.h"
+#include "base/StatusText.h"
+#include "platform/ui/DialogManager.h"
 #include "platform/ui/tests/X11Kit.h"
 #include "programs/vekmain/tests/StudioFixture.h"
 #include "programs/vekmain/tests/StudioX11Input.h"
@@ -80,6 +83,55 @@ class ViewCommandsX11 : public StudioTest {
     uitest::PumpFor(4000, [] { return g_menuPick.clicked; });
     uitest::PumpFor(800);
     return g_menuPick.clicked;
+  }
+  // The status bar's prompt: its pane's text, or, while the pane still shows its idle
+  // text, the prompt line the status bar is given.
+  std::string Prompt() {
+    const std::string pane = Frame()->m_wndStatusBar.GetPaneText(0).GetString();
+    return pane != "Ready" && !pane.empty() ? pane : std::string(g_statusText.m_prompt);
+  }
+  // Whether the screen shows anything but the view's background within two pixels
+  // of the world point.
+  bool DrawnAt(FPoint p) {
+    int x = 0, y = 0;
+    View()->GetPainter().WorldToView(p.x, p.y, &x, &y);
+    POINT s{x, y};
+    ::ClientToScreen(View()->m_hWnd, &s);
+    Display* dpy = XOpenDisplay(m_server.c_str());
+    if (dpy == nullptr) return false;
+    XImage* shot = XGetImage(dpy, RootWindow(dpy, DefaultScreen(dpy)), s.x - 2, s.y - 2, 5, 5, AllPlanes, ZPixmap);
+    // The studio's view is black behind the pattern.
+    bool drawn = false;
+    for (int i = 0; shot != nullptr && i < 5; ++i)
+      for (int j = 0; j < 5; ++j) drawn = drawn || (XGetPixel(shot, i, j) & 0xFFFFFF) != 0;
+    if (shot != nullptr) XDestroyImage(shot);
+    XCloseDisplay(dpy);
+    return drawn;
+  }
+  // The studio ends before its X server goes, on every path: the dialog hook taken
+  // away, the studio closed, the display headless again.
+  struct StudioEnding {
+    ViewCommandsX11* test;
+    ~StudioEnding() {
+      SetModalDialogHook(nullptr, nullptr);
+      test->EndStudio();
+      ShutDownDisplay();
+      InitDisplay(DisplayKind::kHeadless);
+    }
+  };
+  // The studio started without a style, its dialogs answered by `answer` from now on,
+  // and a new style made through File > Pattern design and File > New style.
+  ::testing::AssertionResult NewStyleFromMenus(ModalDialogHook answer) {
+    constexpr UINT kFileMenu = 0, kPatternDesign = 16086, kNewStyle = 16051;
+    if (!StartStudio()) return ::testing::AssertionFailure() << "the studio did not start";
+    uitest::PumpFor(1500);
+    SetModalDialogHook(answer, nullptr);
+    if (!FromMenu(kFileMenu, kPatternDesign)) return ::testing::AssertionFailure() << "no File > Pattern design";
+    uitest::PumpFor(1000);
+    if (!FromMenu(kFileMenu, kNewStyle)) return ::testing::AssertionFailure() << "no File > New style";
+    uitest::PumpFor(1000);
+    if (View() == nullptr || ActiveDoc() == nullptr) return ::testing::AssertionFailure() << "no new style's view";
+    return ::testing::AssertionSuccess();
   }
   // Text typed in the status bar's input edit and Enter.
   bool Typed(const std::string& text) { return TypeIntoInputEdit(m_server, *Frame(), text); }
