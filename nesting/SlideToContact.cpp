@@ -11,6 +11,7 @@
 #include "marker/PlacedPieceList.h"
 #include "nesting/CollisionTest.h"
 #include "polygon/ClipQueries.h"
+#include "polygon/OverlapMeasures.h"
 
 namespace nesting {
 namespace {
@@ -156,8 +157,12 @@ float SignedTravelTo(const LineEquation& line, const FPoint& p, const FPoint& q)
   return ahead ? d : -d;
 }
 
-int16_t ChainTravelToOutline(int direction, const FPoint* a, int countA, const FPoint* b, int countB,
-                             const LineEquation& line, float* travel, FPoint edge[2], float tolerance) {
+namespace {
+
+// The ray cast; with `stopBehind` off a crossing behind a point is passed over instead
+// of ending the cast with 2.
+int16_t CastRays(int direction, const FPoint* a, int countA, const FPoint* b, int countB, const LineEquation& line,
+                 float* travel, FPoint edge[2], float tolerance, bool stopBehind) {
   const float t = tolerance;
   float best = *travel;
   int16_t result = 1;
@@ -204,9 +209,17 @@ int16_t ChainTravelToOutline(int direction, const FPoint* a, int countA, const F
         FPoint x{};
         if (IntersectLineEquations(ray, seg, &x) == 0) continue;
         u = SignedTravelTo(line, p, x);
-        if ((direction > 0 && u < -t) || (direction < 0 && u > t)) return 2;
-        have = true;
         collinear = false;
+        if ((direction > 0 && u < -t) || (direction < 0 && u > t)) {
+          if (stopBehind) return 2;
+          // A point within the overlap tolerance (across the edge) past an edge that the travel would take
+          // it deeper through (a start that touches by a hair) is a contact here; one
+          // past an edge it leaves, or deep past it, is no contact.
+          const float enter = (line.b * (q0.y - q1.y) - line.a * (q1.x - q0.x)) * float(direction);
+          if (!(std::fabs(SignedDistance(p, seg)) <= kPieceOverlapTolerance && enter > 0)) continue;
+          u = 0;
+        }
+        have = true;
       }
       if (have && std::fabs(u) < std::fabs(best) - t) {
         // Looking back from b, the travel of a is the distance it finds, forwards.
@@ -219,6 +232,13 @@ int16_t ChainTravelToOutline(int direction, const FPoint* a, int countA, const F
   }
   *travel = best;
   return result;
+}
+
+}  // namespace
+
+int16_t ChainTravelToOutline(int direction, const FPoint* a, int countA, const FPoint* b, int countB,
+                             const LineEquation& line, float* travel, FPoint edge[2], float tolerance) {
+  return CastRays(direction, a, countA, b, countB, line, travel, edge, tolerance, true);
 }
 
 int16_t DistanceToFabricEdge(const FPoint* chain, int count, const FPoint* fabric, int fabricCount,
@@ -254,10 +274,13 @@ int16_t DistanceToObstacles(const LineEquation& line, const FPoint* chain, int c
       const int runCount = runs.counts.get()[r];
       const float keptTravel = *travel;
       const FPoint keptEdge[2] = {edge[0], edge[1]};
-      int16_t code = ChainTravelToOutline(1, chain, count, run, runCount, line, travel, edge, kTolerance);
+      // Only a piece that really cuts into the obstacle passes through it; a chain that
+      // merely reaches round it (a notch holding a neighbour's corner) does not.
+      const bool stopBehind = obstacle.cutInto;
+      int16_t code = CastRays(1, chain, count, run, runCount, line, travel, edge, kTolerance, stopBehind);
       if (code != 2) {
         const int16_t first = code;
-        code = ChainTravelToOutline(-1, run, runCount, chain, count, line, travel, edge, kTolerance);
+        code = CastRays(-1, run, runCount, chain, count, line, travel, edge, kTolerance, stopBehind);
         if (code != 2 && (first == 0 || code == 0)) lowered = 1;
       }
       if (code == 2) {
@@ -309,6 +332,8 @@ int16_t SlidePieceToContact(CViewTransform& view, CMarkerLayer& layer, int32_t b
     ParallelLineThroughPoint(first, line, &l1);
     ParallelLineThroughPoint(last, line, &l2);
 
+    float workBox[4];
+    PointRunBox(work, size_t(count), workBox);
     s.obstacles.clear();
     for (int i = 0; i < s.onFabric.GetCount(); ++i) {
       const CPlacedPiece* piece = s.onFabric.GetAt(i);
@@ -317,18 +342,27 @@ int16_t SlidePieceToContact(CViewTransform& view, CMarkerLayer& layer, int32_t b
       piece->GetBoundingBox(pieceBox);
       float distance = 0;
       if (TestBoxInBand(pieceBox, back, l1, l2, &distance) != 0) continue;
-      s.obstacles.push_back({piece->Outline().GetData(), piece->Outline().GetSize()});
+      const CPointArray& other = piece->Outline();
+      const bool cutInto = TestOverlapBeyondTolerance(work, count, workBox, other.GetData(), other.GetSize(), pieceBox,
+                                                      kPieceOverlapTolerance) != 0;
+      s.obstacles.push_back({other.GetData(), other.GetSize(), cutInto});
     }
     // Drawn lines stop a piece whatever their bed; read in place, no copy.
     const CPolylineList& polylines = layer.GetPolylines();
     for (int i = 0; i < polylines.GetCount(); ++i) {
       const CPolylineItem* item = polylines.GetItem(i);
-      if (item != nullptr) s.obstacles.push_back({item->m_points.GetData(), item->m_points.GetSize()});
+      if (item != nullptr) s.obstacles.push_back({item->m_points.GetData(), item->m_points.GetSize(), true});
     }
     if (extra != nullptr)
       for (int i = 0; i < extra->GetCount(); ++i)
-        if (const CPlacedPiece* piece = extra->GetAt(i))
-          s.obstacles.push_back({piece->Outline().GetData(), piece->Outline().GetSize()});
+        if (const CPlacedPiece* piece = extra->GetAt(i)) {
+          float pieceBox[4];
+          piece->GetBoundingBox(pieceBox);
+          const CPointArray& other = piece->Outline();
+          const bool cutInto = TestOverlapBeyondTolerance(work, count, workBox, other.GetData(), other.GetSize(),
+                                                          pieceBox, kPieceOverlapTolerance) != 0;
+          s.obstacles.push_back({other.GetData(), other.GetSize(), cutInto});
+        }
 
     float travel = kMaxTravel;
     FPoint edge[2] = {};

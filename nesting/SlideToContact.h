@@ -76,6 +76,10 @@ int16_t DistanceToFabricEdge(const FPoint* chain, int count, const FPoint* fabri
 struct SlideObstacle {
   const FPoint* points = nullptr;
   int count = 0;
+  // The piece already cuts into it: a run with a chain point beyond it is passed over.
+  // Otherwise such a point (a notch reaching round the obstacle) is no contact, and
+  // the rest of the run still stops the chain. Drawn polylines keep it set.
+  bool cutInto = true;
 };
 
 // Lowers *travel to the nearest obstacle run inside the band; runs the chain already

@@ -50,6 +50,7 @@ TEST(SlideToContact, StraightPushesStopAtWhatIsAhead) {
     float dx, dy;  // the move expected
   };
   const Outline square = Box(0, 20, 10, 30);
+  const Outline notched = {{20, 0}, {30, 0}, {30, 4}, {27, 4}, {26, 2}, {24, 2}, {23, 4}, {20, 4}, {20, 0}};
   const Row rows[] = {
       {"empty bed: to the far end", {}, 1, false, square, {5, 25}, {6, 25}, 490, 0},
       {"empty bed along the lower selvedge", {}, 1, false, Box(0, 0, 10, 10), {5, 5}, {6, 5}, 490, 0},
@@ -61,6 +62,12 @@ TEST(SlideToContact, StraightPushesStopAtWhatIsAhead) {
       {"a neighbour already cut into", Box(8, 25, 20, 40), 1, false, square, {5, 25}, {6, 25}, 490, 0},
       {"a neighbour on another bed", Box(50, 15, 70, 35), 2, false, square, {5, 25}, {6, 25}, 490, 0},
       {"a polyline across the strip", {{100, 0}, {100, 150}}, 3, true, square, {5, 25}, {6, 25}, 90, 0},
+      // The notch of the piece holds the neighbour's corner: the notch's far slope
+      // stops it, though the near one reaches round the neighbour.
+      {"a notch round a neighbour", Box(24.2f, 2.5f, 25.8f, 6), 1, false, notched, {25, 2}, {24, 2}, -0.45f, 0},
+      // Touching a rising edge by a hair (0.0025 inside, within the tolerance): stays.
+      {"a hair into a rising edge", {{20, 0}, {60, 0}, {60, 25}, {20, 19.99f}, {20, 0}}, 1, false,
+       Box(0, 21.24f, 30, 25), {15, 23}, {16, 23}, 0, 0},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
