@@ -1,8 +1,10 @@
 #include "nesting/MarkerGeometry.h"
 
 #include <cmath>
+#include <vector>
 
 #include "base/GeomKernel.h"
+#include "geometry/GeometryEngine.h"
 #include "geometry/PlaneTests.h"
 #include "marker/LayerParts.h"
 #include "marker/LayerQueries.h"
@@ -146,6 +148,39 @@ int16_t ClassifyPointOnSegment(const FPoint& p, const FPoint& a, const FPoint& b
   if (Distance(p, a) < 0.01f) return 2;
   if (Distance(p, b) < 0.01f) return 3;
   return 1;
+}
+
+int16_t OffsetClosedOutline(int count, FPoint* points, float distance) {
+  // The edges of a closed list are its count - 1 real ones: the closing point back to
+  // point 0 has no length and makes no line.
+  const int edges = count - 1;
+  if (edges < 3) return 1;
+  CPoolScope scope(g_geometry);
+  std::vector<CGeoRef> moved(static_cast<size_t>(edges));
+  for (int i = 0; i < edges; ++i) {
+    SegmentRecord segment;
+    if (MakeSegment(points[i], points[i + 1], &segment) != 0) return 1;
+    const CGeoRef edge = g_geometry.MakeSimpleElement(2, &segment.sx);
+    if (edge.IsEmpty()) return 1;
+    FPoint first = points[i];
+    const CGeoRef reference = g_geometry.MakePoint(&first.x, &first.y);
+    moved[size_t(i)] = g_geometry.OffsetElement(1, edge, &distance, reference);
+    if (moved[size_t(i)].IsEmpty()) return 1;
+  }
+  std::vector<FPoint> result(static_cast<size_t>(edges));
+  for (int i = 0; i < edges; ++i) {
+    const CGeoRef& previous = moved[size_t((i + edges - 1) % edges)];
+    const CGeoRef& next = moved[size_t((i + 1) % edges)];
+    // Each crossing nearest the corner it replaces.
+    FPoint corner = points[i], nextCorner = points[i + 1];
+    const CGeoRef start = g_geometry.Intersect(moved[size_t(i)], previous, g_geometry.MakePoint(&corner.x, &corner.y));
+    const CGeoRef end = g_geometry.Intersect(moved[size_t(i)], next, g_geometry.MakePoint(&nextCorner.x, &nextCorner.y));
+    if (start.IsEmpty() || end.IsEmpty()) return 1;
+    result[size_t(i)] = g_geometry.PointOf(start);
+  }
+  for (int i = 0; i < edges; ++i) points[i] = result[size_t(i)];
+  points[edges] = points[0];
+  return 0;
 }
 
 }  // namespace nesting

@@ -38,4 +38,11 @@ int16_t OffsetOnPlacementGrid(const CPlacementRules* rules, int16_t mode, const 
 // 0.01 of a, 3 within 0.01 of b, else 1.
 int16_t ClassifyPointOnSegment(const FPoint& p, const FPoint& a, const FPoint& b);
 
+// Moves every edge of the closed outline (count points, the last repeating the first)
+// by `distance` to its left (the geometry engine's offset to the left: inwards on a
+// counter-clockwise outline, so a negative distance grows it) and joins neighbours at
+// their crossing, which mitres the corners. 0; 1 when an edge cannot be made, moved or
+// crossed with its neighbour (parallel neighbours), the list then unchanged.
+int16_t OffsetClosedOutline(int count, FPoint* points, float distance);
+
 }  // namespace nesting

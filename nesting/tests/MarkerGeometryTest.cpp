@@ -139,3 +139,32 @@ TEST(PointOnSegment, EndsBetweenAndOutside) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(OutlineOffset, MitredCornersAndParallelNeighbours) {
+  Outline square = Box(0, 0, 10, 10);
+  ASSERT_EQ(OffsetClosedOutline(int(square.size()), square.data(), -1), 0);
+  const Outline grown = Box(-1, -1, 11, 11);
+  for (size_t i = 0; i < square.size(); ++i) {
+    EXPECT_NEAR(square[i].x, grown[i].x, 1e-4) << i;
+    EXPECT_NEAR(square[i].y, grown[i].y, 1e-4) << i;
+  }
+  Outline inward = Box(0, 0, 10, 10);
+  ASSERT_EQ(OffsetClosedOutline(int(inward.size()), inward.data(), 2), 0);
+  EXPECT_NEAR(inward[0].x, 2, 1e-4);
+  EXPECT_NEAR(inward[2].y, 8, 1e-4);
+  // A point in the middle of an edge: the engine joins the collinear neighbours at
+  // their shared end.
+  Outline straight = {{0, 0}, {5, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}};
+  ASSERT_EQ(OffsetClosedOutline(int(straight.size()), straight.data(), -1), 0);
+  EXPECT_NEAR(straight[1].x, 5, 1e-4);
+  EXPECT_NEAR(straight[1].y, -1, 1e-4);
+  // An edge turning straight back along its neighbour: parallel offsets never cross.
+  Outline spike = {{0, 0}, {10, 0}, {10, 10}, {10, 5}, {0, 10}, {0, 0}};
+  const Outline before = spike;
+  EXPECT_EQ(OffsetClosedOutline(int(spike.size()), spike.data(), -1), 1);
+  EXPECT_EQ(spike, before);
+}
+
+}  // namespace
