@@ -161,8 +161,11 @@ namespace {
 
 // The ray cast; with `stopBehind` off a crossing behind a point is passed over instead
 // of ending the cast with 2.
+// With `orientedB` chain b is part of a counter-clockwise outline (its inside on the
+// left): a point touching one of its edges is then no contact when the travel takes the
+// two apart.
 int16_t CastRays(int direction, const FPoint* a, int countA, const FPoint* b, int countB, const LineEquation& line,
-                 float* travel, FPoint edge[2], float tolerance, bool stopBehind) {
+                 float* travel, FPoint edge[2], float tolerance, bool stopBehind, bool orientedB) {
   const float t = tolerance;
   float best = *travel;
   int16_t result = 1;
@@ -210,14 +213,18 @@ int16_t CastRays(int direction, const FPoint* a, int countA, const FPoint* b, in
         if (IntersectLineEquations(ray, seg, &x) == 0) continue;
         u = SignedTravelTo(line, p, x);
         collinear = false;
+        // Whether the travel takes the point into the inside of b's edge (the edge's
+        // left), for a ray cast from a; looking back from b, into a's.
+        const float enter = (line.b * (q0.y - q1.y) - line.a * (q1.x - q0.x)) * float(direction);
         if ((direction > 0 && u < -t) || (direction < 0 && u > t)) {
           if (stopBehind) return 2;
-          // A point within the overlap tolerance (across the edge) past an edge that the travel would take
-          // it deeper through (a start that touches by a hair) is a contact here; one
-          // past an edge it leaves, or deep past it, is no contact.
-          const float enter = (line.b * (q0.y - q1.y) - line.a * (q1.x - q0.x)) * float(direction);
+          // A point within the overlap tolerance (across the edge) past an edge that the
+          // travel would take it deeper through (a start that touches by a hair) is a
+          // contact here; one past an edge it leaves, or deep past it, is no contact.
           if (!(std::fabs(SignedDistance(p, seg)) <= kPieceOverlapTolerance && enter > 0)) continue;
           u = 0;
+        } else if (orientedB && std::fabs(u) <= t && !(enter > 0)) {
+          continue;  // touching an edge the travel leaves behind
         }
         have = true;
       }
@@ -238,7 +245,7 @@ int16_t CastRays(int direction, const FPoint* a, int countA, const FPoint* b, in
 
 int16_t ChainTravelToOutline(int direction, const FPoint* a, int countA, const FPoint* b, int countB,
                              const LineEquation& line, float* travel, FPoint edge[2], float tolerance) {
-  return CastRays(direction, a, countA, b, countB, line, travel, edge, tolerance, true);
+  return CastRays(direction, a, countA, b, countB, line, travel, edge, tolerance, true, false);
 }
 
 int16_t DistanceToFabricEdge(const FPoint* chain, int count, const FPoint* fabric, int fabricCount,
@@ -277,10 +284,11 @@ int16_t DistanceToObstacles(const LineEquation& line, const FPoint* chain, int c
       // Only a piece that really cuts into the obstacle passes through it; a chain that
       // merely reaches round it (a notch holding a neighbour's corner) does not.
       const bool stopBehind = obstacle.cutInto;
-      int16_t code = CastRays(1, chain, count, run, runCount, line, travel, edge, kTolerance, stopBehind);
+      int16_t code =
+          CastRays(1, chain, count, run, runCount, line, travel, edge, kTolerance, stopBehind, obstacle.hasInside);
       if (code != 2) {
         const int16_t first = code;
-        code = CastRays(-1, run, runCount, chain, count, line, travel, edge, kTolerance, stopBehind);
+        code = CastRays(-1, run, runCount, chain, count, line, travel, edge, kTolerance, stopBehind, true);
         if (code != 2 && (first == 0 || code == 0)) lowered = 1;
       }
       if (code == 2) {
@@ -345,13 +353,13 @@ int16_t SlidePieceToContact(CViewTransform& view, CMarkerLayer& layer, int32_t b
       const CPointArray& other = piece->Outline();
       const bool cutInto = TestOverlapBeyondTolerance(work, count, workBox, other.GetData(), other.GetSize(), pieceBox,
                                                       kPieceOverlapTolerance) != 0;
-      s.obstacles.push_back({other.GetData(), other.GetSize(), cutInto});
+      s.obstacles.push_back({other.GetData(), other.GetSize(), cutInto, true});
     }
     // Drawn lines stop a piece whatever their bed; read in place, no copy.
     const CPolylineList& polylines = layer.GetPolylines();
     for (int i = 0; i < polylines.GetCount(); ++i) {
       const CPolylineItem* item = polylines.GetItem(i);
-      if (item != nullptr) s.obstacles.push_back({item->m_points.GetData(), item->m_points.GetSize(), true});
+      if (item != nullptr) s.obstacles.push_back({item->m_points.GetData(), item->m_points.GetSize(), true, false});
     }
     if (extra != nullptr)
       for (int i = 0; i < extra->GetCount(); ++i)
@@ -361,7 +369,7 @@ int16_t SlidePieceToContact(CViewTransform& view, CMarkerLayer& layer, int32_t b
           const CPointArray& other = piece->Outline();
           const bool cutInto = TestOverlapBeyondTolerance(work, count, workBox, other.GetData(), other.GetSize(),
                                                           pieceBox, kPieceOverlapTolerance) != 0;
-          s.obstacles.push_back({other.GetData(), other.GetSize(), cutInto});
+          s.obstacles.push_back({other.GetData(), other.GetSize(), cutInto, true});
         }
 
     float travel = kMaxTravel;
@@ -371,8 +379,9 @@ int16_t SlidePieceToContact(CViewTransform& view, CMarkerLayer& layer, int32_t b
       if (step == 0) result = kSlideImpossible;
       break;
     }
-    if (DistanceToObstacles(line, s.chain.data(), nC, s.obstacles.data(), int(s.obstacles.size()), band, &travel,
-                            edge))
+    // Against obstacles the whole outline casts: a zigzag side beyond the leading
+    // chain (a hem descending away from the push) can meet a neighbour's corner first.
+    if (DistanceToObstacles(line, work, count, s.obstacles.data(), int(s.obstacles.size()), band, &travel, edge))
       found = true;
     s.obstacles.clear();
 

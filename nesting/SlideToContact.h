@@ -80,10 +80,14 @@ struct SlideObstacle {
   // Otherwise such a point (a notch reaching round the obstacle) is no contact, and
   // the rest of the run still stops the chain. Drawn polylines keep it set.
   bool cutInto = true;
+  // A piece outline (counter-clockwise, an inside); a drawn polyline has none. A chain
+  // touching an edge of an obstacle with an inside leaves it freely.
+  bool hasInside = false;
 };
 
-// Lowers *travel to the nearest obstacle run inside the band; runs the chain already
-// cuts into are passed over. Returns 1 when an obstacle lowered it (`edge` written).
+// Lowers *travel to the nearest obstacle run inside the band for the moving points
+// `chain` (the slide passes the whole outline); runs the piece already cuts into are
+// passed over. Returns 1 when an obstacle lowered it (`edge` written).
 int16_t DistanceToObstacles(const LineEquation& line, const FPoint* chain, int count, const SlideObstacle* obstacles,
                             int obstacleCount, const FPoint band[4], float* travel, FPoint edge[2]);
 

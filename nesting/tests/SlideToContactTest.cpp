@@ -50,6 +50,9 @@ TEST(SlideToContact, StraightPushesStopAtWhatIsAhead) {
     float dx, dy;  // the move expected
   };
   const Outline square = Box(0, 20, 10, 30);
+  const Outline zigzag = {{12.2f, 17.92f}, {1.2f, 17.92f}, {0.2f, 15.92f}, {1.2f, 14.92f}, {1.2f, 12.92f},
+                          {2.2f, 11.92f}, {6.2f, 12.92f}, {9.2f, 11.92f}, {12.2f, 12.92f}, {13.2f, 14.92f},
+                          {12.2f, 17.92f}};
   const Outline notched = {{20, 0}, {30, 0}, {30, 4}, {27, 4}, {26, 2}, {24, 2}, {23, 4}, {20, 4}, {20, 0}};
   const Row rows[] = {
       {"empty bed: to the far end", {}, 1, false, square, {5, 25}, {6, 25}, 490, 0},
@@ -65,6 +68,12 @@ TEST(SlideToContact, StraightPushesStopAtWhatIsAhead) {
       // The notch of the piece holds the neighbour's corner: the notch's far slope
       // stops it, though the near one reaches round the neighbour.
       {"a notch round a neighbour", Box(24.2f, 2.5f, 25.8f, 6), 1, false, notched, {25, 2}, {24, 2}, -0.45f, 0},
+      {"leaving a neighbour it touches", Box(-10, 15, 0, 35), 1, false, square, {5, 25}, {6, 25}, 490, 0},
+      // A hem zigzagging down away from a push to the left: its far slope rests on a
+      // neighbour's corner, though the slope lies outside the leading chain.
+      {"a corner under a zigzag hem", {{7.1f, 12.62f}, {0.1f, 11.62f}, {0.1f, 7.62f}, {7.1f, 5.62f}, {8.1f, 7.62f},
+                                       {9.1f, 9.62f}, {8.1f, 10.62f}, {7.1f, 12.62f}}, 1, false, zigzag,
+       {6, 15}, {5, 15}, 0, 0},
       // Touching a rising edge by a hair (0.0025 inside, within the tolerance): stays.
       {"a hair into a rising edge", {{20, 0}, {60, 0}, {60, 25}, {20, 19.99f}, {20, 0}}, 1, false,
        Box(0, 21.24f, 30, 25), {15, 23}, {16, 23}, 0, 0},
