@@ -30,6 +30,12 @@ void GetPiecesOnFabric(const CMarkerLayer& layer, int32_t bed, CPlacedPieceList*
   beside.RemoveAll();
 }
 
+bool IsPieceOnFabric(const CMarkerLayer& layer, const CPlacedPiece& piece, int32_t bed) {
+  if (!piece.IsPlaced() || piece.GetBedNumber() == 0) return false;
+  if (bed >= 1 && piece.GetBedNumber() != bed) return false;
+  return CLayerQueries(layer).IsInBand(piece);
+}
+
 int16_t TestOverlapWithPieces(int16_t mode, const CPlacedPieceList& pieces, const FPoint* outline, int count,
                               const float box[4], const CPlacedPieceList* exclude, CPlacedPieceList* result) {
   if (pieces.GetCount() == 0) return 0;

@@ -9,6 +9,7 @@
 #include "base/FPoint.h"
 
 class CMarkerLayer;
+class CPlacedPiece;
 class CPlacedPieceList;
 
 namespace nesting {
@@ -26,6 +27,8 @@ constexpr int16_t kCollisionOverlap = 2;
 // The pieces of `bed` that can stand in the way: placed, on a bed (that bed when it is
 // 1 or more), their box reaching into the fabric width. `out` is emptied first.
 void GetPiecesOnFabric(const CMarkerLayer& layer, int32_t bed, CPlacedPieceList* out);
+// Whether one piece is among them, for walks that build no list.
+bool IsPieceOnFabric(const CMarkerLayer& layer, const CPlacedPiece& piece, int32_t bed);
 
 // 1 when the outline overlaps a piece of `pieces` beyond kPieceOverlapTolerance, else 0.
 // Null entries and pieces of `exclude` (may be null) are skipped, and so is every piece

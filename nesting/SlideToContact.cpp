@@ -309,8 +309,8 @@ int16_t SlidePieceToContact(CViewTransform& view, CMarkerLayer& layer, int32_t b
   if (count < 2 || count > kMaxOutlinePoints) return kSlideImpossible;
   SlideScratch& s = Scratch();
   FPoint* work = s.work.data();
+  s.onFabric.RemoveAll();  // filled only if a later step needs its collision test
   std::copy(outline, outline + count, work);
-  GetPiecesOnFabric(layer, bed, &s.onFabric);
   const int16_t sx = PushSign(target.x - start.x);
   const int16_t sy = PushSign(target.y - start.y);
   float fabricBox[4];
@@ -343,9 +343,13 @@ int16_t SlidePieceToContact(CViewTransform& view, CMarkerLayer& layer, int32_t b
     float workBox[4];
     PointRunBox(work, size_t(count), workBox);
     s.obstacles.clear();
-    for (int i = 0; i < s.onFabric.GetCount(); ++i) {
-      const CPlacedPiece* piece = s.onFabric.GetAt(i);
-      if (piece == nullptr || (exclude != nullptr && exclude->Contains(piece))) continue;
+    // The layer's pieces walked in place: a list refilled on every drag event would
+    // allocate.
+    const CPlacedPieceList& all = layer.GetPieces();
+    for (int i = 0; i < all.GetCount(); ++i) {
+      const CPlacedPiece* piece = all.GetAt(i);
+      if (piece == nullptr || !IsPieceOnFabric(layer, *piece, bed)) continue;
+      if (exclude != nullptr && exclude->Contains(piece)) continue;
       float pieceBox[4];
       piece->GetBoundingBox(pieceBox);
       float distance = 0;
@@ -415,6 +419,7 @@ int16_t SlidePieceToContact(CViewTransform& view, CMarkerLayer& layer, int32_t b
     if ((sx == 1 && dx < 0) || (sx == -1 && dx > 0) || (sy == 1 && dy < 0) || (sy == -1 && dy > 0)) break;
     float movedBox[4];
     MoveInto(outline, count, reached.x - from.x, reached.y - from.y, s.moved.data(), movedBox);
+    if (s.onFabric.GetCount() == 0) GetPiecesOnFabric(layer, bed, &s.onFabric);
     if (TestPieceCollision(0, s.onFabric, s.moved.data(), count, movedBox, fabric, fabricCount, exclude, nullptr) !=
         kCollisionFree)
       break;
