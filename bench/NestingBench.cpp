@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "RatioReporter.h"
 #include "draw/ViewTransform.h"
 #include "marker/PlacedPieceList.h"
 #include "nesting/CollisionTest.h"
@@ -82,23 +83,35 @@ FPoint Offset(long event) {
   return steps[event % 8];
 }
 
+// The scene, or null after marking the run skipped.
+Scene* SceneOf(benchmark::State& state) {
+  Scene& s = TheScene();
+  if (s.ready) return &s;
+  state.SkipWithError("no shirts instance");
+  return nullptr;
+}
+
+// The dragged piece's outline moved by the event's offset into `out`.
+FPoint MoveForEvent(const Scene& s, long event, Outline* out) {
+  const Outline& home = s.published.laid[s.moved];
+  const FPoint d = Offset(event);
+  for (size_t i = 0; i < home.size(); ++i) (*out)[i] = FPoint{home[i].x + d.x, home[i].y + d.y};
+  return d;
+}
+
 long g_engineAllocations = 0, g_engineEvents = 0;
 
 void EngineDragEvent(benchmark::State& state) {
-  Scene& s = TheScene();
-  if (!s.ready) {
-    state.SkipWithError("no shirts instance");
-    return;
-  }
-  const Outline& home = s.published.laid[s.moved];
-  Outline outline = home;
+  Scene* scene = SceneOf(state);
+  if (scene == nullptr) return;
+  Scene& s = *scene;
+  Outline outline = s.published.laid[s.moved];
   CViewTransform view;
   long event = 0;
   int16_t sink = 0;
   const long before = g_allocations.load();
   for (auto _ : state) {
-    const FPoint d = Offset(event++);
-    for (size_t i = 0; i < home.size(); ++i) outline[i] = FPoint{home[i].x + d.x, home[i].y + d.y};
+    const FPoint d = MoveForEvent(s, event++, &outline);
     float box[4];
     PointRunBox(outline.data(), outline.size(), box);
     sink += nesting::TestPieceCollision(0, s.onFabric, outline.data(), int(outline.size()), box, s.fabric.data(),
@@ -115,17 +128,13 @@ void EngineDragEvent(benchmark::State& state) {
 }
 
 void ClipperDragEvent(benchmark::State& state) {
-  Scene& s = TheScene();
-  if (!s.ready) {
-    state.SkipWithError("no shirts instance");
-    return;
-  }
-  const Outline& home = s.published.laid[s.moved];
-  Outline outline = home;
+  Scene* scene = SceneOf(state);
+  if (scene == nullptr) return;
+  const Scene& s = *scene;
+  Outline outline = s.published.laid[s.moved];
   long event = 0;
   for (auto _ : state) {
-    const FPoint d = Offset(event++);
-    for (size_t i = 0; i < home.size(); ++i) outline[i] = FPoint{home[i].x + d.x, home[i].y + d.y};
+    MoveForEvent(s, event++, &outline);
     ClipperLib::Clipper c;
     c.AddPath(ToPath(outline), ClipperLib::ptSubject, true);
     c.AddPaths(s.neighbours, ClipperLib::ptClip, true);
@@ -137,16 +146,6 @@ void ClipperDragEvent(benchmark::State& state) {
 
 BENCHMARK(EngineDragEvent);
 BENCHMARK(ClipperDragEvent);
-
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs)
-      if (!r.error_occurred) times[r.benchmark_name()] = r.GetAdjustedRealTime();
-  }
-  std::map<std::string, double> times;
-};
 
 }  // namespace
 

@@ -15,14 +15,9 @@ namespace markertools {
 namespace {
 
 using nesting::kCollisionFree;
+using nesting::DropSmall;
 using nesting::kMaxOutlinePoints;
-
-float DropSmall(float d) { return std::fabs(d) < 0.01f ? 0.0f : d; }
-
-int16_t PushSign(float difference) {
-  if (std::fabs(difference) < 0.01f) return 0;
-  return difference > 0.01f ? 1 : -1;
-}
+using nesting::PushSign;
 
 FPoint Centre(const float box[4]) { return FPoint{(box[0] + box[2]) / 2, (box[1] + box[3]) / 2}; }
 

@@ -12,15 +12,12 @@
 #include "marker/PlacedPiece.h"
 #include "marker/PlacedPieceList.h"
 #include "marker/PlacementGrid.h"
+#include "polygon/ClipPlane.h"
 
 namespace nesting {
 namespace {
 
-float Distance(const FPoint& a, const FPoint& b) {
-  float d = 0;
-  CalcDistance(a, b, &d);
-  return d;
-}
+using clip_plane::Distance;
 
 CPlacedPiece* FirstHolding(const CPlacedPieceList& list, const FPoint& point) {
   for (int i = 0; i < list.GetCount(); ++i) {

@@ -10,6 +10,7 @@
 #include "marker/PlacedPiece.h"
 #include "marker/PlacedPieceList.h"
 #include "nesting/CollisionTest.h"
+#include "polygon/ClipPlane.h"
 #include "polygon/ClipQueries.h"
 #include "polygon/OverlapMeasures.h"
 
@@ -18,24 +19,8 @@ namespace {
 
 constexpr float kBandLength = 10000.0f;
 
-float SignedDistance(const FPoint& p, const LineEquation& line) {
-  float d = 0;
-  SignedDistanceToLine(p, line, &d);
-  return d;
-}
-
-float Distance(const FPoint& a, const FPoint& b) {
-  float d = 0;
-  CalcDistance(a, b, &d);
-  return d;
-}
-
-int16_t PushSign(float difference) {
-  if (std::fabs(difference) < 0.01f) return 0;
-  return difference > 0.01f ? 1 : -1;
-}
-
-float DropSmall(float d) { return std::fabs(d) < 0.01f ? 0.0f : d; }
+using clip_plane::Distance;
+using clip_plane::SignedDistance;
 
 void MoveInto(const FPoint* from, int count, float dx, float dy, FPoint* to, float box[4]) {
   for (int i = 0; i < count; ++i) to[i] = FPoint{from[i].x + dx, from[i].y + dy};
@@ -79,6 +64,13 @@ SlideScratch& Scratch() {
 }
 
 }  // namespace
+
+int16_t PushSign(float difference) {
+  if (std::fabs(difference) < 0.01f) return 0;
+  return difference > 0.01f ? 1 : -1;
+}
+
+float DropSmall(float d) { return std::fabs(d) < 0.01f ? 0.0f : d; }
 
 void FindExtremePointsAcrossLine(const LineEquation& line, const FPoint* points, int count, int* left,
                                  int* right, float* largest, float* smallest) {

@@ -23,6 +23,12 @@ constexpr float kMaxTravel = 9999.999f;
 constexpr int16_t kSlideMoved = 0;       // moved, possibly by nothing
 constexpr int16_t kSlideImpossible = 1;  // degenerate push, no leading chain, or backwards
 
+// The sign of a push along one axis from the coordinate difference target - start: 0
+// below 0.01 in size, else +1 or -1.
+int16_t PushSign(float difference);
+// A move below 0.01 in size counts as none.
+float DropSmall(float d);
+
 // Pushes the outline (moved in place, `box` with it) from `start` towards `target`
 // until it touches something; `steps` 2 lets a diagonal push go on along the contact
 // edge. Obstacles: the pieces of `bed` on the fabric in the swept strip but those of
