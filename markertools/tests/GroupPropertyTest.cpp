@@ -21,6 +21,24 @@
 
 namespace {
 
+// The moved selection checked: on the fabric and clear of the pieces left in place.
+void ExpectPlacedFreely(const std::vector<Outline>& laid, const std::set<size_t>& chosen, FPoint d, float length,
+                        float width) {
+  for (size_t i : chosen) {
+    const Outline moved = Moved(laid[i], d.x, d.y);
+    for (const FPoint& p : moved) {
+      EXPECT_GE(p.x, -0.011f);
+      EXPECT_LE(p.x, length + 0.011f);
+      EXPECT_GE(p.y, -0.011f);
+      EXPECT_LE(p.y, width + 0.011f);
+    }
+    for (size_t k = 0; k < laid.size(); ++k)
+      if (!chosen.count(k))
+        EXPECT_FALSE(OverlapDeeperThan(moved, laid[k], nesting::kPieceOverlapTolerance))
+            << "piece " << i << " into " << k;
+  }
+}
+
 void PushGroupsAtRandom(const char* instance, uint32_t seed, int pushes) {
   const std::string path = std::string(VK_NESTING_DIR) + "/" + instance + "/" + instance + ".xml";
   if (!std::ifstream(path)) GTEST_SKIP() << "no instance at " << path;
@@ -55,19 +73,7 @@ void PushGroupsAtRandom(const char* instance, uint32_t seed, int pushes) {
       continue;
     ++accepted;
     SCOPED_TRACE(testing::Message() << instance << " push " << n << " by " << d);
-    for (size_t i : chosen) {
-      const Outline moved = Moved(laid[i], d.x, d.y);
-      for (const FPoint& p : moved) {
-        EXPECT_GE(p.x, -0.011f);
-        EXPECT_LE(p.x, length + 0.011f);
-        EXPECT_GE(p.y, -0.011f);
-        EXPECT_LE(p.y, width + 0.011f);
-      }
-      for (size_t k = 0; k < laid.size(); ++k)
-        if (!chosen.count(k))
-          EXPECT_FALSE(OverlapDeeperThan(moved, laid[k], nesting::kPieceOverlapTolerance))
-              << "piece " << i << " into " << k;
-    }
+    ExpectPlacedFreely(laid, chosen, d, length, width);
   }
   EXPECT_GT(accepted, pushes / 4);
 }
