@@ -2,8 +2,6 @@
 // neighbour, the common displacement and a piece that cannot be freed.
 #include <gtest/gtest.h>
 
-#include <initializer_list>
-
 #include "draw/ViewTransform.h"
 #include "marker/MarkerLayer.h"
 #include "marker/PlacedPiece.h"
@@ -14,14 +12,6 @@
 using namespace markertools;
 
 namespace {
-
-const float kNoLines[3] = {-1, -1, -1};
-
-struct Selection : CPlacedPieceList {
-  Selection(std::initializer_list<CPlacedPiece*> pieces) {
-    for (CPlacedPiece* p : pieces) Append(p);
-  }
-};
 
 TEST(Overhang, RectangleAndParallelogramRows) {
   struct Row {

@@ -2,8 +2,6 @@
 // placement, on small beds.
 #include <gtest/gtest.h>
 
-#include <initializer_list>
-
 #include "draw/ViewTransform.h"
 #include "marker/MarkerLayer.h"
 #include "marker/PlacedPiece.h"
@@ -14,15 +12,6 @@
 using namespace markertools;
 
 namespace {
-
-const float kNoLines[3] = {-1, -1, -1};
-
-// The pieces in order, as a tool's selection holds them.
-struct Selection : CPlacedPieceList {
-  Selection(std::initializer_list<CPlacedPiece*> pieces) {
-    for (CPlacedPiece* p : pieces) Append(p);
-  }
-};
 
 TEST(GroupPush, SmallestMoveAndItsFinalTest) {
   struct Row {
