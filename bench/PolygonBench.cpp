@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "RatioReporter.h"
 #include "polygon/OverlapMeasures.h"
 #include "polygon/SubtractOutline.h"
 #include "polygon/tests/SampleOutlines.h"
@@ -130,17 +131,6 @@ BENCHMARK(KernelOverlap)->Arg(0)->Arg(1);
 BENCHMARK(ClipperIntersection)->Arg(0)->Arg(1);
 BENCHMARK(KernelSubtract)->Arg(0)->Arg(1);
 BENCHMARK(ClipperDifference)->Arg(0)->Arg(1);
-
-// Keeps each run's time per iteration by name, to print the ratios after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs)
-      if (!r.error_occurred) times[r.benchmark_name()] = r.GetAdjustedRealTime();
-  }
-  std::map<std::string, double> times;
-};
 
 // What the two computed on the same pairs, so the ratios compare like with like:
 // how many pairs each finds overlapping, and the summed areas left by subtraction.

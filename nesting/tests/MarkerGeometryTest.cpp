@@ -1,0 +1,170 @@
+// The marker geometry services: the piece under the pointer, lines clipped to the
+// fabric, box sides, moves across the placement grid and points on a segment.
+#include <gtest/gtest.h>
+
+#include "marker/LayerParts.h"
+#include "marker/MarkerLayer.h"
+#include "marker/PlacedPiece.h"
+#include "nesting/MarkerGeometry.h"
+#include "nesting/tests/NestingKit.h"
+
+using namespace nesting;
+
+namespace {
+
+TEST(PieceAtPoint, StrictBoxThenOutline) {
+  TestBed bed(150, 500);
+  CPlacedPiece* square = bed.Add(Box(10, 10, 20, 20));
+  CPlacedPiece* triangle = bed.Add({{30, 10}, {40, 10}, {30, 20}, {30, 10}});
+  CPlacedPiece* beside = bed.Add(Box(50, 160, 60, 170));
+  bed.Add(Box(70, 10, 80, 20), 2);
+  struct Row {
+    const char* name;
+    FPoint p;
+    CPlacedPiece* expected;
+  };
+  const Row rows[] = {
+      {"inside", {15, 15}, square},
+      {"on the box edge", {10, 15}, nullptr},
+      {"in the box, outside the outline", {38, 18}, nullptr},
+      {"in the triangle", {32, 12}, triangle},
+      {"beside the fabric", {55, 165}, beside},
+      {"a piece of another bed", {75, 15}, nullptr},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(FindPieceAtPoint(row.p, bed.Layer(), 1), row.expected);
+  }
+  TestBed empty(150, 500);
+  EXPECT_EQ(FindPieceAtPoint(FPoint{15, 15}, empty.Layer(), 1), nullptr);
+}
+
+TEST(ClipToFabric, AcrossTheWholeFabric) {
+  TestBed bed(150, 500);
+  const Outline fabric = bed.Fabric();
+  FPoint line[2] = {{-10, 50}, {600, 50}};
+  EXPECT_EQ(ClipSegmentToFabric(fabric.data(), 5, line), 1);
+  EXPECT_EQ(line[0], (FPoint{0, 50}));
+  EXPECT_EQ(line[1], (FPoint{500, 50}));
+  // Through the corner at the origin: the two crossings there are one.
+  FPoint diagonal[2] = {{-10, -10}, {160, 160}};
+  EXPECT_EQ(ClipSegmentToFabric(fabric.data(), 5, diagonal), 1);
+  EXPECT_NEAR(diagonal[0].x, 0, 1e-4);
+  EXPECT_NEAR(diagonal[0].y, 0, 1e-4);
+  EXPECT_NEAR(diagonal[1].x, 150, 1e-3);
+  EXPECT_NEAR(diagonal[1].y, 150, 1e-3);
+  // Ending inside: one crossing, left as it was.
+  FPoint half[2] = {{-10, 50}, {100, 50}};
+  EXPECT_EQ(ClipSegmentToFabric(fabric.data(), 5, half), 0);
+  EXPECT_EQ(half[1], (FPoint{100, 50}));
+  EXPECT_EQ(ClipSegmentToFabric(fabric.data(), 4, line), -1);
+}
+
+TEST(BoxSide, ToleranceOfOneHundredth) {
+  struct Row {
+    const char* name;
+    int16_t side;
+    float a[4];
+    int16_t expected;
+    float difference;
+  };
+  const float b[4] = {0, 0, 10, 10};
+  const Row rows[] = {
+      {"top within the tolerance", 1, {0, 0, 10, 10.005f}, 0, 0.005f},
+      {"top beyond", 1, {0, 0, 10, 10.02f}, 1, 0.02f},
+      {"left beyond", 0, {-0.5f, 0, 10, 10}, 1, -0.5f},
+      {"left inside", 0, {0.5f, 0, 10, 10}, -1, 0.5f},
+      {"right inside", 2, {0, 0, 9.9f, 10}, -1, -0.1f},
+      {"bottom beyond", 3, {0, -1, 10, 10}, 1, -1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    float d = 99;
+    EXPECT_EQ(CompareBoxSide(row.side, row.a, b, &d), row.expected);
+    EXPECT_NEAR(d, row.difference, 1e-5);
+  }
+}
+
+TEST(GridOffset, FamiliesAndModes) {
+  CPlacementRules rules;
+  const float spacing = 5;
+  rules.SetRotations(1, 0, 2, 90);
+  rules.SetSpacings(1, &spacing);
+  rules.SetSpacings2(1, &spacing);
+  const FPoint p{10, 20};
+  FPoint out{};
+  struct Row {
+    int16_t mode;
+    FPoint expected;
+  };
+  const Row rows[] = {{1, {10, 21}}, {2, {12, 20}}, {3, {12, 21}}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.mode);
+    EXPECT_EQ(OffsetOnPlacementGrid(&rules, row.mode, p, 1, 2, &out), 0);
+    EXPECT_EQ(out, row.expected);
+  }
+  // Vertical first, horizontal second: (x + d1, y + d2).
+  rules.SetRotations(2, 90, 1, 0);
+  OffsetOnPlacementGrid(&rules, 3, p, 1, 2, &out);
+  EXPECT_EQ(out, (FPoint{11, 22}));
+  // An angled first family moves to the shifted line's intercept; with a horizontal
+  // second family both lines cross at the moved node.
+  rules.SetRotations(0, 45, 1, 0);
+  OffsetOnPlacementGrid(&rules, 1, p, 1, 2, &out);
+  EXPECT_NEAR(out.x, 10 - 20 + 1, 1e-4);
+  EXPECT_FLOAT_EQ(out.y, 20);
+  OffsetOnPlacementGrid(&rules, 3, p, 1, 2, &out);
+  EXPECT_NEAR(out.x, 11 + 2, 1e-3);  // on y = 22, the 45-degree line through (-9, 0)
+  EXPECT_NEAR(out.y, 22, 1e-3);
+  // The grid switched off moves nothing.
+  rules.SetFlag(0);
+  OffsetOnPlacementGrid(&rules, 3, p, 1, 2, &out);
+  EXPECT_EQ(out, p);
+  EXPECT_EQ(OffsetOnPlacementGrid(nullptr, 1, p, 1, 2, &out), 0);
+  EXPECT_EQ(out, p);
+}
+
+TEST(PointOnSegment, EndsBetweenAndOutside) {
+  const FPoint a{0, 0}, b{10, 0};
+  struct Row {
+    FPoint p;
+    int16_t expected;
+  };
+  const Row rows[] = {{{5, 0}, 1}, {{0.005f, 0}, 2}, {{9.995f, 0}, 3}, {{-1, 0}, 0}, {{11, 0}, 0},
+                      {{10.0005f, 0}, 3}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << row.p);
+    EXPECT_EQ(ClassifyPointOnSegment(row.p, a, b), row.expected);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(OutlineOffset, MitredCornersAndParallelNeighbours) {
+  Outline square = Box(0, 0, 10, 10);
+  ASSERT_EQ(OffsetClosedOutline(int(square.size()), square.data(), -1), 0);
+  const Outline grown = Box(-1, -1, 11, 11);
+  for (size_t i = 0; i < square.size(); ++i) {
+    EXPECT_NEAR(square[i].x, grown[i].x, 1e-4) << i;
+    EXPECT_NEAR(square[i].y, grown[i].y, 1e-4) << i;
+  }
+  Outline inward = Box(0, 0, 10, 10);
+  ASSERT_EQ(OffsetClosedOutline(int(inward.size()), inward.data(), 2), 0);
+  EXPECT_NEAR(inward[0].x, 2, 1e-4);
+  EXPECT_NEAR(inward[2].y, 8, 1e-4);
+  // A point in the middle of an edge: the engine joins the collinear neighbours at
+  // their shared end.
+  Outline straight = {{0, 0}, {5, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}};
+  ASSERT_EQ(OffsetClosedOutline(int(straight.size()), straight.data(), -1), 0);
+  EXPECT_NEAR(straight[1].x, 5, 1e-4);
+  EXPECT_NEAR(straight[1].y, -1, 1e-4);
+  // An edge turning straight back along its neighbour: parallel offsets never cross.
+  Outline spike = {{0, 0}, {10, 0}, {10, 10}, {10, 5}, {0, 10}, {0, 0}};
+  const Outline before = spike;
+  EXPECT_EQ(OffsetClosedOutline(int(spike.size()), spike.data(), -1), 1);
+  EXPECT_EQ(spike, before);
+}
+
+}  // namespace
