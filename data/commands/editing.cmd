@@ -197,3 +197,12 @@ command 10406 TurnShown
   step A 0 0                      # 5: not used
   step P 1 20979                  # 6: the point turned to
 end
+
+# The horizontal correction's choice, kept for the next time the dialog opens; it
+# changes no element.
+command 10836 HorizontalCorrection
+  name 20780
+  group none
+  history 0
+  step L 10836 0                  # the choice; Cancel keeps the one before
+end
