@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -534,10 +535,8 @@ namespace {
 TEST(SeamWidthsTest, NumbersCountInTheDisplayUnitNamesKeepTheirValue) {
   // A stand-in evaluator: [SA] is 7 cm; the rest is the real number grammar.
   const auto formula = [](const std::string& text) {
-    std::string t = text;
-    for (size_t at; (at = t.find("[SA]")) != std::string::npos;) t.replace(at, 4, "7");
-    CFormula f;
-    return f.Evaluate(nullptr, t.c_str(), static_cast<int>(t.size()));
+    const std::string t = std::regex_replace(text, std::regex(R"(\[SA\])"), "7");
+    return CFormula().Evaluate(nullptr, t.c_str(), static_cast<int>(t.size()));
   };
   struct Row {
     int unit;

@@ -48,6 +48,17 @@ class NotchMarksTest : public PatternFixture {
     r.SetWord(4872, direction);
     ASSERT_TRUE(r.Write(11601));
   }
+  // The cut notches (depth 1, width 0.2) of a pick on element 1 at its corner (20, 0);
+  // the piece's notches then.
+  std::vector<std::vector<uint8_t>> CutNotchesAtTheCorner(std::vector<FPoint>* anchors) {
+    CParRecord corner(12);
+    corner.SetFloat(2, 1.0f);
+    corner.SetFloat(6, 0.2f);
+    EXPECT_TRUE(corner.Write(11804));
+    CGeoRef in[20] = {Pick(1, 20, 0)};
+    EXPECT_EQ(tool.MakeNotchByKind(C(), 12, in), 0);
+    return Records(anchors);
+  }
   CPatternTool tool;
 };
 
@@ -150,14 +161,8 @@ TEST_F(NotchMarksTest, CutNotchesAtASquareCorner) {
   Edge(2, 20, 0, 20, 12, 12, 1, 0);
   Line(11, -1, -1, 21, -1);
   Line(12, 21, -1, 21, 13);
-  CParRecord corner(12);
-  corner.SetFloat(2, 1.0f);
-  corner.SetFloat(6, 0.2f);
-  ASSERT_TRUE(corner.Write(11804));
-  CGeoRef in[20] = {Pick(1, 20, 0)};
-  EXPECT_EQ(tool.MakeNotchByKind(C(), 12, in), 0);
   std::vector<FPoint> anchors;
-  const auto records = Records(&anchors);
+  const auto records = CutNotchesAtTheCorner(&anchors);
   ASSERT_EQ(records.size(), 2u);
   bool onHem = false, onSide = false;
   for (size_t k = 0; k < records.size(); ++k) {
@@ -204,14 +209,8 @@ TEST_F(NotchMarksTest, CutNotchFollowsTheCutLinesJoiningPiece) {
   RecSetI32(link.data(), 4, 13);  // the piece at its start
   side.SetLink(kLinkOutline, link.data());
   data.Place(12, piece, 1, side);
-  CParRecord corner(12);
-  corner.SetFloat(2, 1.0f);
-  corner.SetFloat(6, 0.2f);
-  ASSERT_TRUE(corner.Write(11804));
-  CGeoRef in[20] = {Pick(1, 20, 0)};
-  EXPECT_EQ(tool.MakeNotchByKind(C(), 12, in), 0);
   std::vector<FPoint> anchors;
-  const auto records = Records(&anchors);
+  const auto records = CutNotchesAtTheCorner(&anchors);
   ASSERT_EQ(records.size(), 2u);
   for (size_t k = 0; k < records.size(); ++k) {
     const int32_t host = RecI32(records[k].data(), Mark37Rec::kId1);
