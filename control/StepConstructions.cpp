@@ -398,8 +398,11 @@ StepAnswer CGradingDirectionSteps::RunStep(CDesignController& c, uint16_t action
 
 namespace {
 
+// A plain number counts in the display unit; anything else (a name, a product, a
+// parenthesis) is a formula whose numbers count in it too and whose names keep their
+// value, as a typed length does everywhere.
 float WidthOf(const std::string& part, const CUnitSetting& units, const std::function<float(const std::string&)>& formula) {
-  if (part.find_first_of("[*/") != std::string::npos) return formula(part);
+  if (part.find_first_of("[*/()") != std::string::npos) return EvaluateTypedLength(part, units, formula);
   float value = CUnitSetting::ParseFloat(part.c_str());
   units.Convert(1, &value);
   return value;

@@ -346,6 +346,9 @@ int32_t CPatternData::EnterNewInstance(int32_t pieceId, int32_t layer, int32_t n
 // ---- adding instances
 
 int32_t CPatternData::AddElement(int32_t pieceId, int32_t layer, int32_t number, const CShape& shape) {
+  // A shape with no geometry (a circle of no size) is refused before anything is
+  // made: no layer, no layer piece, no instance for the current piece.
+  if (GeometryCopy().Take(shape) != 0) return 0;
   PutPieceOnLayer(pieceId, layer);
   const bool made = FindElement(number) == nullptr;
   const int16_t result = PutElementInstance(pieceId, layer, number, shape);

@@ -159,7 +159,7 @@ TEST_F(DartCommandsTest, DartInPlaceOpensTheEdgeInEverySize) {
 }
 
 // The width's unit with the display unit millimetres: the variant command converts a
-// plain number, never a text holding '*'; the dart command takes centimetres.
+// plain number and a product alike; the dart command takes centimetres.
 TEST_F(DartCommandsTest, WidthTextCountsInTheDisplayUnitOnlyForTheVariant) {
   struct Row {
     const char* what;
@@ -168,7 +168,7 @@ TEST_F(DartCommandsTest, WidthTextCountsInTheDisplayUnitOnlyForTheVariant) {
     float expected;
   } rows[] = {
       {"variant, plain number", 11250, "1.5", 0.15f},
-      {"variant, a product", 11250, "3*0.5", 1.5f},
+      {"variant, a product", 11250, "3*0.5", 0.15f},
       {"dart, plain number", 11206, "1.5", 1.5f},
   };
   g_unitSetting.SetUnit(kUnitMM);

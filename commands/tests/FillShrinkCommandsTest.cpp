@@ -34,6 +34,7 @@
 #include "testkit/HistoryBytes.h"
 #include "testkit/ImageBytes.h"
 #include "testkit/PatternSamples.h"
+#include "testkit/QueuedPicks.h"
 #include "tools/draw/DrawTool.h"
 #include "tools/modify/ModifyTool.h"
 
@@ -103,24 +104,35 @@ class FillShrinkCommandsTest : public ::testing::Test {
   void Finish() {
     while (C().GetCurrentScript() != nullptr) C().EndCommand();
   }
-  // The square (0, 0)-(10, 10) of lines 1 to 4 in every size, size k shifted k right.
-  void Square() {
+  // The square (0, 0)-(10, 10) of lines 1 to 4 in every size, size k shifted k right;
+  // the right side of the second size rising only to `secondRight`.
+  void Square(float secondRight = 10) {
     for (size_t k = 0; k < pieces.size(); ++k) {
       const float d = static_cast<float>(k);
       data.Place(1, pieces[k], 1, *LineGeom(d, 0, d + 10, 0));
-      data.Place(2, pieces[k], 1, *LineGeom(d + 10, 0, d + 10, 10));
+      data.Place(2, pieces[k], 1, *LineGeom(d + 10, 0, d + 10, k == 1 ? secondRight : 10.0f));
       data.Place(3, pieces[k], 1, *LineGeom(d + 10, 10, d, 10));
       data.Place(4, pieces[k], 1, *LineGeom(d, 10, d, 0));
     }
   }
-  // The area fill over the square, its sides picked one by one, a right click closing
-  // the region, in blue.
-  void FillSquareThroughSteps() {
+  // The area fill in blue over the square, its sides picked one by one, a right click
+  // closing the region; the command left running.
+  void OutlineSquare() {
     driver->AnswerDialog(10218, ColourFill(0x0000FF));
     driver->Start(10218);
     for (FPoint p : {FPoint{5, 0}, FPoint{10, 5}, FPoint{5, 10}, FPoint{0, 5}}) driver->Click(p.x, p.y);
     driver->RightClick(20, 20);
+  }
+  void FillSquareThroughSteps() {
+    OutlineSquare();
     Finish();
+  }
+  // The pieces shown as they were before.
+  void ExpectShown(const CIntArray& before) {
+    CIntArray after;
+    C().SaveShownPieces(after);
+    ASSERT_EQ(after.GetSize(), before.GetSize());
+    for (int i = 0; i < before.GetSize(); ++i) EXPECT_EQ(after.GetAt(i), before.GetAt(i));
   }
   // The elements of a kind in a piece, by number.
   std::vector<int32_t> OfKind(int32_t piece, int16_t kind) {
@@ -534,19 +546,10 @@ TEST_F(FillShrinkCommandsTest, ShrinkageWithAGroupThroughItsSteps) {
 // top) says so once, with only that size shown meanwhile and the sizes shown before
 // shown again, and goes back to picking; no fill is made.
 TEST_F(FillShrinkCommandsTest, ARegionThatDoesNotCloseInASizeSaysSoAndPickingGoesOn) {
-  for (size_t k = 0; k < pieces.size(); ++k) {
-    const float d = static_cast<float>(k);
-    data.Place(1, pieces[k], 1, *LineGeom(d, 0, d + 10, 0));
-    data.Place(2, pieces[k], 1, *LineGeom(d + 10, 0, d + 10, k == 1 ? 7.0f : 10.0f));
-    data.Place(3, pieces[k], 1, *LineGeom(d + 10, 10, d, 10));
-    data.Place(4, pieces[k], 1, *LineGeom(d, 10, d, 0));
-  }
+  Square(7);
   CIntArray shownBefore;
   C().SaveShownPieces(shownBefore);
-  driver->AnswerDialog(10218, ColourFill(0x0000FF));
-  driver->Start(10218);
-  for (FPoint p : {FPoint{5, 0}, FPoint{10, 5}, FPoint{5, 10}, FPoint{0, 5}}) driver->Click(p.x, p.y);
-  driver->RightClick(20, 20);
+  OutlineSquare();
   EXPECT_FALSE(driver->RanAway());
   ASSERT_EQ(driver->MessageBoxes().size(), 1u);
   char text[256] = {};
@@ -555,12 +558,32 @@ TEST_F(FillShrinkCommandsTest, ARegionThatDoesNotCloseInASizeSaysSoAndPickingGoe
   CCommandScript* script = C().GetCurrentScript();
   ASSERT_NE(script, nullptr);
   EXPECT_EQ(script->m_currentStep, 1) << "back at the boundary pick";
-  CIntArray shownAfter;
-  C().SaveShownPieces(shownAfter);
-  ASSERT_EQ(shownAfter.GetSize(), shownBefore.GetSize());
-  for (int i = 0; i < shownBefore.GetSize(); ++i) EXPECT_EQ(shownAfter.GetAt(i), shownBefore.GetAt(i));
+  ExpectShown(shownBefore);
   Finish();
   for (int32_t piece : pieces) EXPECT_TRUE(OfKind(piece, kGeomFill).empty()) << piece;
+}
+
+// With a view to pick in, the size where the region does not close is shown alone
+// while the user picks its missing pieces there (the upper part of its right side in
+// two, 5 and 6): the region takes them in, the command goes on to the fill, and every
+// size gets its fill. A click beside every element picks nothing and asks again.
+TEST_F(FillShrinkCommandsTest, ARegionThatDoesNotCloseTakesWhatIsPickedInThatSize) {
+  Square(7);
+  data.Place(5, pieces[1], 1, *LineGeom(11, 7, 11, 8));
+  data.Place(6, pieces[1], 1, *LineGeom(11, 8, 11, 10));
+  CIntArray shownBefore;
+  C().SaveShownPieces(shownBefore);
+  CQueuedPicks picks(C());
+  picks.Answer(11, 7.5f);
+  picks.Answer(30, 30);
+  picks.Answer(11, 9);
+  OutlineSquare();
+  EXPECT_FALSE(driver->RanAway());
+  EXPECT_EQ(driver->MessageBoxes().size(), 1u);
+  EXPECT_EQ(picks.Loops(), 1);
+  ExpectShown(shownBefore);
+  Finish();
+  for (int32_t piece : pieces) EXPECT_EQ(OfKind(piece, kGeomFill).size(), 1u) << piece;
 }
 
 }  // namespace

@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "base/Memory.h"
 #include "base/SysAttr.h"
+#include "base/UnitSetting.h"
 #include "control/StepConstructions.h"
 #include "control/tests/ControllerFixture.h"
+#include "formula/Formula.h"
 
 namespace {
 
@@ -529,34 +532,38 @@ TEST_F(StepConstructionsTest, GradingDirectionMarkerFollowsThePointer) {
 
 namespace {
 
-TEST(SeamWidthsTest, NumbersAreConvertedFromTheDisplayUnitFormulasAreNot) {
-  CUnitSetting mm;
-  mm.SetUnit(kUnitMM);
-  std::vector<std::string> evaluated;
-  const auto formula = [&](const std::string& text) {
-    evaluated.push_back(text);
-    return 7.0f;
+TEST(SeamWidthsTest, NumbersCountInTheDisplayUnitNamesKeepTheirValue) {
+  // A stand-in evaluator: [SA] is 7 cm; the rest is the real number grammar.
+  const auto formula = [](const std::string& text) {
+    const std::string t = std::regex_replace(text, std::regex(R"(\[SA\])"), "7");
+    return CFormula().Evaluate(nullptr, t.c_str(), static_cast<int>(t.size()));
   };
   struct Row {
+    int unit;
     const char* text;
     SeamWidths widths;
-    std::vector<std::string> formulas;
   };
   const Row rows[] = {
-      {"15", {1.5f, 1.5f}, {}},
-      {"10/20", {1.0f, 2.0f}, {}},
-      {"[SA]", {7, 7}, {"[SA]"}},
-      {"2*5/10", {7, 1.0f}, {"2*5"}},
-      {"10/[SA]", {1.0f, 7}, {"[SA]"}},
-      {"1/2/3", {0.1f, 7}, {"2/3"}},  // the first "/" splits; the rest is a formula
+      {kUnitMM, "15", {1.5f, 1.5f}},
+      {kUnitMM, "10/20", {1.0f, 2.0f}},
+      {kUnitMM, "[SA]", {7, 7}},
+      {kUnitMM, "2*5/10", {1.0f, 1.0f}},
+      {kUnitMM, "3*2", {0.6f, 0.6f}},
+      {kUnitMM, "2*(3+4)", {1.4f, 1.4f}},
+      {kUnitMM, "(5)/[SA]*2", {0.5f, 14}},
+      {kUnitMM, "[SA]+5", {7.5f, 7.5f}},
+      {kUnitMM, "10/[SA]", {1.0f, 7}},
+      {kUnitMM, "1/2/3", {0.1f, 0.2f / 3}},  // the first "/" splits; the rest is a formula
+      {kUnitCM, "3*2", {6, 6}},
+      {kUnitInch, "2*1", {5.08f, 5.08f}},
   };
   for (const Row& row : rows) {
-    SCOPED_TRACE(row.text);
-    evaluated.clear();
-    const SeamWidths w = ParseSeamWidths(row.text, mm, formula);
-    EXPECT_FLOAT_EQ(w.start, row.widths.start);
-    EXPECT_FLOAT_EQ(w.end, row.widths.end);
-    EXPECT_EQ(evaluated, row.formulas);
+    SCOPED_TRACE(std::string(row.text) + " unit " + std::to_string(row.unit));
+    CUnitSetting units;
+    units.SetUnit(row.unit);
+    const SeamWidths w = ParseSeamWidths(row.text, units, formula);
+    EXPECT_NEAR(w.start, row.widths.start, 1e-5);
+    EXPECT_NEAR(w.end, row.widths.end, 1e-5);
   }
 }
 

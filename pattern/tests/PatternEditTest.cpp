@@ -373,6 +373,37 @@ TEST(PatternEdit, RemoveFromLayerPieceTakesThePieceOffAnEmptiedLayer) {
   }
 }
 
+// A shape with no geometry makes nothing: no layer, no layer piece, no record.
+TEST(PatternEdit, AddElementRefusesAnEmptyShapeBeforeMakingAnything) {
+  struct Row {
+    const char* name;
+    bool size2;
+    int32_t layer;
+  };
+  static const Row rows[] = {
+      {"other size, its first layer piece", true, 1},
+      {"current size, a new layer", false, 2},
+      {"current size, a new layer number asked for", false, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Fixture t;
+    const int32_t piece = row.size2 ? t.b : t.a;
+    const int32_t layers = t.data.GetLayerCount();
+    const std::string before = t.State();
+    CShape circle;
+    const float dot[5] = {3, 3, 0.0005f, 0, 360};
+    const int16_t one = 1;
+    circle.SetGeometry(kGeomArc, dot, &one);
+    EXPECT_EQ(t.data.AddElement(piece, row.layer, 5, circle), 0);
+    EXPECT_EQ(t.data.Codes(), "");
+    EXPECT_EQ(t.data.FindLayerPiece(piece, row.layer < 1 ? layers + 1 : row.layer), nullptr);
+    EXPECT_EQ(t.data.GetLayerCount(), layers);
+    EXPECT_EQ(t.data.FindElement(5), nullptr);
+    EXPECT_EQ(t.State(), before);
+  }
+}
+
 TEST(PatternEdit, AddPieceToLayerPicksTheLayer) {
   struct Row {
     int32_t layer;

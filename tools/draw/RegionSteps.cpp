@@ -13,6 +13,7 @@
 #include "base/Memory.h"
 #include "base/SysAttr.h"
 #include "base/TextTable.h"
+#include "control/CandidatePicks.h"
 #include "control/ToolController.h"
 #include "control/ParamBranches.h"
 #include "formula/CommandScript.h"
@@ -76,9 +77,13 @@ std::vector<int32_t> Collected(const CDrawTool& tool) {
   return numbers;
 }
 
-// Only the piece that does not close is shown while the message says so; the
-// pieces shown before are shown again afterwards.
-void ShowNotClosed(CToolController& c, int32_t piece) {
+// Only the piece that does not close is shown while the message says so and, with a
+// view to pick in, while the user picks the region's missing elements there one by
+// one (the region shown meanwhile) until it closes or a right click ends the picking;
+// their numbers join the region. The pieces shown before
+// are shown again afterwards. Whether a pick loop ran: without one, picking goes on
+// in the command itself.
+bool ShowNotClosed(CDrawTool& tool, CToolController& c, int32_t piece, std::vector<int32_t>& numbers) {
   CIntArray shown;
   c.SaveShownPieces(shown);
   c.HideAllPieces();
@@ -89,15 +94,43 @@ void ShowNotClosed(CToolController& c, int32_t piece) {
   g_textTable.Query(1, kTextNotClosed, text);
   if (c.GetFramePort() != nullptr) c.GetFramePort()->ShowMessage(text);
   c.Note("the region does not close in a size: pick more of its boundary");
+  CCandidatePickSource* source = GetCandidatePickSource();
+  CPickPort* port = source != nullptr ? source->CandidatePicks() : nullptr;
+  if (port != nullptr) {
+    const int16_t mode = g_geometry.GetCommitMode();
+    g_geometry.SetCommitMode(0);
+    CGeoRef region;
+    for (int32_t number : numbers) {
+      CShape shape;
+      if (c.GetElement(PackElementId(number, piece, 0), shape) == 0 || shape.GetType() <= 0) continue;
+      const CGeoRef element = g_geometry.MakeElementFromShape(shape);
+      region = g_geometry.JoinElements(region, &element, 1);
+    }
+    g_geometry.AddToPattern(&c, region, 0);
+    g_geometry.SetCommitMode(mode);
+    // One element a click, until the region closes there or the user stops.
+    CGeoRef outline;
+    HeapBlock<int32_t> senses;
+    do {
+      CIntArray picked;
+      if (tool.PickInPiece(3, *port, piece, picked).IsEmpty()) break;
+      for (int i = 0; i < picked.GetSize(); ++i) {
+        const int32_t number = picked.GetAt(i);
+        if (std::find(numbers.begin(), numbers.end(), number) == numbers.end()) numbers.push_back(number);
+        tool.m_numbers.AddUnique(number);
+      }
+    } while (ChainRegion(c, numbers, piece, &outline, senses) == 0);
+  }
   c.RestoreShownPieces(shown);
+  return port != nullptr;
 }
 
 // Variant 3: the region closed in every target piece, recorded, and its frame made.
 // False when a piece does not close.
 bool CloseRegion(CDrawTool& tool, CToolController& c, CCommandScript& script, int command, CGeoRef* refs) {
-  const std::vector<int32_t> numbers = Collected(tool);
+  std::vector<int32_t> numbers = Collected(tool);
   if (numbers.empty()) return false;
-  CGeoRef firstTags;
+  int32_t firstPiece = 0;
   {
     CDrawSizeLoop sizes(c, false);
     for (int i = 1; i <= sizes.Count(); ++i) {
@@ -106,14 +139,18 @@ bool CloseRegion(CDrawTool& tool, CToolController& c, CCommandScript& script, in
       HeapBlock<int32_t> senses;
       // A size that lacks every element of the region has nothing to close.
       if (CGeometryEngine::GetComponentCount(NumberTags(c, numbers, piece)) == 0) continue;
-      if (ChainRegion(c, numbers, piece, &outline, senses) == 0) {
-        ShowNotClosed(c, piece);
+      // After the pick in the piece the command goes on, closed there or not.
+      if (ChainRegion(c, numbers, piece, &outline, senses) == 0 && !ShowNotClosed(tool, c, piece, numbers))
         return false;
-      }
-      if (firstTags.kind == kRefEmpty) firstTags = NumberTags(c, numbers, piece);
+      if (firstPiece == 0) firstPiece = piece;
     }
   }
-  if (firstTags.kind == kRefEmpty) return false;
+  if (firstPiece == 0) return false;
+  // Every number as it stands after any pick in a piece that did not close, also one
+  // the first piece lacks (picked in another), so that every size finds its elements.
+  std::vector<int32_t> ids;
+  for (int32_t number : numbers) ids.push_back(PackElementId(number, firstPiece, 0));
+  const CGeoRef firstTags = IdTags(c, ids);
   SetInput(script, refs, 1, firstTags);
   RecordStep(c, firstTags, 2);
   // The frame in the current size: the tags and a point inside the outline, kept as

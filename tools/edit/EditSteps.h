@@ -28,6 +28,10 @@ bool IsReplaying(CToolController& c);
 bool IsTied(CToolController& c, CGeoRef point);
 // The journal's pending record count: whether a command changed anything.
 int PendingChanges(CToolController& c);
+// Among the current piece's elements that start or end at s, the one running from s
+// towards e: its direction from far end to near end differs least from e's to s's
+// (the first of equals wins); the line s-e when none does.
+CGeoRef RunningElement(CToolController& c, const FPoint& s, const FPoint& e);
 
 void ApplyToSnapshot(CShapeList& snapshot, const EditTransform& t);
 // The selection's signed element numbers changed by the model: whole layers as

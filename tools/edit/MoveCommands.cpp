@@ -34,31 +34,6 @@ FPoint Component(CGeoRef r, uint16_t n) {
   return CGeometryEngine::GetComponentCount(r) >= n ? PointOfRef(g_geometry.GetComponents(r, n, n)) : FPoint{};
 }
 
-// Among the current piece's elements that start or end at s, the one running from s
-// towards e: its direction from far end to near end differs least from e's to s's
-// (the first of equals wins); the line s-e when none does.
-CGeoRef RunningElement(CToolController& c, const FPoint& s, const FPoint& e) {
-  const CGeoRef at = g_geometry.MakePoint(&s.x, &s.y);
-  const CGeoRef found = CollectElementsAtPoint(&c, CGeoRef{}, at, 0.001f);
-  float wanted = 0;
-  CalcSegmentAngle(e, s, &wanted);
-  CGeoRef best = g_geometry.MakeLineXY(&s.x, &s.y, &e.x, &e.y);
-  double bestDifference = 99999.9;
-  const int n = CGeometryEngine::GetComponentCount(found);
-  for (int i = 1; i <= n; ++i) {
-    const CGeoRef element = g_geometry.GetComponents(found, static_cast<uint16_t>(i), static_cast<uint16_t>(i));
-    const float zero = 0, length = g_geometry.GetLength(element);
-    const FPoint nearEnd = PointOfRef(g_geometry.PointAtDistance(element, &zero, at));
-    const FPoint farEnd = PointOfRef(g_geometry.PointAtDistance(element, &length, at));
-    float direction = 0;
-    if (CalcSegmentAngle(farEnd, nearEnd, &direction) != 0) continue;
-    // Directions either side of 0 are near each other: the difference goes round.
-    double difference = std::fabs(static_cast<double>(direction) - wanted);
-    difference = std::min(difference, 2 * 3.14159265358979 - difference);
-    if (difference < bestDifference) bestDifference = difference, best = element;
-  }
-  return best;
-}
 
 // The points the walked length reaches: t2 at distance `walk` along the target
 // element from s2, t1 where the circle of radius |s2 t2| about s1 cuts the source
@@ -123,6 +98,29 @@ void SplitOffsets(std::string text, std::string& x, std::string& y) {
 }
 
 }  // namespace
+
+CGeoRef RunningElement(CToolController& c, const FPoint& s, const FPoint& e) {
+  const CGeoRef at = g_geometry.MakePoint(&s.x, &s.y);
+  const CGeoRef found = CollectElementsAtPoint(&c, CGeoRef{}, at, 0.001f);
+  float wanted = 0;
+  CalcSegmentAngle(e, s, &wanted);
+  CGeoRef best = g_geometry.MakeLineXY(&s.x, &s.y, &e.x, &e.y);
+  double bestDifference = 99999.9;
+  const int n = CGeometryEngine::GetComponentCount(found);
+  for (int i = 1; i <= n; ++i) {
+    const CGeoRef element = g_geometry.GetComponents(found, static_cast<uint16_t>(i), static_cast<uint16_t>(i));
+    const float zero = 0, length = g_geometry.GetLength(element);
+    const FPoint nearEnd = PointOfRef(g_geometry.PointAtDistance(element, &zero, at));
+    const FPoint farEnd = PointOfRef(g_geometry.PointAtDistance(element, &length, at));
+    float direction = 0;
+    if (CalcSegmentAngle(farEnd, nearEnd, &direction) != 0) continue;
+    // Directions either side of 0 are near each other: the difference goes round.
+    double difference = std::fabs(static_cast<double>(direction) - wanted);
+    difference = std::min(difference, 2 * 3.14159265358979 - difference);
+    if (difference < bestDifference) bestDifference = difference, best = element;
+  }
+  return best;
+}
 
 int16_t CEditTool::MoveElements(int16_t mode, CToolController& c, CGeoRef* refs) {
   CPatternData* data = c.GetPatternData();

@@ -24,6 +24,7 @@ namespace {
 
 constexpr int32_t kAlignMemory = 10405;  // the alignment options' file
 constexpr size_t kAlignRecord = 16;
+constexpr float kSamePoint = 0.001f;  // meeting points nearer than this are one
 
 // The kinds a preview carries: lines, arcs, curves, texts and the marks drawn with them.
 bool IsPreviewKind(int16_t kind) {
@@ -96,6 +97,21 @@ void LayOnto(CGeoRef* shape, FPoint s1, FPoint e1, FPoint s2, FPoint e2) {
   g_geometry.RotateElementInPlace(s2.x, s2.y, moved.x, moved.y, e2.x, e2.y, shape);
 }
 
+// The length along `source` from its start s to where it meets `target` again, the
+// meeting looked for from the source's far end (the walk runs from s toward it); 0
+// when they meet only at s, a meeting this near s counting as s.
+float NextMeeting(const CGeoRef& source, const CGeoRef& target, FPoint s) {
+  CGeoRef r1, r2;
+  FPoint first, far;
+  g_geometry.GetEndPoints(source, &r1, &r2, &first, &far);
+  const CGeoRef meet = g_geometry.IntersectExtended(1, source, 1, target, g_geometry.MakePoint(&far.x, &far.y));
+  if (CGeometryEngine::GetComponentCount(meet) == 0) return 0;
+  const FPoint p = PointOfRef(FirstPoint(g_geometry.GetComponents(meet, 1, 1)));
+  if (std::hypot(p.x - s.x, p.y - s.y) < kSamePoint) return 0;
+  const float along = g_geometry.DistanceAlongElement(source, g_geometry.MakePoint(&s.x, &s.y), g_geometry.MakePoint(&p.x, &p.y));
+  return along >= kSamePoint ? along : 0;
+}
+
 }  // namespace
 
 // ---- the command handler's stages of the rotate commands
@@ -121,19 +137,23 @@ int16_t CEditTool::MeasureAlignment(CToolController& c, CGeoRef* refs) {
     leading = 0;
     std::fill(memory.Bytes().begin(), memory.Bytes().end(), uint8_t{0});
   }
-  // With a walked length the elements met along the lines are needed, which the
-  // move along two lines does not choose yet either.
+  // Laid onto line B, line A starts where B starts: s1 meets the target right there.
+  // With a walked length the elements along the lines are curves that may meet again:
+  // the walk is then the length along the source to where it meets the target next.
+  float walked = 0;
   if (std::fabs(memory.Float(2)) >= 0.01f) {
-    c.Note("measuring two lines by a walked length is not available: nothing done");
-    return 1;
+    CGeoRef moved = g_geometry.CloneElement(RunningElement(c, s1, e1));
+    if (!moved.IsEmpty()) {
+      LayOnto(&moved, s1, e1, s2, e2);
+      walked = NextMeeting(moved, RunningElement(c, s2, e2), s2);
+    }
   }
   float d1 = 0, d2 = 0;
   CalcSegmentAngle(s1, e1, &d1);
   CalcSegmentAngle(s2, e2, &d2);
   const double angle = (static_cast<double>(d2) - d1) * 57.29578;
   const double radius = std::hypot(e1.x - s1.x, e1.y - s1.y);
-  // Laid onto line B, line A starts where B starts: s1 meets the target right there.
-  memory.SetFloat(2, 0);
+  memory.SetFloat(2, walked);
   memory.SetFloat(6, static_cast<float>(angle));
   memory.SetFloat(10, static_cast<float>(2 * std::sin(angle / 57.29578 / 2) * radius));
   if (!memory.Write(kAlignMemory, leading)) return 1;

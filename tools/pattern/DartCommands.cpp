@@ -45,13 +45,18 @@ std::string RecordText(const uint8_t* record, size_t at) {
   return std::string(text, strnlen(text, DartRec::kTextSize));
 }
 
-// A value text of the record for the current size; a plain number in the display
-// unit when asked (a text with '[', '*' or '/' is taken as it stands).
+// A value text of the record for the current size, in the display unit when asked:
+// a plain number converted, a formula by the rule of every typed length (its numbers
+// in the unit, its names at their value).
 float EvalText(CToolController& c, const std::string& text, bool displayUnit) {
-  float value = 0;
-  if (c.GetFormula() != nullptr && !text.empty())
-    value = c.GetFormula()->EvaluateText(&c, text.c_str(), static_cast<int>(text.size()), 6);
-  if (displayUnit && text.find_first_of("[*/") == std::string::npos) g_unitSetting.Convert(1, &value);
+  if (c.GetFormula() == nullptr || text.empty()) return 0;
+  const auto evaluate = [&c](const std::string& t) {
+    return c.GetFormula()->EvaluateText(&c, t.c_str(), static_cast<int>(t.size()), 6);
+  };
+  if (displayUnit && text.find_first_of("[*/()") != std::string::npos)
+    return EvaluateTypedLength(text, g_unitSetting, evaluate);
+  float value = evaluate(text);
+  if (displayUnit) g_unitSetting.Convert(1, &value);
   return value;
 }
 

@@ -161,13 +161,21 @@ std::vector<float> CPatternTool::NotchDistances(CToolController& c, const uint8_
       if (column >= 0 && column < static_cast<int>(kColumns))
         value = RecF32(record, kTable + 4 * (static_cast<size_t>(k) * kColumns + static_cast<size_t>(column)));
     } else {
-      // A plain number counts in the display unit; a formula ("[", "*", "/") gives
-      // centimetres as it stands.
+      // Typed in the display unit: a plain number converted, a formula by the rule
+      // of every typed length (its numbers in the unit, its names at their value).
       const char* at = reinterpret_cast<const char*>(record + kTexts + kTextSize * static_cast<size_t>(k));
       const std::string text(at, strnlen(at, kTextSize));
-      if (c.GetFormula() != nullptr && !text.empty())
-        value = c.GetFormula()->EvaluateText(&c, text.c_str(), static_cast<int>(text.size()), 6);
-      if (text.find_first_of("[*/") == std::string::npos) g_unitSetting.Convert(1, &value);
+      const auto evaluate = [&c](const std::string& t) {
+        return c.GetFormula()->EvaluateText(&c, t.c_str(), static_cast<int>(t.size()), 6);
+      };
+      if (c.GetFormula() != nullptr && !text.empty()) {
+        if (text.find_first_of("[*/()") != std::string::npos) {
+          value = EvaluateTypedLength(text, g_unitSetting, evaluate);
+        } else {
+          value = evaluate(text);
+          g_unitSetting.Convert(1, &value);
+        }
+      }
     }
     sum += value;
     d.push_back(sum);

@@ -99,6 +99,31 @@ CGeoRef ElementRef(CToolController& c, int32_t id) {
   return g_geometry.MakeElementFromShape(shape);
 }
 
+// The far end (its second end point) of the piece a cut line names at its end
+// nearer the corner, where a joining piece carries the cut line round the corner;
+// false when the cut line has no link of its own or names none there.
+bool CornerPieceEnd(CToolController& c, const CGeoRef& cutLine, int32_t cutLineId, FPoint corner, FPoint* out) {
+  CShape shape;
+  if (c.GetElement(cutLineId, shape) == 0 || shape.GetType() <= 0) return false;
+  HeapBlock<void> block;
+  if (shape.GetLink(block.out()) != kLinkOutline || !block) return false;
+  const auto* link = static_cast<const uint8_t*>(block.get());
+  CGeoRef r1, r2;
+  FPoint first, second;
+  g_geometry.GetEndPoints(cutLine, &r1, &r2, &first, &second);
+  // The corner slots: two at the start (bytes 4, 8), two at the end (12, 16).
+  const size_t at = Dist(first, corner) <= Dist(second, corner) ? 4 : 12;
+  for (size_t slot : {at, at + 4}) {
+    const int32_t number = RecI32(link, slot);
+    if (number <= 0) continue;
+    const CGeoRef piece = ElementRef(c, PackElementId(number, GetElementIdPiece(cutLineId), 0));
+    if (piece.IsEmpty()) continue;
+    g_geometry.GetEndPoints(piece, &r1, &r2, &first, out);
+    return true;
+  }
+  return false;
+}
+
 // A notch at the corner C of outline element `host`: its mark runs along the
 // neighbour's line at that corner, from where that line meets the host's cut line
 // through C. The corner end (1 or 2) and the mark's vector; false when the host, its
@@ -117,8 +142,15 @@ bool CornerNotch(CToolController& c, int32_t host, FPoint corner, float depth, i
   const int32_t cutLine = PackElementId(GetElementIdNumber(RecI32(link.data(), LinkRec::kId1)), piece, 0);
   const CGeoRef n = ElementRef(c, neighbour), k = ElementRef(c, cutLine);
   if (n.IsEmpty() || k.IsEmpty() || !EdgeLink(c, neighbour, other)) return false;
-  FPoint x;
-  if (!Crossing(n, k, corner, &x) || Dist(x, corner) <= 0) return false;
+  // Where a joining piece takes the cut line round the corner, the mark's line runs
+  // from the corner toward the piece's far end rather than along the neighbour.
+  FPoint x, far;
+  if (CornerPieceEnd(c, k, cutLine, corner, &far) && Dist(far, corner) > 0) {
+    if (!Crossing(k, g_geometry.MakeLineXY(&corner.x, &corner.y, &far.x, &far.y), corner, &x)) return false;
+  } else if (!Crossing(n, k, corner, &x)) {
+    return false;
+  }
+  if (Dist(x, corner) <= 0) return false;
   const FPoint t = Beyond(x, corner, depth);
   *vector = {t.x - corner.x, t.y - corner.y};
   return true;

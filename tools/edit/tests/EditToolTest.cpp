@@ -272,6 +272,53 @@ TEST_F(EditFixture, MoveAlongTwoLinesMeetsAtTheWalkedLength) {
   }
 }
 
+// Measuring two lines with a walked length: the source element laid from line A onto
+// line B meets the target where the walk ends. Line A (0,0)-(1,0) on the line
+// (0,0)-(10,0); line B leans 0.25 rad above the arc about (20,10) from (20,0): laid
+// there, the line cuts the arc again 20 sin 0.25 from its start. The line (40,0)-(50,0)
+// as the target meets it nowhere else; without a walk nothing is walked.
+TEST_F(EditFixture, MeasuringTwoLinesFindsWhereTheWalkEnds) {
+  const float t = 0.25f;
+  struct Row {
+    const char* name;
+    float walk;
+    bool arc;
+    float walked;
+  };
+  const Row rows[] = {
+      {"along an arc", 5, true, 20 * std::sin(t)},
+      {"along a line it leaves", 5, false, 0},
+      {"no walk", 0, true, 0},
+  };
+  PlaceLine(1, {0, 0, 10, 0});
+  const float arc[5] = {20, 10, 10, 270, 360};
+  for (size_t k = 0; k < pieces.size(); ++k) data.Place(5, pieces[k], 1, kGeomArc, arc, nullptr);
+  PlaceLine(6, {40, 0, 50, 0});
+  data.CommitJournalStep(0);
+  const std::string before = PatternStreamBytes(data);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    CParRecord memory(16);
+    memory.SetWord(0, 3);
+    memory.SetFloat(2, row.walk);
+    ASSERT_TRUE(memory.Write(10405, 7));
+    const float x = row.arc ? 20 : 40;
+    CGeoRef in[20] = {};
+    in[0] = Selection({1});
+    in[1] = Points({{0, 0}, {1, 0}});
+    in[2] = Points({{x, 0}, {x + std::cos(t), std::sin(t)}});
+    EXPECT_EQ(g_editTool.RotateElements(1, C(), 2, in), 0);
+    CParRecord measured(16);
+    ASSERT_TRUE(measured.Read(10405));
+    EXPECT_EQ(measured.Word(0), 3) << "the option is kept";
+    EXPECT_NEAR(measured.Float(2), row.walked, 1e-3);
+    EXPECT_NEAR(measured.Float(6), t * 57.29578f, 1e-3);
+    EXPECT_NEAR(measured.Float(10), 2 * std::sin(t / 2), 1e-4);
+    EXPECT_TRUE(PatternStreamBytes(data) == before) << "measuring changes nothing";
+  }
+  std::remove(CParRecord::PathOf(10405).c_str());
+}
+
 TEST_F(EditFixture, AChordLongerThanTheDiameterIsRefused) {
   PlaceLine(1, {1, 0, 3, 0});
   data.CommitJournalStep(0);

@@ -8,8 +8,10 @@
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
+#include "base/UnitSetting.h"
 #include "control/ToolGeometry.h"
 #include "tools/pattern/DartSupport.h"
 #include "tools/pattern/tests/PatternFixture.h"
@@ -67,6 +69,33 @@ class DartsTest : public PatternFixture {
   CPatternTool tool;
   CGeoRef t, cl;
 };
+
+// The centre line's typed length counts in the display unit, a formula's numbers too:
+// "3*2" in millimetres is 0.6 cm, not 6.
+TEST_F(DartsTest, CentreLineLengthCountsInTheDisplayUnit) {
+  const int16_t unit = g_unitSetting.GetUnit();
+  const struct {
+    int16_t unit;
+    const char* text;
+    float cm;
+  } rows[] = {
+      {kUnitMM, "12", 1.2f}, {kUnitMM, "3*2", 0.6f}, {kUnitMM, "30/4", 0.75f},
+      {kUnitMM, "2*(3+4)", 1.4f}, {kUnitCM, "3*2", 6}, {kUnitInch, "10/4", 6.35f},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(std::string(r.text) + " unit " + std::to_string(r.unit));
+    g_unitSetting.SetUnit(r.unit);
+    const CGeoRef picks[2] = {Pt({0, 0}), Pt({10, 0})};
+    CGeoRef lines;
+    const int16_t result =
+        CPatternTool::MakeDartLines(C(), false, g_geometry.MakeCompositeFromArray(picks, 2), r.text, &lines);
+    g_unitSetting.SetUnit(unit);
+    ASSERT_EQ(result, 0);
+    const std::vector<FPoint> v = ComponentVertices(g_geometry, g_geometry.GetComponents(lines, 1, 1));
+    ASSERT_GE(v.size(), 2u);
+    EXPECT_NEAR(Dist(v.front(), v.back()), r.cm, kTol);
+  }
+}
 
 TEST_F(DartsTest, ChainEndsWalkFromTheEndNearTheReference) {
   struct Row {

@@ -94,20 +94,33 @@ TEST_F(NotchListsTest, DistancesAlongAPathOrOnEveryElement) {
   }
 }
 
-// A plain number counts in the display unit, a formula in centimetres: "12" in
-// millimetres is 1.2 cm, "2*3" is 6 cm.
-TEST_F(NotchListsTest, PlainNumbersCountInTheDisplayUnit) {
+// A distance is typed in the display unit, a formula's numbers too: "12" in
+// millimetres is 1.2 cm and so is "2*6"; a parenthesis is no exception.
+TEST_F(NotchListsTest, DistancesCountInTheDisplayUnit) {
   Line(1, 0, 0, 20, 0);
   const int16_t unit = g_unitSetting.GetUnit();
-  g_unitSetting.SetUnit(kUnitMM);
-  WriteDistances({"12", "2*3"}, 1, 0);
-  CGeoRef in[20] = {Picks({{1, {0.5f, 0}}}), Pt(5, 5)};
-  EXPECT_EQ(tool.MatchNotches(C(), 1, in), 0);
-  g_unitSetting.SetUnit(unit);
-  const std::vector<FPoint> got = On(1);
-  ASSERT_EQ(got.size(), 2u);
-  EXPECT_NEAR(got[0].x, 1.2f, kTol);
-  EXPECT_NEAR(got[1].x, 7.2f, kTol);
+  const struct {
+    int16_t unit;
+    std::vector<const char*> texts;
+    std::vector<float> x;
+  } rows[] = {
+      {kUnitMM, {"12", "2*3"}, {1.2f, 1.8f}},
+      {kUnitMM, {"30/4", "(5)", "2*(3+4)"}, {0.75f, 1.25f, 2.65f}},
+      {kUnitCM, {"12", "2*3"}, {12, 18}},
+      {kUnitInch, {"10/4"}, {6.35f}},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(std::string(r.texts.front()) + " unit " + std::to_string(r.unit));
+    for (int32_t n = 2; n <= data.GetMaxElementNumber(); ++n) C().GetModel()->DeleteElementCascade(nullptr, Id(n));
+    g_unitSetting.SetUnit(r.unit);
+    WriteDistances(r.texts, 1, 0);
+    CGeoRef in[20] = {Picks({{1, {0.5f, 0}}}), Pt(5, 5)};
+    EXPECT_EQ(tool.MatchNotches(C(), 1, in), 0);
+    g_unitSetting.SetUnit(unit);
+    const std::vector<FPoint> got = On(1);
+    ASSERT_EQ(got.size(), r.x.size());
+    for (size_t k = 0; k < got.size(); ++k) EXPECT_NEAR(got[k].x, r.x[k], kTol) << k;
+  }
 }
 
 // The sleeve notches: steps 2 and 3 on each of four lines (the pairs), and nothing at

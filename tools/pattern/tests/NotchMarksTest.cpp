@@ -48,6 +48,17 @@ class NotchMarksTest : public PatternFixture {
     r.SetWord(4872, direction);
     ASSERT_TRUE(r.Write(11601));
   }
+  // The cut notches (depth 1, width 0.2) of a pick on element 1 at its corner (20, 0);
+  // the piece's notches then.
+  std::vector<std::vector<uint8_t>> CutNotchesAtTheCorner(std::vector<FPoint>* anchors) {
+    CParRecord corner(12);
+    corner.SetFloat(2, 1.0f);
+    corner.SetFloat(6, 0.2f);
+    EXPECT_TRUE(corner.Write(11804));
+    CGeoRef in[20] = {Pick(1, 20, 0)};
+    EXPECT_EQ(tool.MakeNotchByKind(C(), 12, in), 0);
+    return Records(anchors);
+  }
   CPatternTool tool;
 };
 
@@ -150,14 +161,8 @@ TEST_F(NotchMarksTest, CutNotchesAtASquareCorner) {
   Edge(2, 20, 0, 20, 12, 12, 1, 0);
   Line(11, -1, -1, 21, -1);
   Line(12, 21, -1, 21, 13);
-  CParRecord corner(12);
-  corner.SetFloat(2, 1.0f);
-  corner.SetFloat(6, 0.2f);
-  ASSERT_TRUE(corner.Write(11804));
-  CGeoRef in[20] = {Pick(1, 20, 0)};
-  EXPECT_EQ(tool.MakeNotchByKind(C(), 12, in), 0);
   std::vector<FPoint> anchors;
-  const auto records = Records(&anchors);
+  const auto records = CutNotchesAtTheCorner(&anchors);
   ASSERT_EQ(records.size(), 2u);
   bool onHem = false, onSide = false;
   for (size_t k = 0; k < records.size(); ++k) {
@@ -184,6 +189,39 @@ TEST_F(NotchMarksTest, CutNotchesAtASquareCorner) {
   CGeoRef bare[20] = {Pick(3, 10, 20)};
   EXPECT_EQ(tool.MakeNotchByKind(C(), 12, bare), 0);
   EXPECT_EQ(Records().size(), 2u);
+}
+
+// Where a joining piece carries a cut line round the corner, that edge's notch runs
+// from the corner toward the piece's far end: the side's cut line (21, 0)-(21, 13)
+// names the piece (21, 0)-(23, -2) at its start, so the side's mark meets its cut
+// line on the line from (20, 0) to (23, -2), at (21, -2/3), not at (21, 0). The hem's
+// cut line names no piece: its mark is as at a plain corner.
+TEST_F(NotchMarksTest, CutNotchFollowsTheCutLinesJoiningPiece) {
+  Edge(1, 0, 0, 20, 0, 11, 0, 2);
+  Edge(2, 20, 0, 20, 12, 12, 1, 0);
+  Line(11, -1, -1, 21, -1);
+  Line(13, 21, 0, 23, -2);
+  CShape side;
+  const float p[4] = {21, 0, 21, 13};
+  ASSERT_EQ(side.SetGeometry(kGeomLine, p, nullptr), 0);
+  std::vector<uint8_t> link(LinkRec::kSize39, 0);
+  RecSetI32(link.data(), 0, 2);   // the edge it was made from
+  RecSetI32(link.data(), 4, 13);  // the piece at its start
+  side.SetLink(kLinkOutline, link.data());
+  data.Place(12, piece, 1, side);
+  std::vector<FPoint> anchors;
+  const auto records = CutNotchesAtTheCorner(&anchors);
+  ASSERT_EQ(records.size(), 2u);
+  for (size_t k = 0; k < records.size(); ++k) {
+    const int32_t host = RecI32(records[k].data(), Mark37Rec::kId1);
+    SCOPED_TRACE(host == Id(2) ? "side" : "hem");
+    const FPoint p2 = Vec(records[k], Mark37Rec::kP2);
+    const FPoint want = host == Id(2) ? FPoint{21, -2.0f / 3} : FPoint{20, -1};
+    EXPECT_NEAR(anchors[k].x, 20, kTol);
+    EXPECT_NEAR(anchors[k].y, 0, kTol);
+    EXPECT_NEAR(p2.x, want.x, kTol);
+    EXPECT_NEAR(p2.y, want.y, kTol);
+  }
 }
 
 }  // namespace
