@@ -1,7 +1,8 @@
-// Random selection pushes on beds of the published strip-packing layouts (shirts,
-// trousers): wherever SlideGroupToContact reports 0, Clipper, an independent polygon
-// library, finds no moved piece overlapping a piece left in place deeper than the
-// overlap tolerance, and every moved point lies on the fabric.
+// Random selection pushes and drops on beds of the published strip-packing layouts
+// (shirts, trousers): wherever SlideGroupToContact or BringGroupIntoFabric reports 0,
+// Clipper, an independent polygon library, finds no moved piece overlapping a piece
+// left in place deeper than the overlap tolerance, and every moved point lies on the
+// fabric.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,6 +16,7 @@
 #include "marker/MarkerLayer.h"
 #include "marker/PlacedPiece.h"
 #include "marker/PlacedPieceList.h"
+#include "markertools/BringIntoFabric.h"
 #include "markertools/GroupSlides.h"
 #include "nesting/CollisionTest.h"
 #include "nesting/tests/EsicupLayout.h"
@@ -78,7 +80,49 @@ void PushGroupsAtRandom(const char* instance, uint32_t seed, int pushes) {
   EXPECT_GT(accepted, pushes / 4);
 }
 
+// Selections dropped by a random shift, into neighbours or over the fabric's edges,
+// and brought back; each drop is undone before the next.
+void DropGroupsAtRandom(const char* instance, uint32_t seed, int drops) {
+  const std::string path = std::string(VK_NESTING_DIR) + "/" + instance + "/" + instance + ".xml";
+  if (!std::ifstream(path)) GTEST_SKIP() << "no instance at " << path;
+  const Layout layout = ReadLayout(path);
+  ASSERT_GT(layout.pieces.size(), 20u);
+  PublishedBed published = LayPublishedBed(layout);
+  const std::vector<Outline>& laid = published.laid;
+  CMarkerLayer& layer = published.bed->Layer();
+  const float length = layer.GetLength(), width = layer.GetWidth();
+
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<size_t> pick(0, laid.size() - 1);
+  std::uniform_int_distribution<int> size(1, 3);
+  std::uniform_real_distribution<float> shift(-6, 6);
+  CViewTransform view;
+  int accepted = 0;
+  for (int n = 0; n < drops; ++n) {
+    std::set<size_t> chosen;
+    const int count = size(random);
+    while (int(chosen.size()) < count) chosen.insert(pick(random));
+    const FPoint drop{shift(random), shift(random)};
+    CPlacedPieceList selection;
+    for (size_t i : chosen) {
+      const Outline dropped = Moved(laid[i], drop.x, drop.y);
+      published.pieces[i]->SetOutline(int(dropped.size()), dropped.data());
+      selection.Add(published.pieces[i]);
+    }
+    FPoint d{};
+    const int16_t result = markertools::BringGroupIntoFabric(view, layer, 1, selection, &d, kNoLines, -1);
+    for (size_t i : chosen) published.pieces[i]->SetOutline(int(laid[i].size()), laid[i].data());
+    if (result != 0) continue;
+    ++accepted;
+    SCOPED_TRACE(testing::Message() << instance << " drop " << n << " by " << drop << " back by " << d);
+    ExpectPlacedFreely(laid, chosen, {drop.x + d.x, drop.y + d.y}, length, width);
+  }
+  EXPECT_GT(accepted, drops / 4);
+}
+
 TEST(GroupSlideProperty, ShirtsBed) { PushGroupsAtRandom("shirts", 94, 300); }
 TEST(GroupSlideProperty, TrousersBed) { PushGroupsAtRandom("trousers", 7, 300); }
+TEST(GroupDropProperty, ShirtsBed) { DropGroupsAtRandom("shirts", 94, 200); }
+TEST(GroupDropProperty, TrousersBed) { DropGroupsAtRandom("trousers", 7, 200); }
 
 }  // namespace
