@@ -17,6 +17,7 @@
 #include "nesting/tests/NestingKit.h"
 #include "pattern/Shape.h"
 #include "pattern/ShapeGroup.h"
+#include "testkit/InstanceSamples.h"
 
 using namespace nesting;
 
@@ -248,6 +249,36 @@ TEST(Unfold, CopiesNumberedFromTheNextFreeBlock) {
     EXPECT_EQ(group.GetIdList(1, ids), 0);
     EXPECT_EQ(group.GetIdList(2, ids), 6);
   }
+}
+
+TEST(Unfold, IdsInRecordsMoveIntoTheBlock) {
+  CShapeGroup group;
+  HalfSquare(group, 123);
+  auto notch = std::make_unique<CShape>();
+  notch->m_id = 8;
+  MakeMark37(*notch, 2, 0, 5, 0);
+  group.AddShape(std::move(notch));
+  auto fill = std::make_unique<CShape>();
+  fill->m_id = 9;
+  MakeFill(*fill, 2, 5, {5, 6, 7, 123});
+  group.AddShape(std::move(fill));
+  ASSERT_EQ(UnfoldPiece(group, 123), UnfoldResult::kUnfoldDone);
+
+  const CShape* notchCopy = WithId(group, 1008);
+  ASSERT_NE(notchCopy, nullptr);
+  const auto* mark = static_cast<const uint8_t*>(notchCopy->GetGeomDataPtr());
+  EXPECT_EQ(RecI32(mark, Mark37Rec::kId1), 1005) << "its edge is the mirrored bottom";
+  EXPECT_EQ(RecI32(mark, Mark37Rec::kId2), 1008);
+  float at[2];
+  ASSERT_EQ(notchCopy->GetPoints(at), 1);
+  EXPECT_NEAR(at[0], -2, 1e-4);
+  const CShape* fillCopy = WithId(group, 1009);
+  ASSERT_NE(fillCopy, nullptr);
+  const auto* ids = static_cast<const uint8_t*>(fillCopy->GetGeomDataPtr());
+  const int32_t expected[] = {1005, 1006, 1007, 123};
+  for (size_t k = 0; k < 4; ++k) EXPECT_EQ(RecI32(ids, FillRec::kIds + k * 4), expected[k]) << k;
+  // The originals keep their ids.
+  EXPECT_EQ(RecI32(static_cast<const uint8_t*>(WithId(group, 8)->GetGeomDataPtr()), Mark37Rec::kId1), 5);
 }
 
 TEST(Unfold, NothingToUnfoldAndFailure) {
