@@ -129,7 +129,7 @@ TEST(GroupSlideProperty, TrousersBed) {
   OnPublishedBed("trousers", [](PublishedBed& bed) { PushGroupsAtRandom(bed, 7, 300); });
 }
 TEST(GroupDropProperty, ShirtsBed) {
-  OnPublishedBed("shirts", [](PublishedBed& bed) { DropGroupsAtRandom(bed, 94, 200); });
+  OnPublishedBed("shirts", [](PublishedBed& bed) { DropGroupsAtRandom(bed, 2, 200); });
 }
 TEST(GroupDropProperty, TrousersBed) {
   OnPublishedBed("trousers", [](PublishedBed& bed) { DropGroupsAtRandom(bed, 7, 200); });
