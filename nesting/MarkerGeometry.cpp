@@ -1,9 +1,15 @@
 #include "nesting/MarkerGeometry.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
+#include "base/ElementKinds.h"
 #include "base/GeomKernel.h"
+#include "base/Memory.h"
+#include "base/RecordLayout.h"
 #include "geometry/GeometryEngine.h"
 #include "geometry/PlaneTests.h"
 #include "marker/LayerParts.h"
@@ -12,6 +18,9 @@
 #include "marker/PlacedPiece.h"
 #include "marker/PlacedPieceList.h"
 #include "marker/PlacementGrid.h"
+#include "pattern/PieceOutline.h"
+#include "pattern/Shape.h"
+#include "pattern/ShapeGroup.h"
 #include "polygon/ClipPlane.h"
 
 namespace nesting {
@@ -178,6 +187,88 @@ int16_t OffsetClosedOutline(int count, FPoint* points, float distance) {
   for (int i = 0; i < edges; ++i) points[i] = result[size_t(i)];
   points[edges] = points[0];
   return 0;
+}
+
+namespace {
+
+// Where the two link kinds keep the ids they refer to.
+constexpr size_t kAttachIds[] = {LinkRec::kId1, LinkRec::kStartId, LinkRec::kEndId, LinkRec::kLastId};
+constexpr size_t kOutlineIds[] = {0, 4, 8, 12, 16};
+
+// An id of a mirrored copy's record moved into the copies' block: none (0) and the fold
+// line, which is not copied, stay.
+void MoveIdIntoBlock(uint8_t* rec, size_t at, int32_t foldId, int32_t block) {
+  const int32_t id = RecI32(rec, at);
+  if (id != 0 && id != foldId) RecSetI32(rec, at, id + block);
+}
+
+void MoveRecordIds(CShape& copy, int32_t foldId, int32_t block) {
+  auto* rec = static_cast<uint8_t*>(copy.GetGeomDataPtr());
+  if (rec == nullptr) return;
+  if (copy.GetType() == kGeomTwoArmMark) {
+    MoveIdIntoBlock(rec, Mark37Rec::kId1, foldId, block);
+    RecSetI32(rec, Mark37Rec::kId2, copy.m_id);
+  } else if (copy.GetType() == kGeomFill) {
+    const int count = FillIdCount(rec);
+    for (int k = 0; k < count; ++k) MoveIdIntoBlock(rec, FillRec::kIds + size_t(k) * 4, foldId, block);
+  }
+}
+
+void MoveLinkIds(CShape& copy, int32_t foldId, int32_t block) {
+  HeapBlock<void> link;
+  const int16_t kind = copy.GetLink(link.out());
+  if ((kind != kLinkAttach && kind != kLinkOutline) || !link) return;
+  auto* rec = static_cast<uint8_t*>(link.get());
+  if (kind == kLinkAttach)
+    for (size_t at : kAttachIds) MoveIdIntoBlock(rec, at, foldId, block);
+  else
+    for (size_t at : kOutlineIds) MoveIdIntoBlock(rec, at, foldId, block);
+  copy.SetLink(kind, rec);
+}
+
+}  // namespace
+
+UnfoldResult UnfoldPiece(CShapeGroup& group, int32_t foldId) {
+  const int count = group.GetShapeCount();
+  if (count == 0) return UnfoldResult::kNothingToUnfold;
+  foldId = std::abs(foldId);
+  int32_t largest = 0;
+  CShape* fold = nullptr;
+  for (int i = 0; i < count; ++i) {
+    CShape* shape = group.GetShape(i);
+    if (shape == nullptr) continue;
+    largest = std::max(largest, shape->m_id);
+    if (fold == nullptr && shape->m_id == foldId) fold = shape;
+  }
+  if (fold == nullptr || (fold->GetType() != kGeomLine && fold->GetType() != kGeomPolyline))
+    return UnfoldResult::kNothingToUnfold;
+  CPointArray line;
+  if (!ShapeOutlinePoints(*fold, &line) || line.GetSize() < 2) return UnfoldResult::kNothingToUnfold;
+  const FPoint a = line.GetData()[0], b = line.GetData()[1];
+  const int32_t block = (largest + 1100) / 1000 * 1000;
+
+  for (int i = 0; i < count; ++i) {
+    CShape* shape = group.GetShape(i);
+    if (shape == nullptr) continue;
+    if (shape == fold) {
+      const int16_t kind = shape->GetLinkKind();
+      if (kind == kLinkAttach || kind == kLinkOutline) shape->ClearLink();
+      continue;
+    }
+    if (shape->GetType() == kGeomPieceInfo) continue;
+    auto copy = std::make_unique<CShape>();
+    if (copy->CopyFrom(*shape) != 0) continue;
+    copy->Mirror(3, a, b);
+    copy->m_id = shape->m_id + block;
+    MoveRecordIds(*copy, foldId, block);
+    MoveLinkIds(*copy, foldId, block);
+    group.AddShape(std::move(copy));
+  }
+
+  const CIntArray none;
+  group.SetIdList(1, none);
+  group.SetIdList(2, none);
+  return DetectPieceOutline(group) == 0 ? UnfoldResult::kUnfoldDone : UnfoldResult::kUnfoldFailed;
 }
 
 }  // namespace nesting

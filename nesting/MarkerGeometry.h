@@ -1,7 +1,8 @@
 // Small geometric services of the marker tools, the background drawing and the edit
 // commands: the piece under the pointer, a line clipped to the fabric, one side of two
 // boxes compared, a point moved across the placement grid, a point classified on a
-// segment. Centimetres, degrees; boxes are xmin, ymin, xmax, ymax. No state.
+// segment, a closed outline offset, a half piece completed at its fold line.
+// Centimetres, degrees; boxes are xmin, ymin, xmax, ymax. No state.
 #pragma once
 #include <cstdint>
 
@@ -10,6 +11,7 @@
 class CMarkerLayer;
 class CPlacedPiece;
 class CPlacementRules;
+class CShapeGroup;
 
 namespace nesting {
 
@@ -44,5 +46,20 @@ int16_t ClassifyPointOnSegment(const FPoint& p, const FPoint& a, const FPoint& b
 // their crossing, which mitres the corners. 0; 1 when an edge cannot be made, moved or
 // crossed with its neighbour (parallel neighbours), the list then unchanged.
 int16_t OffsetClosedOutline(int count, FPoint* points, float distance);
+
+// What UnfoldPiece did. Only kUnfoldDone means the piece is whole now: a caller that
+// clears a fold marker tests for it alone.
+enum class UnfoldResult : int16_t {
+  kUnfoldDone,       // the mirrored half was added and the outline ordered anew
+  kNothingToUnfold,  // an empty group, no shape of that id, or one that is no line
+  kUnfoldFailed,     // the copies were added but the whole outline could not be ordered
+};
+// Completes a half piece at its fold line, the line or polyline (its first two points)
+// whose id is |foldId|: every other shape but the piece attributes is mirrored about
+// it into a copy whose id, and the ids its record and link carry (the fold line's
+// excepted), move into the next free block of thousands above the largest id plus 100
+// (largest 123: 1000, largest 950: 2000). The fold line loses its link; both id lists
+// are emptied and the outline is chained anew into list 2.
+UnfoldResult UnfoldPiece(CShapeGroup& group, int32_t foldId);
 
 }  // namespace nesting

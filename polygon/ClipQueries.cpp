@@ -273,6 +273,12 @@ int16_t MeasureOverlapDepth(int16_t direction, int16_t nA, const FPoint* a, int1
   if (yb > 2) yb = 0;
   if (xa > 4) xa = 0;
   if (xb > 4) xb = 0;
+  // A's centre can sit on the common box's edge (a piece laid across a neighbour's
+  // corner); b's centre then tells the way out.
+  if (xa == 0 && ya == 0) {
+    xa = xb;
+    ya = yb;
+  }
   if (xa != 0 && ya != 0) {
     if (xb == xa) ya = 0;
     if (yb == ya) xa = 0;
@@ -282,8 +288,13 @@ int16_t MeasureOverlapDepth(int16_t direction, int16_t nA, const FPoint* a, int1
   if (!allowed) return 0;
   static constexpr FPoint kShifts[4] = {{0, 1000}, {0, -1000}, {1000, 0}, {-1000, 0}};
   const FPoint shift = kShifts[direction - 1];
-  ProbeDepth(inA, shift, nA, a, nB, b, depth);
-  ProbeDepth(inB, {-shift.x, -shift.y}, nA, a, nB, b, depth);
+  // Each probe measures the chord of the overlap through its point; a chord can start
+  // at a corner of either outline at either end, so both ways are probed.
+  const FPoint back{-shift.x, -shift.y};
+  for (const std::vector<FPoint>* from : {&inA, &inB}) {
+    ProbeDepth(*from, shift, nA, a, nB, b, depth);
+    ProbeDepth(*from, back, nA, a, nB, b, depth);
+  }
   return 0;
 }
 

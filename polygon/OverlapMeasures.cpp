@@ -1,5 +1,6 @@
 #include "polygon/OverlapMeasures.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/GeomKernel.h"
@@ -71,6 +72,41 @@ bool EdgesCrossBeyond(const FPoint* a, int countA, const FPoint* b, int countB, 
   return false;
 }
 
+// Whether a stretch of an edge of A between two meetings with B's outline runs deeper
+// than the tolerance inside B. This finds an overlap whose corners all lie near the
+// other outline's edges (a shallow corner either side of a deep crossing), which the
+// corner and crossing tests miss. The slack keeps a cut of exactly the tolerance free.
+bool EdgeStretchReachesIn(const FPoint* a, int countA, const FPoint* b, int countB, const float boxB[4],
+                          float tolerance) {
+  constexpr float kSlack = 0.001f;
+  float cuts[64];
+  for (int i = 0; i + 1 < countA; ++i) {
+    const FPoint& p = a[i];
+    const FPoint& q = a[i + 1];
+    const float dx = q.x - p.x, dy = q.y - p.y, length2 = dx * dx + dy * dy;
+    if (!(length2 > 1e-8f)) continue;
+    if (std::max(p.x, q.x) < boxB[0] || std::min(p.x, q.x) > boxB[2] || std::max(p.y, q.y) < boxB[1] ||
+        std::min(p.y, q.y) > boxB[3])
+      continue;
+    int n = 0;
+    cuts[n++] = 0;
+    for (int j = 0; j + 1 < countB && n + 2 < 64; ++j) {
+      FPoint x;
+      if (IntersectSegments(p, q, b[j], b[j + 1], &x) < 0) continue;
+      cuts[n++] = ((x.x - p.x) * dx + (x.y - p.y) * dy) / length2;
+    }
+    cuts[n++] = 1;
+    std::sort(cuts, cuts + n);
+    for (int k = 0; k + 1 < n; ++k) {
+      const float t = (cuts[k] + cuts[k + 1]) * 0.5f;
+      const FPoint mid{p.x + dx * t, p.y + dy * t};
+      if (PointInPolygon(mid, b, countB) != kPolygonInside) continue;
+      if (DepthInside(mid, b, countB) > tolerance + kSlack) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 int16_t TestOverlapBeyondTolerance(const FPoint* a, int countA, const float boxA[4], const FPoint* b,
@@ -88,6 +124,8 @@ int16_t TestOverlapBeyondTolerance(const FPoint* a, int countA, const float boxA
   if (VertexReachesIn(a, countA, b, countB, t)) return 1;
   if (VertexReachesIn(b, countB, a, countA, t)) return 1;
   if (EdgesCrossBeyond(a, countA, b, countB, t)) return 1;
+  if (EdgeStretchReachesIn(a, countA, b, countB, boxB, t)) return 1;
+  if (EdgeStretchReachesIn(b, countB, a, countA, boxA, t)) return 1;
   const FPoint centreA = BoxCentre(boxA), centreB = BoxCentre(boxB);
   const int s = PointInPolygon(centreA, a, countA) + PointInPolygon(centreB, b, countB);
   if (s > 1 && PointInPolygon(centreB, a, countA) > kPolygonOutside) return 1;

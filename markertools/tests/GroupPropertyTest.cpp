@@ -1,7 +1,8 @@
-// Random selection pushes on beds of the published strip-packing layouts (shirts,
-// trousers): wherever SlideGroupToContact reports 0, Clipper, an independent polygon
-// library, finds no moved piece overlapping a piece left in place deeper than the
-// overlap tolerance, and every moved point lies on the fabric.
+// Random selection pushes and drops on beds of the published strip-packing layouts
+// (shirts, trousers): wherever SlideGroupToContact or BringGroupIntoFabric reports 0,
+// Clipper, an independent polygon library, finds no moved piece overlapping a piece
+// left in place deeper than the overlap tolerance, and every moved point lies on the
+// fabric.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,6 +16,7 @@
 #include "marker/MarkerLayer.h"
 #include "marker/PlacedPiece.h"
 #include "marker/PlacedPieceList.h"
+#include "markertools/BringIntoFabric.h"
 #include "markertools/GroupSlides.h"
 #include "nesting/CollisionTest.h"
 #include "nesting/tests/EsicupLayout.h"
@@ -39,27 +41,38 @@ void ExpectPlacedFreely(const std::vector<Outline>& laid, const std::set<size_t>
   }
 }
 
-void PushGroupsAtRandom(const char* instance, uint32_t seed, int pushes) {
+// The published bed of the instance handed to `run`; skipped without the file.
+template <typename Run>
+void OnPublishedBed(const char* instance, Run run) {
   const std::string path = std::string(VK_NESTING_DIR) + "/" + instance + "/" + instance + ".xml";
   if (!std::ifstream(path)) GTEST_SKIP() << "no instance at " << path;
   const Layout layout = ReadLayout(path);
   ASSERT_GT(layout.pieces.size(), 20u);
   PublishedBed published = LayPublishedBed(layout);
+  run(published);
+}
+
+// One to three different pieces of the bed.
+std::set<size_t> PickPieces(std::mt19937& random, size_t pieces) {
+  std::uniform_int_distribution<size_t> pick(0, pieces - 1);
+  const int count = std::uniform_int_distribution<int>(1, 3)(random);
+  std::set<size_t> chosen;
+  while (int(chosen.size()) < count) chosen.insert(pick(random));
+  return chosen;
+}
+
+void PushGroupsAtRandom(PublishedBed& published, uint32_t seed, int pushes) {
   const std::vector<Outline>& laid = published.laid;
   CMarkerLayer& layer = published.bed->Layer();
   const float length = layer.GetLength(), width = layer.GetWidth();
 
   std::mt19937 random(seed);
-  std::uniform_int_distribution<size_t> pick(0, laid.size() - 1);
-  std::uniform_int_distribution<int> size(1, 3);
   std::uniform_real_distribution<float> angle(0, 2 * float(M_PI));
   const float noLines[3] = {-1, -1, -1};
   CViewTransform view;
   int accepted = 0;
   for (int n = 0; n < pushes; ++n) {
-    std::set<size_t> chosen;
-    const int count = size(random);
-    while (int(chosen.size()) < count) chosen.insert(pick(random));
+    const std::set<size_t> chosen = PickPieces(random, laid.size());
     CPlacedPieceList selection;
     for (size_t i : chosen) selection.Add(published.pieces[i]);
     float box[4];
@@ -72,13 +85,54 @@ void PushGroupsAtRandom(const char* instance, uint32_t seed, int pushes) {
                                          false) != 0)
       continue;
     ++accepted;
-    SCOPED_TRACE(testing::Message() << instance << " push " << n << " by " << d);
+    SCOPED_TRACE(testing::Message() << "push " << n << " by " << d);
     ExpectPlacedFreely(laid, chosen, d, length, width);
   }
   EXPECT_GT(accepted, pushes / 4);
 }
 
-TEST(GroupSlideProperty, ShirtsBed) { PushGroupsAtRandom("shirts", 94, 300); }
-TEST(GroupSlideProperty, TrousersBed) { PushGroupsAtRandom("trousers", 7, 300); }
+// Selections dropped by a random shift, into neighbours or over the fabric's edges,
+// and brought back; each drop is undone before the next.
+void DropGroupsAtRandom(PublishedBed& published, uint32_t seed, int drops) {
+  const std::vector<Outline>& laid = published.laid;
+  CMarkerLayer& layer = published.bed->Layer();
+  const float length = layer.GetLength(), width = layer.GetWidth();
+
+  std::mt19937 random(seed);
+  std::uniform_real_distribution<float> shift(-6, 6);
+  CViewTransform view;
+  int accepted = 0;
+  for (int n = 0; n < drops; ++n) {
+    const std::set<size_t> chosen = PickPieces(random, laid.size());
+    const FPoint drop{shift(random), shift(random)};
+    CPlacedPieceList selection;
+    for (size_t i : chosen) {
+      const Outline dropped = Moved(laid[i], drop.x, drop.y);
+      published.pieces[i]->SetOutline(int(dropped.size()), dropped.data());
+      selection.Add(published.pieces[i]);
+    }
+    FPoint d{};
+    const int16_t result = markertools::BringGroupIntoFabric(view, layer, 1, selection, &d, kNoLines, -1);
+    for (size_t i : chosen) published.pieces[i]->SetOutline(int(laid[i].size()), laid[i].data());
+    if (result != 0) continue;
+    ++accepted;
+    SCOPED_TRACE(testing::Message() << "drop " << n << " by " << drop << " back by " << d);
+    ExpectPlacedFreely(laid, chosen, {drop.x + d.x, drop.y + d.y}, length, width);
+  }
+  EXPECT_GT(accepted, drops / 4);
+}
+
+TEST(GroupSlideProperty, ShirtsBed) {
+  OnPublishedBed("shirts", [](PublishedBed& bed) { PushGroupsAtRandom(bed, 94, 300); });
+}
+TEST(GroupSlideProperty, TrousersBed) {
+  OnPublishedBed("trousers", [](PublishedBed& bed) { PushGroupsAtRandom(bed, 7, 300); });
+}
+TEST(GroupDropProperty, ShirtsBed) {
+  OnPublishedBed("shirts", [](PublishedBed& bed) { DropGroupsAtRandom(bed, 2, 200); });
+}
+TEST(GroupDropProperty, TrousersBed) {
+  OnPublishedBed("trousers", [](PublishedBed& bed) { DropGroupsAtRandom(bed, 7, 200); });
+}
 
 }  // namespace

@@ -1,12 +1,23 @@
 // The marker geometry services: the piece under the pointer, lines clipped to the
-// fabric, box sides, moves across the placement grid and points on a segment.
+// fabric, box sides, moves across the placement grid, points on a segment, outline
+// offsets and a half piece unfolded.
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "base/ElementKinds.h"
+#include "base/Memory.h"
+#include "base/RecordLayout.h"
 
 #include "marker/LayerParts.h"
 #include "marker/MarkerLayer.h"
 #include "marker/PlacedPiece.h"
 #include "nesting/MarkerGeometry.h"
 #include "nesting/tests/NestingKit.h"
+#include "pattern/Shape.h"
+#include "pattern/ShapeGroup.h"
+#include "testkit/InstanceSamples.h"
 
 using namespace nesting;
 
@@ -165,6 +176,138 @@ TEST(OutlineOffset, MitredCornersAndParallelNeighbours) {
   const Outline before = spike;
   EXPECT_EQ(OffsetClosedOutline(int(spike.size()), spike.data(), -1), 1);
   EXPECT_EQ(spike, before);
+}
+
+}  // namespace
+
+namespace {
+
+std::unique_ptr<CShape> LineShape(int32_t id, FPoint a, FPoint b, int16_t type = kGeomLine) {
+  auto shape = std::make_unique<CShape>();
+  shape->m_id = id;
+  const float p[] = {a.x, a.y, b.x, b.y};
+  const int16_t n = 2;
+  EXPECT_EQ(shape->SetGeometry(type, p, &n), 0);
+  return shape;
+}
+
+// The right half of a 10 x 10 square folded at x = 0: bottom 5, right 6, top 7 (the
+// top a polyline), the fold line `foldId` on the left; the bottom edge is part of the
+// outline by its link, which names the right edge and the fold line.
+void HalfSquare(CShapeGroup& group, int32_t foldId, int16_t foldType = kGeomLine) {
+  auto bottom = LineShape(5, {0, 0}, {5, 0});
+  uint8_t link[LinkRec::kSize39] = {};
+  RecSetI32(link, 0, 6);
+  RecSetI32(link, 4, foldId);
+  bottom->SetLink(kLinkOutline, link);
+  group.AddShape(std::move(bottom));
+  group.AddShape(LineShape(6, {5, 0}, {5, 10}));
+  group.AddShape(LineShape(7, {5, 10}, {0, 10}, kGeomPolyline));
+  auto fold = LineShape(foldId, {0, 10}, {0, 0}, foldType);
+  fold->SetLink(kLinkOutline, link);
+  group.AddShape(std::move(fold));
+}
+
+const CShape* WithId(const CShapeGroup& group, int32_t id) {
+  for (int i = 0; i < group.GetShapeCount(); ++i)
+    if (group.GetShape(i)->m_id == id) return group.GetShape(i);
+  return nullptr;
+}
+
+TEST(Unfold, CopiesNumberedFromTheNextFreeBlock) {
+  struct Row {
+    int32_t foldId;
+    int32_t block;
+  } rows[] = {{123, 1000}, {-123, 1000}, {950, 2000}, {1900, 3000}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.foldId);
+    CShapeGroup group;
+    HalfSquare(group, std::abs(row.foldId));
+    CIntArray stale;
+    stale.Add(1);
+    group.SetIdList(1, stale);
+    ASSERT_EQ(UnfoldPiece(group, row.foldId), UnfoldResult::kUnfoldDone);
+    // Three mirrored edges, no copy of the fold line.
+    EXPECT_EQ(group.GetShapeCount(), 7);
+    EXPECT_EQ(WithId(group, std::abs(row.foldId) + row.block), nullptr);
+    const CShape* bottom = WithId(group, 5 + row.block);
+    ASSERT_NE(bottom, nullptr);
+    float box[4];
+    ASSERT_TRUE(bottom->GetBoundingBox(box));
+    EXPECT_NEAR(box[0], -5, 1e-4);
+    EXPECT_NEAR(box[2], 0, 1e-4);
+    ASSERT_NE(WithId(group, 7 + row.block), nullptr);
+    EXPECT_EQ(WithId(group, 7 + row.block)->GetType(), kGeomPolyline);
+    // The copy's link names the copied right edge; the fold line keeps its id.
+    HeapBlock<void> link;
+    ASSERT_EQ(bottom->GetLink(link.out()), kLinkOutline);
+    EXPECT_EQ(RecI32(static_cast<uint8_t*>(link.get()), 0), 6 + row.block);
+    EXPECT_EQ(RecI32(static_cast<uint8_t*>(link.get()), 4), std::abs(row.foldId));
+    EXPECT_FALSE(IsLinkKind(WithId(group, std::abs(row.foldId))->GetLinkKind()));
+    // The outline of the whole square, chained anew; list 1 emptied.
+    CIntArray ids;
+    EXPECT_EQ(group.GetIdList(1, ids), 0);
+    EXPECT_EQ(group.GetIdList(2, ids), 6);
+  }
+}
+
+TEST(Unfold, IdsInRecordsMoveIntoTheBlock) {
+  CShapeGroup group;
+  HalfSquare(group, 123);
+  auto notch = std::make_unique<CShape>();
+  notch->m_id = 8;
+  MakeMark37(*notch, 2, 0, 5, 0);
+  group.AddShape(std::move(notch));
+  auto fill = std::make_unique<CShape>();
+  fill->m_id = 9;
+  MakeFill(*fill, 2, 5, {5, 6, 7, 123});
+  group.AddShape(std::move(fill));
+  ASSERT_EQ(UnfoldPiece(group, 123), UnfoldResult::kUnfoldDone);
+
+  const CShape* notchCopy = WithId(group, 1008);
+  ASSERT_NE(notchCopy, nullptr);
+  const auto* mark = static_cast<const uint8_t*>(notchCopy->GetGeomDataPtr());
+  EXPECT_EQ(RecI32(mark, Mark37Rec::kId1), 1005) << "its edge is the mirrored bottom";
+  EXPECT_EQ(RecI32(mark, Mark37Rec::kId2), 1008);
+  float at[2];
+  ASSERT_EQ(notchCopy->GetPoints(at), 1);
+  EXPECT_NEAR(at[0], -2, 1e-4);
+  const CShape* fillCopy = WithId(group, 1009);
+  ASSERT_NE(fillCopy, nullptr);
+  const auto* ids = static_cast<const uint8_t*>(fillCopy->GetGeomDataPtr());
+  const int32_t expected[] = {1005, 1006, 1007, 123};
+  for (size_t k = 0; k < 4; ++k) EXPECT_EQ(RecI32(ids, FillRec::kIds + k * 4), expected[k]) << k;
+  // The originals keep their ids.
+  EXPECT_EQ(RecI32(static_cast<const uint8_t*>(WithId(group, 8)->GetGeomDataPtr()), Mark37Rec::kId1), 5);
+}
+
+TEST(Unfold, NothingToUnfoldAndFailure) {
+  CShapeGroup empty;
+  EXPECT_EQ(UnfoldPiece(empty, 1), UnfoldResult::kNothingToUnfold);
+
+  CShapeGroup noSuchId;
+  HalfSquare(noSuchId, 123);
+  EXPECT_EQ(UnfoldPiece(noSuchId, 124), UnfoldResult::kNothingToUnfold);
+  EXPECT_EQ(noSuchId.GetShapeCount(), 4);
+
+  // A fold line of another kind: left as it was.
+  CShapeGroup point;
+  HalfSquare(point, 123);
+  auto mark = std::make_unique<CShape>();
+  mark->m_id = 200;
+  const float p[] = {0, 5};
+  const int16_t one = 1;
+  ASSERT_EQ(mark->SetGeometry(kGeomPoint, p, &one), 0);
+  point.AddShape(std::move(mark));
+  EXPECT_EQ(UnfoldPiece(point, 200), UnfoldResult::kNothingToUnfold);
+  EXPECT_EQ(point.GetShapeCount(), 5);
+
+  // A lone edge and its mirror image make no closed outline.
+  CShapeGroup open;
+  open.AddShape(LineShape(1, {0, 0}, {5, 3}));
+  open.AddShape(LineShape(2, {0, -2}, {0, 8}));
+  EXPECT_EQ(UnfoldPiece(open, 2), UnfoldResult::kUnfoldFailed);
+  EXPECT_EQ(open.GetShapeCount(), 3);
 }
 
 }  // namespace

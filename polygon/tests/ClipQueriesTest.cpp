@@ -207,6 +207,14 @@ TEST(OverlapDepth, Table) {
       {"equal widths overlapping by 1 along y", Rect(0, 0, 10, 5), Rect(0, 4, 10, 12), {0, 1, 0, 0}},
       {"apart", Rect(0, 0, 10, 5), Rect(20, 0, 30, 5), {0, 0, 0, 0}},
       {"sharing an edge", Rect(0, 0, 10, 5), Rect(10, 0, 20, 5), {0, 0, 0, 0}},
+      // A's centre lies on the common box's right side, so only B's centre shows the way
+      // out; the deepest chord runs down from A's corner to A's bottom edge.
+      {"a trapezoid across a chamfered corner",
+       {{57.868629f, 36.978748f}, {65.868629f, 36.978748f}, {64.868629f, 37.978748f},
+        {58.868629f, 37.978748f}, {57.868629f, 36.978748f}},
+       {{57.868629f, 35}, {61.868629f, 35}, {61.868629f, 37}, {60.868629f, 38}, {57.868629f, 38},
+        {57.868629f, 35}},
+       {1, 0, 0, 0}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

@@ -34,6 +34,12 @@ TEST(OverlapBeyondTolerance, FiguresBothWaysRound) {
   const Outline arrow{{9.95f, -3}, {9.95f, 3}, {20, 0}, {9.95f, -3}};
   // An L whose box centre lies inside the other square: the shortcut alone finds it.
   const Outline lShape{{0, 0}, {4, 0}, {4, 1}, {1, 1}, {1, 4}, {0, 4}, {0, 0}};
+  // A 1 cm deep overlap whose every corner lies within 0.05 of the other's edges: only
+  // the stretches of the edges between the crossings run deep.
+  const Outline trapezoid{{57.868629f, 36.978748f}, {65.868629f, 36.978748f}, {64.868629f, 37.978748f},
+                          {58.868629f, 37.978748f}, {57.868629f, 36.978748f}};
+  const Outline chamfered{{57.868629f, 35}, {61.868629f, 35}, {61.868629f, 37}, {60.868629f, 38},
+                          {57.868629f, 38}, {57.868629f, 35}};
   const std::vector<ToleranceCase> cases = {
       {"sharing an edge, 0.01", Box(0, 0, 1, 1), Box(1, 0, 2, 1), 0.01f, 0},
       {"sharing an edge, 0.1", Box(0, 0, 1, 1), Box(1, 0, 2, 1), 0.1f, 0},
@@ -49,6 +55,7 @@ TEST(OverlapBeyondTolerance, FiguresBothWaysRound) {
       {"the same crossing, 0.01", spikeA, arrow, 0.01f, 1},
       {"small square in the L's corner", Box(0.5f, 0.5f, 0.9f, 0.9f),
        lShape, 0.1f, 1},
+      {"corners near the edges, deep between them", trapezoid, chamfered, 0.05f, 1},
   };
   for (const ToleranceCase& c : cases) {
     SCOPED_TRACE(c.what);
