@@ -263,14 +263,14 @@ int16_t DistanceToObstacles(const LineEquation& line, const FPoint* chain, int c
                             int obstacleCount, const FPoint band[4], float* travel, FPoint edge[2]) {
   constexpr float kTolerance = 0.0001f;
   int16_t lowered = 0;
-  BandRuns runs;
+  thread_local BandRunBuffer runs;
   for (int o = 0; o < obstacleCount; ++o) {
     const SlideObstacle& obstacle = obstacles[o];
     if (obstacle.count < 2) continue;
     const int16_t n = SplitOutlineByBand(obstacle.points, int16_t(obstacle.count), band, &runs);
-    const FPoint* run = runs.points.get();
+    const FPoint* run = runs.points.data();
     for (int r = 0; r < n; ++r) {
-      const int runCount = runs.counts.get()[r];
+      const int runCount = runs.counts[static_cast<size_t>(r)];
       const float keptTravel = *travel;
       const FPoint keptEdge[2] = {edge[0], edge[1]};
       // Only a piece that really cuts into the obstacle passes through it; a chain that

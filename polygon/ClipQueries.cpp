@@ -325,10 +325,12 @@ int16_t HandOut(const std::vector<FPoint>& points, const std::vector<int16_t>& c
 
 }  // namespace
 
-int16_t SplitOutlineByBand(const FPoint* points, int16_t n, const FPoint q[4], FPoint** runPoints,
-                           int16_t** runCounts) {
-  *runPoints = nullptr;
-  *runCounts = nullptr;
+int16_t SplitOutlineByBand(const FPoint* points, int16_t n, const FPoint q[4], BandRunBuffer* out) {
+  std::vector<FPoint>& gathered = out->points;
+  std::vector<int16_t>& counts = out->counts;
+  gathered.clear();
+  counts.clear();
+  out->runs = 0;
   if (n < 1) return 0;
   LineEquation u, v;
   if (CalcLineEquation(q[2], q[3], &u) != 0 || CalcLineEquation(q[0], q[1], &v) != 0) return 0;
@@ -337,10 +339,15 @@ int16_t SplitOutlineByBand(const FPoint* points, int16_t n, const FPoint q[4], F
   const int16_t s1 = ClassifySideOfLine(points, n, u);
   const int16_t s2 = ClassifySideOfLine(points, n, v);
   if (s1 == 0 || s2 == 2) return 0;
-  if (s1 == 2 && s2 == 0)
-    return HandOut(std::vector<FPoint>(points, points + n), {n}, runPoints, runCounts);
+  if (s1 == 2 && s2 == 0) {
+    gathered.assign(points, points + n);
+    counts.push_back(n);
+    return out->runs = 1;
+  }
 
-  std::vector<std::pair<int, int>> runs;
+  // Kept between calls: a drag event slides against many obstacles and allocates once.
+  thread_local std::vector<std::pair<int, int>> runs;
+  runs.clear();
   int open = -1;
   int r = BandState(points[0], u, v);
   if (r == 0) open = 0;
@@ -376,26 +383,35 @@ int16_t SplitOutlineByBand(const FPoint* points, int16_t n, const FPoint q[4], F
   }
   if (runs.empty()) return 0;
 
-  std::vector<FPoint> gathered;
-  std::vector<int16_t> counts;
   for (const auto& [start, end] : runs) {
     gathered.insert(gathered.end(), points + start, points + end + 1);
     counts.push_back(static_cast<int16_t>(end - start + 1));
   }
-  const FPoint& first = gathered.front();
-  const FPoint& last = gathered.back();
+  const FPoint first = gathered.front();
+  const FPoint last = gathered.back();
   if (counts.size() >= 2 && PointsCoincide(first.x, first.y, last.x, last.y, kNear)) {
     // One run across the closing point: the last run, then the first without its start.
     const size_t lastCount = static_cast<size_t>(counts.back());
     const size_t firstCount = static_cast<size_t>(counts.front());
-    std::vector<FPoint> joined(gathered.end() - lastCount, gathered.end());
-    joined.insert(joined.end(), gathered.begin() + 1, gathered.begin() + firstCount);
-    joined.insert(joined.end(), gathered.begin() + firstCount, gathered.end() - lastCount);
-    gathered = std::move(joined);
+    thread_local std::vector<FPoint> joined;
+    joined.assign(gathered.end() - static_cast<std::ptrdiff_t>(lastCount), gathered.end());
+    joined.insert(joined.end(), gathered.begin() + 1, gathered.begin() + static_cast<std::ptrdiff_t>(firstCount));
+    joined.insert(joined.end(), gathered.begin() + static_cast<std::ptrdiff_t>(firstCount),
+                  gathered.end() - static_cast<std::ptrdiff_t>(lastCount));
+    gathered.swap(joined);
     counts.front() = static_cast<int16_t>(lastCount + firstCount - 1);
     counts.pop_back();
   }
-  return HandOut(gathered, counts, runPoints, runCounts);
+  return out->runs = static_cast<int16_t>(counts.size());
+}
+
+int16_t SplitOutlineByBand(const FPoint* points, int16_t n, const FPoint q[4], FPoint** runPoints,
+                           int16_t** runCounts) {
+  *runPoints = nullptr;
+  *runCounts = nullptr;
+  thread_local BandRunBuffer buffer;
+  if (SplitOutlineByBand(points, n, q, &buffer) == 0) return 0;
+  return HandOut(buffer.points, buffer.counts, runPoints, runCounts);
 }
 
 int16_t SplitOutlineByBand(const FPoint* points, int16_t n, const FPoint q[4], BandRuns* out) {

@@ -80,3 +80,12 @@ struct BandRuns {
   int16_t runs = 0;
 };
 int16_t SplitOutlineByBand(const FPoint* points, int16_t n, const FPoint q[4], BandRuns* out);
+
+// The same runs into vectors the caller keeps from call to call, so that repeated
+// splits (a slide against every obstacle of a drag event) reuse their memory.
+struct BandRunBuffer {
+  std::vector<FPoint> points;
+  std::vector<int16_t> counts;
+  int16_t runs = 0;
+};
+int16_t SplitOutlineByBand(const FPoint* points, int16_t n, const FPoint q[4], BandRunBuffer* out);
