@@ -31,6 +31,8 @@ constexpr size_t kPaMaxStoreBytes = static_cast<size_t>(kPaMaxBlocks) * kPaBlock
 constexpr int kPaMaxPoints = 32767;
 constexpr size_t kPaDataBufferBytes = (static_cast<size_t>(kPaMaxPoints) + 12) * 8;
 constexpr size_t kPaCompanionBufferBytes = 24 + 32767;
+// Record numbers are 16-bit.
+constexpr int kPaMaxRecords = 32767;
 
 // Companion pairs: the extensions and the data file version above which the head's
 // four fill counters are stored in a form of a later program.
@@ -151,6 +153,20 @@ class CPaFileStore {
   static int GetRecordBounds(int kind, std::span<const uint8_t> data, std::span<const uint8_t> companion,
                              CBoundBox* box);
   const CReadError& RecordError() const { return m_recordError; }
+
+  // -- editing (in memory only; nothing is written back to the files)
+  // Marks record n deleted (its type negated). 0 done or already deleted or empty,
+  // 1 for a number outside 1 to the record count.
+  int DeleteRecord(int n);
+  // Stores a record of `type` from the caller's entry (attribute fields filled),
+  // data and companion, in an empty entry with room or behind the last one; its
+  // number through *n, or 0 when nothing was stored: a degenerate box (below 0.0001
+  // both ways; points, texts and piece attributes excepted), a type without a data
+  // length, or a failing write (the store then as it was).
+  int AddRecord(int type, uint8_t* entry, std::span<uint8_t> data, std::span<uint8_t> companion, int* n);
+  // The data length of `type` and where it goes: mode 2 into empty entry *n, mode 3
+  // appended. 0, or 1 for a type without a data length (outputs not set).
+  int FindRecordRoom(int type, std::span<const uint8_t> companion, int16_t* length, int* mode, int* n);
   int WriteCount(int store) const { return store == 1 ? m_indexWrites : m_dataWrites; }
 
  protected:

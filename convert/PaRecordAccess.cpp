@@ -105,8 +105,8 @@ int CPaFileStore::AccessIndexEntry(int mode, uint8_t* entry, int* n, int16_t* bl
   }
   if (mode == 3) {
     const int number = kPaEntriesPerBlock * m_lastIndexBlock + (m_indexFill - kPaEntrySize) / kPaEntrySize + 1;
-    if (number > kPaMaxPoints) {
-      RecordFailed("record number", 0, number, kPaMaxPoints);
+    if (number > kPaMaxRecords) {
+      RecordFailed("record number", 0, number, kPaMaxRecords);
       return 1;
     }
     int16_t b, o;
@@ -114,8 +114,8 @@ int CPaFileStore::AccessIndexEntry(int mode, uint8_t* entry, int* n, int16_t* bl
     *n = number;
     return 0;
   }
-  if (*n < 1 || *n > kPaMaxPoints) {
-    RecordFailed("record number", 0, *n, kPaMaxPoints);
+  if (*n < 1 || *n > kPaMaxRecords) {
+    RecordFailed("record number", 0, *n, kPaMaxRecords);
     return 1;
   }
   int16_t b = static_cast<int16_t>(*n / kPaEntriesPerBlock);
