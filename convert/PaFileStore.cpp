@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "base/FileBytes.h"
 
@@ -181,6 +182,15 @@ int CPaFileStore::ReadPairHeaders(int pair, const char* folder, const char* path
   // Both files are read whole and only read: a read-only pair reads as well.
   if (!ReadWholeFile(CompanionPath(folder, path, kind->indexExt).c_str(), index, false)) return kCannotOpen;
   if (!ReadWholeFile(CompanionPath(folder, path, kind->dataExt).c_str(), data, false)) return kCannotOpen;
+  return ReadPairBytes(pair, std::move(index), std::move(data), header);
+}
+
+int CPaFileStore::ReadPairBytes(int pair, std::vector<uint8_t> index, std::vector<uint8_t> data,
+                                uint8_t* header) {
+  m_error = CReadError{};
+  m_pending = false;
+  const CPaPairKind* kind = PaPairKind(pair);
+  if (kind == nullptr) return kCannotOpen;
 
   CByteReader in(index);
   in.SetContext("index file");
@@ -255,11 +265,12 @@ int CPaFileStore::ReadPairHeaders(int pair, const char* folder, const char* path
   if (lastIndex < 0) return refuse("last index block", kHeadLastIndexBlock, lastIndex, 0);
   if (indexFill < 0 || indexFill > kPaBlockSize)
     return refuse("index fill position", kHeadIndexFill, indexFill, kPaBlockSize);
-  if (Position(lastIndex, indexFill) < entriesEnd)
-    return refuse("index fill position", kHeadIndexFill, Position(lastIndex, indexFill), entriesEnd);
   if (Position(lastIndex, indexFill) > static_cast<int64_t>(index.size()))
     return refuse("last index block", kHeadLastIndexBlock, lastIndex,
                   static_cast<int64_t>(index.size()) / kPaBlockSize);
+  // The next entry goes right behind the last record: an append numbers it from here.
+  if (Position(lastIndex, indexFill) != entriesEnd)
+    return refuse("index fill position", kHeadIndexFill, Position(lastIndex, indexFill), entriesEnd);
   if (lastData < 1) return refuse("last data block", kHeadLastDataBlock, lastData, 1);
   if (dataFill < 0 || dataFill > kPaBlockSize)
     return refuse("data fill position", kHeadDataFill, dataFill, kPaBlockSize);

@@ -94,6 +94,8 @@ class CPaFileStore {
   // The head, data file header and header record into the store (header record copy
   // into `header`, kPaHeaderRecordSize bytes). Both files are read whole, read-only.
   int ReadPairHeaders(int pair, const char* folder, const char* path, uint8_t* header);
+  // ReadPairHeaders over the bytes of the two files (taken over by the store).
+  int ReadPairBytes(int pair, std::vector<uint8_t> index, std::vector<uint8_t> data, uint8_t* header);
   // The blocks of the pair whose headers were accepted last.
   int LoadPair(int pair, const char* folder, const char* path);
   // Why the last pair was refused: the file (in the context), the field and offset.
