@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/FileBytes.h"
+#include "convert/PaNotchGrouper.h"
 
 namespace {
 constexpr CPaPairKind kPairs[2] = {{".pa1", ".pa2", 112}, {".mk1", ".mk2", 173}};
@@ -86,9 +87,15 @@ int PaHeaderField(int mode, int field, int offset, int length, uint8_t* buffer, 
   return 0;
 }
 
-CPaFileStore::CPaFileStore() { SetBufferState(1); }
+CPaFileStore::CPaFileStore() {
+  SetBufferState(1);
+  m_notchGrouper = new CPaNotchGrouper(this);
+}
 
-CPaFileStore::~CPaFileStore() { SetBufferState(0); }
+CPaFileStore::~CPaFileStore() {
+  SetBufferState(0);
+  delete m_notchGrouper;
+}
 
 const char* CPaFileStore::GetSizeName(int slot) const {
   return slot >= 0 && slot < kPaSizeSlots ? m_sizeNames[slot] : "";

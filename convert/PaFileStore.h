@@ -69,6 +69,8 @@ void PaPutI16(uint8_t* p, int16_t v);
 float PaGetF32(const uint8_t* p);
 void PaPutF32(uint8_t* p, float v);
 
+class CPaNotchGrouper;
+
 class CPaFileStore {
  public:
   CPaFileStore();
@@ -117,6 +119,7 @@ class CPaFileStore {
   void SetPieceCount(int count) { m_pieceCount = count; }
   const uint8_t* GetHeaderRecord() const { return m_header; }
   const uint8_t* GetHead() const { return m_head; }
+  CPaNotchGrouper* GetNotchGrouper() { return m_notchGrouper; }
 
   // Working fill state.
   int16_t LastIndexBlock() const { return m_lastIndexBlock; }
@@ -160,6 +163,8 @@ class CPaFileStore {
   // Marks record n deleted (its type negated). 0 done or already deleted or empty,
   // 1 for a number outside 1 to the record count.
   int DeleteRecord(int n);
+  // Takes back a deletion made by DeleteRecord (the type made positive again).
+  int RestoreRecord(int n);
   // Stores a record of `type` from the caller's entry (attribute fields filled),
   // data and companion, in an empty entry with room or behind the last one; its
   // number through *n, or 0 when nothing was stored: a degenerate box (below 0.0001
@@ -195,6 +200,7 @@ class CPaFileStore {
   int m_dataWrites = 0;
   uint8_t m_colours[kPaColourAreaBytes] = {};
   int m_pieceCount = 0;
+  CPaNotchGrouper* m_notchGrouper = nullptr;  // owned
 
  private:
   void WriteHeadCounters();

@@ -1,5 +1,6 @@
 // Editing the loaded store: deleting records and adding one where there is room.
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "convert/PaFileStore.h"
@@ -33,6 +34,20 @@ int CPaFileStore::DeleteRecord(int n) {
   if (AccessIndexEntry(2, entry, &n, &block, &offset, &length) != 0) return 1;
   ++m_deletedCount;
   --m_liveCount;
+  return 0;
+}
+
+int CPaFileStore::RestoreRecord(int n) {
+  if (n < 1 || n > m_recordCount) return 1;
+  uint8_t entry[kPaEntrySize];
+  int16_t block, offset, length;
+  if (AccessIndexEntry(1, entry, &n, &block, &offset, &length) != 0) return 1;
+  const int16_t type = PaGetI16(entry + kPaEntryType);
+  if (type >= 0 || type == INT16_MIN) return 0;
+  PaPutI16(entry + kPaEntryType, static_cast<int16_t>(-type));
+  if (AccessIndexEntry(2, entry, &n, &block, &offset, &length) != 0) return 1;
+  --m_deletedCount;
+  ++m_liveCount;
   return 0;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "convert/PaFileStore.h"
+#include "convert/PaNotchGrouper.h"
 
 namespace {
 
@@ -57,7 +58,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
       CBoundBox box;
       CPaFileStore::GetRecordBounds(PaGetI16(entry), g_data, g_companion, &box);
     }
-    // The edits of the notch grouping: a few records deleted, a mark added.
+    const int live = store.GetLiveCount();
+    store.GetNotchGrouper()->Run(0);
+    if (store.GetLiveCount() > live) Fault("the grouping added more marks than it took drawings");
+    if (store.GetDeletedCount() < 0 || store.GetDeletedCount() > store.GetRecordCount())
+      Fault("a deleted count beyond the records");
+    // More edits: a few records deleted, a mark added.
     for (int n = 1; n <= count && n <= 4; ++n) store.DeleteRecord(n);
     const float mark[5] = {1, 1, 1, 2, 0};
     std::memset(g_data.data(), 0, 64);
