@@ -32,8 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   std::vector<uint8_t> data(bytes + 4 + indexSize, bytes + size);
   const size_t indexBytes = index.size(), dataBytes = data.size();
 
-  CPaFileStore store;
   for (int pair = 1; pair <= 2; ++pair) {
+    CPaFileStore store;
     uint8_t header[kPaHeaderRecordSize];
     const int result = store.ReadPairBytes(pair, index, data, header);
     if (result == CPaFileStore::kDamaged) {
