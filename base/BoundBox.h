@@ -29,12 +29,13 @@ class CBoundBox {
   // they are (an empty box stays empty). Any archive with IsStoring, Read(void*, n)
   // and Write(const void*, n) serves, the platform's CArchive and the readers of
   // archived files alike; a short read leaves what the archive reads for missing
-  // bytes, so the caller checks its archive's error.
+  // bytes, so the caller checks its archive's error. A load-only archive (a file
+  // reader's) needs no Write.
   template <class Archive>
   void Serialize(Archive& ar) {
     float v[4] = {xmin, ymin, xmax, ymax};
     if (ar.IsStoring()) {
-      ar.Write(v, sizeof v);
+      if constexpr (requires { ar.Write(v, sizeof v); }) ar.Write(v, sizeof v);
       return;
     }
     ar.Read(v, sizeof v);

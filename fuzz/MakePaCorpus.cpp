@@ -1,11 +1,13 @@
-// Writes the seeds of pa_pair_fuzz into the folder given: pairs of the test-side writer
-// (a record of every kind, records across block ends, many records, a later version).
+// Writes the seeds of pa_pair_fuzz and pa3_file_fuzz into the two folders given: pairs of
+// the test-side writer (a record of every kind, records across block ends, many records,
+// a later version) and ".pa3" files (the sample, with both format escapes, no pieces).
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "convert/tests/Pa3TestWriter.h"
 #include "convert/tests/PaTestWriter.h"
 
 namespace {
@@ -21,8 +23,8 @@ void Seed(const std::string& folder, const char* name, const CPaTestPair& pair) 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: make_pa_corpus <folder>\n");
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: make_pa_corpus <pair folder> <pa3 folder>\n");
     return 2;
   }
   const std::string folder = argv[1];
@@ -41,5 +43,19 @@ int main(int argc, char** argv) {
   many.deleted = 1;
   PaSetEntry(many.records[5], 0, -3);
   Seed(folder, "many-records", many);
+
+  const std::string pa3 = argv[2];
+  CPa3File sample;
+  FillPa3Sample(sample);
+  SavePa3File(sample, pa3 + "/sample");
+  sample.formatA = 2;
+  sample.formatB = 0;
+  SavePa3File(sample, pa3 + "/format-escapes");
+  CPa3File none;
+  FillPa3Sample(none);
+  none.pieces.clear();
+  none.pointRecords.clear();
+  none.ruleTexts = {std::string(300, 'r')};
+  SavePa3File(none, pa3 + "/no-pieces");
   return 0;
 }
