@@ -203,6 +203,7 @@ class CPaFileStore {
   CPaNotchGrouper* m_notchGrouper = nullptr;  // owned
 
  private:
+  int FlipRecordType(int n, bool deleting);
   void WriteHeadCounters();
   void TakeHeadCounters();
 

@@ -23,33 +23,26 @@ int DataLength(int type, int w0) {
 }
 }  // namespace
 
-int CPaFileStore::DeleteRecord(int n) {
+// Negates the type of record n when it is live (deleting) or deleted (restoring), and
+// moves the counts with it. 0 done or nothing to do, 1 for a number outside the records.
+int CPaFileStore::FlipRecordType(int n, bool deleting) {
   if (n < 1 || n > m_recordCount) return 1;
   uint8_t entry[kPaEntrySize];
   int16_t block, offset, length;
   if (AccessIndexEntry(1, entry, &n, &block, &offset, &length) != 0) return 1;
   const int16_t type = PaGetI16(entry + kPaEntryType);
-  if (type <= 0) return 0;
+  if (deleting ? type <= 0 : type >= 0 || type == INT16_MIN) return 0;
   PaPutI16(entry + kPaEntryType, static_cast<int16_t>(-type));
   if (AccessIndexEntry(2, entry, &n, &block, &offset, &length) != 0) return 1;
-  ++m_deletedCount;
-  --m_liveCount;
+  const int16_t step = deleting ? 1 : -1;
+  m_deletedCount = static_cast<int16_t>(m_deletedCount + step);
+  m_liveCount = static_cast<int16_t>(m_liveCount - step);
   return 0;
 }
 
-int CPaFileStore::RestoreRecord(int n) {
-  if (n < 1 || n > m_recordCount) return 1;
-  uint8_t entry[kPaEntrySize];
-  int16_t block, offset, length;
-  if (AccessIndexEntry(1, entry, &n, &block, &offset, &length) != 0) return 1;
-  const int16_t type = PaGetI16(entry + kPaEntryType);
-  if (type >= 0 || type == INT16_MIN) return 0;
-  PaPutI16(entry + kPaEntryType, static_cast<int16_t>(-type));
-  if (AccessIndexEntry(2, entry, &n, &block, &offset, &length) != 0) return 1;
-  --m_deletedCount;
-  ++m_liveCount;
-  return 0;
-}
+int CPaFileStore::DeleteRecord(int n) { return FlipRecordType(n, true); }
+
+int CPaFileStore::RestoreRecord(int n) { return FlipRecordType(n, false); }
 
 int CPaFileStore::FindRecordRoom(int type, std::span<const uint8_t> companion, int16_t* length, int* mode,
                                  int* n) {

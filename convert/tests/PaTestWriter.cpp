@@ -10,13 +10,14 @@ void Put16(uint8_t* p, int16_t v) {
   p[1] = static_cast<uint8_t>(static_cast<uint16_t>(v) >> 8);
 }
 void PutF(std::vector<uint8_t>& b, float v) {
-  uint8_t raw[4];
-  std::memcpy(raw, &v, 4);
-  b.insert(b.end(), raw, raw + 4);
+  const size_t at = b.size();
+  b.resize(at + 4);
+  std::memcpy(b.data() + at, &v, 4);
 }
 void Put16(std::vector<uint8_t>& b, int16_t v) {
-  b.push_back(static_cast<uint8_t>(v));
-  b.push_back(static_cast<uint8_t>(static_cast<uint16_t>(v) >> 8));
+  const size_t at = b.size();
+  b.resize(at + 2);
+  Put16(b.data() + at, v);
 }
 CPaTestRecord Typed(int16_t type, int16_t count) {
   CPaTestRecord r;
