@@ -431,3 +431,17 @@ TEST(PaStoreState, LocksTakeAndGiveBackTheWorkingState) {
   EXPECT_EQ(PaGetI16(store.IndexBlock() + 60), 32);
   EXPECT_EQ(store.GetRecordCount(), 0);
 }
+
+TEST_F(PaStore, ARefusedPairLeavesTheStoreAsItWas) {
+  CPaFileStore store;
+  ASSERT_EQ(Open(PaSamplePair(), store), 0);
+  store.SetBufferState(-1);
+  std::vector<uint8_t> index, data;
+  WritePaPair(PaSamplePair(), index, data);
+  PaPutI16(index.data() + 18, 300);  // a record count beyond the index file
+  PaPutI16(data.data() + 20 + 96, 9);
+  EXPECT_EQ(OpenBytes(index, data, store), CPaFileStore::kDamaged);
+  EXPECT_EQ(store.GetRecordCount(), 8);
+  EXPECT_EQ(store.GetBaseSizeNumber(), 3);
+  EXPECT_EQ(Read(store, 2).Type(), 2);
+}
