@@ -58,7 +58,7 @@ enum PaEntryField : int {
   kPaEntryLength = 28,
   kPaEntryBlock = 30,
   kPaEntryOffset = 32,
-  kPaEntrySize_ = 34,
+  kPaEntrySizeNumber = 34,
   kPaEntryPiece = 36,
   kPaEntryLineKind = 46,
   kPaEntryNotch = 48,
