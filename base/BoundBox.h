@@ -25,6 +25,26 @@ class CBoundBox {
   float GetHeight() const;
   int GetCenter(FPoint* out) const;  // 1 when empty, 0 otherwise
 
+  // The archive form: xmin, ymin, xmax, ymax as four 4-byte floats, taken back as
+  // they are (an empty box stays empty). Any archive with IsStoring, Read(void*, n)
+  // and Write(const void*, n) serves, the platform's CArchive and the readers of
+  // archived files alike; a short read leaves what the archive reads for missing
+  // bytes, so the caller checks its archive's error. A load-only archive (a file
+  // reader's) needs no Write.
+  template <class Archive>
+  void Serialize(Archive& ar) {
+    float v[4] = {xmin, ymin, xmax, ymax};
+    if (ar.IsStoring()) {
+      if constexpr (requires { ar.Write(v, sizeof v); }) ar.Write(v, sizeof v);
+      return;
+    }
+    ar.Read(v, sizeof v);
+    xmin = v[0];
+    ymin = v[1];
+    xmax = v[2];
+    ymax = v[3];
+  }
+
   float xmin, ymin, xmax, ymax;
 
   friend std::ostream& operator<<(std::ostream& os, const CBoundBox& b) {

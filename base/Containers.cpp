@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "base/Memory.h"
 
@@ -78,6 +79,18 @@ int CIntArray::SetData(int n, const int32_t* values) {
   if (m_capacity < n && !Reserve(n + 10)) return 0;
   std::memmove(m_data, values, static_cast<size_t>(n) * sizeof(int32_t));
   m_count = n;
+  return n;
+}
+
+int CIntArray::AppendArray(const CIntArray& other) {
+  const int n = other.m_count;
+  if (n <= 0) return 0;
+  // Appending a list to itself reads the values before the block moves.
+  const bool own = &other == this;
+  const int64_t need = static_cast<int64_t>(m_count) + n;
+  if (m_capacity < need && !GrowBlock(m_data, m_capacity, GrownCapacity(m_capacity, need + 10, 0))) return 0;
+  std::memmove(m_data + m_count, own ? m_data : other.m_data, static_cast<size_t>(n) * sizeof(int32_t));
+  m_count += n;
   return n;
 }
 
@@ -190,6 +203,34 @@ int CPointArray::SetAt(int index, float x, float y) {
 int CPointArray::Add(float x, float y) {
   if (m_count >= m_capacity && !GrowBlock(m_data, m_capacity, GrownCapacity(m_capacity, m_count + 1, 10))) return 1;
   m_data[m_count++] = FPoint{x, y};
+  return 0;
+}
+
+int CPointArray::InsertAt(int index, float x, float y) {
+  if (index < 0 || index >= m_count) return 1;
+  if (m_count >= m_capacity && !GrowBlock(m_data, m_capacity, GrownCapacity(m_capacity, m_count + 1, 10))) return 1;
+  std::memmove(m_data + index + 1, m_data + index, static_cast<size_t>(m_count - index) * sizeof(FPoint));
+  m_data[index] = FPoint{x, y};
+  ++m_count;
+  return 0;
+}
+
+int CPointArray::InsertArray(int index, const FPoint* points, int n) {
+  if (index < 0 || index >= m_count || n < 0) return 1;
+  if (n == 0) return 0;
+  // The same care as Append for points taken from this list's own block; they are
+  // copied aside, since the move below may overwrite them.
+  const bool own = m_data != nullptr && points >= m_data && points < m_data + m_capacity;
+  std::vector<FPoint> copy;
+  if (own) {
+    copy.assign(points, points + n);
+    points = copy.data();
+  }
+  const int64_t need = static_cast<int64_t>(m_count) + n;
+  if (m_capacity < need && !GrowBlock(m_data, m_capacity, GrownCapacity(m_capacity, need + 10, 0))) return 1;
+  std::memmove(m_data + index + n, m_data + index, static_cast<size_t>(m_count - index) * sizeof(FPoint));
+  std::memcpy(m_data + index, points, static_cast<size_t>(n) * sizeof(FPoint));
+  m_count += n;
   return 0;
 }
 
@@ -320,6 +361,12 @@ int CObjectSet::AddUniqueFrom(const CObjectSet& other) {
   int added = 0;
   for (int i = 0; i < other.GetSize(); ++i) added += AddUnique(other.m_items.GetAt(i));
   return added;
+}
+
+int CObjectSet::Remove(const CObject* object) {
+  const int index = Find(object);
+  if (index < 0) return 0;
+  return RemoveAt(index);
 }
 
 int CObjectSet::RemoveAt(int index) {

@@ -25,6 +25,7 @@ class CIntArray {
   int Add(int32_t value);                       // grows by max(10, half) when full; 1, 0 no memory
   int AddUnique(int32_t value);                 // 1 added, 0 present
   int AddUniqueFrom(const CIntArray& other);    // how many added
+  int AppendArray(const CIntArray& other);      // how many appended; 0 empty or no memory
   int Find(int32_t value) const;                // index or -1
   int SetData(int n, const int32_t* values);    // n, or 0 for n < 1 or no memory
   void Copy(const CIntArray& other);            // self-copy safe
@@ -64,6 +65,10 @@ class CPointArray : public CObject {
   int Append(int n, const FPoint* points);      // to max(count + n + 10, 1.5 capacity); 0;
                                                 // 1 for n < 0 or no memory
   int AppendArray(const CPointArray& other);    // to max(need, 1.5 capacity); 0; 1 no memory
+  // Inserts before an existing point (index 0 .. count - 1); appending is Add.
+  // 0 done, 1 refused (bad index, negative n, no memory) with the list unchanged.
+  int InsertAt(int index, float x, float y);
+  int InsertArray(int index, const FPoint* points, int n);  // n 0 with a good index: 0
   int SetData(int n, const FPoint* points);     // n, or 0 for n < 1 or no memory
   void Copy(const CPointArray& other);
   int CopyTo(FPoint** out) const;               // count; caller frees with FreeMem
@@ -92,6 +97,7 @@ class CObjectSet : public CObject {
   int AddUnique(CObject* object);           // 1 added, 0 null or present
   int AddUniqueFrom(const CObjectSet& other);
   int RemoveAt(int index);                  // 1 removed, 0 out of range
+  int Remove(const CObject* object);        // 1 removed, 0 not in the set
   void RemoveAll() { m_items.RemoveAll(); }
 
  private:

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
 #include "base/BoundBox.h"
 
 namespace {
@@ -71,4 +77,46 @@ TEST(BoundBox, SizeAndCenter) {
   CBoundBox copy;
   copy.CopyFrom(b);
   ExpectBox(copy, 1, 2, 4, 8);
+}
+
+namespace {
+// The least archive CBoundBox::Serialize asks for, over a byte vector.
+struct ByteArchive {
+  bool storing;
+  std::vector<uint8_t> bytes;
+  size_t pos = 0;
+  bool IsStoring() const { return storing; }
+  void Write(const void* p, unsigned n) {
+    const auto* b = static_cast<const uint8_t*>(p);
+    bytes.insert(bytes.end(), b, b + n);
+  }
+  unsigned Read(void* p, unsigned n) {
+    const unsigned got = static_cast<unsigned>(std::min<size_t>(n, bytes.size() - pos));
+    std::memcpy(p, bytes.data() + pos, got);
+    pos += got;
+    return got;
+  }
+};
+}  // namespace
+
+TEST(BoundBox, ArchiveFormIsSixteenBytesTakenAsTheyAre) {
+  struct Case { float x0, y0, x1, y1; };
+  for (Case c : {Case{10000, 10000, -10000, -10000}, Case{5, -2, 1, 3}, Case{-0.0f, 1e-30f, 3.5f, 1e30f}}) {
+    CBoundBox box;
+    box.xmin = c.x0; box.ymin = c.y0; box.xmax = c.x1; box.ymax = c.y1;
+    ByteArchive out{true, {}};
+    box.Serialize(out);
+    ASSERT_EQ(out.bytes.size(), 16u);
+    float first;
+    std::memcpy(&first, out.bytes.data(), 4);
+    EXPECT_EQ(std::bit_cast<uint32_t>(first), std::bit_cast<uint32_t>(c.x0));
+    ByteArchive in{false, out.bytes};
+    CBoundBox back(1, 1, 2, 2);
+    back.Serialize(in);
+    EXPECT_EQ(std::memcmp(&back.xmin, &box.xmin, 4), 0);
+    EXPECT_EQ(std::memcmp(&back.ymin, &box.ymin, 4), 0);
+    EXPECT_EQ(std::memcmp(&back.xmax, &box.xmax, 4), 0);
+    EXPECT_EQ(std::memcmp(&back.ymax, &box.ymax, 4), 0);
+    EXPECT_EQ(back.IsEmpty(), box.IsEmpty());
+  }
 }

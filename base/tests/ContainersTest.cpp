@@ -349,3 +349,77 @@ TEST(ObjectSet, KeepsUniqueNonNullInOrder) {
   EXPECT_EQ(s.GetAt(0), &y);
   EXPECT_EQ(s.GetAt(1), &z);
 }
+
+TEST(PointArray, InsertBeforeExistingPoints) {
+  CPointArray empty;
+  EXPECT_EQ(empty.InsertAt(0, 1, 1), 1);
+  const FPoint one[1] = {{9, 9}};
+  EXPECT_EQ(empty.InsertArray(0, one, 1), 1);
+  EXPECT_EQ(empty.GetSize(), 0);
+
+  CPointArray a = MakePoints({{1, 0}, {2, 0}, {3, 0}});
+  struct Case { int index; int expect; };
+  for (Case c : {Case{-1, 1}, Case{3, 1}}) {
+    EXPECT_EQ(a.InsertAt(c.index, 7, 7), c.expect) << c.index;
+  }
+  EXPECT_EQ(Points(a), (std::vector<FPoint>{{1, 0}, {2, 0}, {3, 0}}));
+  EXPECT_EQ(a.InsertAt(2, 5, 5), 0);  // the last position: before the last point
+  EXPECT_EQ(Points(a), (std::vector<FPoint>{{1, 0}, {2, 0}, {5, 5}, {3, 0}}));
+
+  // Points of another list from its second onwards, each put at 0, come out reversed
+  // in front of the old ones.
+  CPointArray front = MakePoints({{0, 0}});
+  const CPointArray other = MakePoints({{10, 1}, {11, 1}, {12, 1}, {13, 1}});
+  for (int i = 1; i < other.GetSize(); ++i) ASSERT_EQ(front.InsertAt(0, other[i].x, other[i].y), 0);
+  EXPECT_EQ(Points(front), (std::vector<FPoint>{{13, 1}, {12, 1}, {11, 1}, {0, 0}}));
+}
+
+TEST(PointArray, InsertArrayChecksThenMovesTheTail) {
+  CPointArray a = MakePoints({{1, 0}, {2, 0}});
+  const FPoint add[3] = {{7, 7}, {8, 8}, {9, 9}};
+  struct Case { int index; int n; int expect; };
+  for (Case c : {Case{5, 0, 1}, Case{-1, 0, 1}, Case{0, -1, 1}, Case{0, 0, 0}}) {
+    EXPECT_EQ(a.InsertArray(c.index, add, c.n), c.expect) << c.index << " " << c.n;
+  }
+  EXPECT_EQ(a.GetSize(), 2);
+  EXPECT_EQ(a.InsertArray(1, add, 3), 0);
+  EXPECT_EQ(Points(a), (std::vector<FPoint>{{1, 0}, {7, 7}, {8, 8}, {9, 9}, {2, 0}}));
+  // Points of the list itself, inserted into it.
+  EXPECT_EQ(a.InsertArray(0, a.GetData() + 3, 2), 0);
+  EXPECT_EQ(Points(a), (std::vector<FPoint>{{9, 9}, {2, 0}, {1, 0}, {7, 7}, {8, 8}, {9, 9}, {2, 0}}));
+  // Many insertions at the front keep every point.
+  CPointArray big = MakePoints({{-1, -1}});
+  for (int i = 0; i < 1000; ++i) ASSERT_EQ(big.InsertArray(0, add, 3), 0);
+  EXPECT_EQ(big.GetSize(), 3001);
+  EXPECT_EQ(big[3000], (FPoint{-1, -1}));
+  EXPECT_EQ(big[2997], (FPoint{7, 7}));
+}
+
+TEST(IntArray, AppendArray) {
+  CIntArray a = Make({1, 2});
+  const int capacity = a.GetCapacity();
+  EXPECT_EQ(a.AppendArray(CIntArray()), 0);
+  EXPECT_EQ(a.GetCapacity(), capacity);
+  EXPECT_EQ(a.AppendArray(Make({3, 4, 5, 6, 7, 8})), 6);
+  EXPECT_EQ(Values(a), (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7, 8}));
+  EXPECT_EQ(a.AppendArray(a), 8);  // onto itself
+  EXPECT_EQ(a.GetSize(), 16);
+  EXPECT_EQ(a.GetAt(15), 8);
+  EXPECT_EQ(a.GetAt(8), 1);
+}
+
+TEST(ObjectSet, RemoveByPointer) {
+  CPointArray x, y, z, absent;
+  CObjectSet s;
+  s.AddUnique(&x);
+  s.AddUnique(&y);
+  s.AddUnique(&z);
+  EXPECT_EQ(s.Remove(&absent), 0);
+  EXPECT_EQ(s.Remove(nullptr), 0);
+  EXPECT_EQ(s.GetSize(), 3);
+  EXPECT_EQ(s.Remove(&x), 1);
+  ASSERT_EQ(s.GetSize(), 2);
+  EXPECT_EQ(s.GetAt(0), &y);
+  EXPECT_EQ(s.GetAt(1), &z);
+  EXPECT_EQ(s.Remove(&x), 0);
+}
