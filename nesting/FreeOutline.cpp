@@ -158,7 +158,7 @@ void SplitFreeOutline(float farEnd, NestOutlinePool& pool, const CPlacedPieceLis
     int16_t index = static_cast<int16_t>(hole);
     OutlinePoolOp(0, pool, kPoolDisable, &index, nullptr, nullptr);
   }
-  if (box.size() < 4 || piece.size() < 4) return;
+  if (box.size() < 4 || piece.size() < 3) return;  // a cut line q, P, q has two vertices
   const int pieceRing = static_cast<int>(piece.size()) - 1;
   bool haveFirst = false;
   Contact first, previous;

@@ -314,6 +314,8 @@ int16_t SlideIntoPocket(int slides, int mode, std::vector<FPoint>& outline, floa
     float d = kNoTravel;
     FPoint edge[2] = {};
     if (!MeasureTravel(line, outline, boundary, &d, edge)) return i == 1 ? 1 : 0;
+    // Nothing met: the full travel would leave the fabric; a follow-up slide stays.
+    if (d >= kNoTravel) return i == 1 ? 1 : 0;
     FPoint next{};
     MovePointAlongLine(start, line, d, &next);
     const std::vector<FPoint> kept = outline;
