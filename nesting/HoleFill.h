@@ -35,8 +35,8 @@ int MarkOutsideCells(HoleGrid& grid);
 // bottom); the first two areas give one anchor each at the centre of one of their cells
 // lying inside the hole. With one area, the anchor is its cell farthest up and right
 // and the target the box centre, so a piece slides in towards the lower left; with two
-// areas, each anchor is its area's cell nearest the box centre and its target lies one
-// cell beyond it, away from the centre. No interior cell: the box centre with the box's
+// areas, each anchor is its area's cell farthest from the box centre and its target lies
+// one cell beyond it, further away. No interior cell: the box centre with the box's
 // lower-left corner as target.
 int WalkHoleGrid(HoleGrid& grid, const std::vector<FPoint>& hole, FPoint anchors[2], FPoint targets[2]);
 // The anchors of a hole (mode 0, the only one); their count.
