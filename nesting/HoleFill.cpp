@@ -228,8 +228,10 @@ int16_t FillHoles(NestRun& run) {
         if (SlideIntoPocket(1, 0, work, box, points, holeBox, from, targets[k], &position, run.frame)) continue;
         BoxOf(work, box);
         if (TestOutlineFits(0, work, box, points, holeBox, run.frame)) continue;
+        const FPoint at{(box[0] + box[2]) / 2, (box[1] + box[3]) / 2};
+        if (!ClearOnBed(run, *p, at)) continue;
         laid = p;
-        where = {(box[0] + box[2]) / 2, (box[1] + box[3]) / 2};
+        where = at;
         break;
       }
       if (!laid) tried.push_back(key);

@@ -15,6 +15,7 @@
 #include "marker/PieceAction.h"
 #include "marker/PlacedPiece.h"
 #include "marker/StyleActions.h"
+#include "nesting/CollisionTest.h"
 #include "nesting/FreeOutline.h"
 #include "nesting/HoleFill.h"
 #include "nesting/ValleyPlacement.h"
@@ -77,6 +78,25 @@ int16_t LayPiece(NestRun& run, CPlacedPiece* piece, const FPoint& position) {
   return refused ? 1 : 0;
 }
 
+bool ClearOnBed(const NestRun& run, const CPlacedPiece& piece, const FPoint& position) {
+  std::vector<FPoint> o = EngineOutline(piece);
+  if (o.size() < 4) return false;
+  float box[4];
+  BoxOf(o, box);
+  const float dx = position.x - (box[0] + box[2]) / 2, dy = position.y - (box[1] + box[3]) / 2;
+  for (FPoint& p : o) p.x += dx, p.y += dy;
+  BoxOf(o, box);
+  CPlacedPieceList onBed;
+  GetPiecesOnFabric(*run.layer, run.bed, &onBed);
+  FPoint fabric[5];
+  int16_t fabricCount = 0;
+  run.layer->Beds().GetFabricOutline(fabric, &fabricCount);
+  CPlacedPieceList self;
+  self.Append(const_cast<CPlacedPiece*>(&piece));
+  return TestPieceCollision(0, onBed, o.data(), static_cast<int>(o.size()), box, fabric, fabricCount, &self,
+                            nullptr) == kCollisionFree;
+}
+
 void ForgetPiece(NestRun& run, CPlacedPiece* piece) {
   const auto drop = [piece](CPlacedPieceList& list) {
     for (int i = list.GetCount() - 1; i >= 0; --i)
@@ -128,9 +148,12 @@ int16_t FillValley(NestRun& run) {
         FPoint at{};
         if (EvaluateCandidate(2, v.mirror, run.free, anchor, run.pocket, outline, box, &score, &at, run.frame) == 0 &&
             score < best - 0.01f) {
-          best = score;
-          chosen = p;
-          chosenAt = {at.x, v.mirror ? width - at.y : at.y};
+          const FPoint real{at.x, v.mirror ? width - at.y : at.y};
+          if (ClearOnBed(run, *p, real)) {
+            best = score;
+            chosen = p;
+            chosenAt = real;
+          }
         }
       }
       if (chosen || stop) break;

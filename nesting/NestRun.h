@@ -48,6 +48,11 @@ std::vector<FPoint> EngineOutline(const CPlacedPiece& piece);
 // refused an action.
 int16_t LayPiece(NestRun& run, CPlacedPiece* piece, const FPoint& position);
 
+// Whether the piece, its box centre moved onto `position`, lies on the fabric clear of
+// the pieces on the run's bed by the placement code's collision test: the check every
+// lay passes, so that no edge case of the engine's own fit tests lays an overlap.
+bool ClearOnBed(const NestRun& run, const CPlacedPiece& piece, const FPoint& position);
+
 // Takes a laid piece out of the run's nesting, remaining and group lists.
 void ForgetPiece(NestRun& run, CPlacedPiece* piece);
 

@@ -112,13 +112,15 @@ int16_t TestOutlineFits(int mode, const std::vector<FPoint>& outline, const floa
     const FPoint& c0 = At(container, k - 1, ringC);
     const FPoint& c1 = At(container, k, ringC);
     const FPoint& cNext = At(container, k + 1, ringC);
+    // An edge shorter than 0.001 (a repeated point, as snapping the free outline's
+    // corners can leave) crosses nothing: passed over rather than refusing the piece.
     LineEquation lc{};
-    if (CalcLineEquation(c0, c1, &lc) != 0) return 1;
+    if (CalcLineEquation(c0, c1, &lc) != 0) continue;
     for (int j = 0; j < ringO; ++j) {
       const FPoint& a0 = At(outline, j, ringO);
       const FPoint& a1 = At(outline, j + 1, ringO);
       LineEquation la{};
-      if (CalcLineEquation(a0, a1, &la) != 0) return 1;
+      if (CalcLineEquation(a0, a1, &la) != 0) continue;
       if (EdgesCross(a0, a1, At(outline, j + 2, ringO), c0, c1, cNext, la, lc)) return 1;
     }
   }

@@ -49,9 +49,7 @@ TEST_P(InstanceRun, LaysSoundlyAndIsDrawn) {
   std::filesystem::create_directories("pictures");
   ASSERT_TRUE(device->WritePng((std::filesystem::current_path() / "pictures" / ("nesting_internal_" + name + ".png")).string()));
 
-  // The run ends early on these instances (a single band where no candidate's first
-  // slide fits): what it lays must still be sound.
-  EXPECT_GT(n.laid, 0);
+  EXPECT_EQ(static_cast<int>(n.pieces.size()), n.laid) << "every piece is laid on a fabric this long";
   CPlacedPieceList onBed;
   std::vector<Outline> laid;
   for (CPlacedPiece* p : n.pieces)
