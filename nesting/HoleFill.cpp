@@ -33,8 +33,6 @@ FPoint CellCentre(const HoleGrid& g, int column, int row) {
   return {(column - 0.5f) * g.cellW + g.x0, (row - 0.5f) * g.cellH + g.y0};
 }
 
-void BoxOf(const std::vector<FPoint>& o, float box[4]) { PointRunBox(o.data(), o.size(), box); }
-
 }  // namespace
 
 void InitHoleGrid(const float box[4], HoleGrid& grid) {
@@ -160,7 +158,7 @@ int FindHoleAnchors(int mode, const std::vector<FPoint>& hole, FPoint anchors[2]
   std::vector<FPoint> closed = hole;
   if (!(closed.front() == closed.back())) closed.push_back(closed.front());
   float box[4];
-  BoxOf(closed, box);
+  OutlineBox(closed, box);
   HoleGrid grid;
   InitHoleGrid(box, grid);
   MarkBoundaryCells(closed, grid);
@@ -200,7 +198,7 @@ int16_t FillHoles(NestRun& run) {
     int count = 0;
     OutlinePoolOp(0, run.pool, kPoolGetPoints, &index, &points, &count);
     float holeBox[4];
-    BoxOf(points, holeBox);
+    OutlineBox(points, holeBox);
     FPoint anchors[2], targets[2];
     const int anchorCount = FindHoleAnchors(0, points, anchors, targets);
     std::vector<std::pair<int32_t, int32_t>> tried;
@@ -223,10 +221,10 @@ int16_t FillHoles(NestRun& run) {
         MovePointAlongLine(anchors[k], line, -kStartBehind, &from);
         std::vector<FPoint> work = outline;
         float box[4];
-        BoxOf(work, box);
+        OutlineBox(work, box);
         FPoint position{};
         if (SlideIntoPocket(1, 0, work, box, points, holeBox, from, targets[k], &position, run.frame)) continue;
-        BoxOf(work, box);
+        OutlineBox(work, box);
         if (TestOutlineFits(0, work, box, points, holeBox, run.frame)) continue;
         const FPoint at{(box[0] + box[2]) / 2, (box[1] + box[3]) / 2};
         if (!ClearOnBed(run, *p, at)) continue;

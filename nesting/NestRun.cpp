@@ -26,8 +26,6 @@ namespace {
 // Consecutive passes of the valley loop that lay nothing before the run gives up.
 constexpr int kIdlePassLimit = 64;
 
-void BoxOf(const std::vector<FPoint>& o, float box[4]) { PointRunBox(o.data(), o.size(), box); }
-
 float KeyOf(const CPlacedPiece& p, int key) {
   float e[3];
   p.GetExtent(&e[0], &e[1], &e[2]);
@@ -82,10 +80,10 @@ bool ClearOnBed(const NestRun& run, const CPlacedPiece& piece, const FPoint& pos
   std::vector<FPoint> o = EngineOutline(piece);
   if (o.size() < 4) return false;
   float box[4];
-  BoxOf(o, box);
+  OutlineBox(o, box);
   const float dx = position.x - (box[0] + box[2]) / 2, dy = position.y - (box[1] + box[3]) / 2;
   for (FPoint& p : o) p.x += dx, p.y += dy;
-  BoxOf(o, box);
+  OutlineBox(o, box);
   CPlacedPieceList onBed;
   GetPiecesOnFabric(*run.layer, run.bed, &onBed);
   FPoint fabric[5];
@@ -138,7 +136,7 @@ int16_t FillValley(NestRun& run) {
         lastW = w, lastH = h;
         std::vector<FPoint> outline = EngineOutline(*p);
         float box[4];
-        BoxOf(outline, box);
+        OutlineBox(outline, box);
         if (v.mirror) {
           const float cy = (box[1] + box[3]) / 2;
           for (FPoint& q : outline) q.y = 2 * cy - q.y;

@@ -16,14 +16,6 @@ namespace {
 
 constexpr float kNoTravel = 9999.999f;
 
-void BoxOf(const std::vector<FPoint>& o, float box[4]) {
-  if (o.empty()) {
-    box[0] = box[1] = box[2] = box[3] = 0;
-    return;
-  }
-  PointRunBox(o.data(), o.size(), box);
-}
-
 FPoint Centre(const float box[4]) { return {(box[0] + box[2]) / 2, (box[1] + box[3]) / 2}; }
 
 void MoveBy(std::vector<FPoint>& o, float dx, float dy) {
@@ -87,6 +79,14 @@ bool MeasureTravel(const LineEquation& line, const std::vector<FPoint>& outline,
 }
 
 }  // namespace
+
+void OutlineBox(const std::vector<FPoint>& o, float box[4]) {
+  if (o.empty()) {
+    box[0] = box[1] = box[2] = box[3] = 0;
+    return;
+  }
+  PointRunBox(o.data(), o.size(), box);
+}
 
 int16_t TestOutlineFits(int mode, const std::vector<FPoint>& outline, const float box[4],
                         const std::vector<FPoint>& container, const float containerBox[4], const NestFrame& frame) {
@@ -293,7 +293,7 @@ int16_t SlideAlongAxis(int direction, std::vector<FPoint>& outline, float box[4]
   const std::vector<FPoint> kept = outline;
   float keptBox[4] = {box[0], box[1], box[2], box[3]};
   MoveBy(outline, u.x * d, u.y * d);
-  BoxOf(outline, box);
+  OutlineBox(outline, box);
   const int16_t fits = TestOutlineFits(1, outline, box, boundary, boundaryBox, frame);
   if (fits) {
     outline = kept;
@@ -311,7 +311,7 @@ int16_t SlideIntoPocket(int slides, int mode, std::vector<FPoint>& outline, floa
   if (CalcLineEquation(start, aim, &line) != 0) return 1;
   const FPoint c = Centre(box);
   MoveBy(outline, start.x - c.x, start.y - c.y);
-  BoxOf(outline, box);
+  OutlineBox(outline, box);
   for (int i = 1; i <= slides; ++i) {
     float d = kNoTravel;
     FPoint edge[2] = {};
@@ -323,7 +323,7 @@ int16_t SlideIntoPocket(int slides, int mode, std::vector<FPoint>& outline, floa
     const std::vector<FPoint> kept = outline;
     float keptBox[4] = {box[0], box[1], box[2], box[3]};
     MoveBy(outline, next.x - start.x, next.y - start.y);
-    BoxOf(outline, box);
+    OutlineBox(outline, box);
     if (TestOutlineFits(mode, outline, box, boundary, boundaryBox, frame)) {
       outline = kept;
       std::copy(keptBox, keptBox + 4, box);
@@ -350,8 +350,8 @@ int16_t EvaluateCandidate(int slides, int mirror, const std::vector<FPoint>& fre
   if (mirror)
     for (FPoint& p : fabric) p.y = frame.width - p.y;
   float fabricBox[4], pocketBox[4];
-  BoxOf(fabric, fabricBox);
-  BoxOf(pocket, pocketBox);
+  OutlineBox(fabric, fabricBox);
+  OutlineBox(pocket, pocketBox);
   const float pw = box[2] - box[0], ph = box[3] - box[1];
   const FPoint aim{anchor.x + pw / 2, anchor.y + ph / 2};
   const float m = 3 * ph < pw ? ph : pw;

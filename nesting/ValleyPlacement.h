@@ -13,6 +13,9 @@ namespace nesting {
 
 struct NestFrame;
 
+// The box of an outline's points (all zero for none).
+void OutlineBox(const std::vector<FPoint>& outline, float box[4]);
+
 // Directions of SlideAlongAxis.
 enum AxisDirection : int { kTowardsMinusX = 0, kTowardsMinusY = 1, kTowardsPlusX = 2, kTowardsPlusY = 3 };
 
