@@ -3,13 +3,17 @@
 // back; the groups, the starting fabric of skewed layers, and layers left unchanged.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 
 #include "marker/MarkerLayer.h"
+#include "marker/MarkerStyle.h"
+#include "marker/StylePiece.h"
 #include "marker/PlacedPiece.h"
 #include "nesting/CollisionTest.h"
 #include "nesting/NestRun.h"
 #include "nesting/tests/NestingKit.h"
+#include "testkit/MarkerSamples.h"
 
 using namespace nesting;
 
@@ -160,6 +164,108 @@ TEST(NestRun, GroupsByQuartersOfTheKeyRange) {
   EXPECT_EQ(3, groups[3].GetCount()) << "all keys equal: group 4";
   CPlacedPieceList none;
   EXPECT_EQ(1, SplitIntoGroups(1, none, groups));
+}
+
+}  // namespace
+
+namespace {
+
+// The placed counts of every style piece of every style, layer 1.
+std::vector<int32_t> PlacedCounts(const CMarkerFile& file) {
+  std::vector<int32_t> counts;
+  for (int s = 0; s < file.GetStyleCount(); ++s) {
+    const CMarkerStyle* style = file.GetStyle(s);
+    for (int i = 0; i < style->GetPieceCount(); ++i) {
+      int32_t slots[CStylePiece::kSlots];
+      style->GetPiece(i)->GetLayerPlacedCounts(1, slots);
+      counts.insert(counts.end(), slots, slots + CStylePiece::kSlots);
+    }
+  }
+  return counts;
+}
+
+TEST(NestRun, TheSampleMarkersRunIsOneStepThatUndoRestoresCountsBedsAndPlaces) {
+  CMarkerFile file;
+  BuildSampleMarker(file);
+  file.LinkPieces();  // placed pieces to their style pieces, as reading a marker does
+  CMarkerLayer& layer = *file.GetLayer(0);
+  std::vector<FPoint> places;
+  std::vector<int32_t> beds;
+  for (int i = 0; i < layer.GetPieceCount(); ++i) {
+    FPoint c{};
+    layer.GetPieces().GetAt(i)->GetBoxCenter(&c);
+    places.push_back(c);
+    beds.push_back(layer.GetPieces().GetAt(i)->GetBedNumber());
+  }
+  const std::vector<int32_t> counts = PlacedCounts(file);
+  layer.CancelPending();
+  RunInternalNesting(nullptr, file, 1, layer, 1);
+  EXPECT_NE(counts, PlacedCounts(file)) << "laying and taking off changed placed counts";
+  ASSERT_EQ(0, layer.CommitStep());
+  ASSERT_EQ(0, layer.Undo());
+  EXPECT_EQ(counts, PlacedCounts(file));
+  for (int i = 0; i < layer.GetPieceCount(); ++i) {
+    SCOPED_TRACE(testing::Message() << "piece " << i);
+    FPoint c{};
+    layer.GetPieces().GetAt(i)->GetBoxCenter(&c);
+    EXPECT_NEAR(places[static_cast<size_t>(i)].x, c.x, 0.01f);
+    EXPECT_NEAR(places[static_cast<size_t>(i)].y, c.y, 0.01f);
+    EXPECT_EQ(beds[static_cast<size_t>(i)], layer.GetPieces().GetAt(i)->GetBedNumber());
+  }
+}
+
+TEST(NestRun, SkewedFabricsStartTheirOutlineAndProfileAtTheSlantedCorner) {
+  struct Row {
+    float angle;
+    FPoint second, third;
+    float x0;
+  };
+  const float slant = kW / std::tan(60.0f * 0.017453292f);  // 86.6025
+  const Row rows[] = {
+      {90, {0, 0}, {0, kW}, 0},
+      {60, {0, 0}, {slant, kW}, slant},
+      {120, {slant, 0}, {0, kW}, slant},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.angle);
+    TestBed bed(kW, 1000);
+    bed.Layer().SetSkewAngle(row.angle);
+    CPlacedPiece* p = AddWaiting(bed, Box(500, 0, 520, 20));
+    (void)p;
+    NestRun run;
+    run.file = bed.File();
+    run.layer = &bed.Layer();
+    run.frame = NestFrame{kW, kNestFarEnd, 1000};
+    ASSERT_TRUE(PrepareNestingRun(run, 1));
+    ASSERT_EQ(5u, run.free.size());
+    EXPECT_NEAR(row.second.x, run.free[1].x, 1e-3);
+    EXPECT_NEAR(row.third.x, run.free[2].x, 1e-3);
+    ASSERT_EQ(1u, run.profile.size());
+    EXPECT_NEAR(row.x0, run.profile[0].x, 1e-3);
+  }
+}
+
+TEST(NestRun, TheSameRunTwiceGivesTheSameLayout) {
+  std::vector<std::vector<FPoint>> layouts;
+  for (int pass = 0; pass < 2; ++pass) {
+    TestBed bed(kW, 2000);
+    std::vector<CPlacedPiece*> pieces;
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> side(10, 50);
+    for (int i = 0; i < 12; ++i) {
+      const float w = side(rng), h = side(rng);
+      pieces.push_back(AddWaiting(bed, Box(3000 + 80.0f * i, 300, 3000 + 80.0f * i + w, 300 + h)));
+    }
+    RunInternalNesting(nullptr, *bed.File(), 1, bed.Layer(), 1);
+    std::vector<FPoint> centres;
+    for (CPlacedPiece* p : pieces) {
+      FPoint c{};
+      p->GetBoxCenter(&c);
+      centres.push_back(c);
+    }
+    layouts.push_back(centres);
+  }
+  EXPECT_EQ(layouts[0], layouts[1]);
 }
 
 }  // namespace
