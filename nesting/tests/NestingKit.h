@@ -35,6 +35,7 @@ class TestBed {
  public:
   TestBed(float width, float length);
   CMarkerLayer& Layer() { return *m_layer; }
+  CMarkerFile* File() { return &m_file; }
   // A placed piece with the outline (closed) on `bed`.
   CPlacedPiece* Add(const Outline& outline, int bed = 1);
   // The layer's fabric outline.
