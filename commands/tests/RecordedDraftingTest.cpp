@@ -1,0 +1,200 @@
+// Drafting that the pattern remembers: the draw menu's commands run through the
+// headless driver on a parametric pattern of three sizes are kept as construction
+// steps, typed formulas over the size table's measures as formulas. A changed
+// measure replays the block into every size; the steps replayed into an empty
+// pattern give the same bytes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/ElementId.h"
+#include "base/ElementKinds.h"
+#include "base/Memory.h"
+#include "base/SysAttr.h"
+#include "commands/tests/SizedCommands.h"
+#include "control/ParamBranches.h"
+#include "formula/ConstructionRecords.h"
+#include "formula/HistoryStep.h"
+#include "formula/ParametricPattern.h"
+#include "pattern/JournalStep.h"
+#include "pattern/Shape.h"
+
+namespace {
+
+constexpr float kWaist[3] = {60, 70, 80};
+
+class CRecordedRun : public CSizedCommandRun {
+ public:
+  CRecordedRun(CPatternData& data, const CCommandTable& table) : CSizedCommandRun(data, table) {
+    driver.Controller().SetToolSteps(&ToolStepsPort());
+    driver.Controller().SetStepFamily(ActionFamily::kRecordBranch, &branches);
+  }
+  // Every step of the list replayed in the checked sizes, as the step player does.
+  void ReplayAll(CParametricPattern& data) {
+    CIntArray sizes;
+    driver.Controller().GetApplySizes(sizes);
+    driver.Controller().SetSizeList(sizes);
+    driver.Controller().ReplaySteps(1, data.GetStepList().GetStepCount());
+  }
+  // The first and last point of element `number` in a size.
+  std::vector<float> Ends(int32_t piece, int32_t number) {
+    CShape shape;
+    if (driver.Controller().GetElement(PackElementId(number, piece, 0), shape) == 0) return {};
+    int16_t type = 0;
+    HeapBlock<float> points;
+    HeapBlock<void> second;
+    if (shape.CopyPoints(&type, points.out(), second.out()) != 0 || !points) return {};
+    const int count = type == kGeomLine ? 2 : second ? *static_cast<const int16_t*>(second.get()) : 1;
+    const float* p = points.get();
+    return {p[0], p[1], p[2 * (count - 1)], p[2 * (count - 1) + 1]};
+  }
+  CRecordBranchSteps branches;
+};
+
+class RecordedDraftingTest : public SizedCommandsTest {
+ protected:
+  // Three sizes S, M and L (S the master), all checked and drafted together, and a
+  // size table of one measure, the waist, a row a size.
+  static void ThreeMeasuredSizes(CParametricPattern& data, std::vector<int32_t>& ids, const float waist[3]) {
+    const char* names[3] = {"S", "M", "L"};
+    for (const char* name : names) data.GetPieceTable().AddPiece(name);
+    for (int i = 1; i <= 3; ++i) {
+      ids.push_back(data.GetPieceTable().GetPieceIdAt(i));
+      data.GetPieceTable().SetPieceChecked(ids.back(), 1);
+    }
+    data.GetPieceTable().RebuildShownList();
+    data.GetPieceTable().SetCurrentPiece(ids[0]);
+    data.SetMasterPiece(ids[0]);
+    g_sysAttr.m_words[kWordApplyChecked] = 1;
+    CLabeledTable& sizes = data.GetSizeTable();
+    sizes.AppendColumn(5, "Waist");
+    for (int i = 0; i < 3; ++i) {
+      sizes.AppendRow(1, names[i]);
+      sizes.SetCell(i + 1, 1, waist[i]);
+    }
+  }
+  // New waist measures, through the tables' undoable setter as the size table sets them.
+  static void SetWaist(CParametricPattern& data, const float waist[3]) {
+    CLabeledTable sizes, special, elementRules, namedRules, grade0, grade1;
+    data.GetTables(sizes, special, elementRules, namedRules, grade0, grade1);
+    for (int i = 0; i < 3; ++i) sizes.SetCell(i + 1, 1, waist[i]);
+    CPieceTable pieces;
+    data.GetPieceTable().CopyTo(pieces);
+    data.SetTables(pieces, sizes, special, elementRules, namedRules, grade0, grade1);
+  }
+  // The draw menu's block: a waist line from (2, 2) a quarter waist long, typed as a
+  // formula; a parallel to it a twentieth of the waist below; a perpendicular of 5
+  // from the waist line's end, picked in the point mode that takes an end.
+  void DraftBlock(CRecordedRun& run) {
+    run.driver.Start(10203);
+    run.driver.Click(2, 2);
+    run.driver.Type("[Waist]/4,0");
+    run.Finish();
+    run.driver.Start(10210);
+    run.driver.Type("[Waist]/20");
+    run.driver.Click(6, 2);
+    run.driver.Click(6, 8);
+    run.Finish();
+    run.driver.Start(10212);
+    run.driver.Click(6, 2);
+    run.driver.Type("5");
+    run.driver.Start(13113);  // the point at a distance from an end: none typed, the end
+    run.driver.Click(17, 2);
+    run.driver.Start(13111);  // the side: a free point again
+    run.driver.Click(17, 6);
+    run.Finish();
+  }
+  // Where the block's elements lie in a size of this waist: the waist line, the
+  // parallel, the perpendicular from the waist line's end.
+  static std::vector<std::vector<float>> Expected(float waist) {
+    const float end = 2 + waist / 4, below = 2 + waist / 20;
+    return {{2, 2, end, 2}, {2, below, end, below}, {end, 2, end, 7}};
+  }
+  void ExpectBlock(CRecordedRun& run, const std::vector<int32_t>& ids, const float waist[3]) {
+    for (int i = 0; i < 3; ++i) {
+      SCOPED_TRACE(i);
+      const auto want = Expected(waist[i]);
+      for (int32_t n = 1; n <= 3; ++n) {
+        SCOPED_TRACE(n);
+        std::vector<float> got = run.Ends(ids[static_cast<size_t>(i)], n);
+        ASSERT_EQ(got.size(), 4u);
+        std::vector<float> w = want[static_cast<size_t>(n - 1)];
+        // The perpendicular runs from the line's end either way: its ends in order.
+        if (n == 3) {
+          if (got[1] > got[3]) std::swap(got[0], got[2]), std::swap(got[1], got[3]);
+          if (got[1] < 2 - 1e-3f) w = {w[0], -3, w[2], 2};
+        }
+        for (int k = 0; k < 4; ++k) EXPECT_NEAR(got[static_cast<size_t>(k)], w[static_cast<size_t>(k)], 1e-3f) << k;
+      }
+    }
+  }
+};
+
+TEST_F(RecordedDraftingTest, ABlockDraftedFromFormulasFollowsAChangedMeasureInEverySize) {
+  CParametricPattern data;
+  std::vector<int32_t> ids;
+  ThreeMeasuredSizes(data, ids, kWaist);
+  CRecordedRun run(data, table);
+  DraftBlock(run);
+  for (const std::string& note : run.driver.Controller().GetNotes()) ADD_FAILURE() << note;
+  ASSERT_EQ(data.GetStepList().GetStepCount(), 3);
+  ExpectBlock(run, ids, kWaist);
+  // The typed length is kept as its formula, not its number.
+  bool formula = false;
+  const CHistoryStep* first = data.GetStepList().GetStep(0);
+  for (int16_t k = 0; k < first->GetRecordCount(); ++k)
+    if (const auto* point = dynamic_cast<const CPointRecord*>(first->GetRecord(k)))
+      for (int t = 0; t < point->GetCount(); ++t)
+        formula = formula || point->GetText(t).value_or("").find("[Waist]/4") != std::string::npos;
+  EXPECT_TRUE(formula);
+
+  // The size table edited as the studio's size table does it: the new measures and
+  // the replay are one undo step.
+  const std::string drafted = PatternBytes(data);
+  const float wider[3] = {64, 76, 80};
+  {
+    CJournalStep step(data);
+    SetWaist(data, wider);
+    run.ReplayAll(data);
+    step.Commit();
+  }
+  for (const std::string& note : run.driver.Controller().GetNotes()) ADD_FAILURE() << note;
+  EXPECT_EQ(data.GetStepList().GetStepCount(), 3) << "a replay keeps the steps";
+  ExpectBlock(run, ids, wider);
+
+  ASSERT_TRUE(data.CanUndo());
+  data.Undo();
+  ExpectBlock(run, ids, kWaist);
+  EXPECT_TRUE(PatternBytes(data) == drafted);
+}
+
+TEST_F(RecordedDraftingTest, TheStepsReplayedIntoAnEmptyPatternGiveTheSameBytes) {
+  CParametricPattern recorded;
+  std::vector<int32_t> ids;
+  ThreeMeasuredSizes(recorded, ids, kWaist);
+  {
+    CRecordedRun run(recorded, table);
+    DraftBlock(run);
+  }
+  CParametricPattern empty;
+  std::vector<int32_t> emptyIds;
+  ThreeMeasuredSizes(empty, emptyIds, kWaist);
+  // The steps as the file keeps them, with the drawing state they were drafted in.
+  const std::string steps = WrittenToMemory([&](CFileStream& out) { return recorded.GetStepList().Write(out); });
+  ASSERT_EQ(ReadFromMemory(steps, [&](CFileStream& in) { return empty.GetStepList().Read(in); }), 0);
+  ASSERT_EQ(empty.GetStepList().GetStepCount(), 3);
+  CRecordedRun run(empty, table);
+  run.ReplayAll(empty);
+  for (const std::string& note : run.driver.Controller().GetNotes()) ADD_FAILURE() << note;
+  ExpectBlock(run, emptyIds, kWaist);
+  // The drawing, not the undo steps' bookkeeping: the live drafting kept one undo step
+  // a command, the replay none of its own.
+  empty.GetChangeHistory().Clear();
+  recorded.GetChangeHistory().Clear();
+  EXPECT_TRUE(PatternBytes(empty) == PatternBytes(recorded));
+}
+
+}  // namespace
