@@ -21,6 +21,7 @@
 #include "formula/ParametricPattern.h"
 #include "pattern/JournalStep.h"
 #include "pattern/Shape.h"
+#include "tools/curve/CurveEditTool.h"
 
 namespace {
 
@@ -195,6 +196,46 @@ TEST_F(RecordedDraftingTest, TheStepsReplayedIntoAnEmptyPatternGiveTheSameBytes)
   empty.GetChangeHistory().Clear();
   recorded.GetChangeHistory().Clear();
   EXPECT_TRUE(PatternBytes(empty) == PatternBytes(recorded));
+}
+
+// The curve commands: a curve through three clicked points fitted to a fifth of the
+// waist in every size, then replayed with a wider waist; the ends stay where they were
+// clicked and the length follows the measure.
+TEST_F(RecordedDraftingTest, ACurveFittedToAMeasureFollowsItsChange) {
+  CParametricPattern data;
+  std::vector<int32_t> ids;
+  ThreeMeasuredSizes(data, ids, kWaist);
+  CRecordedRun run(data, table);
+  run.groups.Tools().curve = &g_curveEditTool;
+  run.groups.Register(run.driver.Controller());
+  run.driver.Start(10208);
+  for (const FPoint& p : {FPoint{0, 0}, FPoint{5, 3}, FPoint{10, 0}}) run.driver.Click(p.x, p.y);
+  run.driver.RightClick(10, 0);
+  run.Finish();
+  run.driver.Start(11237);
+  run.driver.Click(5, 3);
+  run.driver.Type("[Waist]/5");
+  run.Finish();
+  for (const std::string& note : run.driver.Controller().GetNotes()) ADD_FAILURE() << note;
+  ASSERT_EQ(data.GetStepList().GetStepCount(), 2);
+  const auto expect = [&](const float waist[3]) {
+    for (int i = 0; i < 3; ++i) {
+      SCOPED_TRACE(i);
+      CShape shape;
+      ASSERT_NE(run.driver.Controller().GetElement(PackElementId(1, ids[static_cast<size_t>(i)], 0), shape), 0);
+      EXPECT_NEAR(g_geometry.GetLength(g_geometry.MakeElementFromShape(shape)), waist[i] / 5, 0.02f);
+      const std::vector<float> ends = run.Ends(ids[static_cast<size_t>(i)], 1);
+      ASSERT_EQ(ends.size(), 4u);
+      EXPECT_NEAR(ends[0], 0, 1e-3f);
+      EXPECT_NEAR(ends[2], 10, 1e-3f);
+    }
+  };
+  expect(kWaist);
+  const float wider[3] = {64, 76, 80};
+  SetWaist(data, wider);
+  run.ReplayAll(data);
+  for (const std::string& note : run.driver.Controller().GetNotes()) ADD_FAILURE() << note;
+  expect(wider);
 }
 
 }  // namespace
