@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "pattern/JournalStep.h"
 #include "pattern/Shape.h"
 #include "tools/curve/CurveEditTool.h"
+#include "tools/modify/ModifyTool.h"
 
 namespace {
 
@@ -228,6 +230,48 @@ TEST_F(RecordedDraftingTest, ACurveFittedToAMeasureFollowsItsChange) {
       ASSERT_EQ(ends.size(), 4u);
       EXPECT_NEAR(ends[0], 0, 1e-3f);
       EXPECT_NEAR(ends[2], 10, 1e-3f);
+    }
+  };
+  expect(kWaist);
+  const float wider[3] = {64, 76, 80};
+  SetWaist(data, wider);
+  run.ReplayAll(data);
+  for (const std::string& note : run.driver.Controller().GetNotes()) ADD_FAILURE() << note;
+  expect(wider);
+}
+
+// The modify commands: a line drawn from (0, 0) to (10, 0) given the horizontal extent
+// of a fifth of the waist through the length dialog, picked near its changing end;
+// replayed with a wider waist its end moves by the difference in every size.
+TEST_F(RecordedDraftingTest, ALengthChangedToAMeasureFollowsItsChange) {
+  CParametricPattern data;
+  std::vector<int32_t> ids;
+  ThreeMeasuredSizes(data, ids, kWaist);
+  CRecordedRun run(data, table);
+  run.groups.Tools().modify = &g_modifyTool;
+  run.groups.Register(run.driver.Controller());
+  run.Draw(10202, {0, 0}, {10, 0});
+  // The dialog's record: one value, measure 0, its text; OK in the last word.
+  std::vector<uint8_t> record(328, 0);
+  const int16_t one = 1, ok = 7;
+  const char value[] = "[Waist]/5";
+  std::memcpy(record.data(), &one, 2);
+  std::memcpy(record.data() + 166, value, sizeof value - 1);
+  std::memcpy(record.data() + 326, &ok, 2);
+  run.driver.AnswerDialog(10808, record);
+  run.driver.Start(10808);
+  run.driver.Click(9, 0);
+  run.driver.RightClick(9, 0);
+  run.Finish();
+  for (const std::string& note : run.driver.Controller().GetNotes()) ADD_FAILURE() << note;
+  ASSERT_EQ(data.GetStepList().GetStepCount(), 2);
+  const auto expect = [&](const float waist[3]) {
+    for (int i = 0; i < 3; ++i) {
+      SCOPED_TRACE(i);
+      const std::vector<float> ends = run.Ends(ids[static_cast<size_t>(i)], 1);
+      ASSERT_EQ(ends.size(), 4u);
+      EXPECT_NEAR(ends[0], 0, 1e-3f);
+      EXPECT_NEAR(ends[2], waist[i] / 5, 1e-3f);
     }
   };
   expect(kWaist);
