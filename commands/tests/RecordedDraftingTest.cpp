@@ -5,6 +5,7 @@
 // pattern give the same bytes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -14,15 +15,19 @@
 #include "base/ElementId.h"
 #include "base/ElementKinds.h"
 #include "base/Memory.h"
+#include "base/RecordLayout.h"
 #include "base/SysAttr.h"
+#include "commands/PatternStepsPort.h"
 #include "commands/tests/SizedCommands.h"
 #include "control/ParamBranches.h"
+#include "control/StepConstructions.h"
 #include "formula/ConstructionRecords.h"
 #include "formula/HistoryStep.h"
 #include "formula/ParametricPattern.h"
 #include "pattern/JournalStep.h"
 #include "pattern/Shape.h"
 #include "tools/curve/CurveEditTool.h"
+#include "tools/pattern/PatternTool.h"
 #include "tools/modify/ModifyTool.h"
 
 namespace {
@@ -280,6 +285,62 @@ TEST_F(RecordedDraftingTest, ALengthChangedToAMeasureFollowsItsChange) {
   run.ReplayAll(data);
   for (const std::string& note : run.driver.Controller().GetNotes()) ADD_FAILURE() << note;
   expect(wider);
+}
+
+// The pattern constructions: a dart a thirtieth of the waist wide, its centre line
+// drawn first from (8, 0) toward (8, 9) on a line drafted from (0, 0) to (20, 0), its
+// legs meeting 5 up. Replayed with a wider waist, the legs' feet move apart by the
+// difference in every size.
+TEST_F(RecordedDraftingTest, ADartOfAMeasuredWidthFollowsItsChange) {
+  CParametricPattern data;
+  std::vector<int32_t> ids;
+  ThreeMeasuredSizes(data, ids, kWaist);
+  CRecordedRun run(data, table);
+  run.groups.Tools().pattern = &g_patternTool;
+  run.groups.Register(run.driver.Controller());
+  CPatternPerSizeSteps perSize{&PatternStepsPort()};
+  run.driver.Controller().SetStepFamily(ActionFamily::kPatternPerSize, &perSize);
+  run.Draw(10202, {0, 0}, {20, 0});
+  std::vector<uint8_t> record(CPatternTool::kDartRecordSize, 0);
+  const int16_t words[9] = {1, 1, 1, 1, 1, 1, 2, 1, 1};  // built in place, no spreading
+  for (size_t k = 0; k < 9; ++k) RecSetI16(record.data(), 2 * k, words[k]);
+  const char width[] = "[Waist]/30";
+  std::memcpy(record.data() + 18, width, sizeof width - 1);
+  std::memcpy(record.data() + 146, "5", 1);
+  RecSetF32(record.data(), 276, 1.0f);
+  RecSetI16(record.data(), 284, 1);  // the centre line drawn first
+  RecSetI16(record.data(), 308, 7);
+  run.driver.AnswerDialog(11250, record);
+  run.driver.Start(11250);
+  run.driver.Click(8, 0);
+  run.driver.Click(8, 9);
+  run.Finish();
+  for (const std::string& note : run.driver.Controller().GetNotes()) ADD_FAILURE() << note;
+  ASSERT_EQ(data.GetStepList().GetStepCount(), 2);
+  // The feet of the legs on y = 0: the ends of lines meeting at the apex (8, 5).
+  const auto expect = [&](const float waist[3]) {
+    for (int i = 0; i < 3; ++i) {
+      SCOPED_TRACE(i);
+      std::vector<float> feet;
+      for (int32_t n = 1; n <= data.GetMaxElementNumber(); ++n) {
+        const std::vector<float> e = run.Ends(ids[static_cast<size_t>(i)], n);
+        if (e.size() != 4) continue;
+        const bool fromApex = std::hypot(e[0] - 8, e[1] - 5) < 2e-3f, toApex = std::hypot(e[2] - 8, e[3] - 5) < 2e-3f;
+        if (fromApex != toApex) feet.push_back(fromApex ? e[2] : e[0]);
+      }
+      std::sort(feet.begin(), feet.end());
+      ASSERT_EQ(feet.size(), 2u) << "two legs from the apex";
+      EXPECT_NEAR(feet[0], 8 - waist[i] / 60, 2e-3f);
+      EXPECT_NEAR(feet[1], 8 + waist[i] / 60, 2e-3f);
+    }
+  };
+  expect(kWaist);
+  const float wider[3] = {64, 76, 80};
+  SetWaist(data, wider);
+  run.ReplayAll(data);
+  for (const std::string& note : run.driver.Controller().GetNotes()) ADD_FAILURE() << note;
+  expect(wider);
+  run.driver.Controller().SetStepFamily(ActionFamily::kPatternPerSize, nullptr);
 }
 
 }  // namespace
