@@ -28,6 +28,7 @@
 #include "pattern/Shape.h"
 #include "tools/curve/CurveEditTool.h"
 #include "tools/pattern/PatternTool.h"
+#include "tools/piece/PieceTool.h"
 #include "tools/modify/ModifyTool.h"
 
 namespace {
@@ -341,6 +342,67 @@ TEST_F(RecordedDraftingTest, ADartOfAMeasuredWidthFollowsItsChange) {
   for (const std::string& note : run.driver.Controller().GetNotes()) ADD_FAILURE() << note;
   expect(wider);
   run.driver.Controller().SetStepFamily(ActionFamily::kPatternPerSize, nullptr);
+}
+
+// The piece commands: an outline a quarter waist wide and 15 high, its right side
+// drawn between the ends of the level lines, made a piece through the piece dialog.
+// Replayed with a wider waist, every size keeps the piece on its layer and its grain
+// line moves with the outline's middle.
+TEST_F(RecordedDraftingTest, APieceMadeFromAMeasuredOutlineFollowsItsChange) {
+  CParametricPattern data;
+  std::vector<int32_t> ids;
+  ThreeMeasuredSizes(data, ids, kWaist);
+  CRecordedRun run(data, table);
+  run.groups.Tools().piece = &g_pieceTool;
+  run.groups.Register(run.driver.Controller());
+  for (float y : {0.0f, 15.0f}) {
+    run.driver.Start(10203);
+    run.driver.Click(0, y);
+    run.driver.Type("[Waist]/4,0");
+    run.Finish();
+  }
+  run.Draw(10202, {0, 0}, {0, 15});
+  run.driver.Start(10202);
+  run.driver.Start(13113);  // the ends of the level lines
+  run.driver.Click(14.9f, 0);
+  run.driver.Click(14.9f, 15);
+  run.Finish();
+  std::vector<uint8_t> record(25118, 0);
+  std::strncpy(reinterpret_cast<char*>(record.data() + PieceRec::kPieceName), "Front", PieceRec::kMaxName);
+  RecSetI16(record.data(), PieceRec::kGrainType, 3);
+  RecSetI16(record.data(), PieceRec::kDirection, 2);
+  std::memcpy(record.data() + 1196, record.data(), 1194);
+  RecSetI16(record.data(), 25116, 7);
+  run.driver.AnswerDialog(11233, record);
+  run.driver.Start(11233);
+  for (const FPoint& p : {FPoint{7, 0}, FPoint{15, 7}, FPoint{7, 15}, FPoint{0, 7}}) run.driver.Click(p.x, p.y);
+  run.driver.RightClick(7, 0);
+  run.Finish();
+  for (const std::string& note : run.driver.Controller().GetNotes()) ADD_FAILURE() << note;
+  ASSERT_EQ(data.GetStepList().GetStepCount(), 5);
+  const int32_t layer = data.GetElementLayer(ids[0], 1);
+  ASSERT_GT(layer, 1) << "the outline is a piece's";
+  const auto expect = [&](const float waist[3]) {
+    for (int i = 0; i < 3; ++i) {
+      SCOPED_TRACE(i);
+      const int32_t piece = ids[static_cast<size_t>(i)];
+      EXPECT_EQ(data.GetElementLayer(piece, 1), layer);
+      const std::vector<float> right = run.Ends(piece, 4);
+      ASSERT_EQ(right.size(), 4u);
+      EXPECT_NEAR(right[0], waist[i] / 4, 1e-3f);
+      EXPECT_NEAR(right[2], waist[i] / 4, 1e-3f);
+      const auto grain = PieceInfoPoints(data, piece, layer);
+      ASSERT_EQ(grain.size(), 1u);
+      EXPECT_NEAR(grain[0][0], waist[i] / 8, 1e-2f);
+      EXPECT_NEAR(grain[0][2], waist[i] / 8, 1e-2f);
+    }
+  };
+  expect(kWaist);
+  const float wider[3] = {64, 76, 80};
+  SetWaist(data, wider);
+  run.ReplayAll(data);
+  for (const std::string& note : run.driver.Controller().GetNotes()) ADD_FAILURE() << note;
+  expect(wider);
 }
 
 }  // namespace
