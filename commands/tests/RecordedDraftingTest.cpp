@@ -29,6 +29,7 @@
 #include "tools/curve/CurveEditTool.h"
 #include "tools/pattern/PatternTool.h"
 #include "tools/piece/PieceTool.h"
+#include "tools/text/tests/TextRecords.h"
 #include "tools/modify/ModifyTool.h"
 
 namespace {
@@ -395,6 +396,44 @@ TEST_F(RecordedDraftingTest, APieceMadeFromAMeasuredOutlineFollowsItsChange) {
       ASSERT_EQ(grain.size(), 1u);
       EXPECT_NEAR(grain[0][0], waist[i] / 8, 1e-2f);
       EXPECT_NEAR(grain[0][2], waist[i] / 8, 1e-2f);
+    }
+  };
+  expect(kWaist);
+  const float wider[3] = {64, 76, 80};
+  SetWaist(data, wider);
+  run.ReplayAll(data);
+  for (const std::string& note : run.driver.Controller().GetNotes()) ADD_FAILURE() << note;
+  expect(wider);
+}
+
+// The text commands: a label put at the end of the waist line, picked in the point
+// mode that takes an end. Replayed with a wider waist it stands at the new end.
+TEST_F(RecordedDraftingTest, ATextPutAtAnEndFollowsTheChangedMeasure) {
+  CParametricPattern data;
+  std::vector<int32_t> ids;
+  ThreeMeasuredSizes(data, ids, kWaist);
+  CRecordedRun run(data, table);
+  run.groups.Tools().text = &g_textTool;
+  run.groups.Register(run.driver.Controller());
+  run.driver.Start(10203);
+  run.driver.Click(2, 2);
+  run.driver.Type("[Waist]/4,0");
+  run.Finish();
+  run.driver.AnswerDialog(11001, TextDialog(0, "Waist", 1));
+  run.driver.Start(11001);
+  run.driver.Start(13113);
+  run.driver.Click(16.9f, 2);
+  run.driver.RightClick(16.9f, 2);
+  run.Finish();
+  for (const std::string& note : run.driver.Controller().GetNotes()) ADD_FAILURE() << note;
+  ASSERT_EQ(data.GetStepList().GetStepCount(), 2);
+  const auto expect = [&](const float waist[3]) {
+    for (int i = 0; i < 3; ++i) {
+      SCOPED_TRACE(i);
+      const std::vector<float> at = run.Ends(ids[static_cast<size_t>(i)], 2);
+      ASSERT_EQ(at.size(), 4u);
+      EXPECT_NEAR(at[0], 2 + waist[i] / 4, 1e-3f);
+      EXPECT_NEAR(at[1], 2, 1e-3f);
     }
   };
   expect(kWaist);
