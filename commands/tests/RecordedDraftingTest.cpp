@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,6 +36,7 @@
 namespace {
 
 constexpr float kWaist[3] = {60, 70, 80};
+constexpr float kWider[3] = {64, 76, 80};  // the waist changed in the size table
 
 class CRecordedRun : public CSizedCommandRun {
  public:
@@ -95,6 +97,23 @@ class RecordedDraftingTest : public SizedCommandsTest {
     data.GetPieceTable().CopyTo(pieces);
     data.SetTables(pieces, sizes, special, elementRules, namedRules, grade0, grade1);
   }
+  // The run of the studio's commands on m_data, three sizes of the first waists.
+  CRecordedRun& Measured() {
+    ThreeMeasuredSizes(m_data, m_ids, kWaist);
+    m_run = std::make_unique<CRecordedRun>(m_data, table);
+    return *m_run;
+  }
+  // The check of the measures drafted (no note said), then again after the wider
+  // waist replayed into every size.
+  template <class Check>
+  static void FollowsTheWiderWaist(CParametricPattern& data, CRecordedRun& run, Check check) {
+    for (const std::string& note : run.driver.Controller().GetNotes()) ADD_FAILURE() << note;
+    check(kWaist);
+    SetWaist(data, kWider);
+    run.ReplayAll(data);
+    for (const std::string& note : run.driver.Controller().GetNotes()) ADD_FAILURE() << note;
+    check(kWider);
+  }
   // The draw menu's block: a waist line from (2, 2) a quarter waist long, typed as a
   // formula; a parallel to it a twentieth of the waist below; a perpendicular of 5
   // from the waist line's end, picked in the point mode that takes an end.
@@ -141,20 +160,21 @@ class RecordedDraftingTest : public SizedCommandsTest {
       }
     }
   }
+
+  CParametricPattern m_data;
+  std::vector<int32_t> m_ids;
+  std::unique_ptr<CRecordedRun> m_run;
 };
 
 TEST_F(RecordedDraftingTest, ABlockDraftedFromFormulasFollowsAChangedMeasureInEverySize) {
-  CParametricPattern data;
-  std::vector<int32_t> ids;
-  ThreeMeasuredSizes(data, ids, kWaist);
-  CRecordedRun run(data, table);
+  CRecordedRun& run = Measured();
   DraftBlock(run);
   for (const std::string& note : run.driver.Controller().GetNotes()) ADD_FAILURE() << note;
-  ASSERT_EQ(data.GetStepList().GetStepCount(), 3);
-  ExpectBlock(run, ids, kWaist);
+  ASSERT_EQ(m_data.GetStepList().GetStepCount(), 3);
+  ExpectBlock(run, m_ids, kWaist);
   // The typed length is kept as its formula, not its number.
   bool formula = false;
-  const CHistoryStep* first = data.GetStepList().GetStep(0);
+  const CHistoryStep* first = m_data.GetStepList().GetStep(0);
   for (int16_t k = 0; k < first->GetRecordCount(); ++k)
     if (const auto* point = dynamic_cast<const CPointRecord*>(first->GetRecord(k)))
       for (int t = 0; t < point->GetCount(); ++t)
@@ -163,22 +183,21 @@ TEST_F(RecordedDraftingTest, ABlockDraftedFromFormulasFollowsAChangedMeasureInEv
 
   // The size table edited as the studio's size table does it: the new measures and
   // the replay are one undo step.
-  const std::string drafted = PatternBytes(data);
-  const float wider[3] = {64, 76, 80};
+  const std::string drafted = PatternBytes(m_data);
   {
-    CJournalStep step(data);
-    SetWaist(data, wider);
-    run.ReplayAll(data);
+    CJournalStep step(m_data);
+    SetWaist(m_data, kWider);
+    run.ReplayAll(m_data);
     step.Commit();
   }
   for (const std::string& note : run.driver.Controller().GetNotes()) ADD_FAILURE() << note;
-  EXPECT_EQ(data.GetStepList().GetStepCount(), 3) << "a replay keeps the steps";
-  ExpectBlock(run, ids, wider);
+  EXPECT_EQ(m_data.GetStepList().GetStepCount(), 3) << "a replay keeps the steps";
+  ExpectBlock(run, m_ids, kWider);
 
-  ASSERT_TRUE(data.CanUndo());
-  data.Undo();
-  ExpectBlock(run, ids, kWaist);
-  EXPECT_TRUE(PatternBytes(data) == drafted);
+  ASSERT_TRUE(m_data.CanUndo());
+  m_data.Undo();
+  ExpectBlock(run, m_ids, kWaist);
+  EXPECT_TRUE(PatternBytes(m_data) == drafted);
 }
 
 TEST_F(RecordedDraftingTest, TheStepsReplayedIntoAnEmptyPatternGiveTheSameBytes) {
@@ -211,10 +230,7 @@ TEST_F(RecordedDraftingTest, TheStepsReplayedIntoAnEmptyPatternGiveTheSameBytes)
 // waist in every size, then replayed with a wider waist; the ends stay where they were
 // clicked and the length follows the measure.
 TEST_F(RecordedDraftingTest, ACurveFittedToAMeasureFollowsItsChange) {
-  CParametricPattern data;
-  std::vector<int32_t> ids;
-  ThreeMeasuredSizes(data, ids, kWaist);
-  CRecordedRun run(data, table);
+  CRecordedRun& run = Measured();
   run.groups.Tools().curve = &g_curveEditTool;
   run.groups.Register(run.driver.Controller());
   run.driver.Start(10208);
@@ -225,36 +241,27 @@ TEST_F(RecordedDraftingTest, ACurveFittedToAMeasureFollowsItsChange) {
   run.driver.Click(5, 3);
   run.driver.Type("[Waist]/5");
   run.Finish();
-  for (const std::string& note : run.driver.Controller().GetNotes()) ADD_FAILURE() << note;
-  ASSERT_EQ(data.GetStepList().GetStepCount(), 2);
+  ASSERT_EQ(m_data.GetStepList().GetStepCount(), 2);
   const auto expect = [&](const float waist[3]) {
     for (int i = 0; i < 3; ++i) {
       SCOPED_TRACE(i);
       CShape shape;
-      ASSERT_NE(run.driver.Controller().GetElement(PackElementId(1, ids[static_cast<size_t>(i)], 0), shape), 0);
+      ASSERT_NE(run.driver.Controller().GetElement(PackElementId(1, m_ids[static_cast<size_t>(i)], 0), shape), 0);
       EXPECT_NEAR(g_geometry.GetLength(g_geometry.MakeElementFromShape(shape)), waist[i] / 5, 0.02f);
-      const std::vector<float> ends = run.Ends(ids[static_cast<size_t>(i)], 1);
+      const std::vector<float> ends = run.Ends(m_ids[static_cast<size_t>(i)], 1);
       ASSERT_EQ(ends.size(), 4u);
       EXPECT_NEAR(ends[0], 0, 1e-3f);
       EXPECT_NEAR(ends[2], 10, 1e-3f);
     }
   };
-  expect(kWaist);
-  const float wider[3] = {64, 76, 80};
-  SetWaist(data, wider);
-  run.ReplayAll(data);
-  for (const std::string& note : run.driver.Controller().GetNotes()) ADD_FAILURE() << note;
-  expect(wider);
+  FollowsTheWiderWaist(m_data, run, expect);
 }
 
 // The modify commands: a line drawn from (0, 0) to (10, 0) given the horizontal extent
 // of a fifth of the waist through the length dialog, picked near its changing end;
 // replayed with a wider waist its end moves by the difference in every size.
 TEST_F(RecordedDraftingTest, ALengthChangedToAMeasureFollowsItsChange) {
-  CParametricPattern data;
-  std::vector<int32_t> ids;
-  ThreeMeasuredSizes(data, ids, kWaist);
-  CRecordedRun run(data, table);
+  CRecordedRun& run = Measured();
   run.groups.Tools().modify = &g_modifyTool;
   run.groups.Register(run.driver.Controller());
   run.Draw(10202, {0, 0}, {10, 0});
@@ -270,23 +277,17 @@ TEST_F(RecordedDraftingTest, ALengthChangedToAMeasureFollowsItsChange) {
   run.driver.Click(9, 0);
   run.driver.RightClick(9, 0);
   run.Finish();
-  for (const std::string& note : run.driver.Controller().GetNotes()) ADD_FAILURE() << note;
-  ASSERT_EQ(data.GetStepList().GetStepCount(), 2);
+  ASSERT_EQ(m_data.GetStepList().GetStepCount(), 2);
   const auto expect = [&](const float waist[3]) {
     for (int i = 0; i < 3; ++i) {
       SCOPED_TRACE(i);
-      const std::vector<float> ends = run.Ends(ids[static_cast<size_t>(i)], 1);
+      const std::vector<float> ends = run.Ends(m_ids[static_cast<size_t>(i)], 1);
       ASSERT_EQ(ends.size(), 4u);
       EXPECT_NEAR(ends[0], 0, 1e-3f);
       EXPECT_NEAR(ends[2], waist[i] / 5, 1e-3f);
     }
   };
-  expect(kWaist);
-  const float wider[3] = {64, 76, 80};
-  SetWaist(data, wider);
-  run.ReplayAll(data);
-  for (const std::string& note : run.driver.Controller().GetNotes()) ADD_FAILURE() << note;
-  expect(wider);
+  FollowsTheWiderWaist(m_data, run, expect);
 }
 
 // The pattern constructions: a dart a thirtieth of the waist wide, its centre line
@@ -294,10 +295,7 @@ TEST_F(RecordedDraftingTest, ALengthChangedToAMeasureFollowsItsChange) {
 // legs meeting 5 up. Replayed with a wider waist, the legs' feet move apart by the
 // difference in every size.
 TEST_F(RecordedDraftingTest, ADartOfAMeasuredWidthFollowsItsChange) {
-  CParametricPattern data;
-  std::vector<int32_t> ids;
-  ThreeMeasuredSizes(data, ids, kWaist);
-  CRecordedRun run(data, table);
+  CRecordedRun& run = Measured();
   run.groups.Tools().pattern = &g_patternTool;
   run.groups.Register(run.driver.Controller());
   CPatternPerSizeSteps perSize{&PatternStepsPort()};
@@ -317,15 +315,14 @@ TEST_F(RecordedDraftingTest, ADartOfAMeasuredWidthFollowsItsChange) {
   run.driver.Click(8, 0);
   run.driver.Click(8, 9);
   run.Finish();
-  for (const std::string& note : run.driver.Controller().GetNotes()) ADD_FAILURE() << note;
-  ASSERT_EQ(data.GetStepList().GetStepCount(), 2);
+  ASSERT_EQ(m_data.GetStepList().GetStepCount(), 2);
   // The feet of the legs on y = 0: the ends of lines meeting at the apex (8, 5).
   const auto expect = [&](const float waist[3]) {
     for (int i = 0; i < 3; ++i) {
       SCOPED_TRACE(i);
       std::vector<float> feet;
-      for (int32_t n = 1; n <= data.GetMaxElementNumber(); ++n) {
-        const std::vector<float> e = run.Ends(ids[static_cast<size_t>(i)], n);
+      for (int32_t n = 1; n <= m_data.GetMaxElementNumber(); ++n) {
+        const std::vector<float> e = run.Ends(m_ids[static_cast<size_t>(i)], n);
         if (e.size() != 4) continue;
         const bool fromApex = std::hypot(e[0] - 8, e[1] - 5) < 2e-3f, toApex = std::hypot(e[2] - 8, e[3] - 5) < 2e-3f;
         if (fromApex != toApex) feet.push_back(fromApex ? e[2] : e[0]);
@@ -336,12 +333,7 @@ TEST_F(RecordedDraftingTest, ADartOfAMeasuredWidthFollowsItsChange) {
       EXPECT_NEAR(feet[1], 8 + waist[i] / 60, 2e-3f);
     }
   };
-  expect(kWaist);
-  const float wider[3] = {64, 76, 80};
-  SetWaist(data, wider);
-  run.ReplayAll(data);
-  for (const std::string& note : run.driver.Controller().GetNotes()) ADD_FAILURE() << note;
-  expect(wider);
+  FollowsTheWiderWaist(m_data, run, expect);
   run.driver.Controller().SetStepFamily(ActionFamily::kPatternPerSize, nullptr);
 }
 
@@ -350,10 +342,7 @@ TEST_F(RecordedDraftingTest, ADartOfAMeasuredWidthFollowsItsChange) {
 // Replayed with a wider waist, every size keeps the piece on its layer and its grain
 // line moves with the outline's middle.
 TEST_F(RecordedDraftingTest, APieceMadeFromAMeasuredOutlineFollowsItsChange) {
-  CParametricPattern data;
-  std::vector<int32_t> ids;
-  ThreeMeasuredSizes(data, ids, kWaist);
-  CRecordedRun run(data, table);
+  CRecordedRun& run = Measured();
   run.groups.Tools().piece = &g_pieceTool;
   run.groups.Register(run.driver.Controller());
   for (float y : {0.0f, 15.0f}) {
@@ -379,40 +368,31 @@ TEST_F(RecordedDraftingTest, APieceMadeFromAMeasuredOutlineFollowsItsChange) {
   for (const FPoint& p : {FPoint{7, 0}, FPoint{15, 7}, FPoint{7, 15}, FPoint{0, 7}}) run.driver.Click(p.x, p.y);
   run.driver.RightClick(7, 0);
   run.Finish();
-  for (const std::string& note : run.driver.Controller().GetNotes()) ADD_FAILURE() << note;
-  ASSERT_EQ(data.GetStepList().GetStepCount(), 5);
-  const int32_t layer = data.GetElementLayer(ids[0], 1);
+  ASSERT_EQ(m_data.GetStepList().GetStepCount(), 5);
+  const int32_t layer = m_data.GetElementLayer(m_ids[0], 1);
   ASSERT_GT(layer, 1) << "the outline is a piece's";
   const auto expect = [&](const float waist[3]) {
     for (int i = 0; i < 3; ++i) {
       SCOPED_TRACE(i);
-      const int32_t piece = ids[static_cast<size_t>(i)];
-      EXPECT_EQ(data.GetElementLayer(piece, 1), layer);
+      const int32_t piece = m_ids[static_cast<size_t>(i)];
+      EXPECT_EQ(m_data.GetElementLayer(piece, 1), layer);
       const std::vector<float> right = run.Ends(piece, 4);
       ASSERT_EQ(right.size(), 4u);
       EXPECT_NEAR(right[0], waist[i] / 4, 1e-3f);
       EXPECT_NEAR(right[2], waist[i] / 4, 1e-3f);
-      const auto grain = PieceInfoPoints(data, piece, layer);
+      const auto grain = PieceInfoPoints(m_data, piece, layer);
       ASSERT_EQ(grain.size(), 1u);
       EXPECT_NEAR(grain[0][0], waist[i] / 8, 1e-2f);
       EXPECT_NEAR(grain[0][2], waist[i] / 8, 1e-2f);
     }
   };
-  expect(kWaist);
-  const float wider[3] = {64, 76, 80};
-  SetWaist(data, wider);
-  run.ReplayAll(data);
-  for (const std::string& note : run.driver.Controller().GetNotes()) ADD_FAILURE() << note;
-  expect(wider);
+  FollowsTheWiderWaist(m_data, run, expect);
 }
 
 // The text commands: a label put at the end of the waist line, picked in the point
 // mode that takes an end. Replayed with a wider waist it stands at the new end.
 TEST_F(RecordedDraftingTest, ATextPutAtAnEndFollowsTheChangedMeasure) {
-  CParametricPattern data;
-  std::vector<int32_t> ids;
-  ThreeMeasuredSizes(data, ids, kWaist);
-  CRecordedRun run(data, table);
+  CRecordedRun& run = Measured();
   run.groups.Tools().text = &g_textTool;
   run.groups.Register(run.driver.Controller());
   run.driver.Start(10203);
@@ -425,23 +405,17 @@ TEST_F(RecordedDraftingTest, ATextPutAtAnEndFollowsTheChangedMeasure) {
   run.driver.Click(16.9f, 2);
   run.driver.RightClick(16.9f, 2);
   run.Finish();
-  for (const std::string& note : run.driver.Controller().GetNotes()) ADD_FAILURE() << note;
-  ASSERT_EQ(data.GetStepList().GetStepCount(), 2);
+  ASSERT_EQ(m_data.GetStepList().GetStepCount(), 2);
   const auto expect = [&](const float waist[3]) {
     for (int i = 0; i < 3; ++i) {
       SCOPED_TRACE(i);
-      const std::vector<float> at = run.Ends(ids[static_cast<size_t>(i)], 2);
+      const std::vector<float> at = run.Ends(m_ids[static_cast<size_t>(i)], 2);
       ASSERT_EQ(at.size(), 4u);
       EXPECT_NEAR(at[0], 2 + waist[i] / 4, 1e-3f);
       EXPECT_NEAR(at[1], 2, 1e-3f);
     }
   };
-  expect(kWaist);
-  const float wider[3] = {64, 76, 80};
-  SetWaist(data, wider);
-  run.ReplayAll(data);
-  for (const std::string& note : run.driver.Controller().GetNotes()) ADD_FAILURE() << note;
-  expect(wider);
+  FollowsTheWiderWaist(m_data, run, expect);
 }
 
 }  // namespace
