@@ -1,8 +1,8 @@
-// Drafting that the pattern remembers: the draw menu's commands run through the
-// headless driver on a parametric pattern of three sizes are kept as construction
-// steps, typed formulas over the size table's measures as formulas. A changed
-// measure replays the block into every size; the steps replayed into an empty
-// pattern give the same bytes.
+// Drafting that the pattern remembers: the studio's drafting, curve, modify, pattern,
+// piece and text commands run through the headless driver on a parametric pattern of
+// three sizes are kept as construction steps, typed formulas over the size table's
+// measures as formulas. A changed measure replays them into every size; the steps
+// saved and replayed into an empty pattern give the same drawing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -200,6 +200,8 @@ TEST_F(RecordedDraftingTest, ABlockDraftedFromFormulasFollowsAChangedMeasureInEv
   EXPECT_TRUE(PatternBytes(m_data) == drafted);
 }
 
+// Saved and opened again the steps are kept; replayed into an empty pattern of the
+// same sizes they draw the same pattern.
 TEST_F(RecordedDraftingTest, TheStepsReplayedIntoAnEmptyPatternGiveTheSameBytes) {
   CParametricPattern recorded;
   std::vector<int32_t> ids;
@@ -208,6 +210,21 @@ TEST_F(RecordedDraftingTest, TheStepsReplayedIntoAnEmptyPatternGiveTheSameBytes)
     CRecordedRun run(recorded, table);
     DraftBlock(run);
   }
+  // Saved and opened again, the pattern keeps its three steps and their formulas.
+  const std::string saved = WrittenToMemory([&](CFileStream& out) { return recorded.Write(out); });
+  CParametricPattern reopened;
+  ASSERT_EQ(ReadFromMemory(saved, [&](CFileStream& in) { return reopened.Read(in); }), 0);
+  ASSERT_EQ(reopened.GetStepList().GetStepCount(), 3);
+  const auto texts = [](const CHistoryStep& step) {
+    std::string all;
+    for (int16_t k = 0; k < step.GetRecordCount(); ++k)
+      if (const auto* point = dynamic_cast<const CPointRecord*>(step.GetRecord(k)))
+        for (int t = 0; t < point->GetCount(); ++t) all += point->GetText(t).value_or("") + ";";
+    return all;
+  };
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(texts(*reopened.GetStepList().GetStep(i)), texts(*recorded.GetStepList().GetStep(i))) << i;
+
   CParametricPattern empty;
   std::vector<int32_t> emptyIds;
   ThreeMeasuredSizes(empty, emptyIds, kWaist);
