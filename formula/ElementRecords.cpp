@@ -338,15 +338,31 @@ int16_t CTextInputRecord::Capture(CCommandContext* context, CGeoRef input, int16
   return 0;
 }
 
+namespace {
+
+// Two values with a comma, or an offset "x..y.." (after "a" where it lies): a point
+// typed where a step takes a point or a length.
+bool IsTypedPoint(const std::string& text) {
+  if (text.find(',') != std::string::npos) return true;
+  size_t at = text.find_first_not_of(' ');
+  if (at != std::string::npos && (text[at] == 'a' || text[at] == 'A')) ++at;
+  if (at + 1 >= text.size() || std::strchr("xXyY", text[at]) == nullptr) return false;
+  return std::strchr("0123456789.+-[", text[at + 1]) != nullptr;
+}
+
+}  // namespace
+
 CGeoRef CTextInputRecord::Evaluate(CCommandContext* context) {
   CGeoRef result{};
   for (const CRecordText& stored : m_texts) {
     if (!stored) continue;
     std::string text = *stored;
     CFormula* formula = record::FormulaOf(context);
-    if (m_numeric != 0 && text.find_first_of("[*/") == std::string::npos && formula != nullptr) {
+    if (m_numeric != 0 && text.find_first_of("[*/") == std::string::npos && !IsTypedPoint(text) &&
+        formula != nullptr) {
       // A typed number or sum is worked out again; a text with a bracket, a star or
-      // a slash is kept as typed.
+      // a slash is kept as typed, and so is a typed point, which would read as its
+      // first value.
       float value = formula->EvaluateText(context, text.c_str(), static_cast<int>(text.size()));
       char formatted[kLengthTextSize] = {};
       g_unitSetting.FormatLengthAsIs(&value, formatted);

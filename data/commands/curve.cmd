@@ -2,7 +2,9 @@
 # row of points and then loop: a point of the row is picked and moved where the next
 # click puts it; the right button on a row point ends the loop and writes the row
 # back in every size. The row itself is kept by the tool in the input slot the final
-# step reads (the step "X ... 2" below the loop).
+# step reads (the step "X ... 2" below the loop). Since that row is the tool's and
+# no step input holds it, the row commands stay one undo level outside the
+# construction history; the other curve constructions are kept as steps.
 
 command 10813 ModifyCurvePoints
   name 21650
@@ -31,7 +33,7 @@ end
 command 10821 MergeCurves
   name 21652
   group 2 3 6
-  history -2
+  history 1
   step D 100 21663                # 1: the curves, end to end, in order
   step Q 1 21664                  # 2: the row's point count
   step X 10821 1                  # 3: the row offered
@@ -55,7 +57,7 @@ end
 command 10834 SquareCurveToLine
   name 21654
   group 2 3 9
-  history -2
+  history 1
   step D 1 21665                  # 1: the curve
   step D 1 21666                  # 2: the line it meets
   step P 1 21667                  # 3: how far the squared run reaches
@@ -69,7 +71,7 @@ command 21690 SimilarOntoElements
   name 21655
   short SOE
   group 2 3 3
-  history -2
+  history 1
   step D 1 21668                  # 1: the reference curve
   step D 100 21669                # 2: the elements that take its shape
 end
@@ -78,7 +80,7 @@ command 21691 SimilarBetweenPoints
   name 21656
   short SBP
   group 2 3 4
-  history -2
+  history 1
   step D 1 21668                  # 1: the reference curve
   step P 2 21670                  # 2: the new curve's ends
 end
@@ -104,7 +106,7 @@ end
 command 10604 PlaceLibraryCurve
   name 21659
   group 2 3 13
-  history -2
+  history 1
   step L 10604 0                  # 1: the entry, chosen in the library dialog
   step P 2 21670                  # 2: the points to place it between
   step S 1 21675                  # 3: the value between the family's curves
@@ -113,7 +115,7 @@ end
 command 10605 PlaceLibraryCurveByLength
   name 21678
   group 2 3 14
-  history -2
+  history 1
   step L 10605 0                  # 1: the entry, chosen in the library dialog
   step P 2 21670                  # 2: the points to place it between
   step S 1 21682                  # 3: the length wanted
@@ -127,7 +129,7 @@ command 21692 ReshapeCurveStart
   name 21677
   short RCS
   group 2 3 5
-  history -2
+  history 1
   step D 1 21679                  # 1: the element
   step P 1 21680                  # 2: the guide point: the stretch up to its foot is bent
   step P 1 21681                  # 3: the new start (names no pattern point here)
@@ -296,7 +298,7 @@ end
 command 10802 AddCurvePoint
   name 1073
   group 2 3 23
-  history -2
+  history 1
   step D 1 21640                  # 1: the curve
   step P 1 21641                  # 2: where the new point goes
 end
@@ -304,7 +306,7 @@ end
 command 10803 DeleteCurvePoint
   name 1074
   group 2 3 24
-  history -2
+  history 1
   step D 1 21640                  # 1: the curve
   step P 1 21642                  # 2: near the point that goes
 end
@@ -312,7 +314,7 @@ end
 command 11237 CurveToLength
   name 1084
   group 2 3 25
-  history -2
+  history 1
   step D 1 21640                  # 1: the curve
   step Q 1 21643                  # 2: its length
 end
@@ -322,7 +324,7 @@ end
 command 11232 AdjustCurveLength
   name 1076
   group 2 3 26
-  history -2
+  history 1
   step D 1 21640                  # 1: the curve
   step X 11232 1                  # 2: its projection tags
   step Q 1 21644                  # 3: the change of its length
@@ -351,7 +353,7 @@ end
 command 10804 SmoothCurve
   name 1075
   group 2 3 27
-  history -2
+  history 1
   step D 1 21640                  # 1: the curve
 end
 
@@ -360,7 +362,7 @@ end
 command 10833 BlendCurves
   name 1083
   group 1 1 31
-  history -2
+  history 1
   step D 1 21646                  # 1: the first curve or line
   step D 1 21647                  # 2: the second
   step Q 1 21648                  # 3: the ratio

@@ -43,7 +43,7 @@ end
 command 12416 DimensionBetweenPoints
   name 21725
   group 6 4 11
-  history -2
+  history 1
   step P 2 21710                  # 1: the two points
   step A 0 0                      # 2: not used
   step P 1 21711                  # 3: where it is placed
@@ -53,7 +53,8 @@ end
 # The moved part is shown inverted from step 6 on; clicks at step 7 slide the
 # meeting point along the target line, 3 at step 9 flips the part and goes back to
 # the clicks, 1 places it (input 11 is the recorded point, a ratio along the target
-# line, kept in the history).
+# line, kept in the history). It stays one undo level outside the construction
+# history: recorded as a step, the part does not yet land where the clicks slid it.
 command 10417 MatchMove
   name 21720
   group 2 1 16

@@ -6,7 +6,7 @@
 command 10203 HorizontalLine
   name 20751
   group 1 1 3
-  history -2
+  history 1
   step P 1 20631                  # 1: the start
   step A 0 0                      # 2: not used
   step P 1 20632                  # 3: the level the line runs to
@@ -15,7 +15,7 @@ end
 command 10204 VerticalLine
   name 20752
   group 1 1 4
-  history -2
+  history 1
   step P 1 20631
   step A 0 0
   step P 1 20632
@@ -24,7 +24,7 @@ end
 command 10207 CircleByRadius
   name 20753
   group 1 1 7
-  history -2
+  history 1
   step P 1 20633                  # 1: the centre
   step Q 1 20634                  # 2: the radius
 end
@@ -34,7 +34,7 @@ end
 command 10212 Perpendicular
   name 20761
   group 1 1 12
-  history -2
+  history 1
   step E 1 20650                  # 1: the element
   step Q 1 20636                  # 2: the length
   step P 1 20651                  # 3: the point the line starts at
@@ -45,7 +45,7 @@ end
 command 10213 Tangent
   name 20754
   group 1 1 13
-  history -2
+  history 1
   step E 1 20635                  # 1: the element touched
   step Q 1 20636                  # 2: the length
   step P 1 20637                  # 3: the point on the element
@@ -55,7 +55,7 @@ end
 command 10214 LengthLine
   name 20755
   group 1 1 14
-  history -2
+  history 1
   step P 1 20639                  # 1: the point the line starts at
   step E 1 20640                  # 2: the element it ends on
   step A 0 0                      # 3: not used
@@ -65,7 +65,7 @@ end
 command 10215 AngleLine
   name 20756
   group 1 1 15
-  history -2
+  history 1
   step E 1 20641                  # 1: the base
   step Q 1 20636                  # 2: the length
   step P 1 20642                  # 3: the point the line ends at
@@ -77,7 +77,7 @@ end
 command 10216 DividingLines
   name 20757
   group 1 1 16
-  history -2
+  history 1
   step E 1 20644                  # 1: the first element
   step E 1 20645                  # 2: the second element
   step Q 1 20646                  # 3: the number of parts
@@ -87,7 +87,7 @@ command 10225 ConnectingLines
   name 20758
   short CL
   group 1 1 25
-  history -2
+  history 1
   step E 1 20644
   step E 1 20645
   step Q 1 20647                  # 3: the spacing
@@ -96,7 +96,7 @@ end
 command 10226 Trapezoid
   name 20759
   group 1 1 24
-  history -2
+  history 1
   step L 10226 0                  # 1: the widths and the height
   step P 1 20648                  # 2: the middle of the near edge
 end
@@ -104,7 +104,7 @@ end
 command 10229 Triangle
   name 20760
   group 1 1 27
-  history -2
+  history 1
   step L 10229 0                  # 1: the base, the sides and the turn
   step A 0 0                      # 2, 3: not used
   step A 0 0
@@ -114,7 +114,7 @@ end
 command 10201 Polyline
   name 20762
   group 1 1 1
-  history -2
+  history 1
   step P 1000 20652               # 1: the points, as many as clicked
 end
 
@@ -122,7 +122,7 @@ command 10202 Line
   name 20763
   short LN
   group 1 1 2
-  history -2
+  history 1
   step P 1 20631                  # 1: the start
   step A 0 0                      # 2: not used
   step P 1 20632                  # 3: the end
@@ -131,35 +131,35 @@ end
 command 10205 CircleThroughPoint
   name 20764
   group 1 1 5
-  history -2
+  history 1
   step P 2 20653                  # 1: the centre and a point on the circle
 end
 
 command 10206 CircleOnDiameter
   name 20765
   group 1 1 6
-  history -2
+  history 1
   step P 2 20654                  # 1: the two ends of the diameter
 end
 
 command 10208 Curve
   name 20766
   group 1 1 8
-  history -2
+  history 1
   step P 1000 20652               # 1: the points, as many as clicked
 end
 
 command 10209 Rectangle
   name 20767
   group 1 1 9
-  history -2
+  history 1
   step P 2 20655                  # 1: two opposite corners
 end
 
 command 10227 WaveLine
   name 20768
   group 1 1 26
-  history -2
+  history 1
   step P 1000 20652               # 1: the points of the path
   step Q 1 20656                  # 2: the width
 end
@@ -169,7 +169,7 @@ end
 command 10210 ParallelAtDistance
   name 20769
   group 1 1 10
-  history -2
+  history 1
   restart 4
   short PAR
   step Q 1 20657                  # 1: the distance
@@ -185,7 +185,7 @@ end
 command 10211 ParallelThroughPoint
   name 20770
   group 1 1 11
-  history -2
+  history 1
   step E 1 20658                  # 1: the element
   step P 1 20660                  # 2: the point the parallel passes through
   step A 0 0                      # 3 to 6: not used
@@ -199,7 +199,7 @@ end
 command 10217 AngleBisector
   name 20771
   group 1 1 17
-  history -2
+  history 1
   step E 4 20663                  # 1: the two arms (a click gives the element and the point on it)
   step Q 1 20664                  # 2: the length
   step X 10217 1 next=5           # 3: where the arms start, recorded as input 4
@@ -214,6 +214,8 @@ end
 # form step (the draw tool's step 3, the flag word its parameter 8 gives).
 # A click or a typed "x..y.." (an offset from the start) gives the second point;
 # then a smooth curve through the points clicked, a right click ending it.
+# The smart lines stay outside the construction history (one undo level each): a
+# typed second point is kept as an offset that a replay cannot place again.
 command 10224 SmartLine
   name 20665
   group 1 1 23
@@ -294,7 +296,7 @@ command 10222 ArcChain
   name 20772
   short AC
   group 1 1 22
-  history -2
+  history 1
   step P 2 20661                  # 1: the two ends
   step Q 1 20662                  # 2: the number of arcs
 end
@@ -305,7 +307,7 @@ end
 command 10218 AreaFill
   name 21750
   group 1 1 18
-  history -2
+  history 1
   step X 10218 1                  # 1: the region started afresh
   step D 1 21756 alt=4            # 2: a boundary element; a right click closes the region
   step X 10218 2 next=2           # 3: added to the region, back to picking
@@ -321,14 +323,16 @@ end
 command 10220 PieceFill
   name 21751
   group 1 1 19
-  history -2
+  history 1
   step D 1 21757                  # 1: the fill
   step A 0 0                      # 2: the reference point (none: cleared)
   step L 10220 0                  # 3: its new settings; Cancel ends the command
 end
 
 # The region is outlined as for the area fill, then dragged from the centre of its box
-# to where it goes; Ctrl and the mouse wheel scale it meanwhile.
+# to where it goes; Ctrl and the mouse wheel scale it meanwhile. One undo level, outside
+# the construction history: the copies are placed by its execute steps from the drag,
+# not from inputs a replayed step gives back.
 command 10221 RegionTransfer
   name 21752
   group 1 1 21
@@ -347,6 +351,8 @@ command 10221 RegionTransfer
   step A 0 0                      # 12: a point inside it
 end
 
+# A picture: one undo level, outside the construction history, since its file is
+# chosen in a dialog and no step input holds it.
 command 10223 Picture
   name 21753
   group 1 1 20
@@ -359,7 +365,7 @@ end
 command 16073 Point
   name 20675
   group 1 1 28
-  history -2
+  history 1
   step P 1000 20676               # 1: the points, as many as clicked
 end
 
@@ -369,7 +375,7 @@ end
 command 10806 JoiningCurve
   name 20677
   group 1 1 29
-  history -2
+  history 1
   step D 2 20678                  # 1: the two elements
   step P 1 20679                  # 2: where the curve leaves the first element
   step X 10806 1 alt=4            # 3: the curve shown; elements that never meet: said
@@ -380,7 +386,7 @@ end
 command 11245 PointByFormula
   name 1172
   group 1 1 30
-  history -2
+  history 1
   step Q 1 20680                  # 1: its x
   step Q 1 20681                  # 2: its y
 end

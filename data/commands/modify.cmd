@@ -8,7 +8,7 @@
 command 10853 Trim
   name 20881
   group 2 2 3
-  history -2
+  history 1
   short TR
   step D 1 20861                  # 1: the cutting element
   step D 100 20862                # 2: the elements to trim, each picked on the part that goes
@@ -17,7 +17,7 @@ end
 command 10855 SplitAtCrossing
   name 20882
   group 2 2 5
-  history -2
+  history 1
   short SPX
   step D 100 20863                # 1: the elements to split
   step D 1 20861                  # 2: the cutting element
@@ -26,7 +26,7 @@ end
 command 10856 SplitAtPoint
   name 20883
   group 2 2 6
-  history -2
+  history 1
   short SPT
   step D 1 20864                  # 1: the element to split
   step P 1 20865                  # 2: where it is split
@@ -35,7 +35,7 @@ end
 command 10857 CutAtCrossings
   name 20884
   group 2 2 7
-  history -2
+  history 1
   short CUT
   step D 100 20866                # 1: the elements cut at their crossings with each other
 end
@@ -43,7 +43,7 @@ end
 command 10858 SharpCorner
   name 20885
   group 2 2 8
-  history -2
+  history 1
   short SHC
   step D 2 20867                  # 1: the two elements, each near the end that meets the other
 end
@@ -51,7 +51,7 @@ end
 command 10860 Fillet
   name 20886
   group 2 2 10
-  history -2
+  history 1
   short FIL
   step D 2 20867                  # 1: the two elements
   step P 1 20868                  # 2: where the fillet touches the first one at distance 0
@@ -63,7 +63,7 @@ end
 command 10861 CurvedCorner
   name 20887
   group 2 2 11
-  history -2
+  history 1
   short CVC
   step D 1 20870                  # 1: the first element
   step P 1 20871                  # 2: the cutting line's first point
@@ -74,7 +74,7 @@ end
 command 10851 MoveElementEnd
   name 21410
   group 2 2 1
-  history -2
+  history 1
   step D 100 21400 flags=1        # 1: the elements, each near the end that moves; Ctrl moves copies
   step A 0 0                      # 2: not used
   step P 1 21401                  # 3: where the ends go
@@ -86,7 +86,7 @@ end
 command 10852 StretchWindow
   name 21767
   group 2 2 2
-  history -2
+  history 1
   short STR
   step D 100 21764                # 1: the elements
   step A 0 0                      # 2: the displacement, from step 4
@@ -95,6 +95,8 @@ command 10852 StretchWindow
   step X 10852 1                  # 5: the corners put after the picks, the displacement kept
 end
 
+# One undo level outside the construction history: recorded, its trim between the
+# boundaries does not yet give the live result.
 command 10854 TrimBetweenBoundaries
   name 21411
   group 2 2 4
@@ -107,7 +109,7 @@ end
 command 10808 ChangeLength
   name 21412
   group 2 2 9
-  history -2
+  history 1
   step A 0 0                      # 1, 2: filled from the dialog's record
   step A 0 0
   step D 100 21407                # 3: the elements, each near the end that changes
@@ -117,7 +119,7 @@ end
 command 10865 LengthFromText
   name 21415
   group 2 2 15
-  history -2
+  history 1
   short LTX
   step D 1 21408                  # 1: the text holding the two amounts, "A/B"
   step D 100 21407                # 2: the elements, each near the end that changes by A
@@ -128,7 +130,7 @@ end
 command 10824 Scale
   name 21413
   group 2 2 12
-  history -2
+  history 1
   step D 100 21404                # 1: the elements
   step L 10824 0                  # 2: the way and its values; Cancel ends the command
   step X 10824 1 next=6           # 3: way 4 goes on to its point pairs, the others are done
@@ -140,12 +142,14 @@ command 10825 ScaleByPointPairs
   name 21414
   short SCP
   group 2 2 13
-  history -2
+  history 1
   step D 100 21404                # 1: the elements
   step P 2 21405                  # 2: two points of the present span
   step P 2 21406                  # 3: the two points they go to
 end
 
+# It joins the sizes' own variants of an element, not one size's picks for every size:
+# one undo level outside the construction history.
 command 10866 MergeSizeVariants
   name 21416
   group 2 2 14
@@ -158,7 +162,7 @@ end
 command 10809 SplitCurve
   name 1085
   group 2 2 6
-  history -2
+  history 1
   step D 1 21645                  # 1: the curve
   step P 1 20865                  # 2: where it is split
 end
@@ -167,7 +171,7 @@ end
 command 11818 FilletOutline
   name 1179
   group 2 2 10
-  history -2
+  history 1
   step D 2 20867                  # 1: the two edges
   step P 1 20868                  # 2: where the fillet touches the first one at distance 0
   step A 0 0                      # 3, 4: not used

@@ -7,7 +7,7 @@
 command 11601 ElementNotches
   name 21901
   group 6 1 1
-  history -2
+  history 1
   step D 100 21911                # 1: the outline elements, in path order
   step P 1 21912                  # 2: a point on the side the notches point to
   step L 11601 0                  # 3: the marks and the distances
@@ -16,7 +16,7 @@ end
 command 11603 SleeveNotches
   name 21902
   group 6 1 3
-  history -2
+  history 1
   step D 100 21913                # 1: the first element (with the second: one pair)
   step D 100 21914                # 2: the second element
   step D 100 21915                # 3: the third element (with the fourth: the other pair)
@@ -28,7 +28,7 @@ end
 command 11611 Notch
   name 21903
   group 6 1 2
-  history -2
+  history 1
   step D 1 21917                  # 1: the outline element
   step P 1 21912                  # 2: a point on the side the notch points to
   step P 1 21918                  # 3: where the notch goes
@@ -38,7 +38,7 @@ end
 command 11804 CutNotch
   name 21904
   group 6 1 4
-  history -2
+  history 1
   step D 100 21919                # 1: the corners: each outline element near its end at the corner
   step L 11804 0                  # 2: the cut-line mark
 end
@@ -46,7 +46,7 @@ end
 command 11805 ElementCutNotch
   name 21905
   group 6 1 5
-  history -2
+  history 1
   step D 100 21920                # 1: the elements that cross the outline
   step D 1 21917                  # 2: the outline element
   step L 11805 0                  # 3: the marks
@@ -55,7 +55,7 @@ end
 command 11604 ModifyNotches
   name 21906
   group 6 1 6
-  history -2
+  history 1
   step D 1 21921                  # 1: the outline element the notches stand on, near the end they are measured from
   step X 11604 0                  # 2: the dialog's record filled from those notches
   step L 11604 0                  # 3: the marks and the distances
@@ -64,7 +64,7 @@ end
 command 11608 ReplaceNotchMarks
   name 21907
   group 6 1 7
-  history -2
+  history 1
   step D 100 21922 p9=8           # 1: the notches (only two-arm marks are picked)
   step L 11608 0                  # 2: the marks
 end
@@ -72,7 +72,7 @@ end
 command 11610 DeleteNotches
   name 21908
   group 6 1 8
-  history -2
+  history 1
   step D 100 21922 p9=8           # 1: the notches (only two-arm marks are picked)
 end
 
@@ -83,7 +83,7 @@ end
 command 11201 Pleat
   name 22253
   group 4 1 11
-  history -2
+  history 1
   step L 11201 0                  # 1: the mode, the amounts, the marks and the notches
   step D 100 22264                # 2: the outline of the piece
   step D 100 22270                # 3: the pleat lines
@@ -95,7 +95,7 @@ end
 command 11235 SleeveCapPleat
   name 22254
   group 4 1 7
-  history -2
+  history 1
   step T 1 22260                  # 1: the stitched length
   step T 1 22261                  # 2: the interval between the slanted marks
   step D 2 22273                  # 3: the first leg, then the outline element beyond it
@@ -105,7 +105,7 @@ end
 command 11236 OpenPleat
   name 22250
   group 4 1 8
-  history -2
+  history 1
   step T 1 22260                  # 1: the stitched length
   step T 1 22261                  # 2: the interval between the slanted marks
   step D 1 22262                  # 3: the first fold line (its start is where the stitching starts)
@@ -115,7 +115,7 @@ end
 command 11212 MoveDartByDivision
   name 22251
   group 4 1 5
-  history -2
+  history 1
   step D 100 22264                # 1: the outline of the piece
   step D 1 22265                  # 2: the first line, from the apex to the edge
   step D 2 22266                  # 3: the dart's legs
@@ -126,7 +126,7 @@ end
 command 11213 MoveDartToLines
   name 22252
   group 4 1 6
-  history -2
+  history 1
   step D 100 22264                # 1: the outline of the piece
   step D 1 22265                  # 2: the first line, from the apex to the edge
   step D 2 22266                  # 3: the dart's legs
@@ -142,7 +142,7 @@ command 11206 DartAtCentreLines
   name 22150
   short DCL
   group 4 1 1
-  history -2
+  history 1
   step L 11206 0                  # 1: the dart settings
   step X 11206 1                  # 2: built in place: step 3; with spreading: step 4
   step D 100 22160 next=7         # 3: the dart centre lines, then done
@@ -154,7 +154,7 @@ end
 command 11250 Dart
   name 22151
   group 4 1 17
-  history -2
+  history 1
   step L 11250 0                  # 1: the dart settings (width in the display unit)
   step X 11250 1                  # 2: centre lines drawn first: step 3; built in place: step 4; with spreading: step 5
   step P 2 22812 next=6           # 3: the drawn centre line's foot on the outline, then toward its apex
@@ -167,14 +167,14 @@ end
 command 11210 DartFoldLine
   name 22152
   group 4 1 3
-  history -2
+  history 1
   step D 100 22161                # 1: the dart's two legs
 end
 
 command 11249 PivotDart
   name 22153
   group 4 1 16
-  history -2
+  history 1
   step P 2 22162                  # 1: the dart's position on the outline, then its apex
   step T 1 22163                  # 2: the width
 end
@@ -187,7 +187,7 @@ end
 command 11281 Collar
   name 22600
   group 4 1 19
-  history -2
+  history 1
   step D 1 22602                  # 1: the shoulder line, drawn from the side neck point
   step D 1 22603                  # 2: the centre-front line
   step P 1 22604                  # 3: the level point the break point is measured from
@@ -197,7 +197,7 @@ end
 command 11282 ConvertSleeve
   name 22601
   group 4 1 20
-  history -2
+  history 1
   step D 1 22605                  # 1: the first half of the sleeve cap
   step D 1 22606                  # 2: the second half, meeting the first at the cap top
   step P 1 22607                  # 3: where the new sleeve's cap top goes
@@ -213,7 +213,7 @@ end
 command 11227 Split
   name 22700
   group 4 1 12
-  history -2
+  history 1
   step L 11227 0                  # 1: the kind, the way the cuts open and their values
   step X 11227 1                  # 2: kind 1 goes on at 3, kind 2 at 5 (the turn by two points at 8)
   step D 100 22704                # 3: kind 1: the elements to split
@@ -230,7 +230,7 @@ end
 command 11251 SplitByValues
   name 22701
   group 4 1 18
-  history -2
+  history 1
   step D 100 22704                # 1: the elements to split
   step D 1 22705                  # 2: the cut line, picked near the end it turns about
   step P 1 22706                  # 3: the side that opens
@@ -240,6 +240,8 @@ command 11251 SplitByValues
   step P 2 22708                  # 7: mode 6: the two points of the turn
 end
 
+# The spreads stay one undo level outside the construction history: recorded, their
+# batches of slash lines do not yet open as the live run opens them.
 command 11204 SpreadBothSides
   name 22702
   group 4 1 13
@@ -273,7 +275,7 @@ end
 command 11214 SmoothDarts
   name 22800
   group 4 1 2
-  history -2
+  history 1
   step D 100 22803                # 1: the seam parts in seam order, then the right button
   step X 11214 1                  # 2: the darts closed and shown
   step T 1 22804                  # 3: how many points the smooth seam goes through
@@ -283,6 +285,8 @@ command 11214 SmoothDarts
   step P 30 22805 alt=8           # 7: points the seam should follow, or the right
 end                               #    button to take it as shown
 
+# One undo level outside the construction history: recorded, the move by a ratio does
+# not yet move the dart in every size as the live run does.
 command 11211 MoveDartByRatio
   name 22801
   group 4 1 4
@@ -302,7 +306,7 @@ command 11248 DartOnDrawnLine
   name 22811
   short DDL
   group 4 1 15
-  history -2
+  history 1
   step L 11248 0                  # 1: the dart settings (the centre line's length)
   step P 2 22812                  # 2: the centre line's foot on the outline, then toward its apex
   step X 11248 1                  # 3: one-way spreading: step 4; else done

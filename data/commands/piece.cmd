@@ -55,7 +55,7 @@ end
 command 11233 MakePiece
   name 21800
   group 2 5 1
-  history -2
+  history 1
   step D 100 21801                # 1: the outline elements of one or more pieces
   step L 11233 0                  # 2: the piece's attributes
 end
@@ -66,7 +66,7 @@ end
 command 11247 ExtractPiece
   name 21802
   group 2 5 2
-  history -2
+  history 1
   step A 0 0                      # 1: not used
   step D 100 21803                # 2: the outline to copy
   step A 0 0                      # 3, 4: not used
@@ -82,6 +82,8 @@ end
 # The options of the command's dialog lead on: a piece unfolded at a fold line asks
 # for that line, and a copy made a piece asks for what its grain line mode needs
 # (mode 0 two points, mode 5 an element to run along, mode 6 one to run square to).
+# One undo level outside the construction history: recorded, the placed copy does
+# not yet take its options and flips as the live run does.
 command 11246 PlacePieceCopy
   name 21809
   group 2 5 2
@@ -113,7 +115,7 @@ end
 command 11234 SplitPiece
   name 22102
   group 2 5 3
-  history -2
+  history 1
   step D 100 22103                # 1: the lines that split the piece
 end
 
@@ -145,6 +147,8 @@ end
 # entry is the piece tool's). They change the edges' seam links; the grading pass
 # rebuilds seam lines and corners from them. Texts 21850 to 21899.
 
+# The corner and width-by-text changes stay one undo level outside the construction
+# history: recorded, they do not yet give the live result.
 command 11803 SeamCorner
   name 21850
   group 6 2 3
@@ -166,14 +170,14 @@ end
 command 11815 DeleteSeamElements
   name 21855
   group 6 2 4
-  history -2
+  history 1
   step D 100 21856                # 1: seam lines and corner pieces
 end
 
 command 11816 SeamWidthRun
   name 21857
   group 6 2 5
-  history -2
+  history 1
   step D 100 21858                # 1: the run's edges
   step R 0 0                      # 2: (none)
   step D 100 21859 alt=4          # 3: edges taken out of the run
@@ -195,7 +199,7 @@ end
 command 11802 SeamPiece
   name 21862
   group 6 2 1
-  history -2
+  history 1
   step D 100 21863                # 1: the piece's elements
 end
 
@@ -242,7 +246,7 @@ end
 command 10817 SeamAllowancePiece
   name 21824
   group 6 2 1
-  history -2
+  history 1
   step D 100 21482                # 1: the outline's edges
   step X 11801 1                  # 2: chained into one outline, the default width applied
   step P 100 21483 alt=6          # 3: points on edges with widths of their own; none: on
@@ -259,7 +263,7 @@ end
 command 10818 ChangeSeamAllowance
   name 21825
   group 6 2 2
-  history -2
+  history 1
   step D 100 21854                # 1: edges, the first width goes to the end nearer the pick
   step Q 1 21484                  # 2: "start/end" or one width
 end
@@ -269,7 +273,7 @@ end
 command 10228 GrainLine
   name 21818
   group 2 5 16
-  history -2
+  history 1
   step D 100 21819                # 1: an element of each piece
   step P 2 21820                  # 2: the grain line's two ends
 end
@@ -278,7 +282,7 @@ end
 command 10819 AddToPiece
   name 21821
   group 2 5 17
-  history -2
+  history 1
   step D 1 21822                  # 1: an element of the piece
   step D 100 21823                # 2: the elements it takes
 end

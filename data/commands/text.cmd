@@ -12,7 +12,7 @@
 command 11001 InputText
   name 22350
   group 3 1 1
-  history -2
+  history 1
   step L 11001 0                  # 1: the text dialog
   step X 11001 1 next=3 alt=0     # 2: the mode chosen from the record
   step P 1000 22360 next=6        # 3: the points; right click ends
@@ -23,7 +23,7 @@ end
 command 11004 ModifyText
   name 22351
   group 3 1 2
-  history -2
+  history 1
   step E 100 22363                # 1: the texts, in the order the dialog lists them
   step L 11004 0                  # 2: their new settings
 end
@@ -31,14 +31,14 @@ end
 command 11005 ReplaceText
   name 22352
   group 3 1 3
-  history -2
+  history 1
   step L 11005 0                  # 1: the text sought, its replacement or delete
 end
 
 command 11006 RearrangeText
   name 22353
   group 3 1 4
-  history -2
+  history 1
   step E 1 22364                  # 1: the text
   step P 2 22365                  # 2: the box's two corners
 end
@@ -74,7 +74,7 @@ end
 command 11010 TextTable
   name 22354
   group 3 1 6
-  history -2
+  history 1
   step L 11010 0                  # 1: the table dialog
   step X 11010 1 next=3 alt=4     # 2: the layout chosen from the record
   step P 2 22366 next=5           # 3: the box's two corners
@@ -88,7 +88,7 @@ end
 command 11109 PlaceSymbols
   name 22355
   group 3 2 2
-  history -2
+  history 1
   step L 11109 0                  # 1: the symbol dialog
   step X 11109 1                  # 2: the inputs chosen from the record
   step P 1000 22368 next=14       # 3: the points; right click ends
@@ -108,7 +108,7 @@ command 11107 ReplaceSymbols
   name 22356
   short RSY
   group 3 2 3
-  history -2
+  history 1
   step E 100 22373                # 1: the symbols
   step L 11107 0                  # 2: the symbol they become
 end

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -281,6 +282,26 @@ TEST_F(RecordTypesTest, NumericTextsAreWorkedOutAgainUnlessTheyHoldStarSlashOrBr
   EXPECT_STREQ(buffer, "2+3");
   std::unique_ptr<CConstructionRecord> back = RoundTrip(r);
   ASSERT_NE(back, nullptr);
+}
+
+// A point typed where a step takes a point or a length is handed back as typed: worked
+// out, it would read as its first value. A sum beside it still is.
+TEST_F(RecordTypesTest, APointTypedIntoANumericStepIsKeptAsTyped) {
+  const struct {
+    const char* text;
+    bool kept;
+  } rows[] = {{"25,0", true}, {"x25y0", true}, {"ax30,ay9", true}, {"y-1.5", true}, {"2+3", false}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.text);
+    CTextInputRecord r;
+    r.Capture(&context, g_geometry.MakeText(row.text, static_cast<int16_t>(std::strlen(row.text))), 0);
+    r.SetNumeric(1);
+    const CGeoRef out = r.Evaluate(&context);
+    char buffer[256] = {};
+    int16_t length = 0;
+    g_geometry.GetText(g_geometry.GetComponents(out, 1, 1), buffer, &length);
+    EXPECT_EQ(std::string(buffer) == row.text, row.kept) << buffer;
+  }
 }
 
 // A typed text is recorded whole, up to the 255 characters a text element holds,

@@ -1,0 +1,438 @@
+// Drafting that the pattern remembers: the studio's drafting, curve, modify, pattern,
+// piece and text commands run through the headless driver on a parametric pattern of
+// three sizes are kept as construction steps, typed formulas over the size table's
+// measures as formulas. A changed measure replays them into every size; the steps
+// saved and replayed into an empty pattern give the same drawing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/ElementId.h"
+#include "base/ElementKinds.h"
+#include "base/Memory.h"
+#include "base/RecordLayout.h"
+#include "base/SysAttr.h"
+#include "commands/PatternStepsPort.h"
+#include "commands/tests/SizedCommands.h"
+#include "control/ParamBranches.h"
+#include "control/StepConstructions.h"
+#include "formula/ConstructionRecords.h"
+#include "formula/HistoryStep.h"
+#include "formula/ParametricPattern.h"
+#include "pattern/JournalStep.h"
+#include "pattern/Shape.h"
+#include "tools/curve/CurveEditTool.h"
+#include "tools/pattern/PatternTool.h"
+#include "tools/piece/PieceTool.h"
+#include "tools/text/tests/TextRecords.h"
+#include "tools/modify/ModifyTool.h"
+
+namespace {
+
+constexpr float kWaist[3] = {60, 70, 80};
+constexpr float kWider[3] = {64, 76, 80};  // the waist changed in the size table
+
+class CRecordedRun : public CSizedCommandRun {
+ public:
+  CRecordedRun(CPatternData& data, const CCommandTable& table) : CSizedCommandRun(data, table) {
+    driver.Controller().SetToolSteps(&ToolStepsPort());
+    driver.Controller().SetStepFamily(ActionFamily::kRecordBranch, &branches);
+  }
+  // Every step of the list replayed in the checked sizes, as the step player does.
+  void ReplayAll(CParametricPattern& data) {
+    CIntArray sizes;
+    driver.Controller().GetApplySizes(sizes);
+    driver.Controller().SetSizeList(sizes);
+    driver.Controller().ReplaySteps(1, data.GetStepList().GetStepCount());
+  }
+  // The first and last point of element `number` in a size.
+  std::vector<float> Ends(int32_t piece, int32_t number) {
+    CShape shape;
+    if (driver.Controller().GetElement(PackElementId(number, piece, 0), shape) == 0) return {};
+    int16_t type = 0;
+    HeapBlock<float> points;
+    HeapBlock<void> second;
+    if (shape.CopyPoints(&type, points.out(), second.out()) != 0 || !points) return {};
+    const int count = type == kGeomLine ? 2 : second ? *static_cast<const int16_t*>(second.get()) : 1;
+    const float* p = points.get();
+    return {p[0], p[1], p[2 * (count - 1)], p[2 * (count - 1) + 1]};
+  }
+  CRecordBranchSteps branches;
+};
+
+class RecordedDraftingTest : public SizedCommandsTest {
+ protected:
+  // Three sizes S, M and L (S the master), all checked and drafted together, and a
+  // size table of one measure, the waist, a row a size.
+  static void ThreeMeasuredSizes(CParametricPattern& data, std::vector<int32_t>& ids, const float waist[3]) {
+    const char* names[3] = {"S", "M", "L"};
+    for (const char* name : names) data.GetPieceTable().AddPiece(name);
+    for (int i = 1; i <= 3; ++i) {
+      ids.push_back(data.GetPieceTable().GetPieceIdAt(i));
+      data.GetPieceTable().SetPieceChecked(ids.back(), 1);
+    }
+    data.GetPieceTable().RebuildShownList();
+    data.GetPieceTable().SetCurrentPiece(ids[0]);
+    data.SetMasterPiece(ids[0]);
+    g_sysAttr.m_words[kWordApplyChecked] = 1;
+    CLabeledTable& sizes = data.GetSizeTable();
+    sizes.AppendColumn(5, "Waist");
+    for (int i = 0; i < 3; ++i) {
+      sizes.AppendRow(1, names[i]);
+      sizes.SetCell(i + 1, 1, waist[i]);
+    }
+  }
+  // New waist measures, through the tables' undoable setter as the size table sets them.
+  static void SetWaist(CParametricPattern& data, const float waist[3]) {
+    CLabeledTable sizes, special, elementRules, namedRules, grade0, grade1;
+    data.GetTables(sizes, special, elementRules, namedRules, grade0, grade1);
+    for (int i = 0; i < 3; ++i) sizes.SetCell(i + 1, 1, waist[i]);
+    CPieceTable pieces;
+    data.GetPieceTable().CopyTo(pieces);
+    data.SetTables(pieces, sizes, special, elementRules, namedRules, grade0, grade1);
+  }
+  // The run of the studio's commands on m_data, three sizes of the first waists.
+  CRecordedRun& Measured() {
+    ThreeMeasuredSizes(m_data, m_ids, kWaist);
+    m_run = std::make_unique<CRecordedRun>(m_data, table);
+    return *m_run;
+  }
+  // The check of the measures drafted (no note said), then again after the wider
+  // waist replayed into every size.
+  template <class Check>
+  static void FollowsTheWiderWaist(CParametricPattern& data, CRecordedRun& run, Check check) {
+    for (const std::string& note : run.driver.Controller().GetNotes()) ADD_FAILURE() << note;
+    check(kWaist);
+    SetWaist(data, kWider);
+    run.ReplayAll(data);
+    for (const std::string& note : run.driver.Controller().GetNotes()) ADD_FAILURE() << note;
+    check(kWider);
+  }
+  // The draw menu's block: a waist line from (2, 2) a quarter waist long, typed as a
+  // formula; a parallel to it a twentieth of the waist below; a perpendicular of 5
+  // from the waist line's end, picked in the point mode that takes an end.
+  void DraftBlock(CRecordedRun& run) {
+    run.driver.Start(10203);
+    run.driver.Click(2, 2);
+    run.driver.Type("[Waist]/4,0");
+    run.Finish();
+    run.driver.Start(10210);
+    run.driver.Type("[Waist]/20");
+    run.driver.Click(6, 2);
+    run.driver.Click(6, 8);
+    run.Finish();
+    run.driver.Start(10212);
+    run.driver.Click(6, 2);
+    run.driver.Type("5");
+    run.driver.Start(13113);  // the point at a distance from an end: none typed, the end
+    run.driver.Click(17, 2);
+    run.driver.Start(13111);  // the side: a free point again
+    run.driver.Click(17, 6);
+    run.Finish();
+  }
+  // Where the block's elements lie in a size of this waist: the waist line, the
+  // parallel, the perpendicular from the waist line's end.
+  static std::vector<std::vector<float>> Expected(float waist) {
+    const float end = 2 + waist / 4, below = 2 + waist / 20;
+    return {{2, 2, end, 2}, {2, below, end, below}, {end, 2, end, 7}};
+  }
+  void ExpectBlock(CRecordedRun& run, const std::vector<int32_t>& ids, const float waist[3]) {
+    for (int i = 0; i < 3; ++i) {
+      SCOPED_TRACE(i);
+      const auto want = Expected(waist[i]);
+      for (int32_t n = 1; n <= 3; ++n) {
+        SCOPED_TRACE(n);
+        std::vector<float> got = run.Ends(ids[static_cast<size_t>(i)], n);
+        ASSERT_EQ(got.size(), 4u);
+        std::vector<float> w = want[static_cast<size_t>(n - 1)];
+        // The perpendicular runs from the line's end either way: its ends in order.
+        if (n == 3) {
+          if (got[1] > got[3]) std::swap(got[0], got[2]), std::swap(got[1], got[3]);
+          if (got[1] < 2 - 1e-3f) w = {w[0], -3, w[2], 2};
+        }
+        for (int k = 0; k < 4; ++k) EXPECT_NEAR(got[static_cast<size_t>(k)], w[static_cast<size_t>(k)], 1e-3f) << k;
+      }
+    }
+  }
+
+  CParametricPattern m_data;
+  std::vector<int32_t> m_ids;
+  std::unique_ptr<CRecordedRun> m_run;
+};
+
+TEST_F(RecordedDraftingTest, ABlockDraftedFromFormulasFollowsAChangedMeasureInEverySize) {
+  CRecordedRun& run = Measured();
+  DraftBlock(run);
+  for (const std::string& note : run.driver.Controller().GetNotes()) ADD_FAILURE() << note;
+  ASSERT_EQ(m_data.GetStepList().GetStepCount(), 3);
+  ExpectBlock(run, m_ids, kWaist);
+  // The typed length is kept as its formula, not its number.
+  bool formula = false;
+  const CHistoryStep* first = m_data.GetStepList().GetStep(0);
+  for (int16_t k = 0; k < first->GetRecordCount(); ++k)
+    if (const auto* point = dynamic_cast<const CPointRecord*>(first->GetRecord(k)))
+      for (int t = 0; t < point->GetCount(); ++t)
+        formula = formula || point->GetText(t).value_or("").find("[Waist]/4") != std::string::npos;
+  EXPECT_TRUE(formula);
+
+  // The size table edited as the studio's size table does it: the new measures and
+  // the replay are one undo step.
+  const std::string drafted = PatternBytes(m_data);
+  {
+    CJournalStep step(m_data);
+    SetWaist(m_data, kWider);
+    run.ReplayAll(m_data);
+    step.Commit();
+  }
+  for (const std::string& note : run.driver.Controller().GetNotes()) ADD_FAILURE() << note;
+  EXPECT_EQ(m_data.GetStepList().GetStepCount(), 3) << "a replay keeps the steps";
+  ExpectBlock(run, m_ids, kWider);
+
+  ASSERT_TRUE(m_data.CanUndo());
+  m_data.Undo();
+  ExpectBlock(run, m_ids, kWaist);
+  EXPECT_TRUE(PatternBytes(m_data) == drafted);
+}
+
+// Saved and opened again the steps are kept; replayed into an empty pattern of the
+// same sizes they draw the same pattern.
+TEST_F(RecordedDraftingTest, TheStepsReplayedIntoAnEmptyPatternGiveTheSameBytes) {
+  CParametricPattern recorded;
+  std::vector<int32_t> ids;
+  ThreeMeasuredSizes(recorded, ids, kWaist);
+  {
+    CRecordedRun run(recorded, table);
+    DraftBlock(run);
+  }
+  // Saved and opened again, the pattern keeps its three steps and their formulas.
+  const std::string saved = WrittenToMemory([&](CFileStream& out) { return recorded.Write(out); });
+  CParametricPattern reopened;
+  ASSERT_EQ(ReadFromMemory(saved, [&](CFileStream& in) { return reopened.Read(in); }), 0);
+  ASSERT_EQ(reopened.GetStepList().GetStepCount(), 3);
+  const auto texts = [](const CHistoryStep& step) {
+    std::string all;
+    for (int16_t k = 0; k < step.GetRecordCount(); ++k)
+      if (const auto* point = dynamic_cast<const CPointRecord*>(step.GetRecord(k)))
+        for (int t = 0; t < point->GetCount(); ++t) all += point->GetText(t).value_or("") + ";";
+    return all;
+  };
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(texts(*reopened.GetStepList().GetStep(i)), texts(*recorded.GetStepList().GetStep(i))) << i;
+
+  CParametricPattern empty;
+  std::vector<int32_t> emptyIds;
+  ThreeMeasuredSizes(empty, emptyIds, kWaist);
+  // The steps as the file keeps them, with the drawing state they were drafted in.
+  const std::string steps = WrittenToMemory([&](CFileStream& out) { return recorded.GetStepList().Write(out); });
+  ASSERT_EQ(ReadFromMemory(steps, [&](CFileStream& in) { return empty.GetStepList().Read(in); }), 0);
+  ASSERT_EQ(empty.GetStepList().GetStepCount(), 3);
+  CRecordedRun run(empty, table);
+  run.ReplayAll(empty);
+  for (const std::string& note : run.driver.Controller().GetNotes()) ADD_FAILURE() << note;
+  ExpectBlock(run, emptyIds, kWaist);
+  // The drawing, not the undo steps' bookkeeping: the live drafting kept one undo step
+  // a command, the replay none of its own.
+  empty.GetChangeHistory().Clear();
+  recorded.GetChangeHistory().Clear();
+  EXPECT_TRUE(PatternBytes(empty) == PatternBytes(recorded));
+}
+
+// The curve commands: a curve through three clicked points fitted to a fifth of the
+// waist in every size, then replayed with a wider waist; the ends stay where they were
+// clicked and the length follows the measure.
+TEST_F(RecordedDraftingTest, ACurveFittedToAMeasureFollowsItsChange) {
+  CRecordedRun& run = Measured();
+  run.groups.Tools().curve = &g_curveEditTool;
+  run.groups.Register(run.driver.Controller());
+  run.driver.Start(10208);
+  for (const FPoint& p : {FPoint{0, 0}, FPoint{5, 3}, FPoint{10, 0}}) run.driver.Click(p.x, p.y);
+  run.driver.RightClick(10, 0);
+  run.Finish();
+  run.driver.Start(11237);
+  run.driver.Click(5, 3);
+  run.driver.Type("[Waist]/5");
+  run.Finish();
+  ASSERT_EQ(m_data.GetStepList().GetStepCount(), 2);
+  const auto expect = [&](const float waist[3]) {
+    for (int i = 0; i < 3; ++i) {
+      SCOPED_TRACE(i);
+      CShape shape;
+      ASSERT_NE(run.driver.Controller().GetElement(PackElementId(1, m_ids[static_cast<size_t>(i)], 0), shape), 0);
+      EXPECT_NEAR(g_geometry.GetLength(g_geometry.MakeElementFromShape(shape)), waist[i] / 5, 0.02f);
+      const std::vector<float> ends = run.Ends(m_ids[static_cast<size_t>(i)], 1);
+      ASSERT_EQ(ends.size(), 4u);
+      EXPECT_NEAR(ends[0], 0, 1e-3f);
+      EXPECT_NEAR(ends[2], 10, 1e-3f);
+    }
+  };
+  FollowsTheWiderWaist(m_data, run, expect);
+}
+
+// The modify commands: a line drawn from (0, 0) to (10, 0) given the horizontal extent
+// of a fifth of the waist through the length dialog, picked near its changing end;
+// replayed with a wider waist its end moves by the difference in every size.
+TEST_F(RecordedDraftingTest, ALengthChangedToAMeasureFollowsItsChange) {
+  CRecordedRun& run = Measured();
+  run.groups.Tools().modify = &g_modifyTool;
+  run.groups.Register(run.driver.Controller());
+  run.Draw(10202, {0, 0}, {10, 0});
+  // The dialog's record: one value, measure 0, its text; OK in the last word.
+  std::vector<uint8_t> record(328, 0);
+  const int16_t one = 1, ok = 7;
+  const char value[] = "[Waist]/5";
+  std::memcpy(record.data(), &one, 2);
+  std::memcpy(record.data() + 166, value, sizeof value - 1);
+  std::memcpy(record.data() + 326, &ok, 2);
+  run.driver.AnswerDialog(10808, record);
+  run.driver.Start(10808);
+  run.driver.Click(9, 0);
+  run.driver.RightClick(9, 0);
+  run.Finish();
+  ASSERT_EQ(m_data.GetStepList().GetStepCount(), 2);
+  const auto expect = [&](const float waist[3]) {
+    for (int i = 0; i < 3; ++i) {
+      SCOPED_TRACE(i);
+      const std::vector<float> ends = run.Ends(m_ids[static_cast<size_t>(i)], 1);
+      ASSERT_EQ(ends.size(), 4u);
+      EXPECT_NEAR(ends[0], 0, 1e-3f);
+      EXPECT_NEAR(ends[2], waist[i] / 5, 1e-3f);
+    }
+  };
+  FollowsTheWiderWaist(m_data, run, expect);
+}
+
+// The pattern constructions: a dart a thirtieth of the waist wide, its centre line
+// drawn first from (8, 0) toward (8, 9) on a line drafted from (0, 0) to (20, 0), its
+// legs meeting 5 up. Replayed with a wider waist, the legs' feet move apart by the
+// difference in every size.
+TEST_F(RecordedDraftingTest, ADartOfAMeasuredWidthFollowsItsChange) {
+  CRecordedRun& run = Measured();
+  run.groups.Tools().pattern = &g_patternTool;
+  run.groups.Register(run.driver.Controller());
+  CPatternPerSizeSteps perSize{&PatternStepsPort()};
+  run.driver.Controller().SetStepFamily(ActionFamily::kPatternPerSize, &perSize);
+  run.Draw(10202, {0, 0}, {20, 0});
+  std::vector<uint8_t> record(CPatternTool::kDartRecordSize, 0);
+  const int16_t words[9] = {1, 1, 1, 1, 1, 1, 2, 1, 1};  // built in place, no spreading
+  for (size_t k = 0; k < 9; ++k) RecSetI16(record.data(), 2 * k, words[k]);
+  const char width[] = "[Waist]/30";
+  std::memcpy(record.data() + 18, width, sizeof width - 1);
+  std::memcpy(record.data() + 146, "5", 1);
+  RecSetF32(record.data(), 276, 1.0f);
+  RecSetI16(record.data(), 284, 1);  // the centre line drawn first
+  RecSetI16(record.data(), 308, 7);
+  run.driver.AnswerDialog(11250, record);
+  run.driver.Start(11250);
+  run.driver.Click(8, 0);
+  run.driver.Click(8, 9);
+  run.Finish();
+  ASSERT_EQ(m_data.GetStepList().GetStepCount(), 2);
+  // The feet of the legs on y = 0: the ends of lines meeting at the apex (8, 5).
+  const auto expect = [&](const float waist[3]) {
+    for (int i = 0; i < 3; ++i) {
+      SCOPED_TRACE(i);
+      std::vector<float> feet;
+      for (int32_t n = 1; n <= m_data.GetMaxElementNumber(); ++n) {
+        const std::vector<float> e = run.Ends(m_ids[static_cast<size_t>(i)], n);
+        if (e.size() != 4) continue;
+        const bool fromApex = std::hypot(e[0] - 8, e[1] - 5) < 2e-3f, toApex = std::hypot(e[2] - 8, e[3] - 5) < 2e-3f;
+        if (fromApex != toApex) feet.push_back(fromApex ? e[2] : e[0]);
+      }
+      std::sort(feet.begin(), feet.end());
+      ASSERT_EQ(feet.size(), 2u) << "two legs from the apex";
+      EXPECT_NEAR(feet[0], 8 - waist[i] / 60, 2e-3f);
+      EXPECT_NEAR(feet[1], 8 + waist[i] / 60, 2e-3f);
+    }
+  };
+  FollowsTheWiderWaist(m_data, run, expect);
+  run.driver.Controller().SetStepFamily(ActionFamily::kPatternPerSize, nullptr);
+}
+
+// The piece commands: an outline a quarter waist wide and 15 high, its right side
+// drawn between the ends of the level lines, made a piece through the piece dialog.
+// Replayed with a wider waist, every size keeps the piece on its layer and its grain
+// line moves with the outline's middle.
+TEST_F(RecordedDraftingTest, APieceMadeFromAMeasuredOutlineFollowsItsChange) {
+  CRecordedRun& run = Measured();
+  run.groups.Tools().piece = &g_pieceTool;
+  run.groups.Register(run.driver.Controller());
+  for (float y : {0.0f, 15.0f}) {
+    run.driver.Start(10203);
+    run.driver.Click(0, y);
+    run.driver.Type("[Waist]/4,0");
+    run.Finish();
+  }
+  run.Draw(10202, {0, 0}, {0, 15});
+  run.driver.Start(10202);
+  run.driver.Start(13113);  // the ends of the level lines
+  run.driver.Click(14.9f, 0);
+  run.driver.Click(14.9f, 15);
+  run.Finish();
+  std::vector<uint8_t> record(25118, 0);
+  std::strncpy(reinterpret_cast<char*>(record.data() + PieceRec::kPieceName), "Front", PieceRec::kMaxName);
+  RecSetI16(record.data(), PieceRec::kGrainType, 3);
+  RecSetI16(record.data(), PieceRec::kDirection, 2);
+  std::memcpy(record.data() + 1196, record.data(), 1194);
+  RecSetI16(record.data(), 25116, 7);
+  run.driver.AnswerDialog(11233, record);
+  run.driver.Start(11233);
+  for (const FPoint& p : {FPoint{7, 0}, FPoint{15, 7}, FPoint{7, 15}, FPoint{0, 7}}) run.driver.Click(p.x, p.y);
+  run.driver.RightClick(7, 0);
+  run.Finish();
+  ASSERT_EQ(m_data.GetStepList().GetStepCount(), 5);
+  const int32_t layer = m_data.GetElementLayer(m_ids[0], 1);
+  ASSERT_GT(layer, 1) << "the outline is a piece's";
+  const auto expect = [&](const float waist[3]) {
+    for (int i = 0; i < 3; ++i) {
+      SCOPED_TRACE(i);
+      const int32_t piece = m_ids[static_cast<size_t>(i)];
+      EXPECT_EQ(m_data.GetElementLayer(piece, 1), layer);
+      const std::vector<float> right = run.Ends(piece, 4);
+      ASSERT_EQ(right.size(), 4u);
+      EXPECT_NEAR(right[0], waist[i] / 4, 1e-3f);
+      EXPECT_NEAR(right[2], waist[i] / 4, 1e-3f);
+      const auto grain = PieceInfoPoints(m_data, piece, layer);
+      ASSERT_EQ(grain.size(), 1u);
+      EXPECT_NEAR(grain[0][0], waist[i] / 8, 1e-2f);
+      EXPECT_NEAR(grain[0][2], waist[i] / 8, 1e-2f);
+    }
+  };
+  FollowsTheWiderWaist(m_data, run, expect);
+}
+
+// The text commands: a label put at the end of the waist line, picked in the point
+// mode that takes an end. Replayed with a wider waist it stands at the new end.
+TEST_F(RecordedDraftingTest, ATextPutAtAnEndFollowsTheChangedMeasure) {
+  CRecordedRun& run = Measured();
+  run.groups.Tools().text = &g_textTool;
+  run.groups.Register(run.driver.Controller());
+  run.driver.Start(10203);
+  run.driver.Click(2, 2);
+  run.driver.Type("[Waist]/4,0");
+  run.Finish();
+  run.driver.AnswerDialog(11001, TextDialog(0, "Waist", 1));
+  run.driver.Start(11001);
+  run.driver.Start(13113);
+  run.driver.Click(16.9f, 2);
+  run.driver.RightClick(16.9f, 2);
+  run.Finish();
+  ASSERT_EQ(m_data.GetStepList().GetStepCount(), 2);
+  const auto expect = [&](const float waist[3]) {
+    for (int i = 0; i < 3; ++i) {
+      SCOPED_TRACE(i);
+      const std::vector<float> at = run.Ends(m_ids[static_cast<size_t>(i)], 2);
+      ASSERT_EQ(at.size(), 4u);
+      EXPECT_NEAR(at[0], 2 + waist[i] / 4, 1e-3f);
+      EXPECT_NEAR(at[1], 2, 1e-3f);
+    }
+  };
+  FollowsTheWiderWaist(m_data, run, expect);
+}
+
+}  // namespace
