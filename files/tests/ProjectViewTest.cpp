@@ -11,7 +11,7 @@
 #include "dialogs/files/FilePreview.h"
 #include "dialogs/files/tests/FilesTestKit.h"
 #include "files/ProjectView.h"
-#include "files/Trash.h"
+#include "studio/Trash.h"
 #include "platform/sys/Files.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/Message.h"
