@@ -168,7 +168,10 @@ BEGIN_MESSAGE_MAP(CProjectView, CTreeViewEx)
   ON_COMMAND(16069, OnNothing)
 END_MESSAGE_MAP()
 
-CProjectView::~CProjectView() = default;
+CProjectView::~CProjectView() {
+  delete m_dragImage;
+  if (m_dragWindow && m_dragWindow->m_hWnd != nullptr) m_dragWindow->DestroyWindow();
+}
 
 void CProjectView::OnInitialUpdate() {
   CTreeViewEx::OnInitialUpdate();
