@@ -114,13 +114,116 @@ bool CProjectView::StartDrag() {
   return true;
 }
 
-void CProjectView::OnBeginDrag(NMHDR*, LRESULT* result) {
+namespace {
+
+// A pop-up that shows the drag image where the pointer holds it; the pointer stays
+// with the tree, which has the capture.
+class CDragImageWnd : public CWnd {
+ public:
+  explicit CDragImageWnd(CImageList* images) : m_images(images) {}
+  LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override {
+    if (msg == WM_PAINT) {
+      CPaintDC dc(this);
+      CRect client;
+      GetClientRect(&client);
+      dc.FillSolidRect(&client, GetSysColor(COLOR_WINDOW));
+      if (m_images != nullptr) m_images->Draw(&dc, 0, CPoint(0, 0), ILD_TRANSPARENT);
+      return 0;
+    }
+    return CWnd::WindowProc(msg, wp, lp);
+  }
+
+ private:
+  CImageList* m_images;
+};
+
+}  // namespace
+
+CImageList* CProjectView::CreateDragImage() {
+  if (m_draggedItems.empty()) return nullptr;
+  CMultiSelTreeCtrl& tree = GetTreeCtrl();
+  CRect client;
+  GetClientRect(&client);
+  std::vector<std::pair<HTREEITEM, CRect>> labels;
+  CRect all;
+  for (HTREEITEM item : m_draggedItems) {
+    CRect r;
+    if (!tree.GetItemRect(item, &r, TRUE)) continue;
+    if (r.left < 0) r.left = 0;
+    if (r.right < client.right) r.right = client.right;
+    all = labels.empty() ? r : CRect(std::min(all.left, r.left), std::min(all.top, r.top), std::max(all.right, r.right),
+                                     std::max(all.bottom, r.bottom));
+    labels.emplace_back(item, r);
+  }
+  if (labels.empty() || all.IsRectEmpty()) return nullptr;
+  // An image list holds images up to 256 pixels a side: a wider picture loses its
+  // right end, which past the labels is clear anyway.
+  constexpr int kLargestSide = 256;
+  all.right = std::min(all.right, all.left + kLargestSide);
+  all.bottom = std::min(all.bottom, all.top + kLargestSide);
+  CClientDC screen(this);
+  CDC memory;
+  CBitmap bitmap;
+  if (!memory.CreateCompatibleDC(&screen) || !bitmap.CreateCompatibleBitmap(&screen, all.Width(), all.Height()))
+    return nullptr;
+  CBitmap* oldBitmap = memory.SelectObject(&bitmap);
+  const COLORREF clear = RGB(0, 255, 0);
+  memory.FillSolidRect(0, 0, all.Width(), all.Height(), clear);
+  CFont* oldFont = m_font.GetSafeHandle() != nullptr ? memory.SelectObject(&m_font) : nullptr;
+  memory.SetBkMode(TRANSPARENT);
+  memory.SetTextColor(GetSysColor(COLOR_WINDOWTEXT));
+  // Each item as the tree draws it: its icon, then its label.
+  for (const auto& [item, r] : labels) {
+    const CPoint at(r.left - all.left, r.top - all.top);
+    TVITEM image{};
+    image.mask = TVIF_IMAGE;
+    image.hItem = item;
+    int textLeft = at.x;
+    if (m_imageList.IsCreated() && tree.SendMessage(TVM_GETITEM, 0, reinterpret_cast<LPARAM>(&image))) {
+      const CSize size = m_imageList.GetImageSize();
+      m_imageList.Draw(&memory, image.iImage, CPoint(at.x, at.y + (r.Height() - size.cy) / 2), ILD_TRANSPARENT);
+      textLeft += size.cx + 2;
+    }
+    CRect text(textLeft, at.y, at.x + r.Width(), at.y + r.Height());
+    memory.DrawText(tree.GetItemText(item), &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  }
+  if (oldFont != nullptr) memory.SelectObject(oldFont);
+  memory.SelectObject(oldBitmap);
+  auto images = std::make_unique<CImageList>();
+  if (!images->Create(all.Width(), all.Height(), ILC_COLOR24 | ILC_MASK, 1, 0) || images->Add(&bitmap, clear) < 0)
+    return nullptr;
+  return images.release();
+}
+
+void CProjectView::OnBeginDrag(NMHDR* nm, LRESULT* result) {
   *result = 0;
   if (!StartDrag()) return;
+  delete m_dragImage;
+  m_dragImage = CreateDragImage();
+  if (m_dragImage == nullptr) {
+    m_dragging = 0;
+    m_draggedItems.clear();
+    return;
+  }
+  CPoint at = reinterpret_cast<NMTREEVIEW*>(nm)->ptDrag;
+  ClientToScreen(&at);
+  const CSize size = m_dragImage->GetImageSize();
+  m_dragWindow = std::make_unique<CDragImageWnd>(m_dragImage);
+  if (m_dragWindow->CreateEx(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_TRANSPARENT, nullptr, "", WS_POPUP,
+                             CRect(at.x - kDragHotspot, at.y - kDragHotspot, at.x - kDragHotspot + size.cx,
+                                   at.y - kDragHotspot + size.cy),
+                             nullptr, 0))
+    m_dragWindow->ShowWindow(SW_SHOWNOACTIVATE);
   SetCapture();
 }
 
 void CProjectView::OnMouseMove(UINT, CPoint point) {
+  if (m_dragging && m_dragWindow && m_dragWindow->m_hWnd != nullptr) {
+    CPoint at = point;
+    ClientToScreen(&at);
+    m_dragWindow->SetWindowPos(nullptr, at.x - kDragHotspot, at.y - kDragHotspot, 0, 0,
+                               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
   if (m_dragging) {
     UINT flags = 0;
     HTREEITEM item = GetTreeCtrl().HitTest(point, &flags);
@@ -136,7 +239,11 @@ void CProjectView::OnLButtonUp(UINT, CPoint) {
     return;
   }
   m_dragging = 0;
+  if (m_dragWindow && m_dragWindow->m_hWnd != nullptr) m_dragWindow->DestroyWindow();
+  m_dragWindow.reset();
   if (::GetCapture() == m_hWnd) ::ReleaseCapture();
+  delete m_dragImage;
+  m_dragImage = nullptr;
   SendMessage(TVM_SELECTITEM, TVGN_DROPHILITE, 0);
   Drop(m_dropTarget);
   Default();

@@ -12,7 +12,8 @@
 #include "base/Folders.h"
 #include "base/ParFile.h"
 #include "files/ExplorFrame.h"
-#include "files/Trash.h"
+#include "studio/Trash.h"
+#include "studio/TreeIcons.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/MessageBox.h"
 #include "platform/sys/Profile.h"
@@ -69,39 +70,6 @@ CString Joined(const CString& folder, const CString& name) {
 }
 
 void NotConnected() { AfxMessageBox(AfxLoadText(kTextNotConnected), MB_OK); }
-
-// A 16 by 16 icon drawn from a small picture: each character a pixel, '.' clear.
-int AddIcon(CImageList& list, const char* const rows[16], COLORREF a, COLORREF b) {
-  std::vector<uint32_t> pixels(16 * 16, 0xFF00FFu);
-  auto rgb = [](COLORREF c) { return static_cast<uint32_t>(((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF)); };
-  for (int y = 0; y < 16; ++y) {
-    for (int x = 0; x < 16; ++x) {
-      const char c = rows[y][x];
-      uint32_t& p = pixels[static_cast<size_t>(y * 16 + x)];
-      if (c == '#') p = 0x202020u;
-      else if (c == 'a') p = rgb(a);
-      else if (c == 'b') p = rgb(b);
-      else if (c == 'w') p = 0xFFFFFFu;
-    }
-  }
-  return list.AddPixels(pixels, 16, 16, RGB(255, 0, 255));
-}
-
-constexpr const char* kFolderIcon[16] = {
-    "................", "................", ".#####..........", "#aaaaa#.........", "#aaaaaa########.",
-    "#aaaaaaaaaaaaaa#", "#abbbbbbbbbbbba#", "#abbbbbbbbbbbba#", "#abbbbbbbbbbbba#", "#abbbbbbbbbbbba#",
-    "#abbbbbbbbbbbba#", "#abbbbbbbbbbbba#", "#aaaaaaaaaaaaaa#", ".##############.", "................",
-    "................"};
-constexpr const char* kPageIcon[16] = {
-    "..#########.....", "..#wwwwwww##....", "..#wwwwwww#w#...", "..#wwwwwww####..", "..#wwwwwwwwww#..",
-    "..#waaaaaaaaw#..", "..#waaaaaaaaw#..", "..#wwwwwwwwww#..", "..#wbbbbbbbbw#..", "..#wwwwwwwwww#..",
-    "..#waaaaaaaaw#..", "..#wwwwwwwwww#..", "..#wbbbbbbbbw#..", "..#wwwwwwwwww#..", "..############..",
-    "................"};
-constexpr const char* kRootIcon[16] = {
-    "................", ".##############.", ".#aaaaaaaaaaaa#.", ".#abbbbbbbbbba#.", ".#abbbbbbbbbba#.",
-    ".#abbbbbbbbbba#.", ".#abbbbbbbbbba#.", ".#abbbbbbbbbba#.", ".#aaaaaaaaaaaa#.", ".##############.",
-    "......####......", "......#aa#......", "...##########...", "...#aaaaaaaa#...", "...##########...",
-    "................"};
 
 }  // namespace
 
@@ -200,7 +168,10 @@ BEGIN_MESSAGE_MAP(CProjectView, CTreeViewEx)
   ON_COMMAND(16069, OnNothing)
 END_MESSAGE_MAP()
 
-CProjectView::~CProjectView() = default;
+CProjectView::~CProjectView() {
+  delete m_dragImage;
+  if (m_dragWindow && m_dragWindow->m_hWnd != nullptr) m_dragWindow->DestroyWindow();
+}
 
 void CProjectView::OnInitialUpdate() {
   CTreeViewEx::OnInitialUpdate();
@@ -209,15 +180,15 @@ void CProjectView::OnInitialUpdate() {
   ModifyStyle(0, TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_EDITLABELS);
   if (!m_imageList.IsCreated()) {
     m_imageList.Create(16, 16, ILC_MASK | ILC_COLOR24, 9, 9);
-    AddIcon(m_imageList, kRootIcon, RGB(60, 90, 160), RGB(150, 200, 240));    // root
-    AddIcon(m_imageList, kFolderIcon, RGB(150, 110, 20), RGB(230, 180, 60));  // top folders
-    AddIcon(m_imageList, kFolderIcon, RGB(170, 140, 40), RGB(250, 220, 110)); // folder
-    AddIcon(m_imageList, kFolderIcon, RGB(170, 140, 40), RGB(255, 245, 190)); // folder, selected
-    AddIcon(m_imageList, kFolderIcon, RGB(120, 120, 120), RGB(200, 200, 200));
-    AddIcon(m_imageList, kPageIcon, RGB(40, 80, 200), RGB(120, 160, 230));    // .pac
-    AddIcon(m_imageList, kPageIcon, RGB(30, 140, 60), RGB(120, 200, 130));    // .pxm
-    AddIcon(m_imageList, kPageIcon, RGB(210, 110, 20), RGB(240, 180, 110));   // exchange files
-    AddIcon(m_imageList, kPageIcon, RGB(120, 120, 120), RGB(200, 200, 200));
+    AddTreeIcon(m_imageList, kTreeRootIcon, RGB(60, 90, 160), RGB(150, 200, 240));    // root
+    AddTreeIcon(m_imageList, kTreeFolderIcon, RGB(150, 110, 20), RGB(230, 180, 60));  // top folders
+    AddTreeIcon(m_imageList, kTreeFolderIcon, RGB(170, 140, 40), RGB(250, 220, 110)); // folder
+    AddTreeIcon(m_imageList, kTreeFolderIcon, RGB(170, 140, 40), RGB(255, 245, 190)); // folder, selected
+    AddTreeIcon(m_imageList, kTreeFolderIcon, RGB(120, 120, 120), RGB(200, 200, 200));
+    AddTreeIcon(m_imageList, kTreePageIcon, RGB(40, 80, 200), RGB(120, 160, 230));    // .pac
+    AddTreeIcon(m_imageList, kTreePageIcon, RGB(30, 140, 60), RGB(120, 200, 130));    // .pxm
+    AddTreeIcon(m_imageList, kTreePageIcon, RGB(210, 110, 20), RGB(240, 180, 110));   // exchange files
+    AddTreeIcon(m_imageList, kTreePageIcon, RGB(120, 120, 120), RGB(200, 200, 200));
   }
   SendMessage(TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(&m_imageList));
   RebuildTree();

@@ -6,6 +6,7 @@
 // first); the project and folder commands act on the caret or the selected items.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "files/TreeViewEx.h"
@@ -131,6 +132,12 @@ class CProjectView : public CTreeViewEx {
   static void IndexPatternFiles(const char* path, CInfoDB& index);
   // The items under a drag, and the drop (for a drop made without the mouse).
   bool StartDrag();
+  // The dragged items' picture as the tree shows them (icon and label), each where
+  // its label stands, pure green the clear colour; null when there is none. The
+  // caller owns it.
+  CImageList* CreateDragImage();
+  // Where the pointer holds the drag image.
+  static constexpr int kDragHotspot = 10;
   void Drop(HTREEITEM target);
 
   // Adds a project to Attribute.ini's list and rebuilds the tree (the module frame's
@@ -147,6 +154,8 @@ class CProjectView : public CTreeViewEx {
   std::vector<CString> m_unavailablePaths;
   int32_t m_dragging = 0;
   CImageList* m_dragImage = nullptr;
+  // The window that shows the drag image beside the pointer while dragging.
+  std::unique_ptr<CWnd> m_dragWindow;
   std::vector<HTREEITEM> m_draggedItems;
   HTREEITEM m_dropTarget = nullptr;
   int32_t m_copyPending = 0;

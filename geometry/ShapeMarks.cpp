@@ -101,6 +101,14 @@ class CMarkBuilder {
   // The line through the points at -1 and 1 from `from` toward `to`.
   CGeoRef ExtensionLine(const FPoint& from, const FPoint& to);
   void Dimension(int i);
+  // The label box (left, bottom, right, top) of a text centred at `at`.
+  static void LabelBox(const FPoint& at, float angle, float width, float height, float box[4]);
+  // Dimension `mark`'s offset from what it measures, moved outward in steps while its
+  // label would overprint the label of another element drawn by the same painter.
+  float ClearOffset(CGeoRef measured, float offset, int mark, float width, float height);
+  // Keeps the label's box with the painter for the elements drawn after.
+  void TakeLabelRoom(int mark, const FPoint& at, float angle, float width, float height);
+  FPoint m_labelHome[4];  // where each mark's label stands unmoved
   void LinkValues();
   void Divisions(int n);
   void LengthText();
@@ -199,6 +207,14 @@ void CMarkBuilder::Dimension(int i) {
     case 2: measured = Line(m_a, m_b); break;
     default: measured = m_e; break;
   }
+  // The value text and its height: shrunk until the line keeps room beside it.
+  const std::string text = m_callerText.empty() ? Format(measure) : m_callerText;
+  const auto textLength = static_cast<float>(text.size());
+  float height = 2.0f * g_sysAttr.GetValue(kWordMarkTextSize);
+  const float room = std::max(0.4f * measure, 2.0f);
+  while (measure - textLength * height < room && height > kSmallestTextHeight) height *= 0.9f;
+
+  offset = ClearOffset(measured, offset, i, textLength * height, height);
   CGeoRef dimLine = g.OffsetElement(1, measured, &offset, CGeoRef{});
   if (dimLine.IsEmpty()) return;
   FPoint d1, d2;
@@ -258,13 +274,6 @@ void CMarkBuilder::Dimension(int i) {
       arrows.push_back(Line(d2, g.PointOf(g.PointAtDistanceAndAngle(in2, q2Ref, &half, &turn))));
   }
 
-  // The value text and its height: shrunk until the line keeps room beside it.
-  const std::string text = m_callerText.empty() ? Format(measure) : m_callerText;
-  const auto textLength = static_cast<float>(text.size());
-  float height = 2.0f * g_sysAttr.GetValue(kWordMarkTextSize);
-  const float room = std::max(0.4f * measure, 2.0f);
-  while (measure - textLength * height < room && height > kSmallestTextHeight) height *= 0.9f;
-
   // The dimension line in two parts, leaving the text's room free.
   const float lineLength = i == 3 ? g.GetLength(dimLine) : measure;
   const float halfGap = (lineLength - textLength * height) / 2.0f;
@@ -291,7 +300,9 @@ void CMarkBuilder::Dimension(int i) {
     // Along the gap, upright: an arc running leftward would stand its text on its head.
     angle = UprightTextAngle(g.PointAngle(Point(end1), Point(end2)));
   }
-  const CGeoRef value = Text(Middle(dimLine), text, angle, height, 2, 2);
+  const FPoint at = Middle(dimLine);
+  const CGeoRef value = Text(at, text, angle, height, 2, 2);
+  if (m_draw) TakeLabelRoom(i, at, angle, textLength * height, height);
 
   for (const CGeoRef& r : drawn) Emit(r, bit, code);
   for (const CGeoRef& r : recordOnly) Emit(r, bit, code, Part::kRecordedOnly);
@@ -299,6 +310,66 @@ void CMarkBuilder::Dimension(int i) {
   Emit(part1, bit, code);
   Emit(part2, bit, code);
   Emit(value, bit, code);
+}
+
+void CMarkBuilder::LabelBox(const FPoint& at, float angle, float width, float height, float box[4]) {
+  const double r = angle * 3.14159265358979323846 / 180.0;
+  const double c = std::fabs(std::cos(r)), s = std::fabs(std::sin(r));
+  const float halfX = static_cast<float>((width * c + height * s) / 2);
+  const float halfY = static_cast<float>((width * s + height * c) / 2);
+  box[0] = at.x - halfX;
+  box[1] = at.y - halfY;
+  box[2] = at.x + halfX;
+  box[3] = at.y + halfY;
+}
+
+float CMarkBuilder::ClearOffset(CGeoRef measured, float offset, int mark, float width, float height) {
+  m_labelHome[mark] = {};
+  if (!m_draw || m_painter == nullptr) return offset;
+  const auto& taken = m_painter->m_markLabels;
+  const float step = (offset < 0 ? -1.0f : 1.0f) * 1.25f * height;
+  // A few steps at most: far from what it measures a mark no longer reads as its.
+  for (int tries = 0; tries <= 6; ++tries) {
+    const float at = offset + tries * step;
+    const CGeoRef line = g.OffsetElement(1, measured, &at, CGeoRef{});
+    FPoint e1, e2;
+    CGeoRef r1, r2;
+    if (line.IsEmpty() || g.GetEndPoints(line, &r1, &r2, &e1, &e2) != 0) return offset;
+    const FPoint middle = Middle(line);
+    if (tries == 0) m_labelHome[mark] = middle;
+    const float angle = mark == 0 ? 0.0f : mark == 1 ? 90.0f : UprightTextAngle(g.PointAngle(r1, r2));
+    float box[4];
+    LabelBox(middle, angle, width, height, box);
+    const bool overprints = std::any_of(taken.begin(), taken.end(), [&](const CElementPainter::MarkLabel& l) {
+      const FPoint& home = m_labelHome[mark];
+      if (l.element == m_shape.m_id && l.mark == mark && std::fabs(l.homeX - home.x) < 1e-3f &&
+          std::fabs(l.homeY - home.y) < 1e-3f)
+        return false;  // its own, drawn again
+      return box[0] < l.box[2] && l.box[0] < box[2] && box[1] < l.box[3] && l.box[1] < box[3];
+    });
+    if (!overprints) return at;
+  }
+  return offset;
+}
+
+void CMarkBuilder::TakeLabelRoom(int mark, const FPoint& at, float angle, float width, float height) {
+  if (m_painter == nullptr) return;
+  auto& taken = m_painter->m_markLabels;
+  const FPoint home = m_labelHome[mark];
+  // The same mark of the same element at the same place is the one drawn again.
+  taken.erase(std::remove_if(taken.begin(), taken.end(),
+                             [&](const CElementPainter::MarkLabel& l) {
+                               return l.element == m_shape.m_id && l.mark == mark &&
+                                      std::fabs(l.homeX - home.x) < 1e-3f && std::fabs(l.homeY - home.y) < 1e-3f;
+                             }),
+              taken.end());
+  CElementPainter::MarkLabel label;
+  label.element = m_shape.m_id;
+  label.mark = static_cast<int16_t>(mark);
+  label.homeX = home.x;
+  label.homeY = home.y;
+  LabelBox(at, angle, width, height, label.box);
+  taken.push_back(label);
 }
 
 void CMarkBuilder::LinkValues() {

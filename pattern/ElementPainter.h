@@ -4,6 +4,7 @@
 // plain pixel dots.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 class CDC;
 struct CGeoRef;
@@ -112,4 +113,15 @@ class CElementPainter {
   // 0 or 1; the engine copies it into the count word of the tagged points it makes
   // for elements it has just drawn.
   int16_t m_viewFlag = 0;
+
+  // The value labels of the dimension marks drawn since the pieces were last drawn
+  // in full, so that one element's label keeps clear of another's: whose it is (the
+  // element, which mark, where the label would stand unmoved) and the box it took.
+  struct MarkLabel {
+    int32_t element = 0;
+    int16_t mark = 0;
+    float homeX = 0, homeY = 0;
+    float box[4] = {};  // left, bottom, right, top in world units
+  };
+  std::vector<MarkLabel> m_markLabels;
 };

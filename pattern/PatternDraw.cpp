@@ -205,6 +205,7 @@ void DrawAll(DrawWalk& w, int16_t gradingLabels) {
 int16_t CPatternData::DrawPieces(CElementPainter* painter, const char* sizeNames, int16_t colourCode,
                                  int16_t gradingLabels) {
   if (painter == nullptr) return 0;
+  painter->m_markLabels.clear();
   DrawWalk w{*this, *painter, sizeNames, colourCode, false, CurrentModule(), FindReferencePiece(*this), {}, {}};
   DrawAll(w, gradingLabels);
   return 0;
@@ -212,6 +213,7 @@ int16_t CPatternData::DrawPieces(CElementPainter* painter, const char* sizeNames
 
 int16_t CPatternData::DrawPiecesForOutput(CElementPainter* painter, int16_t gradingLabels) {
   if (painter == nullptr) return 0;
+  painter->m_markLabels.clear();
   DrawWalk w{*this, *painter, nullptr, kOutputColour, true, CurrentModule(), FindReferencePiece(*this), {}, {}};
   DrawAll(w, gradingLabels);
   return 0;

@@ -1,6 +1,7 @@
 // CShellFolderTree: a tree of the file system below one or more root folders, showing
-// sub-folders always and a file only when its extension is in the filter list; a
-// mouse click on an item tells the parent its path and whether it is a file.
+// sub-folders always and a file only when its extension is in the filter list, each
+// with its icon; a mouse click on an item tells the parent its path and whether it is
+// a file, and a right click offers to open, delete (to the trash) or rename it.
 #pragma once
 #include <cstdint>
 #include <map>
@@ -9,6 +10,8 @@
 
 #include "platform/core/String.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/ImageList.h"
+#include "platform/ui/TreeDefs.h"
 
 // To the parent (SendMessage): lParam the clicked item's path (NUL-terminated, good
 // during the call only), wParam kShellTreeFile for a file, kShellTreeFolder for a
@@ -20,8 +23,16 @@ inline constexpr WPARAM kShellTreeFile = 1;
 // (wParam 0, lParam the path, good during the call only).
 inline constexpr UINT WM_SHELLTREE_FOLDER = WM_USER + 222;
 
+// The right-click menu's commands.
+inline constexpr UINT kShellTreeOpen = 1;
+inline constexpr UINT kShellTreeDelete = 2;
+inline constexpr UINT kShellTreeRename = 3;
+
 class CShellFolderTree : public CTreeCtrl {
  public:
+  // The icons of the image list the tree shows.
+  enum Icon { kIconFolder = 0, kIconOpenFolder = 1, kIconFile = 2, kIconComputer = 3 };
+
   CShellFolderTree() = default;
   ~CShellFolderTree() override = default;
 
@@ -58,8 +69,26 @@ class CShellFolderTree : public CTreeCtrl {
   // Enumerates an item's children when it has none yet.
   void ExpandItem(HTREEITEM item);
 
+  // The commands offered on an item: open always; delete and rename not for a root
+  // or a place of the folder chooser, which the owner set up. None for the first root,
+  // the chooser's root or no item.
+  std::vector<UINT> MenuCommands(HTREEITEM item) const;
+  // Runs one of the menu's commands on an item.
+  void RunMenuCommand(HTREEITEM item, UINT command);
+  // Open: a folder opens in the tree, and the parent is told the item as by a click.
+  void OpenItem(HTREEITEM item);
+  // Moves the item's file or folder to the trash after asking; a failure says why
+  // and leaves the item. TRUE when it went.
+  BOOL DeleteItemFile(HTREEITEM item);
+  // Renames the item's file or folder on disk within its folder; a name that is
+  // empty, "." or "..", holds "/", or is taken already is refused with a word, and
+  // so is a failed rename. TRUE when the item carries the new name.
+  BOOL RenameItemFile(HTREEITEM item, const char* name);
+
   void OnItemExpanding(NMHDR* nm, LRESULT* result);
   void OnClick(NMHDR* nm, LRESULT* result);
+  void OnRButtonDown(UINT flags, CPoint point);
+  void OnEndLabelEdit(NMHDR* nm, LRESULT* result);
 
  private:
   struct ItemData {
@@ -73,6 +102,9 @@ class CShellFolderTree : public CTreeCtrl {
   void SendPath(const std::string& path, WPARAM kind);
   const ItemData* DataOf(HTREEITEM item) const;
   void EnableParentOk(bool on);
+  void ShowIcons();
+  // The item's items and the item itself forgotten (before it leaves the tree).
+  void Forget(HTREEITEM item);
 
   CString m_clickedPath;
   std::vector<std::string> m_roots;
@@ -81,6 +113,7 @@ class CShellFolderTree : public CTreeCtrl {
   std::vector<HTREEITEM> m_rootItems;
   std::map<HTREEITEM, ItemData> m_items;
   bool m_chooser = false;  // filled by FillRoot
+  CImageList m_icons;
 
   DECLARE_MESSAGE_MAP()
 };

@@ -140,7 +140,6 @@ void CSymbolLibDlg::ShowOptions() {
     m_list.InsertItem(0, count > 0 ? std::to_string(count).c_str() : "");
     if (count > 0) m_list.SetItemText(0, 1, Length(m_record.Float(R::kSizes)).c_str());
   }
-  for (int i = 0; i < m_list.GetItemCount(); ++i) m_list.SetItemState(i, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
 
   auto enable = [&](int id, bool on) { GetDlgItem(id)->EnableWindow(on && m_mode != 2); };
   if (library == 2) {

@@ -103,7 +103,6 @@ void CTextLibDlg::ShowEntries() {
     char text[CTextLibrary::kBlockSize] = {};
     m_library.GetText(i, text);
     m_list.InsertItem(i, text);
-    m_list.SetItemState(i, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
   }
 }
 

@@ -114,7 +114,6 @@ void CTextTableDlg::ShowRows() {
         g_unitSetting.FormatDisplayLength(&height, shownHeight);
         m_list.SetItemText(i, 2, shownHeight);
       }
-      m_list.SetItemState(i, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     }
   }
   CheckRadioButton(kLeft, kCentred, I32(block + F::kAlign) == 1 ? kCentred : kLeft);

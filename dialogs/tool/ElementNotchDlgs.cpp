@@ -122,7 +122,6 @@ void CElementNotchDlg::Show() {
   }
   for (int r = 0; r < kRows; ++r) {
     m_notches.InsertItem(r, std::to_string(r + 1).c_str());
-    m_notches.SetItemState(r, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     if (r >= inUse) continue;
     if (!numbers) {
       m_notches.SetItemText(r, 1, m_record.Text(kFormulas + kFormulaRoom * static_cast<size_t>(r), kFormulaRoom).c_str());

@@ -145,8 +145,6 @@ void CPieceTableDlg::Fill() {
       g_unitSetting.FormatDisplayLength(&shown, text);
       m_list.SetItemText(r, first + static_cast<int>(s), text);
     }
-    // Every row starts selected, as the list shows a fresh fill.
-    m_list.SetItemState(r, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
   }
   if (m_view == 1) {
     g_drawState.SetCurrentSize(savedSize);

@@ -389,3 +389,69 @@ TEST(ShapeMarks, PainterAsksTheEngineItWasGiven) {
   EXPECT_EQ(f.Count("LineTo"), byDefault);
   EXPECT_GT(own.GetCapacity(), 0) << "the marks were worked out in the given engine";
 }
+
+// Two elements whose dimensions fall on one line centred at one point: the second
+// label steps outward until it clears the first, the first stays where it stood
+// alone, and drawing an element again does not push its own label away.
+TEST(ShapeMarks, LabelsOfDifferentElementsDoNotOverprint) {
+  MarksFixture f;
+  struct Box {
+    std::string text;
+    float box[4];
+  };
+  auto labels = [](const CRecordingPainter& painter) {
+    std::vector<Box> out;
+    for (const auto& call : painter.calls) {
+      if (call.type != kGeomText) continue;
+      const float half = static_cast<float>(call.text.size()) * call.height / 2;
+      out.push_back({call.text,
+                     {call.points[0] - half, call.points[1] - call.height / 2, call.points[0] + half,
+                      call.points[1] + call.height / 2}});
+    }
+    return out;
+  };
+  auto meet = [](const Box& a, const Box& b) {
+    return a.box[0] < b.box[2] && b.box[0] < a.box[2] && a.box[1] < b.box[3] && b.box[1] < a.box[3];
+  };
+  struct Case {
+    const char* what;
+    std::vector<float> first, second;
+    uint32_t firstFlags, secondFlags;
+  } cases[] = {
+      {"two widths", {0, 0, 16, 0}, {2, 0, 14, 0}, kWidth | kFirstEndA, kWidth | kFirstEndA},
+      {"a length and another's width", {0, 0, 16, 0}, {14, 0, 2, 0}, kLength | kFirstEndA, kWidth | kFirstEndA},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto a = MakeShape(kGeomLine, c.first);
+    a->SetFlags(c.firstFlags);
+    a->m_id = 1;
+    auto b = MakeShape(kGeomLine, c.second);
+    b->SetFlags(c.secondFlags);
+    b->m_id = 2;
+    CRecordingPainter alone, both;
+    CGeoRef io;
+    g_geometry.DrawShapeMarks(&alone, 1, b.get(), &io, 0);
+    g_geometry.DrawShapeMarks(&alone, 1, a.get(), &io, 0);
+    const std::vector<Box> aAlone = labels(alone);
+    ASSERT_EQ(aAlone.size(), 2u);
+    alone.m_markLabels.clear();
+    alone.calls.clear();
+    g_geometry.DrawShapeMarks(&alone, 1, a.get(), &io, 0);
+    const std::vector<Box> unmoved = labels(alone);
+    ASSERT_EQ(unmoved.size(), 1u);
+
+    g_geometry.DrawShapeMarks(&both, 1, a.get(), &io, 0);
+    g_geometry.DrawShapeMarks(&both, 1, b.get(), &io, 0);
+    g_geometry.DrawShapeMarks(&both, 1, a.get(), &io, 0);  // drawn again, as a highlight does
+    const std::vector<Box> drawn = labels(both);
+    ASSERT_EQ(drawn.size(), 3u);
+    EXPECT_FALSE(meet(drawn[0], drawn[1])) << drawn[0].text << " over " << drawn[1].text;
+    for (int k = 0; k < 4; ++k) {
+      EXPECT_FLOAT_EQ(drawn[0].box[k], unmoved[0].box[k]) << "the first keeps its place";
+      EXPECT_FLOAT_EQ(drawn[2].box[k], drawn[0].box[k]) << "drawn again it stays";
+    }
+    // Without the first, the second stands where the first's label now is: it moved.
+    EXPECT_TRUE(meet(aAlone[0], unmoved[0])) << "the case does overprint unmoved";
+  }
+}

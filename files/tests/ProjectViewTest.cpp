@@ -11,11 +11,12 @@
 #include "dialogs/files/FilePreview.h"
 #include "dialogs/files/tests/FilesTestKit.h"
 #include "files/ProjectView.h"
-#include "files/Trash.h"
 #include "platform/sys/Files.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/Message.h"
+#include "platform/ui/Picture.h"
 #include "shell/InfoDB.h"
+#include "studio/Trash.h"
 
 namespace fs = std::filesystem;
 
@@ -513,3 +514,67 @@ TEST_F(TransferTest, ACopyOverAFileAsksAndTheIndexReadsEachPatternsOwnInformatio
 }
 
 }  // namespace
+
+// The drag image shows the dragged items' icons and labels where they stand, on the
+// clear colour; a drag carries it beside the pointer and the drop takes it away.
+TEST_F(TransferTest, TheDragImageShowsTheDraggedItemsBesideThePointer) {
+  ASSERT_TRUE(folder.Write("ProtoType/a.pac", "a"));
+  ASSERT_TRUE(folder.Write("ProtoType/b.pac", "b"));
+  Open();
+  HTREEITEM proto = view->m_protoTypeItem;
+  CMultiSelTreeCtrl& tree = view->GetTreeCtrl();
+  tree.Expand(proto, TVE_EXPAND);
+  HTREEITEM a = Child(proto, "a.pac"), b = Child(proto, "b.pac");
+  Select({a, b});
+  ASSERT_TRUE(view->StartDrag());
+  std::unique_ptr<CImageList> image(view->CreateDragImage());
+  ASSERT_NE(image, nullptr);
+  CRect ra, rb, client;
+  ASSERT_TRUE(tree.GetItemRect(a, &ra, TRUE));
+  ASSERT_TRUE(tree.GetItemRect(b, &rb, TRUE));
+  view->GetClientRect(&client);
+  // From the labels' left to the client's right edge (as far as an image list's
+  // largest side), over both rows.
+  EXPECT_EQ(image->GetImageCount(), 1);
+  EXPECT_EQ(image->GetImageSize(),
+            CSize(std::min<int>(client.right - std::min(ra.left, rb.left), 256), rb.bottom - ra.top));
+  // The icon stands at each label's start; what lies right of the text is clear.
+  auto opaque = [&](int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) n += image->GetPixel(0, x, y) != CLR_INVALID;
+    return n;
+  };
+  const int rowHeight = ra.Height();
+  EXPECT_GT(opaque(0, 0, 16, rowHeight), 20) << "the first item's icon";
+  EXPECT_GT(opaque(0, rb.top - ra.top, 16, rb.top - ra.top + rowHeight), 20) << "the second item's icon";
+  EXPECT_GT(opaque(18, 0, ra.Width(), rowHeight), 0) << "the first label's letters";
+  const CSize size = image->GetImageSize();
+  EXPECT_EQ(opaque(size.cx - 20, 0, size.cx, size.cy), 0) << "clear past the labels";
+  view->m_draggedItems.clear();
+  EXPECT_EQ(view->CreateDragImage(), nullptr) << "nothing dragged, no image";
+
+  // With the mouse: the image's window follows the pointer, held at the hotspot.
+  Caret(a);
+  CRect from;
+  ASSERT_TRUE(tree.GetItemRect(a, &from, TRUE));
+  const CPoint f = from.CenterPoint();
+  ::PostMessage(view->m_hWnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(f.x + 30, f.y));
+  view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(f.x, f.y));
+  ASSERT_EQ(view->m_dragging, 1);
+  ASSERT_NE(view->m_dragWindow, nullptr);
+  EXPECT_TRUE(view->m_dragWindow->IsWindowVisible());
+  view->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(f.x + 5, f.y + 40));
+  CRect shown;
+  view->m_dragWindow->GetWindowRect(&shown);
+  CPoint pointer(f.x + 5, f.y + 40);
+  view->ClientToScreen(&pointer);
+  EXPECT_EQ(shown.TopLeft(), CPoint(pointer.x - CProjectView::kDragHotspot, pointer.y - CProjectView::kDragHotspot));
+  for (MSG m; PeekMessage(&m, nullptr, 0, 0, PM_REMOVE);) DispatchMessage(&m);
+  EXPECT_TRUE(WriteWindowPng(view->m_dragWindow->m_hWnd,
+                             (std::string(VK_TEST_PROGRAM_DIR) + "/../files_drag_image.png").c_str()));
+  view->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(f.x + 5, f.y + 40));
+  EXPECT_EQ(view->m_dragging, 0);
+  EXPECT_EQ(view->m_dragWindow, nullptr);
+  EXPECT_EQ(view->m_dragImage, nullptr);
+}

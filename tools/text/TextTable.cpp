@@ -213,11 +213,13 @@ bool CTextTableLayout::ComputeBox(const uint8_t* settings, const FPoint* place, 
       w = std::max(w, static_cast<float>(strnlen(m_rows[j], kMaxRowText)) * m_heights[j] * 0.5f);
       h += m_heights[j] + gap;
     }
+    // Half the spacing either side too, so that the longest row stays off the frame.
+    w += std::max(gap, 0.0f);
     m_box[0] = place[0].x - w / 2;
     m_box[1] = place[0].y - h / 2;
     m_box[2] = place[0].x + w / 2;
     m_box[3] = place[0].y + h / 2;
-    m_left = m_box[0];
+    m_left = m_box[0] + std::max(gap, 0.0f) / 2;
     m_top = m_box[3];
     return true;
   }
@@ -234,7 +236,7 @@ bool CTextTableLayout::ComputeBox(const uint8_t* settings, const FPoint* place, 
     m_left = (m_box[0] + m_box[2]) / 2 - longest * pitch / 2;
   } else {
     pitch = (m_box[2] - m_box[0]) / longest;
-    m_left = m_box[0];
+    m_left = m_box[0] + std::max(gap, 0.0f) / 2;  // off the frame's side
     m_top = (m_box[3] + m_box[1] + n * pitch) / 2;
   }
   for (int j = 0; j < m_rowCount; ++j) m_heights[j] = pitch - gap;
@@ -262,9 +264,10 @@ void CTextTableLayout::RowRecord(const uint8_t* settings, int j, uint8_t* record
   std::memcpy(record + TextRec::kText, m_rows[j], strnlen(m_rows[j], kMaxRowText));
 }
 
-void CTextTableLayout::FramePoints(const uint8_t* settings, FPoint corners[5]) const {
-  const float gap = RecF32(FilePart(settings), kGap);
-  const float d = (m_box[3] - m_top) - gap / 2;
+void CTextTableLayout::FramePoints(const uint8_t* /*settings*/, FPoint corners[5]) const {
+  // The frame spans the rows' bands exactly: each row then stands half the spacing
+  // clear of the frame and of the lines on either side of it.
+  const float d = m_box[3] - m_top;
   const float x1 = m_box[0], x2 = m_box[2], y1 = m_box[1] + d, y2 = m_box[3] - d;
   corners[0] = {x1, y1};
   corners[1] = {x1, y2};

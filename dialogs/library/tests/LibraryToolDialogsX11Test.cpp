@@ -6,6 +6,7 @@
 // dialog showing a zigzag line type; the text dialog in its input and replace modes.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "dialogs/library/CurveLibraryDlg.h"
 #include "dialogs/library/LineTypeDlg.h"
 #include "dialogs/library/TextInputDlg.h"
+#include "dialogs/library/TextTableDlg.h"
 #include "dialogs/library/tests/LibraryTestKit.h"
 #include "draw/LineStyleSet.h"
 #include "platform/ui/Picture.h"
@@ -110,6 +112,24 @@ TEST(LibraryToolDialogsX11Test, TheDialogsOnTheScreen) {
       EXPECT_TRUE(WriteWindowPng(d.m_hWnd, Shot(name).c_str()));
       d.DestroyWindow();
   }
+  }
+  {  // the text table: rows to edit, none of them shown selected
+    std::string table(TextTableFile::kSize, '\0');
+    const char* rows[2] = {"SIZE &", "STYLE"};
+    for (int i = 0; i < 2; ++i) {
+      std::memcpy(&table[TextTableFile::kText + i * TextTableFile::kRowRoom], rows[i], std::strlen(rows[i]));
+      const float height = 1.5f;
+      std::memcpy(&table[TextTableFile::kHeight + i * 4], &height, 4);
+      table[TextTableFile::kInUse + i] = 1;
+    }
+    ASSERT_TRUE(folder.Write("Text/Label.wzf", table));
+    CTextTableDlg d;
+    ASSERT_TRUE(d.Create(CTextTableDlg::IDD));
+    d.ShowWindow(SW_SHOW);
+    PumpFor(400);
+    EXPECT_EQ(d.GetList().GetItemCount(), 16);
+    EXPECT_TRUE(WriteWindowPng(d.m_hWnd, Shot("text_table").c_str()));
+    d.DestroyWindow();
   }
   AfxSetTextSource(nullptr);
   AfxSetResourceFolder(nullptr);

@@ -150,6 +150,8 @@ TEST_F(SymbolLibDlgTest, OptionsFollowThePlacementAndStayOffInModeTwo) {
     EXPECT_TRUE(d.GetDlgItem(CSymbolLibDlg::kList1)->IsWindowEnabled());
     uitest::Click(d.GetDlgItem(CSymbolLibDlg::kList1)->m_hWnd);
     EXPECT_EQ(d.GetList().GetItemCount(), 1);  // count and size in one row
+    // The rows are cells to edit, not a choice: none shows selected.
+    EXPECT_FALSE(d.GetList().GetItemState(0, LVIS_SELECTED) & LVIS_SELECTED);
   });
   std::vector<uint8_t> record = Bytes(ToolRecordPath("11109"));
   ASSERT_EQ(record.size(), 4u + R::kSize);

@@ -73,6 +73,8 @@ TEST_F(TextLibDlgTest, OkStoresTheLibraryAndWritesTheRecordOfItsLayout) {
     rows = d->GetList().GetItemCount();
     EXPECT_EQ(d->GetList().GetItemText(2, 0), CString("SLEEVE"));
     EXPECT_EQ(d->GetList().GetItemText(3, 0), CString(""));
+    // The rows are cells to edit, not a choice: none shows selected.
+    for (int i = 0; i < rows; ++i) EXPECT_FALSE(d->GetList().GetItemState(i, LVIS_SELECTED) & LVIS_SELECTED) << i;
     uitest::Click(GetDlgItem(dlg, IDOK));
   });
   CTextLibDlg d;

@@ -91,6 +91,9 @@ TEST_F(TextTableDlgTest, OkWritesTheRecordOfItsLayoutAndTheTableRoundTrips) {
   EXPECT_EQ(Run(IDOK, [](CTextTableDlg& d) {
               EXPECT_EQ(d.GetList().GetItemText(0, 0), CString("SIZE &"));
               EXPECT_EQ(d.GetList().GetItemText(0, 1), CString("M"));
+              // The rows are cells to edit, not a choice: none shows selected.
+              for (int i = 0; i < d.GetList().GetItemCount(); ++i)
+                EXPECT_FALSE(d.GetList().GetItemState(i, LVIS_SELECTED) & LVIS_SELECTED) << i;
               // A row without its first text shows empty whatever else it holds.
               EXPECT_EQ(d.GetList().GetItemText(1, 1), CString(""));
               EXPECT_EQ(d.GetList().GetItemText(1, 2), CString(""));

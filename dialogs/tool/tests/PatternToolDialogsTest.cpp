@@ -359,6 +359,10 @@ TEST_F(PatternToolDialogsTest, NotchRowsInUseEndNotchesAndCancelAfterAChoice) {
   // alone: the empty rows above count.
   RunDialog<CElementNotchDlg>(1, IDOK, [](HWND dlg, CElementNotchDlg&) {
     HWND list = GetDlgItem(dlg, CElementNotchDlg::kNotchList);
+    // Rows to fill in: none shows selected.
+    const int rows = static_cast<int>(SendMessage(list, LVM_GETITEMCOUNT, 0, 0));
+    EXPECT_EQ(rows, CElementNotchDlg::kRows);
+    for (int r = 0; r < rows; ++r) EXPECT_EQ(SendMessage(list, LVM_GETITEMSTATE, r, LVIS_SELECTED) & LVIS_SELECTED, 0) << r;
     LVITEM item{};
     item.iSubItem = 1;
     item.pszText = const_cast<char*>("2.5");

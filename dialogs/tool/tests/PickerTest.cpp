@@ -117,6 +117,8 @@ TEST_F(PickerTest, TheVariableViewEvaluatesEachSizeAndItsDifferences) {
     // With differences, the current size shows 0 in every row: the base value is
     // read in the current size, not in the size the previous row ended on.
     for (int r = 0; r < 2; ++r) cells.push_back(list.GetItemText(r, 1).GetString() + std::string("|") + list.GetItemText(r, 2).GetString());
+    // A table to read: no row shows selected.
+    for (int r = 0; r < list.GetItemCount(); ++r) EXPECT_FALSE(list.GetItemState(r, LVIS_SELECTED) & LVIS_SELECTED) << r;
     list.Detach();
     Click(GetDlgItem(dlg, IDOK));
   });
@@ -157,8 +159,8 @@ TEST_F(PickerTest, DeleteRemovesOnlyTheClickedVariableAfterAsking) {
   script.Then([&](HWND dlg) {
     auto* self = static_cast<CPieceTableDlg*>(CWnd::FromHandle(dlg));
     HWND list = List(dlg);
-    // Every row is selected after the fill; the clicked row is the one deleted.
-    EXPECT_EQ(SendMessage(list, LVM_GETSELECTEDCOUNT, 0, 0), 2);
+    // No row shows selected after the fill: the clicked row is the one deleted.
+    EXPECT_EQ(SendMessage(list, LVM_GETSELECTEDCOUNT, 0, 0), 0);
     self->HitTest(RowPoint(list, 1));
     ASSERT_EQ(self->m_hitRow, 1);
     MessageBoxHook::PushAnswer(IDNO);

@@ -65,9 +65,10 @@ TEST(TextTableLayout, ByHeightCentresTheTableOnThePointAndSkipsRowsThatAreNotRow
     const CTextTableLayout t = table.Laid({{0, 0}});
     ASSERT_EQ(t.m_rowCount, 2);
     EXPECT_STREQ(t.m_rows[1], "BCD");
-    EXPECT_NEAR(t.m_box[0], -1.5f, kTol);
+    // Three half-height cells of 2 and a quarter of the spacing either side.
+    EXPECT_NEAR(t.m_box[0], -1.75f, kTol);
     EXPECT_NEAR(t.m_box[1], -2, kTol);
-    EXPECT_NEAR(t.m_box[2], 1.5f, kTol);
+    EXPECT_NEAR(t.m_box[2], 1.75f, kTol);
     EXPECT_NEAR(t.m_box[3], 2, kTol);
     const float x = align == 0 ? -1.5f : 0;
     ExpectPoint(t.m_anchors[0], x, 1.25f);
@@ -89,8 +90,8 @@ TEST(TextTableLayout, ByAreaFitsThePitchToTheLongerSideOfTheBox) {
     float height, left, top;
   };
   const Row rows[] = {
-      {"wide rows", {"ABCDE", "AB"}, {0, 0}, {10, 4}, 1.5f, 0, 4},
-      {"corners swapped", {"ABCDE", "AB"}, {10, 4}, {0, 0}, 1.5f, 0, 4},
+      {"wide rows", {"ABCDE", "AB"}, {0, 0}, {10, 4}, 1.5f, 0.25f, 4},
+      {"corners swapped", {"ABCDE", "AB"}, {10, 4}, {0, 0}, 1.5f, 0.25f, 4},
       {"more rows than bytes", {"AB", "C", "D", "E"}, {0, 0}, {10, 40}, 9.5f, -5, 40},
   };
   for (const Row& row : rows) {
@@ -127,16 +128,55 @@ TEST(TextTableLayout, TheFrameClosesRoundTheRowsWithALineBetweenEach) {
   const CTextTableLayout t = table.Laid({{0, 0}});
   FPoint c[5];
   t.FramePoints(table.settings.data(), c);
-  // d = (2 - 2) - 0.25: the frame stands a quarter of the gap outside the box.
-  ExpectPoint(c[0], -1.5f, -2.25f);
-  ExpectPoint(c[1], -1.5f, 2.25f);
-  ExpectPoint(c[2], 1.5f, 2.25f);
-  ExpectPoint(c[3], 1.5f, -2.25f);
-  ExpectPoint(c[4], -1.5f, -2.25f);
+  // The frame is the rows' bands: 1.5 and 2.5 high, 3.5 wide.
+  ExpectPoint(c[0], -1.75f, -2);
+  ExpectPoint(c[1], -1.75f, 2);
+  ExpectPoint(c[2], 1.75f, 2);
+  ExpectPoint(c[3], 1.75f, -2);
+  ExpectPoint(c[4], -1.75f, -2);
   const auto lines = t.RowLines(table.settings.data());
   ASSERT_EQ(lines.size(), 1u);
-  ExpectPoint(lines[0].first, -1.5f, 0.75f);
-  ExpectPoint(lines[0].second, 1.5f, 0.75f);
+  ExpectPoint(lines[0].first, -1.75f, 0.5f);
+  ExpectPoint(lines[0].second, 1.75f, 0.5f);
+}
+
+// Each row's text box (cells half its height wide) lies inside the frame, below the
+// line above it and above the line below it: the first row stood on the line under
+// it and the longest row ran to the frame's sides.
+TEST(TextTableLayout, EachRowStandsInsideItsPartOfTheFrame) {
+  struct Case {
+    const char* name;
+    int32_t layout, align;
+    std::vector<std::pair<std::string, float>> rows;
+    std::vector<FPoint> place;
+  } cases[] = {
+      {"by height, left", 0, 0, {{"Piece: FRONT", 1.2f}, {"Size 38", 0.9f}, {"Cut 2 pairs", 0.9f}}, {{9, 8}}},
+      {"by height, centred", 0, 1, {{"Piece: FRONT", 1.2f}, {"Size 38", 0.9f}}, {{0, 0}}},
+      {"by area, wide", 1, 0, {{"ABCDE", 1}, {"AB", 1}}, {{0, 0}, {10, 4}}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    Table table;
+    for (size_t j = 0; j < k.rows.size(); ++j) table.Row(static_cast<int>(j), k.rows[j].first, k.rows[j].second);
+    table.Set(k.layout, k.align, 0.4f, true);
+    const CTextTableLayout t = table.Laid(k.place);
+    FPoint c[5];
+    t.FramePoints(table.settings.data(), c);
+    std::vector<float> edges{c[1].y};  // the frame's top, the row lines, its bottom
+    for (const auto& line : t.RowLines(table.settings.data())) edges.push_back(line.first.y);
+    edges.push_back(c[0].y);
+    ASSERT_EQ(edges.size(), static_cast<size_t>(t.m_rowCount) + 1);
+    for (int j = 0; j < t.m_rowCount; ++j) {
+      SCOPED_TRACE(t.m_rows[j]);
+      const float h = t.m_heights[j];
+      const float width = static_cast<float>(std::strlen(t.m_rows[j])) * h / 2;
+      const float left = k.align == 0 ? t.m_anchors[j].x : t.m_anchors[j].x - width / 2;
+      EXPECT_LT(t.m_anchors[j].y + h / 2, edges[j]) << "under the line above";
+      EXPECT_GT(t.m_anchors[j].y - h / 2, edges[j + 1]) << "over the line below";
+      EXPECT_GT(left, c[0].x);
+      EXPECT_LT(left + width, c[2].x);
+    }
+  }
 }
 
 TEST(TextTableRows, SecondTextsAndFieldsAreCutToTheRowWithoutSplittingACharacter) {

@@ -9,8 +9,8 @@
 std::string TrashFolder();
 // Moves a file or folder to the trash; false (nothing moved, no info left behind)
 // when it is missing or cannot be moved. `trashName`, when given, gets the name it
-// has in the trash.
-bool MoveToTrash(const char* path, std::string* trashName = nullptr);
+// has in the trash; `why`, on a failure, the reason in words.
+bool MoveToTrash(const char* path, std::string* trashName = nullptr, std::string* why = nullptr);
 // The path as the info file's Path= value: absolute, with the bytes outside the
 // unreserved set written as %XX.
 std::string TrashInfoPath(const std::string& absolute);

@@ -1,10 +1,12 @@
-#include "files/Trash.h"
+#include "studio/Trash.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -61,14 +63,19 @@ bool MoveAcross(const fs::path& from, const fs::path& to) {
 
 }  // namespace
 
-bool MoveToTrash(const char* path, std::string* trashName) {
+bool MoveToTrash(const char* path, std::string* trashName, std::string* why) {
+  auto fail = [why](const std::string& reason) {
+    if (why != nullptr) *why = reason;
+    return false;
+  };
   std::error_code ec;
   const fs::path source = fs::absolute(fs::path(path), ec);
-  if (ec || !fs::exists(fs::symlink_status(source, ec))) return false;
+  if (ec || !fs::exists(fs::symlink_status(source, ec))) return fail("it is not there");
   const fs::path trash = TrashFolder();
   fs::create_directories(trash / "files", ec);
   fs::create_directories(trash / "info", ec);
-  if (!fs::is_directory(trash / "files") || !fs::is_directory(trash / "info")) return false;
+  if (!fs::is_directory(trash / "files") || !fs::is_directory(trash / "info"))
+    return fail("the trash folder " + trash.string() + " cannot be made");
 
   const std::string base = source.filename().string();
   const std::string stem = source.stem().string(), ext = source.extension().string();
@@ -79,7 +86,7 @@ bool MoveToTrash(const char* path, std::string* trashName) {
     const int fd = ::open(info.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
     if (fd < 0) {
       if (errno == EEXIST) continue;
-      return false;
+      return fail(std::string("the trash cannot be written: ") + std::strerror(errno));
     }
     char when[32];
     const std::time_t now = std::time(nullptr);
@@ -92,16 +99,18 @@ bool MoveToTrash(const char* path, std::string* trashName) {
     ::close(fd);
     const fs::path target = trash / "files" / name;
     bool moved = false;
+    std::string reason = written ? "the trash already holds " + name : "the trash cannot be written";
     if (written && !fs::exists(fs::symlink_status(target, ec))) {
       fs::rename(source, target, ec);
       moved = !ec || (ec == std::errc::cross_device_link && MoveAcross(source, target));
+      if (!moved) reason = ec.message();
     }
     if (!moved) {
       fs::remove(info, ec);
-      return false;
+      return fail(reason);
     }
     if (trashName != nullptr) *trashName = name;
     return true;
   }
-  return false;
+  return fail("the trash holds too many of that name");
 }
