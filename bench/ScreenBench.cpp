@@ -1,0 +1,164 @@
+// What one screen update costs without a display. The candidate gathering of one
+// pointer motion with a point-taking tool (the nearest pick at the pointer) over
+// patterns of 1,000 to 100,000 lines, beside a walk over the same instances reading
+// each one's box (the least a motion can do that looks at every shown element); the
+// growth exponents come from fit_growth.py. Then the compose of a damaged rectangle
+// of a 1280 x 1024 window on the headless display: into the window's kept frame, beside
+// composing the whole window into a fresh image (what a present did before) and a plain
+// copy of the rectangle's pixels.
+#include <benchmark/benchmark.h>
+
+#include <cairo.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "base/ElementId.h"
+#include "base/SysAttr.h"
+#include "draw/DevicePainter.h"
+#include "formula/CommandContext.h"
+#include "formula/EnginePick.h"
+#include "formula/Formula.h"
+#include "formula/PatternModel.h"
+#include "geometry/GeometryEngine.h"
+#include "pattern/PieceElement.h"
+#include "pattern/ShapeGroup.h"
+#include "platform/gdi/DC.h"
+#include "platform/ui/Display.h"
+#include "platform/ui/Message.h"
+#include "platform/ui/Surface.h"
+#include "platform/ui/Window.h"
+#include "testkit/InstanceSamples.h"
+#include "testkit/PatternSamples.h"
+
+namespace {
+
+constexpr int kViewWidth = 1280, kViewHeight = 1024;
+
+// n lines of 3 cm on a grid 100 lines wide, in the master piece of two shown pieces;
+// the view shows the whole grid, as a studio window opened on the pattern does.
+struct PickPattern {
+  TestPattern data;
+  CPatternModel model;
+  std::shared_ptr<CRasterDevice> device = std::make_shared<CRasterDevice>(kViewWidth, kViewHeight);
+  CDC dc{device};
+  CDevicePainter painter;
+  CFormula formula;
+  CCommandContext context;
+  int32_t master = 0;
+  explicit PickPattern(int n) {
+    data.GetPieceTable().AddPiece("S");
+    data.GetPieceTable().AddPiece("M");
+    master = data.GetPieceTable().GetPieceIdAt(1);
+    const int32_t other = data.GetPieceTable().GetPieceIdAt(2);
+    data.GetPieceTable().SetPieceChecked(master, 1);
+    data.GetPieceTable().SetPieceChecked(other, 1);
+    data.GetPieceTable().RebuildShownList();
+    data.GetPieceTable().SetCurrentPiece(master);
+    data.SetMasterPiece(master);
+    model.SetPatternData(&data);
+    g_drawState.SetCurrentSize(static_cast<int16_t>(master));
+    for (int i = 0; i < n; ++i) {
+      const float x = float(i % 100) * 4, y = float(i / 100) * 4;
+      CShape line;
+      MakeLine(line, x, y, x + 3, y + 1);
+      data.AddElement(master, 1, i + 1, line);
+    }
+    painter.AttachDC(&dc);
+    const float rows = float((n + 99) / 100) * 4;
+    const DeviceRect d{0, 0, kViewWidth, kViewHeight};
+    const WorldRect w{-2, -2, 402, rows + 2};
+    painter.SetMapping(0, &d, &w);
+    context.SetModel(&model);
+    context.SetPainter(&painter);
+    context.SetFormula(&formula);
+  }
+};
+
+void BM_PickAtPointer(benchmark::State& state) {
+  CPoolScope pool{g_geometry};
+  PickPattern scene(static_cast<int>(state.range(0)));
+  const int32_t at[2] = {kViewWidth / 2, kViewHeight / 2};
+  for (auto _ : state) {
+    CPoolScope motion{g_geometry};  // what one motion appends goes with it
+    CGeoRef picked;
+    int16_t count = 0;
+    PickElements(&scene.context, nullptr, 0, 0, at, &picked, &count);
+    benchmark::DoNotOptimize(count);
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_PickAtPointer)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMicrosecond);
+
+// The floor: every instance of the shown pieces visited once, its box read.
+void BM_VisitInstanceBoxes(benchmark::State& state) {
+  CPoolScope pool{g_geometry};
+  PickPattern scene(static_cast<int>(state.range(0)));
+  CShapeRefList list;
+  for (auto _ : state) {
+    float sum = 0;
+    for (int p = 1; p <= scene.data.GetPieceTable().GetShownPieceCount(); ++p) {
+      scene.data.GetPieceElements(scene.data.GetPieceTable().GetShownPieceId(p), list);
+      for (int i = 0; i < list.GetSize(); ++i) {
+        float box[4];
+        if (list.GetAt(i)->GetBoundingBox(box)) sum += box[0];
+      }
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_VisitInstanceBoxes)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMicrosecond);
+
+// The damaged rectangle of a rubber band or a small redraw: 200 x 100 pixels.
+const CRect kDamage(300, 200, 500, 300);
+
+struct HeadlessWindow {
+  HWND hwnd = nullptr;
+  HeadlessWindow() {
+    InitDisplay(DisplayKind::kHeadless);
+    WNDCLASS wc{0, &DefWindowProc, nullptr, RGB(255, 255, 255), "VkScreenBench"};
+    RegisterClass(&wc);
+    hwnd = CreateWindowEx(0, "VkScreenBench", "bench", WS_POPUP | WS_VISIBLE, 0, 0, kViewWidth, kViewHeight, nullptr,
+                          0, nullptr);
+  }
+  ~HeadlessWindow() {
+    DestroyWindow(hwnd);
+    ShutDownDisplay();
+  }
+};
+
+void BM_ComposeDamageIntoKeptFrame(benchmark::State& state) {
+  HeadlessWindow window;
+  cairo_surface_t* frame = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kViewWidth, kViewHeight);
+  for (auto _ : state) benchmark::DoNotOptimize(vkui::ComposeWindowRect(window.hwnd, kDamage, frame));
+  cairo_surface_destroy(frame);
+  state.SetBytesProcessed(state.iterations() * kDamage.Width() * kDamage.Height() * 4);
+}
+BENCHMARK(BM_ComposeDamageIntoKeptFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_ComposeWholeWindowFresh(benchmark::State& state) {
+  HeadlessWindow window;
+  for (auto _ : state) benchmark::DoNotOptimize(vkui::ComposeWindow(window.hwnd));
+}
+BENCHMARK(BM_ComposeWholeWindowFresh)->Unit(benchmark::kMicrosecond);
+
+// The floor: the rectangle's rows copied from one window-sized frame into another.
+void BM_CopyDamagePixels(benchmark::State& state) {
+  const size_t stride = kViewWidth * 4;
+  std::vector<unsigned char> from(stride * kViewHeight, 0x80), to(stride * kViewHeight);
+  for (auto _ : state) {
+    for (int y = kDamage.top; y < kDamage.bottom; ++y)
+      std::memcpy(to.data() + y * stride + kDamage.left * 4, from.data() + y * stride + kDamage.left * 4,
+                  static_cast<size_t>(kDamage.Width()) * 4);
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * kDamage.Width() * kDamage.Height() * 4);
+}
+BENCHMARK(BM_CopyDamagePixels)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
