@@ -77,6 +77,7 @@ int CRasterDevice::GetDeviceCaps(int index) const {
 }
 
 bool CRasterDevice::SelectPixels(std::shared_ptr<SBitmapData> pixels) {
+  m_drawn = true;
   DropCairo();
   m_pixels = std::move(pixels);
   return true;
@@ -95,6 +96,7 @@ bool CRasterDevice::WritePng(const std::string& path) const {
 }
 
 cairo_t* CRasterDevice::BareTarget() {
+  m_drawn = true;
   if (!m_pixels || !m_pixels->Valid()) return nullptr;
   if (!m_cairo) m_cairo = cairo_create(m_pixels->surface);
   cairo_identity_matrix(m_cairo);
@@ -131,11 +133,13 @@ void CRasterDevice::CombineMask(const SMask& mask, const SGdiData* brush, COLORR
 }
 
 void CRasterDevice::InvertMask(const SMask& mask, const SPaintState& paint) {
+  m_drawn = true;
   CombineMask(mask, nullptr, 0, R2_NOT, paint);
 }
 
 void CRasterDevice::FillRegion(const CRegionData& region, const std::shared_ptr<SGdiData>& brush,
                                const SPaintState& paint) {
+  m_drawn = true;
   SMask mask;
   mask.Init(region.Bounds() & paint.visible.Bounds());
   mask.AddRegion(region, 1);
@@ -143,6 +147,7 @@ void CRasterDevice::FillRegion(const CRegionData& region, const std::shared_ptr<
 }
 
 void CRasterDevice::DrawFigure(const SFigure& f, const SPaintState& paint) {
+  m_drawn = true;
   // Only the figure's own pixels can change: the masks cover its bounds, grown by the
   // pen, within the clip rather than the whole device, so a short line costs what it
   // draws.
@@ -217,6 +222,7 @@ void CRasterDevice::DrawFigure(const SFigure& f, const SPaintState& paint) {
 }
 
 COLORREF CRasterDevice::SetPixel(int x, int y, COLORREF colour) {
+  m_drawn = true;
   SBitmapData* bits = m_pixels.get();
   if (!bits || !bits->Valid()) return CLR_INVALID;
   bits->Flush();
@@ -228,6 +234,7 @@ COLORREF CRasterDevice::SetPixel(int x, int y, COLORREF colour) {
 }
 
 bool CRasterDevice::Block(const CRect& box, const BlockWord& word, const SPaintState& paint) {
+  m_drawn = true;
   SBitmapData* dst = m_pixels.get();
   if (!dst || !dst->Valid()) return false;
   dst->Flush();
@@ -242,6 +249,7 @@ bool CRasterDevice::Block(const CRect& box, const BlockWord& word, const SPaintS
 }
 
 bool CRasterDevice::DrawText(const STextFigure& t, const SPaintState& paint) {
+  m_drawn = true;
   const CRect box = paint.visible.Bounds();
   if (t.opaqueRect) {
     SMask back;
