@@ -5,12 +5,17 @@
 // growth exponents come from fit_growth.py. Then the compose of a damaged rectangle
 // of a 1280 x 1024 window on the headless display: into the window's kept frame, beside
 // composing the whole window into a fresh image (what a present did before) and a plain
-// copy of the rectangle's pixels.
+// copy of the rectangle's pixels. Last a view of generated patterns of 400 to 12,000
+// pieces (7 elements each) drawn by the element painter into a raster device of the
+// view's size, whole and zoomed to a tenth of its width, beside cairo stroking the
+// segments the painter drew (caught at its line hook) as one path per chain.
 #include <benchmark/benchmark.h>
 
 #include <cairo.h>
 
+#include <array>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -31,6 +36,7 @@
 #include "platform/ui/Window.h"
 #include "testkit/InstanceSamples.h"
 #include "testkit/PatternSamples.h"
+#include "GeneratedPattern.h"
 
 namespace {
 
@@ -158,6 +164,98 @@ void BM_CopyDamagePixels(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * kDamage.Width() * kDamage.Height() * 4);
 }
 BENCHMARK(BM_CopyDamagePixels)->Unit(benchmark::kMicrosecond);
+
+// The current size's elements of a generated pattern and a view showing all of them.
+struct ViewScene {
+  GeneratedPattern generated;
+  std::vector<CShape*> shapes;
+  WorldRect whole{};
+  explicit ViewScene(int pieces) : generated(pieces) {
+    CShapeRefList list;
+    generated.pattern.GetPieceElements(generated.pattern.GetPieceTable().GetCurrentPiece(), list);
+    for (int i = 0; i < list.GetSize(); ++i) shapes.push_back(list.GetAt(i));
+    const float rows = float(pieces / 20 + 1) * 50;
+    whole = WorldRect{-5, -5, 805, rows + 5};
+  }
+  // A tenth of the width, at the middle.
+  WorldRect Zoomed() const {
+    const float w = (whole.x1 - whole.x0) / 10, h = w * kViewHeight / kViewWidth;
+    const float cx = (whole.x0 + whole.x1) / 2, cy = (whole.y0 + whole.y1) / 2;
+    return WorldRect{cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2};
+  }
+};
+
+ViewScene& SceneOf(int pieces) {
+  static std::map<int, std::unique_ptr<ViewScene>> scenes;
+  auto& scene = scenes[pieces];
+  if (!scene) scene = std::make_unique<ViewScene>(pieces);
+  return *scene;
+}
+
+void DrawView(benchmark::State& state, bool zoomed) {
+  ViewScene& scene = SceneOf(static_cast<int>(state.range(0)));
+  g_elementFilter.SetMask(0xFFFFFFFF);
+  auto device = std::make_shared<CRasterDevice>(kViewWidth, kViewHeight);
+  CDC dc(device);
+  CDevicePainter painter;
+  painter.AttachDC(&dc);
+  const DeviceRect d{0, 0, kViewWidth, kViewHeight};
+  const WorldRect w = zoomed ? scene.Zoomed() : scene.whole;
+  painter.SetMapping(0, &d, &w);
+  for (auto _ : state)
+    for (CShape* shape : scene.shapes) benchmark::DoNotOptimize(painter.DrawShape(shape, kDrawNormal, &scene.generated.pattern));
+  state.counters["elements"] = static_cast<double>(scene.shapes.size());
+}
+void BM_DrawWholeView(benchmark::State& state) { DrawView(state, false); }
+void BM_DrawZoomedView(benchmark::State& state) { DrawView(state, true); }
+BENCHMARK(BM_DrawWholeView)->Arg(400)->Arg(4000)->Arg(12000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawZoomedView)->Arg(400)->Arg(4000)->Arg(12000)->Unit(benchmark::kMillisecond);
+
+// Catches the device segments the painter draws, in order.
+class SegmentCatcher : public CDevicePainter {
+ public:
+  SegmentCatcher() { m_lineHook = 1; }
+  void DrawLineHook(const float* start, const float* end) override {
+    float x[2] = {start[0], end[0]}, y[2] = {start[1], end[1]};
+    int32_t dx[2], dy[2];
+    for (int i = 0; i < 2; ++i) Convert(1, &x[i], &y[i], &dx[i], &dy[i]);
+    segments.push_back({dx[0], dy[0], dx[1], dy[1]});
+  }
+  std::vector<std::array<int32_t, 4>> segments;
+};
+
+// The floor: cairo stroking the same segments, one path per run of joined segments.
+void BM_CairoChainsOfTheWholeView(benchmark::State& state) {
+  ViewScene& scene = SceneOf(static_cast<int>(state.range(0)));
+  g_elementFilter.SetMask(0xFFFFFFFF);
+  auto device = std::make_shared<CRasterDevice>(kViewWidth, kViewHeight);
+  CDC dc(device);
+  SegmentCatcher catcher;
+  catcher.AttachDC(&dc);
+  const DeviceRect d{0, 0, kViewWidth, kViewHeight};
+  catcher.SetMapping(0, &d, &scene.whole);
+  for (CShape* shape : scene.shapes) catcher.DrawShape(shape, kDrawNormal, &scene.generated.pattern);
+  cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kViewWidth, kViewHeight);
+  for (auto _ : state) {
+    cairo_t* cr = cairo_create(image);
+    cairo_set_line_width(cr, 1);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    const std::array<int32_t, 4>* last = nullptr;
+    for (const auto& s : catcher.segments) {
+      if (last == nullptr || (*last)[2] != s[0] || (*last)[3] != s[1]) {
+        if (last != nullptr) cairo_stroke(cr);
+        cairo_move_to(cr, s[0] + 0.5, s[1] + 0.5);
+      }
+      cairo_line_to(cr, s[2] + 0.5, s[3] + 0.5);
+      last = &s;
+    }
+    if (last != nullptr) cairo_stroke(cr);
+    cairo_destroy(cr);
+  }
+  cairo_surface_destroy(image);
+  state.counters["segments"] = static_cast<double>(catcher.segments.size());
+}
+BENCHMARK(BM_CairoChainsOfTheWholeView)->Arg(400)->Arg(4000)->Arg(12000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

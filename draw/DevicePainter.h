@@ -239,6 +239,9 @@ class CDevicePainter : public CElementPainter, public CPainterBase {
   bool DrawPrimitives(const CPrimitiveArray& primitives, bool show, int16_t categoryBase, CPartTally& tally);
   // Whether the element filter lets the shape's kind be drawn.
   static bool PassesFilter(const CShape& shape);
+  // Whether a line, arc, curve or polyline without marks lies wholly outside what is
+  // drawn against (its box grown by the pen), so that drawing it would change no pixel.
+  bool LiesOutsideView(const CShape& shape) const;
   int m_primitiveDepth = 0;  // only the outermost primitive routine records itself
   int m_markStart = 0;       // recorded items from here on belong to the next mark
   CPen* m_markOldPen = nullptr;  // what PreparePen replaced
