@@ -11,6 +11,7 @@
 
 #include "base/ElementKinds.h"
 #include "base/GlyphReader.h"
+#include "base/FPoint.h"
 #include "draw/ViewTransform.h"
 #include "pattern/ElementPainter.h"
 #include "pattern/ShapeItemList.h"
@@ -221,6 +222,10 @@ class CDevicePainter : public CElementPainter, public CPainterBase {
   friend class CStyleBracket;
   friend class CPrimitiveScope;
   int16_t DrawSolidSegment(float seg[4]);
+  // The chords of a point list through DrawStyledLine with the stop rules, or, where
+  // that covers the same pixels, the runs of joined chords as one device polyline each.
+  int16_t DrawChords(const FPoint* p, int count);
+  bool ChordsGoAsPolylines() const;
   // The renderer of the current code, or null.
   CLineStyleRenderer* CurrentStyleRenderer() const;
   // Draws a path of the kind through the current code's renderer; -1 when the code has

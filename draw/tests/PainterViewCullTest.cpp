@@ -1,10 +1,13 @@
 // Elements wholly outside the view are passed over without drawing: beside the same
 // element drawn in full (a mark flag whose marks the filter hides keeps it from being
 // passed over), the picture and the answer must come out the same: at the edges,
-// where an arc or a curve just reaches in, and for elements the view cuts.
+// where an arc or a curve just reaches in, and for elements the view cuts. Joined
+// chords go to a raster device as one polyline: the pixels must be those of the
+// chords' lines drawn one by one with the same pen, as they were.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "draw/tests/PainterKit.h"
@@ -74,6 +77,87 @@ TEST(PainterViewCull, ElementsOutsideTheViewDrawAsInFull) {
         EXPECT_EQ(drew, row.drawsInside);
       }
     }
+  }
+  g_sysAttr.m_words[752] = savedSmoothing;
+  g_elementFilter.SetMask(savedMask);
+}
+
+// Catches the clipped segments the painter would draw, in device pixels.
+class SegmentCatcher : public CDevicePainter {
+ public:
+  SegmentCatcher() { m_lineHook = 1; }
+  void DrawLineHook(const float* start, const float* end) override {
+    float x[2] = {start[0], end[0]}, y[2] = {start[1], end[1]};
+    int32_t dx[2], dy[2];
+    for (int i = 0; i < 2; ++i) Convert(1, &x[i], &y[i], &dx[i], &dy[i]);
+    segments.push_back({dx[0], dy[0], dx[1], dy[1]});
+  }
+  std::vector<std::array<int32_t, 4>> segments;
+};
+
+TEST(PainterChains, JoinedChordsCoverThePixelsOfTheirLines) {
+  const uint32_t savedMask = g_elementFilter.GetMask();
+  const int16_t savedSmoothing = g_sysAttr.m_words[752];
+  g_sysAttr.m_words[752] = 0;
+  g_elementFilter.SetMask(0xFFFFFFFF);
+  const DeviceRect d{0, 0, 200, 150};
+  const WorldRect w{10, 10, 30, 25};  // 0.1 cm a pixel
+  const int16_t one = 1;
+  struct Row {
+    const char* name;
+    int16_t type;
+    std::vector<float> points;
+    const void* second;
+    int rop;
+  } rows[] = {
+      {"a zigzag of chords below a pixel", kGeomPolyline, {11, 11, 11.05f, 11.3f, 11.1f, 11.02f, 11.16f, 11.4f, 14, 20}, nullptr, R2_COPYPEN},
+      {"a polyline leaving the view and coming back", kGeomPolyline, {12, 12, 35, 14, 20, 16, 20, 40, 15, 20}, nullptr, R2_COPYPEN},
+      {"a polyline running back over itself", kGeomPolyline, {12, 12, 25, 20, 18, 15.8f, 28, 22}, nullptr, R2_COPYPEN},
+      {"a circle the view cuts", kGeomArc, {20, 17, 9, 0, 0}, &one, R2_COPYPEN},
+      {"a small arc", kGeomArc, {15, 20, 0.8f, 10, 300}, &one, R2_COPYPEN},
+      {"a curve", kGeomSmoothCurve, {11, 12, 16, 24, 22, 11, 29, 23, 0, 0}, nullptr, R2_COPYPEN},
+      {"a polyline running back over itself, inverted", kGeomPolyline, {12, 12, 25, 20, 18, 15.8f, 28, 22}, nullptr, R2_NOT},
+      {"a curve, inverted", kGeomSmoothCurve, {11, 12, 16, 24, 22, 11, 29, 23, 0, 0}, nullptr, R2_NOTXORPEN},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::unique_ptr<CShape> shape = MakeShape(row.type, row.points, row.second);
+    auto drawn = std::make_shared<CRasterDevice>(200, 150, RGB(255, 255, 255));
+    {
+      CDC dc(drawn);
+      dc.SetROP2(row.rop);
+      CDevicePainter painter;
+      painter.AttachDC(&dc);
+      painter.SetMapping(0, &d, &w);
+      painter.DrawShape(shape.get(), kDrawNormal, nullptr);
+    }
+    // The same segments, a line each, with the pen the painter prepares.
+    auto lines = std::make_shared<CRasterDevice>(200, 150, RGB(255, 255, 255));
+    {
+      CDC sink(std::make_shared<CRasterDevice>(200, 150));
+      SegmentCatcher catcher;
+      catcher.AttachDC(&sink);
+      catcher.SetMapping(0, &d, &w);
+      catcher.DrawShape(shape.get(), kDrawNormal, nullptr);
+      ASSERT_GE(catcher.segments.size(), 3u);
+      CDC dc(lines);
+      dc.SetROP2(row.rop);
+      CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
+      CPen* old = dc.SelectObject(&pen);
+      for (const auto& s : catcher.segments) {
+        dc.MoveTo(s[0], s[1]);
+        dc.LineTo(s[2], s[3]);
+      }
+      dc.SelectObject(old);
+    }
+    int differ = 0, dark = 0;
+    for (int y = 0; y < 150; ++y)
+      for (int x = 0; x < 200; ++x) {
+        differ += drawn->PixelAt(x, y) != lines->PixelAt(x, y);
+        dark += lines->PixelAt(x, y) != RGB(255, 255, 255);
+      }
+    EXPECT_EQ(differ, 0);
+    EXPECT_GT(dark, 20);
   }
   g_sysAttr.m_words[752] = savedSmoothing;
   g_elementFilter.SetMask(savedMask);
