@@ -22,6 +22,7 @@
 #include "base/ElementId.h"
 #include "base/SysAttr.h"
 #include "draw/DevicePainter.h"
+#include "draw/tests/SegmentCatcher.h"
 #include "formula/CommandContext.h"
 #include "formula/EnginePick.h"
 #include "formula/Formula.h"
@@ -192,16 +193,19 @@ ViewScene& SceneOf(int pieces) {
   return *scene;
 }
 
+// The painter on the context, showing the world window in the view's size.
+void ShowView(CDevicePainter& painter, CDC& dc, const WorldRect& w) {
+  painter.AttachDC(&dc);
+  const DeviceRect d{0, 0, kViewWidth, kViewHeight};
+  painter.SetMapping(0, &d, &w);
+}
+
 void DrawView(benchmark::State& state, bool zoomed) {
   ViewScene& scene = SceneOf(static_cast<int>(state.range(0)));
   g_elementFilter.SetMask(0xFFFFFFFF);
-  auto device = std::make_shared<CRasterDevice>(kViewWidth, kViewHeight);
-  CDC dc(device);
+  CDC dc(std::make_shared<CRasterDevice>(kViewWidth, kViewHeight));
   CDevicePainter painter;
-  painter.AttachDC(&dc);
-  const DeviceRect d{0, 0, kViewWidth, kViewHeight};
-  const WorldRect w = zoomed ? scene.Zoomed() : scene.whole;
-  painter.SetMapping(0, &d, &w);
+  ShowView(painter, dc, zoomed ? scene.Zoomed() : scene.whole);
   for (auto _ : state)
     for (CShape* shape : scene.shapes) benchmark::DoNotOptimize(painter.DrawShape(shape, kDrawNormal, &scene.generated.pattern));
   state.counters["elements"] = static_cast<double>(scene.shapes.size());
@@ -211,29 +215,13 @@ void BM_DrawZoomedView(benchmark::State& state) { DrawView(state, true); }
 BENCHMARK(BM_DrawWholeView)->Arg(400)->Arg(4000)->Arg(12000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawZoomedView)->Arg(400)->Arg(4000)->Arg(12000)->Unit(benchmark::kMillisecond);
 
-// Catches the device segments the painter draws, in order.
-class SegmentCatcher : public CDevicePainter {
- public:
-  SegmentCatcher() { m_lineHook = 1; }
-  void DrawLineHook(const float* start, const float* end) override {
-    float x[2] = {start[0], end[0]}, y[2] = {start[1], end[1]};
-    int32_t dx[2], dy[2];
-    for (int i = 0; i < 2; ++i) Convert(1, &x[i], &y[i], &dx[i], &dy[i]);
-    segments.push_back({dx[0], dy[0], dx[1], dy[1]});
-  }
-  std::vector<std::array<int32_t, 4>> segments;
-};
-
 // The floor: cairo stroking the same segments, one path per run of joined segments.
 void BM_CairoChainsOfTheWholeView(benchmark::State& state) {
   ViewScene& scene = SceneOf(static_cast<int>(state.range(0)));
   g_elementFilter.SetMask(0xFFFFFFFF);
-  auto device = std::make_shared<CRasterDevice>(kViewWidth, kViewHeight);
-  CDC dc(device);
+  CDC dc(std::make_shared<CRasterDevice>(kViewWidth, kViewHeight));
   SegmentCatcher catcher;
-  catcher.AttachDC(&dc);
-  const DeviceRect d{0, 0, kViewWidth, kViewHeight};
-  catcher.SetMapping(0, &d, &scene.whole);
+  ShowView(catcher, dc, scene.whole);
   for (CShape* shape : scene.shapes) catcher.DrawShape(shape, kDrawNormal, &scene.generated.pattern);
   cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kViewWidth, kViewHeight);
   for (auto _ : state) {

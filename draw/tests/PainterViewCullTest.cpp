@@ -11,10 +11,29 @@
 #include <string>
 
 #include "draw/tests/PainterKit.h"
+#include "draw/tests/SegmentCatcher.h"
 
 namespace {
 
 constexpr uint32_t kHiddenMarkFlag = 0x1;  // the length mark, which the filter hides here
+
+// The filter's mask and the smoothing word, put back as they were.
+struct KeptDrawWords {
+  uint32_t mask = g_elementFilter.GetMask();
+  int16_t smoothing = g_sysAttr.m_words[752];
+  ~KeptDrawWords() {
+    g_elementFilter.SetMask(mask);
+    g_sysAttr.m_words[752] = smoothing;
+  }
+};
+
+// The painter on the context, showing (10, 10)-(30, 25) in 200 x 150 pixels (0.1 cm a pixel).
+void Show(CDevicePainter& painter, CDC& dc) {
+  painter.AttachDC(&dc);
+  const DeviceRect d{0, 0, 200, 150};
+  const WorldRect w{10, 10, 30, 25};
+  painter.SetMapping(0, &d, &w);
+}
 
 struct Picture {
   std::vector<uint32_t> pixels;
@@ -25,10 +44,7 @@ Picture Draw(CShape& shape, bool passOverAllowed, bool recorded) {
   auto device = std::make_shared<CRasterDevice>(200, 150, RGB(255, 255, 255));
   CDC dc(device);
   CDevicePainter painter;
-  painter.AttachDC(&dc);
-  const DeviceRect d{0, 0, 200, 150};
-  const WorldRect w{10, 10, 30, 25};  // 0.1 cm a pixel
-  painter.SetMapping(0, &d, &w);
+  Show(painter, dc);
   shape.SetFlags(passOverAllowed ? 0 : kHiddenMarkFlag);
   shape.m_cacheCurrent = 0;
   Picture out;
@@ -39,8 +55,7 @@ Picture Draw(CShape& shape, bool passOverAllowed, bool recorded) {
 }
 
 TEST(PainterViewCull, ElementsOutsideTheViewDrawAsInFull) {
-  const uint32_t savedMask = g_elementFilter.GetMask();
-  const int16_t savedSmoothing = g_sysAttr.m_words[752];
+  KeptDrawWords kept;
   g_elementFilter.SetMask(0xFFFFFFFF & ~static_cast<uint32_t>(kFilterLineMarksAny));
   const int16_t four = 4, one = 1;
   struct Row {
@@ -78,30 +93,12 @@ TEST(PainterViewCull, ElementsOutsideTheViewDrawAsInFull) {
       }
     }
   }
-  g_sysAttr.m_words[752] = savedSmoothing;
-  g_elementFilter.SetMask(savedMask);
 }
 
-// Catches the clipped segments the painter would draw, in device pixels.
-class SegmentCatcher : public CDevicePainter {
- public:
-  SegmentCatcher() { m_lineHook = 1; }
-  void DrawLineHook(const float* start, const float* end) override {
-    float x[2] = {start[0], end[0]}, y[2] = {start[1], end[1]};
-    int32_t dx[2], dy[2];
-    for (int i = 0; i < 2; ++i) Convert(1, &x[i], &y[i], &dx[i], &dy[i]);
-    segments.push_back({dx[0], dy[0], dx[1], dy[1]});
-  }
-  std::vector<std::array<int32_t, 4>> segments;
-};
-
 TEST(PainterChains, JoinedChordsCoverThePixelsOfTheirLines) {
-  const uint32_t savedMask = g_elementFilter.GetMask();
-  const int16_t savedSmoothing = g_sysAttr.m_words[752];
+  KeptDrawWords kept;
   g_sysAttr.m_words[752] = 0;
   g_elementFilter.SetMask(0xFFFFFFFF);
-  const DeviceRect d{0, 0, 200, 150};
-  const WorldRect w{10, 10, 30, 25};  // 0.1 cm a pixel
   const int16_t one = 1;
   struct Row {
     const char* name;
@@ -127,8 +124,7 @@ TEST(PainterChains, JoinedChordsCoverThePixelsOfTheirLines) {
       CDC dc(drawn);
       dc.SetROP2(row.rop);
       CDevicePainter painter;
-      painter.AttachDC(&dc);
-      painter.SetMapping(0, &d, &w);
+      Show(painter, dc);
       painter.DrawShape(shape.get(), kDrawNormal, nullptr);
     }
     // The same segments, a line each, with the pen the painter prepares.
@@ -136,8 +132,7 @@ TEST(PainterChains, JoinedChordsCoverThePixelsOfTheirLines) {
     {
       CDC sink(std::make_shared<CRasterDevice>(200, 150));
       SegmentCatcher catcher;
-      catcher.AttachDC(&sink);
-      catcher.SetMapping(0, &d, &w);
+      Show(catcher, sink);
       catcher.DrawShape(shape.get(), kDrawNormal, nullptr);
       ASSERT_GE(catcher.segments.size(), 3u);
       CDC dc(lines);
@@ -159,8 +154,6 @@ TEST(PainterChains, JoinedChordsCoverThePixelsOfTheirLines) {
     EXPECT_EQ(differ, 0);
     EXPECT_GT(dark, 20);
   }
-  g_sysAttr.m_words[752] = savedSmoothing;
-  g_elementFilter.SetMask(savedMask);
 }
 
 }  // namespace
