@@ -119,10 +119,15 @@ bool ComposeWindowRect(HWND h, const CRect& r, cairo_surface_t* target) {
   cairo_t* cr = cairo_create(target);
   cairo_rectangle(cr, r.left, r.top, r.Width(), r.Height());
   cairo_clip(cr);
-  // A fresh image starts black where no window draws: the kept one is cleared to it.
-  cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-  cairo_paint(cr);
-  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+  // A fresh image starts black where no window draws: the kept one is cleared to it,
+  // unless the window's own opaque picture covers all of it.
+  const bool covered = CaptionHeight(w) == 0 && w->pixels && w->pixels->Valid() &&
+                       w->pixels->width >= w->rect.Width() && w->pixels->height >= w->rect.Height();
+  if (!covered) {
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+  }
   DrawTree(cr, w, 0, 0);
   cairo_destroy(cr);
   cairo_surface_flush(target);
