@@ -111,8 +111,15 @@ void CRasterDevice::CombineMask(const SMask& mask, const SGdiData* brush, COLORR
   if (brush && brush->brush.lbStyle == BS_PATTERN && (!brush->pattern || !brush->pattern->Valid())) return;
   const bool mono = px->bitsPixel == 1;
   px->Flush();
-  const CRegionData visible = CRegionData::Combine(paint.visible, CRegionData::FromRect(mask.box), RGN_AND);
-  for (const RECT& r : visible.Rects()) {
+  // A rectangular clip (the usual case) meets the mask's box without building a region.
+  std::vector<RECT> parts;
+  if (paint.visible.Complexity() == SIMPLEREGION) {
+    const CRect r = paint.visible.Bounds() & mask.box;
+    if (!r.IsRectEmpty()) parts.push_back(r);
+  } else {
+    parts = CRegionData::Combine(paint.visible, CRegionData::FromRect(mask.box), RGN_AND).Rects();
+  }
+  for (const RECT& r : parts) {
     for (int y = r.top; y < r.bottom; ++y) {
       uint32_t* row = px->Row(y);
       for (int x = r.left; x < r.right; ++x) {
