@@ -357,6 +357,12 @@ int CObjectSet::AddUnique(CObject* object) {
   return 1;
 }
 
+int CObjectSet::AddKnownNew(CObject* object) {
+  if (object == nullptr) return 0;
+  m_items.Add(object);
+  return 1;
+}
+
 int CObjectSet::AddUniqueFrom(const CObjectSet& other) {
   int added = 0;
   for (int i = 0; i < other.GetSize(); ++i) added += AddUnique(other.m_items.GetAt(i));

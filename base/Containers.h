@@ -96,6 +96,8 @@ class CObjectSet : public CObject {
   int Find(const CObject* object) const;    // index or -1
   int AddUnique(CObject* object);           // 1 added, 0 null or present
   int AddUniqueFrom(const CObjectSet& other);
+  // For objects the caller knows are absent (distinct by construction): no search.
+  int AddKnownNew(CObject* object);         // 1 added, 0 null
   int RemoveAt(int index);                  // 1 removed, 0 out of range
   int Remove(const CObject* object);        // 1 removed, 0 not in the set
   void RemoveAll() { m_items.RemoveAll(); }

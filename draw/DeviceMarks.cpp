@@ -6,10 +6,6 @@
 #include "platform/gdi/DC.h"
 #include "platform/gdi/GdiPlus.h"
 
-namespace {
-constexpr int16_t kWordSmoothing = 752;
-}  // namespace
-
 void DrawDevicePointMark(HDC hdc, int x, int y, int16_t size, int16_t kind, COLORREF colour, BYTE visible) {
   CDC* dc = CDC::FromHandle(hdc);
   if (!dc) return;

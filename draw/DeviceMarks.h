@@ -15,6 +15,9 @@ void DrawDevicePointMark(HDC hdc, int x, int y, int16_t size, int16_t kind, COLO
 
 class CDevicePainter;
 
+// The system word that asks for anti-aliased lines.
+inline constexpr int16_t kWordSmoothing = 752;
+
 // Draws the device segment (x1, y1)-(x2, y2) for the painter. While the painter has
 // its shape's pens prepared: with smoothing on (system attribute word 752) and a
 // graphics object, one anti-aliased line with the prepared smoothing pen, else the

@@ -11,6 +11,7 @@
 
 #include "base/ElementKinds.h"
 #include "base/GlyphReader.h"
+#include "base/FPoint.h"
 #include "draw/ViewTransform.h"
 #include "pattern/ElementPainter.h"
 #include "pattern/ShapeItemList.h"
@@ -221,6 +222,10 @@ class CDevicePainter : public CElementPainter, public CPainterBase {
   friend class CStyleBracket;
   friend class CPrimitiveScope;
   int16_t DrawSolidSegment(float seg[4]);
+  // The chords of a point list through DrawStyledLine with the stop rules, or, where
+  // that covers the same pixels, the runs of joined chords as one device polyline each.
+  int16_t DrawChords(const FPoint* p, int count);
+  bool ChordsGoAsPolylines() const;
   // The renderer of the current code, or null.
   CLineStyleRenderer* CurrentStyleRenderer() const;
   // Draws a path of the kind through the current code's renderer; -1 when the code has
@@ -239,6 +244,9 @@ class CDevicePainter : public CElementPainter, public CPainterBase {
   bool DrawPrimitives(const CPrimitiveArray& primitives, bool show, int16_t categoryBase, CPartTally& tally);
   // Whether the element filter lets the shape's kind be drawn.
   static bool PassesFilter(const CShape& shape);
+  // Whether a line, arc, curve or polyline without marks lies wholly outside what is
+  // drawn against (its box grown by the pen), so that drawing it would change no pixel.
+  bool LiesOutsideView(const CShape& shape) const;
   int m_primitiveDepth = 0;  // only the outermost primitive routine records itself
   int m_markStart = 0;       // recorded items from here on belong to the next mark
   CPen* m_markOldPen = nullptr;  // what PreparePen replaced

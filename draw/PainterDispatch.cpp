@@ -1,5 +1,7 @@
 // Shape dispatch by kind under the element filter, drawing with the shape's cache,
 // and the primitives recorded while drawing.
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "base/GeomKernel.h"
@@ -62,6 +64,7 @@ int16_t CDevicePainter::DrawShape(CShape* shape, int16_t mode, CPatternData* pat
     const uint32_t mask = g_elementFilter.GetMask();
     if ((mask & kFilterLineMarksAny) == 0 && !MaskPasses(*shape, type, mask)) return kClassNothing;
   }
+  if (LiesOutsideView(*shape)) return PassesFilter(*shape) ? kClassOutside : kClassNothing;
   CStyleBracket bracket(*this, shape, mode);
   switch (type) {
     case kGeomPieceInfo:
@@ -182,8 +185,25 @@ int16_t CDevicePainter::DrawBasicShapeCached(CShape* shape, int16_t mode, CPatte
 // in full by kind with every primitive recorded; a full drawing that recorded all it
 // drew becomes the shape's cache, and the pattern's instance of the element in the
 // same piece takes it too. Hit tests neither take nor replace a cache.
+bool CDevicePainter::LiesOutsideView(const CShape& shape) const {
+  // Hit tests classify, and a recording must keep every primitive.
+  if (m_hitTestMode > 0 || m_recording != 0) return false;
+  const int16_t type = shape.GetType();
+  if (type != kGeomLine && type != kGeomArc && type != kGeomSmoothCurve && type != kGeomPolyline) return false;
+  if (CGeometryEngine::AsksForMarks(shape.GetFlags())) return false;
+  float box[4] = {1e30f, 1e30f, -1e30f, -1e30f};
+  if (!shape.GetBoundingBox(box) || !(box[0] <= box[2] && box[1] <= box[3])) return false;
+  // The pen's width and a few pixels, and a little of the box for the rounding of the
+  // chords an arc or a curve is drawn with.
+  const float pixels = static_cast<float>(std::max<int16_t>(shape.m_penWidth, 1) + 4);
+  const float grow = pixels * std::fabs(GetScale()) + 0.001f * std::max(box[2] - box[0], box[3] - box[1]);
+  const float grown[4] = {box[0] - grow, box[1] - grow, box[2] + grow, box[3] + grow};
+  return ClassifyBox(grown) == kClassOutside;
+}
+
 int16_t CDevicePainter::DrawShapeRecorded(CShape* shape, int16_t mode, CPatternData* pattern) {
   if (shape == nullptr) return kClassNothing;
+  if (LiesOutsideView(*shape)) return PassesFilter(*shape) ? kClassOutside : kClassNothing;
   CStyleBracket bracket(*this, shape, mode);
   if (shape->GetType() == kGeomPicture) return DrawShape(shape, mode, pattern);
   if (shape->m_cacheCurrent != 0 && pattern != nullptr && shape->GetCache().GetCount() > 0) {

@@ -12,7 +12,9 @@
 #include "draw/DevicePainter.h"
 #include "draw/FlattenLineStyles.h"
 #include "draw/PainterScopes.h"
+#include "base/SysAttr.h"
 #include "platform/gdi/DC.h"
+#include "platform/gdi/DrawDevice.h"
 
 namespace {
 constexpr float kTwoPi = 6.2831855f;
@@ -62,15 +64,6 @@ class CReverseTaken {
   uint8_t m_saved;
 };
 
-// Draws the chords of a point list through DrawStyledLine with the stop rules.
-int16_t DrawChords(CDevicePainter& painter, const FPoint* p, int count) {
-  CPartTally tally(painter.GetHitTestMode());
-  for (int i = 0; i + 1 < count; ++i) {
-    const float seg[4] = {p[i].x, p[i].y, p[i + 1].x, p[i + 1].y};
-    if (tally.Add(painter.DrawStyledLine(seg))) break;
-  }
-  return tally.Any() ? tally.Result() : kClassOutside;
-}
 }  // namespace
 
 // ---- point marks
@@ -196,6 +189,74 @@ int16_t CDevicePainter::DrawSolidSegment(float seg[4]) {
   return result;
 }
 
+// A thin solid pen drawn over the pixels (not combined with them) on a raster device
+// covers with a polyline exactly the pixels its chords' lines cover one by one: each
+// chord is walked alike and every pixel set once either way. Dashes, wide or smoothed
+// pens, inverting raster operations, reversed chords, hooks and other devices keep a
+// line a chord.
+bool CDevicePainter::ChordsGoAsPolylines() const {
+  if (m_dc == nullptr || m_hitTestMode > 0 || m_lineHook != 0 || m_reverse != 0) return false;
+  if (m_stylePrepared == 0 || m_gdiPen == nullptr || m_dc->GetCurrentPen() != m_gdiPen.get()) return false;
+  if (m_penWidth > 1 || PiecesRecordThemselves()) return false;
+  if (g_sysAttr.m_words[kWordSmoothing] != 0 && m_graphics != nullptr && m_plusPen != nullptr) return false;
+  return m_dc->GetROP2() == R2_COPYPEN && dynamic_cast<const CRasterDevice*>(m_dc->GetDevice()) != nullptr;
+}
+
+int16_t CDevicePainter::DrawChords(const FPoint* p, int count) {
+  CPartTally tally(m_hitTestMode);
+  if (!ChordsGoAsPolylines()) {
+    for (int i = 0; i + 1 < count; ++i) {
+      const float seg[4] = {p[i].x, p[i].y, p[i + 1].x, p[i + 1].y};
+      if (tally.Add(DrawStyledLine(seg))) break;
+    }
+    return tally.Any() ? tally.Result() : kClassOutside;
+  }
+  // A run ends where a chord does not start at the last one's end, and before its box
+  // grows far beyond the pixels it walks (the device visits its whole box).
+  std::vector<POINT> run;
+  int32_t walked = 0;
+  CRect box;
+  auto flush = [&]() {
+    if (run.size() >= 2) {
+      m_dc->Polyline(run.data(), static_cast<int>(run.size()));
+      m_dc->MoveTo(run.back());  // where the chords' last line would leave the position
+    }
+    run.clear();
+    walked = 0;
+  };
+  for (int i = 0; i + 1 < count; ++i) {
+    float seg[4] = {p[i].x, p[i].y, p[i + 1].x, p[i + 1].y};
+    const int16_t result = ClipSegment(seg);
+    tally.Add(result);
+    if (result == kClassOutside) {
+      flush();
+      continue;
+    }
+    int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    Convert(1, &seg[0], &seg[1], &x1, &y1);
+    Convert(1, &seg[2], &seg[3], &x2, &y2);
+    const bool joins = !run.empty() && run.back().x == x1 && run.back().y == y1;
+    if (joins) {
+      CRect grown(std::min(box.left, x2), std::min(box.top, y2), std::max(box.right, x2), std::max(box.bottom, y2));
+      const int64_t area = int64_t{grown.Width() + 1} * (grown.Height() + 1);
+      if (area > 64 * int64_t{walked} + 4096) {
+        flush();
+      } else {
+        box = grown;
+      }
+    }
+    if (run.empty() || !(run.back().x == x1 && run.back().y == y1)) {
+      flush();
+      run.push_back(POINT{x1, y1});
+      box = CRect(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
+    }
+    run.push_back(POINT{x2, y2});
+    walked += std::max(std::abs(x2 - x1), std::abs(y2 - y1));
+  }
+  flush();
+  return tally.Any() ? tally.Result() : kClassOutside;
+}
+
 int16_t CDevicePainter::DrawDashedSegment(int16_t kind, const float* segment, const float pattern[2]) {
   CPrimitiveScope scope(*this);
   const int16_t savedMark = m_markKindValue, savedStyle = m_lineStyle;
@@ -306,7 +367,7 @@ int16_t CDevicePainter::DrawArc(const float* arc) {
   {
     CReverseTaken reverse(*this);
     if (reverse.WasSet()) std::reverse(p.begin(), p.end());
-    result = DrawChords(*this, p.data(), n + 1);
+    result = DrawChords(p.data(), n + 1);
   }
   if (scope.Outermost() && !PiecesRecordThemselves()) RecordPrimitive(kGeomArc, arc, nullptr);
   return result;
@@ -321,7 +382,7 @@ int16_t CDevicePainter::DrawPolyline(const float* points, int16_t count) {
     if (styled >= 0) return styled;
   }
   // The reverse flag stays: DrawStyledLine turns each chord, the chords keep their order.
-  const int16_t result = DrawChords(*this, reinterpret_cast<const FPoint*>(points), count);
+  const int16_t result = DrawChords(reinterpret_cast<const FPoint*>(points), count);
   if (scope.Outermost() && !PiecesRecordThemselves()) RecordPrimitive(kGeomPolyline, points, &count);
   return result;
 }
@@ -341,7 +402,7 @@ int16_t CDevicePainter::DrawCurve(const float* points, int16_t count) {
   {
     CReverseTaken reverse(*this);
     if (reverse.WasSet()) std::reverse(smooth.begin(), smooth.begin() + n);
-    result = DrawChords(*this, smooth.data(), n);
+    result = DrawChords(smooth.data(), n);
   }
   if (scope.Outermost() && !PiecesRecordThemselves()) RecordPrimitive(kGeomSmoothCurve, points, &count);
   return result;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_set>
 #include <vector>
 
 #include "base/BoundBox.h"
@@ -221,13 +222,17 @@ int16_t PickElements(CCommandContext* context, const CStepInput* script, int16_t
   if (mode != 6 && MaskAdmits(mask, kMaskPoints)) model->PickPoints(a, painter, box, &points, &pointCount);
 
   // Candidates: the master piece's instances, then those of every other shown piece.
+  // An instance belongs to one piece, so the lists of distinct pieces never share one
+  // and are appended without a search; only the shown list is guarded against a repeat.
   CShapeRefList candidates;
   const int32_t master = data->GetMasterPiece();
+  std::unordered_set<int32_t> takenPieces;
+  CShapeRefList list;
   auto takePiece = [&](int32_t piece) {
     if (!data->GetPieceTable().IsPieceShown(piece) || (a == 5 && piece != pieceId)) return;
-    CShapeRefList list;
+    if (!takenPieces.insert(piece).second) return;
     model->GetPieceElements(piece, list);
-    candidates.AddAll(list);
+    candidates.AppendDistinct(list);
   };
   const int shown = model->GetShownPieceCount();
   for (int position = 1; position <= shown; ++position)

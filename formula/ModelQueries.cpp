@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_set>
 #include <vector>
 
 #include "base/ElementId.h"
@@ -255,7 +256,10 @@ int16_t CPatternModel::PickPoints(int16_t windowMode, CElementPainter* elementPa
   const int32_t current = g_drawState.GetCurrentSize();
 
   // The candidates, each the current size's instance.
+  // One piece's instances are distinct; mapped from several pieces they repeat, so
+  // only then is a repeat looked up (in a hash set, the list may be long).
   std::vector<const CPieceElement*> candidates;
+  std::unordered_set<const CPieceElement*> mappedTaken;
   auto addPiece = [&](int32_t piece, bool mapped) {
     CShapeRefList list;
     m_data->GetPieceElements(piece, list);
@@ -267,7 +271,7 @@ int16_t CPatternModel::PickPoints(int16_t windowMode, CElementPainter* elementPa
         if (own == nullptr || own->GetType() != instance->GetType()) continue;
         instance = own;
       }
-      if (std::find(candidates.begin(), candidates.end(), instance) == candidates.end()) candidates.push_back(instance);
+      if (!mapped || mappedTaken.insert(instance).second) candidates.push_back(instance);
     }
   };
   if (g_sysAttr.m_words[kWordAllShownPieces] == 0 || m_data->GetPieceTable().IsPieceShown(current)) {

@@ -394,6 +394,8 @@ class CGeometryEngine {
   // element passed in *io replaces the dimension values). The styled copy is drawn
   // in both modes and never collected. Answers 0.
   int16_t DrawShapeMarks(CElementPainter* painter, int16_t mode, CShape* shape, CGeoRef* io, int16_t colourCode);
+  // Whether a shape with these flags asks for any mark (so may draw beyond its own box).
+  static bool AsksForMarks(uint32_t flags);
 
   // ---- clipping by outlines, merging outlines
   CGeoRef ClipToOutline(const CPointArray& polygon, CGeoRef o, CGeoRef d);

@@ -613,6 +613,12 @@ void CMarkBuilder::Run() {
 
 }  // namespace
 
+bool CGeometryEngine::AsksForMarks(uint32_t flags) {
+  const uint32_t marks = kMarkLength | kMarkLengthText | kMarkWidth | kMarkHeight | kMarkChord | kMarkDivide[0] |
+                         kMarkDivide[1] | kMarkDivide[2] | kMarkDivide[3] | kMarkLinkValues | kMarkStyledCopy;
+  return (flags & marks) != 0;
+}
+
 int16_t CGeometryEngine::DrawShapeMarks(CElementPainter* painter, int16_t mode, CShape* shape, CGeoRef* io,
                                         int16_t colourCode) {
   if (shape == nullptr) return 0;

@@ -267,7 +267,8 @@ int CPatternData::GetPieceLayerRecords(int32_t pieceId, CRefList& out) const {
 
 int CPatternData::GetPieceElements(int32_t pieceId, CShapeRefList& out) const {
   out.Empty();
-  for (const auto& element : m_elements) out.AddUnique(element->FindInstance(pieceId));
+  // An element has at most one instance in a piece: no search needed.
+  for (const auto& element : m_elements) out.AddKnownNew(element->FindInstance(pieceId));
   return out.GetSize();
 }
 

@@ -39,6 +39,14 @@ int CShapeRefList::AddAll(const CShapeRefList& other) {
   return m_shapes.AddUniqueFrom(other.m_shapes);
 }
 
+int CShapeRefList::AddKnownNew(CShape* shape) { return m_shapes.AddKnownNew(shape); }
+
+int CShapeRefList::AppendDistinct(const CShapeRefList& other) {
+  int added = 0;
+  for (int i = 0; i < other.GetSize(); ++i) added += m_shapes.AddKnownNew(other.m_shapes.GetAt(i));
+  return added;
+}
+
 int CShapeRefList::Remove(CShape* shape) {
   if (shape == nullptr) return 0;
   return m_shapes.RemoveAt(m_shapes.Find(shape));

@@ -20,6 +20,9 @@ class CShapeRefList : public CObject {
   CShape* GetAt(int index) const;  // null when out of range
   int AddUnique(CShape* shape);    // 1 added; 0 null or present
   int AddAll(const CShapeRefList& other);     // the number added
+  // Appends without a search, for shapes the caller knows are not in the list yet.
+  int AddKnownNew(CShape* shape);              // 1 added; 0 null
+  int AppendDistinct(const CShapeRefList& other);  // the number added
   int Remove(CShape* shape);       // 1 removed; 0 null or absent
   int RemoveAll(const CShapeRefList& other);  // the number removed
   void Empty() { m_shapes.RemoveAll(); }

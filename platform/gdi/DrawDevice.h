@@ -142,9 +142,16 @@ class CRasterDevice : public CDrawDevice {
   CRasterDevice(std::shared_ptr<SBitmapData> pixels, int dpi = 96);
   ~CRasterDevice() override;
   int GetDeviceCaps(int index) const override;
-  SBitmapData* Pixels() override { return m_pixels.get(); }
+  // Handing out the pixels counts as drawing: the caller may write them.
+  SBitmapData* Pixels() override {
+    m_drawn = true;
+    return m_pixels.get();
+  }
   bool SelectPixels(std::shared_ptr<SBitmapData> pixels) override;
   const std::shared_ptr<SBitmapData>& SharedPixels() const { return m_pixels; }
+  // Whether anything may have changed the pixels since the device was made: a window
+  // context that drew nothing has nothing to show.
+  bool Drawn() const { return m_drawn; }
   int Width() const;
   int Height() const;
   // The colour of a pixel, CLR_INVALID outside.
@@ -171,6 +178,7 @@ class CRasterDevice : public CDrawDevice {
   std::shared_ptr<SBitmapData> m_pixels;
   int m_dpi;
   cairo_t* m_cairo = nullptr;  // on m_pixels, made when first asked for
+  bool m_drawn = false;
 };
 
 // Draws vectors on PDF pages; paper has no pixels to read back.

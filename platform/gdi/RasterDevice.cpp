@@ -77,6 +77,7 @@ int CRasterDevice::GetDeviceCaps(int index) const {
 }
 
 bool CRasterDevice::SelectPixels(std::shared_ptr<SBitmapData> pixels) {
+  m_drawn = true;
   DropCairo();
   m_pixels = std::move(pixels);
   return true;
@@ -95,6 +96,7 @@ bool CRasterDevice::WritePng(const std::string& path) const {
 }
 
 cairo_t* CRasterDevice::BareTarget() {
+  m_drawn = true;
   if (!m_pixels || !m_pixels->Valid()) return nullptr;
   if (!m_cairo) m_cairo = cairo_create(m_pixels->surface);
   cairo_identity_matrix(m_cairo);
@@ -109,8 +111,15 @@ void CRasterDevice::CombineMask(const SMask& mask, const SGdiData* brush, COLORR
   if (brush && brush->brush.lbStyle == BS_PATTERN && (!brush->pattern || !brush->pattern->Valid())) return;
   const bool mono = px->bitsPixel == 1;
   px->Flush();
-  const CRegionData visible = CRegionData::Combine(paint.visible, CRegionData::FromRect(mask.box), RGN_AND);
-  for (const RECT& r : visible.Rects()) {
+  // A rectangular clip (the usual case) meets the mask's box without building a region.
+  std::vector<RECT> parts;
+  if (paint.visible.Complexity() == SIMPLEREGION) {
+    const CRect r = paint.visible.Bounds() & mask.box;
+    if (!r.IsRectEmpty()) parts.push_back(r);
+  } else {
+    parts = CRegionData::Combine(paint.visible, CRegionData::FromRect(mask.box), RGN_AND).Rects();
+  }
+  for (const RECT& r : parts) {
     for (int y = r.top; y < r.bottom; ++y) {
       uint32_t* row = px->Row(y);
       for (int x = r.left; x < r.right; ++x) {
@@ -131,11 +140,13 @@ void CRasterDevice::CombineMask(const SMask& mask, const SGdiData* brush, COLORR
 }
 
 void CRasterDevice::InvertMask(const SMask& mask, const SPaintState& paint) {
+  m_drawn = true;
   CombineMask(mask, nullptr, 0, R2_NOT, paint);
 }
 
 void CRasterDevice::FillRegion(const CRegionData& region, const std::shared_ptr<SGdiData>& brush,
                                const SPaintState& paint) {
+  m_drawn = true;
   SMask mask;
   mask.Init(region.Bounds() & paint.visible.Bounds());
   mask.AddRegion(region, 1);
@@ -143,6 +154,7 @@ void CRasterDevice::FillRegion(const CRegionData& region, const std::shared_ptr<
 }
 
 void CRasterDevice::DrawFigure(const SFigure& f, const SPaintState& paint) {
+  m_drawn = true;
   // Only the figure's own pixels can change: the masks cover its bounds, grown by the
   // pen, within the clip rather than the whole device, so a short line costs what it
   // draws.
@@ -217,6 +229,7 @@ void CRasterDevice::DrawFigure(const SFigure& f, const SPaintState& paint) {
 }
 
 COLORREF CRasterDevice::SetPixel(int x, int y, COLORREF colour) {
+  m_drawn = true;
   SBitmapData* bits = m_pixels.get();
   if (!bits || !bits->Valid()) return CLR_INVALID;
   bits->Flush();
@@ -228,6 +241,7 @@ COLORREF CRasterDevice::SetPixel(int x, int y, COLORREF colour) {
 }
 
 bool CRasterDevice::Block(const CRect& box, const BlockWord& word, const SPaintState& paint) {
+  m_drawn = true;
   SBitmapData* dst = m_pixels.get();
   if (!dst || !dst->Valid()) return false;
   dst->Flush();
@@ -242,6 +256,7 @@ bool CRasterDevice::Block(const CRect& box, const BlockWord& word, const SPaintS
 }
 
 bool CRasterDevice::DrawText(const STextFigure& t, const SPaintState& paint) {
+  m_drawn = true;
   const CRect box = paint.visible.Bounds();
   if (t.opaqueRect) {
     SMask back;

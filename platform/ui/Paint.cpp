@@ -177,9 +177,13 @@ namespace {
 void AttachWindow(CDC* dc, CWnd* wnd) {
   if (auto device = DeviceOf(wnd ? wnd->m_hWnd : nullptr)) dc->AttachDevice(device);
 }
-// What was drawn outside painting shows at once, as on a screen.
+// What was drawn outside painting shows at once, as on a screen; a context that drew
+// nothing (a pointer motion that changed nothing) presents nothing.
 void DetachAndShow(CDC* dc, CWnd* wnd) {
+  const auto* raster = dynamic_cast<const CRasterDevice*>(dc->GetDevice());
+  const bool drawn = raster == nullptr || raster->Drawn();
   dc->AttachDevice(nullptr);
+  if (!drawn) return;
   HWND h = wnd ? wnd->m_hWnd : nullptr;
   CRect r;
   if (::GetClientRect(h, &r)) PresentRect(h, r);

@@ -99,6 +99,41 @@ std::shared_ptr<CWindowImage> ComposeWindow(HWND h) {
   return img;
 }
 
+bool GetWindowImageSize(HWND h, int* width, int* height) {
+  std::lock_guard<std::mutex> lk(S().m);
+  WindowRec* w = Find(h);
+  if (!w) return false;
+  *width = w->rect.Width();
+  *height = w->rect.Height();
+  return true;
+}
+
+bool ComposeWindowRect(HWND h, const CRect& r, cairo_surface_t* target) {
+  std::lock_guard<std::mutex> lk(S().m);
+  WindowRec* w = Find(h);
+  if (!w || !target) return false;
+  if (cairo_image_surface_get_width(target) < w->rect.Width() ||
+      cairo_image_surface_get_height(target) < w->rect.Height())
+    return false;
+  ResizeSurface(w);
+  cairo_t* cr = cairo_create(target);
+  cairo_rectangle(cr, r.left, r.top, r.Width(), r.Height());
+  cairo_clip(cr);
+  // A fresh image starts black where no window draws: the kept one is cleared to it,
+  // unless the window's own opaque picture covers all of it.
+  const bool covered = CaptionHeight(w) == 0 && w->pixels && w->pixels->Valid() &&
+                       w->pixels->width >= w->rect.Width() && w->pixels->height >= w->rect.Height();
+  if (!covered) {
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+  }
+  DrawTree(cr, w, 0, 0);
+  cairo_destroy(cr);
+  cairo_surface_flush(target);
+  return true;
+}
+
 }  // namespace vkui
 
 using namespace vkui;

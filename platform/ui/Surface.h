@@ -28,6 +28,13 @@ struct CWindowImage {
 // The composed picture of a window and its children (null for a dead window).
 std::shared_ptr<CWindowImage> ComposeWindow(HWND h);
 
+// Composes only the rectangle r (window coordinates) of the window's picture into a
+// kept image of at least the window's size, the rest of which it leaves alone; the
+// pixels inside r are those ComposeWindow gives. False for a dead window or an image
+// smaller than the window (the caller makes one of GetWindowImageSize's size).
+bool ComposeWindowRect(HWND h, const CRect& r, cairo_surface_t* target);
+bool GetWindowImageSize(HWND h, int* width, int* height);
+
 // Upkeep, lock held: the picture sized to the window's client area; freed with it.
 void ResizeSurface(WindowRec* w);
 void FreeSurface(WindowRec* w);

@@ -126,6 +126,7 @@ class CX11Display : public CDisplay {
   }
 
   ~CX11Display() override {
+    for (auto& [h, f] : m_frames) FreeFrame(f);
     for (auto& [h, t] : m_tops) FreeTop(t);
     if (m_xim) XCloseIM(m_xim);
     for (auto& [id, c] : m_cursors) XFreeCursor(m_dpy, c);
@@ -196,6 +197,13 @@ class CX11Display : public CDisplay {
     auto it = m_tops.find(h);
     if (it == m_tops.end()) return;
     m_byX.erase(it->second.xwin);
+    {
+      std::lock_guard<std::mutex> g(m_putLock);
+      if (auto f = m_frames.find(h); f != m_frames.end()) {
+        FreeFrame(f->second);
+        m_frames.erase(f);
+      }
+    }
     FreeTop(it->second);
     m_tops.erase(it);
     XFlush(m_dpy);
@@ -287,6 +295,8 @@ class CX11Display : public CDisplay {
     XFlush(m_dpy);
   }
 
+  // Composes only the damaged rectangle into the window's kept frame and puts that
+  // rectangle: no fresh image or segment a present, only when the window grows.
   void Present(HWND h, const CRect& rect) override {
     Window xwin;
     GC gc;
@@ -297,20 +307,30 @@ class CX11Display : public CDisplay {
       xwin = it->second.xwin;
       gc = it->second.gc;
     }
-    std::shared_ptr<CWindowImage> image = ComposeWindow(h);
-    if (!image) return;
+    int width = 0, height = 0;
+    if (!GetWindowImageSize(h, &width, &height)) return;
     CRect r;
-    CRect all(0, 0, image->width, image->height);
+    CRect all(0, 0, width, height);
     if (!r.IntersectRect(&rect, &all)) return;
     std::lock_guard<std::mutex> g(m_putLock);
-    if (r.Width() * r.Height() >= kShmArea && PutShm(xwin, gc, *image, r)) return;
+    Frame* f = FrameFor(h, width, height);
+    // A window grown since its size was read is presented whole by its own resize.
+    if (!f || !ComposeWindowRect(h, r, f->surface)) return;
+    if (f->xi) {
+      XShmPutImage(m_dpy, xwin, gc, f->xi, r.left, r.top, r.left, r.top, static_cast<unsigned>(r.Width()),
+                   static_cast<unsigned>(r.Height()), False);
+      XSync(m_dpy, False);  // the server has read the segment before the next compose
+      ++m_sharedPuts;
+      return;
+    }
     XImage* xi = XCreateImage(m_dpy, DefaultVisual(m_dpy, m_screen), 24, ZPixmap, 0,
-                              reinterpret_cast<char*>(image->data), static_cast<unsigned>(image->width),
-                              static_cast<unsigned>(image->height), 32, image->stride);
+                              reinterpret_cast<char*>(cairo_image_surface_get_data(f->surface)),
+                              static_cast<unsigned>(f->w), static_cast<unsigned>(f->h), 32,
+                              cairo_image_surface_get_stride(f->surface));
     if (!xi) return;
     XPutImage(m_dpy, xwin, gc, xi, r.left, r.top, r.left, r.top, static_cast<unsigned>(r.Width()),
               static_cast<unsigned>(r.Height()));
-    xi->data = nullptr;  // the image's own pixels
+    xi->data = nullptr;  // the frame's own pixels
     XDestroyImage(xi);
     XFlush(m_dpy);
   }
@@ -367,7 +387,6 @@ class CX11Display : public CDisplay {
     XIC xic = nullptr;
     int w = 0, h = 0;
   };
-  static constexpr int kShmArea = 256 * 256;
 
   explicit CX11Display(Display* dpy) : m_dpy(dpy), m_screen(DefaultScreen(dpy)) {
     m_wmDelete = XInternAtom(m_dpy, "WM_DELETE_WINDOW", False);
@@ -414,39 +433,76 @@ class CX11Display : public CDisplay {
     XStoreName(m_dpy, xwin, gbk.GetString());
   }
 
-  bool PutShm(Window xwin, GC gc, const CWindowImage& image, const CRect& r) {
-    if (!m_shm) return false;
+  // The kept frame of a window: a cairo image over a shared-memory segment the server
+  // has attached (xi set), or over plain memory when the server cannot share it.
+  struct Frame {
+    cairo_surface_t* surface = nullptr;
+    XImage* xi = nullptr;
     XShmSegmentInfo info{};
-    XImage* xi = XShmCreateImage(m_dpy, DefaultVisual(m_dpy, m_screen), 24, ZPixmap, nullptr, &info,
-                                 static_cast<unsigned>(r.Width()), static_cast<unsigned>(r.Height()));
+    int w = 0, h = 0;
+  };
+
+  void FreeFrame(Frame& f) {
+    if (f.surface) cairo_surface_destroy(f.surface);
+    if (f.xi) {
+      XShmDetach(m_dpy, &f.info);
+      XSync(m_dpy, False);
+      shmdt(f.info.shmaddr);
+      f.xi->data = nullptr;
+      XDestroyImage(f.xi);
+    }
+    f = Frame{};
+  }
+
+  // The window's frame, made again only when the window outgrows it (put lock held).
+  Frame* FrameFor(HWND h, int width, int height) {
+    Frame& f = m_frames[h];
+    if (f.surface && f.w >= width && f.h >= height) return &f;
+    FreeFrame(f);
+    if (m_shm && !MakeSharedFrame(f, width, height)) m_shm = false;  // refused now, refused again
+    if (!f.surface) {
+      f.surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+      f.w = width;
+      f.h = height;
+    }
+    if (cairo_surface_status(f.surface) != CAIRO_STATUS_SUCCESS) {
+      FreeFrame(f);
+      return nullptr;
+    }
+    return &f;
+  }
+
+  bool MakeSharedFrame(Frame& f, int width, int height) {
+    XImage* xi = XShmCreateImage(m_dpy, DefaultVisual(m_dpy, m_screen), 24, ZPixmap, nullptr, &f.info,
+                                 static_cast<unsigned>(width), static_cast<unsigned>(height));
     if (!xi) return false;
-    info.shmid = shmget(IPC_PRIVATE, static_cast<size_t>(xi->bytes_per_line) * xi->height, IPC_CREAT | 0600);
-    if (info.shmid < 0) {
+    if (xi->bits_per_pixel != 32 || xi->bytes_per_line != cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, width)) {
       XDestroyImage(xi);
       return false;
     }
-    info.shmaddr = xi->data = static_cast<char*>(shmat(info.shmid, nullptr, 0));
-    info.readOnly = False;
-    bool ok = info.shmaddr != reinterpret_cast<char*>(-1) && Attach(&info);
-    if (ok) {
-      for (int y = 0; y < r.Height(); ++y) {
-        std::memcpy(xi->data + static_cast<size_t>(y) * xi->bytes_per_line,
-                    image.data + static_cast<size_t>(r.top + y) * image.stride + static_cast<size_t>(r.left) * 4,
-                    static_cast<size_t>(r.Width()) * 4);
-      }
-      XShmPutImage(m_dpy, xwin, gc, xi, 0, 0, r.left, r.top, static_cast<unsigned>(r.Width()),
-                   static_cast<unsigned>(r.Height()), False);
-      XSync(m_dpy, False);  // the server has read the segment before it goes
-      XShmDetach(m_dpy, &info);
+    f.info.shmid = shmget(IPC_PRIVATE, static_cast<size_t>(xi->bytes_per_line) * xi->height, IPC_CREAT | 0600);
+    if (f.info.shmid < 0) {
+      XDestroyImage(xi);
+      return false;
     }
-    if (info.shmaddr != reinterpret_cast<char*>(-1)) shmdt(info.shmaddr);
-    shmctl(info.shmid, IPC_RMID, nullptr);
-    xi->data = nullptr;
-    XDestroyImage(xi);
-    // A refused segment is refused again next time: plain transfers from now on.
-    if (!ok) m_shm = false;
-    m_sharedPuts += ok ? 1 : 0;
-    return ok;
+    f.info.shmaddr = xi->data = static_cast<char*>(shmat(f.info.shmid, nullptr, 0));
+    f.info.readOnly = False;
+    const bool ok = f.info.shmaddr != reinterpret_cast<char*>(-1) && Attach(&f.info);
+    // Marked for removal at once: it goes when both sides have let it go, even on a crash.
+    shmctl(f.info.shmid, IPC_RMID, nullptr);
+    if (!ok) {
+      if (f.info.shmaddr != reinterpret_cast<char*>(-1)) shmdt(f.info.shmaddr);
+      xi->data = nullptr;
+      XDestroyImage(xi);
+      f.info = XShmSegmentInfo{};
+      return false;
+    }
+    f.xi = xi;
+    f.surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(xi->data), CAIRO_FORMAT_RGB24,
+                                                    width, height, xi->bytes_per_line);
+    f.w = width;
+    f.h = height;
+    return true;
   }
 
   // Attaches the segment on the server and waits for its answer; false when refused.
@@ -590,6 +646,7 @@ class CX11Display : public CDisplay {
   Cursor m_cursor = 0;
   HWND m_configuring = nullptr;
   mutable std::mutex m_putLock;
+  std::map<HWND, Frame> m_frames;  // under the put lock
 };
 
 }  // namespace

@@ -367,6 +367,35 @@ TEST(DCClipping, DrawingStaysInsideTheClip) {
   EXPECT_FALSE(s.dc.RestoreDC(level));
 }
 
+// A window context that only reads, moves or selects has nothing to show; any call
+// that may write the pixels counts as drawing.
+TEST(DCClipping, DeviceOverKeptPixelsKnowsWhetherItDrew) {
+  auto pixels = std::make_shared<SBitmapData>(20, 20, 32);
+  struct Row {
+    const char* name;
+    std::function<void(CDC&)> call;
+    bool drawn;
+  };
+  const Row rows[] = {
+      {"reads, moves and selects", [](CDC& dc) {
+         dc.GetPixel(3, 3);
+         dc.MoveTo(2, 2);
+         dc.SelectStockObject(BLACK_PEN);
+         dc.IntersectClipRect(0, 0, 10, 10);
+       }, false},
+      {"a line", [](CDC& dc) { dc.MoveTo(2, 2); dc.LineTo(8, 2); }, true},
+      {"a pixel", [](CDC& dc) { dc.SetPixel(1, 1, kBlack); }, true},
+      {"a fill", [](CDC& dc) { dc.FillSolidRect(0, 0, 4, 4, kBlack); }, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    auto device = std::make_shared<CRasterDevice>(pixels);
+    CDC dc(device);
+    row.call(dc);
+    EXPECT_EQ(device->Drawn(), row.drawn);
+  }
+}
+
 TEST(DCRegions, CombineAndPolygonRules) {
   CRgn a, b, c;
   a.CreateRectRgn(0, 0, 10, 10);

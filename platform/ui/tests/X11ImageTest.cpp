@@ -1,8 +1,9 @@
 // How a window's picture reaches the X server: through shared memory where the server
 // can attach it, as a plain image transfer where it is told not to or cannot (a
 // process in another IPC namespace, as in containers, where the attach is refused
-// with an X error). Each case runs a child process showing a window larger than the
-// shared-memory threshold on a private Xvfb; the screen must show the picture.
+// with an X error). Each case runs a child process showing a window on a private Xvfb;
+// the screen must show the picture, again after a small part of it is drawn anew
+// (the kept frame must not bring back the old pixels) and after the window grows.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -30,20 +31,24 @@ namespace {
 using namespace uitest;
 
 constexpr COLORREF kBack = RGB(40, 120, 200);
-constexpr int kLeft = 10, kTop = 20, kWidth = 320, kHeight = 280;  // over 256 x 256 pixels
+constexpr COLORREF kPatch = RGB(200, 30, 60);
+constexpr int kLeft = 10, kTop = 20, kWidth = 320, kHeight = 280;
+const CRect kPatchRect(60, 70, 100, 90);
+bool g_patched = false;  // the patch drawn over the picture
 
 LRESULT PaintedProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   if (msg != WM_PAINT) return DefWindowProc(h, msg, wp, lp);
   PAINTSTRUCT ps;
   CDC* dc = CDC::FromHandle(BeginPaint(h, &ps));
   if (dc) {
-    dc->FillSolidRect(0, 0, kWidth, kHeight, kBack);
+    dc->FillSolidRect(0, 0, kWidth + 100, kHeight + 60, kBack);
     CBrush brush(RGB(250, 230, 80));
     CBrush* old = dc->SelectObject(&brush);
     dc->Ellipse(40, 30, 280, 250);
     dc->SelectObject(old);
     dc->MoveTo(0, kHeight - 1);
     dc->LineTo(kWidth, 0);
+    if (g_patched) dc->FillSolidRect(&kPatchRect, kPatch);
   }
   EndPaint(h, &ps);
   return 0;
@@ -61,26 +66,47 @@ TEST(X11ImageChild, DISABLED_ShowsItsPicture) {
   ASSERT_NE(w, nullptr);
   PumpFor(800);  // mapped, exposed and painted
 
-  int pw = 0, ph = 0;
-  const std::vector<DWORD> picture = GetWindowPixels(w, &pw, &ph);
-  ASSERT_EQ(pw, kWidth);
-  ASSERT_EQ(ph, kHeight);
-  Display* dpy = XOpenDisplay(nullptr);
-  ASSERT_NE(dpy, nullptr);
-  XImage* shot = XGetImage(dpy, RootWindow(dpy, DefaultScreen(dpy)), kLeft, kTop, kWidth, kHeight, AllPlanes, ZPixmap);
-  ASSERT_NE(shot, nullptr);
-  int differ = 0;
-  for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kWidth; ++x) {
-      const unsigned long p = XGetPixel(shot, x, y);
-      const DWORD screen = ((p >> 16) & 0xFF) | (p & 0xFF00) | ((p & 0xFF) << 16);
-      differ += screen != picture[static_cast<size_t>(y) * kWidth + x];
+  // How many pixels of the screen differ from the window's picture.
+  auto screenDiffers = [&](std::vector<DWORD>* picture) {
+    int pw = 0, ph = 0;
+    *picture = GetWindowPixels(w, &pw, &ph);
+    Display* dpy = XOpenDisplay(nullptr);
+    if (dpy == nullptr) return -1;
+    XImage* shot = XGetImage(dpy, RootWindow(dpy, DefaultScreen(dpy)), kLeft, kTop, static_cast<unsigned>(pw),
+                             static_cast<unsigned>(ph), AllPlanes, ZPixmap);
+    int differ = -1;
+    if (shot != nullptr) {
+      differ = 0;
+      for (int y = 0; y < ph; ++y)
+        for (int x = 0; x < pw; ++x) {
+          const unsigned long p = XGetPixel(shot, x, y);
+          const DWORD screen = ((p >> 16) & 0xFF) | (p & 0xFF00) | ((p & 0xFF) << 16);
+          differ += screen != (*picture)[static_cast<size_t>(y) * pw + x];
+        }
+      XDestroyImage(shot);
     }
-  XDestroyImage(shot);
-  XCloseDisplay(dpy);
+    XCloseDisplay(dpy);
+    return differ;
+  };
+  std::vector<DWORD> picture;
+  EXPECT_EQ(screenDiffers(&picture), 0) << "the screen does not show the window's picture";
+  ASSERT_EQ(picture.size(), static_cast<size_t>(kWidth) * kHeight);
   EXPECT_EQ(picture[5 * kWidth + 5], kBack);
   EXPECT_EQ(picture[100 * kWidth + 160], RGB(250, 230, 80));  // inside the ellipse, off the line
-  EXPECT_EQ(differ, 0) << "the screen does not show the window's picture";
+
+  // A small part drawn anew: only it changes, on the screen as in the picture.
+  g_patched = true;
+  InvalidateRect(w, &kPatchRect, false);
+  PumpFor(300);
+  EXPECT_EQ(screenDiffers(&picture), 0) << "the screen misses the redrawn part";
+  EXPECT_EQ(picture[80 * kWidth + 80], kPatch);
+  EXPECT_EQ(picture[5 * kWidth + 5], kBack);
+
+  // Grown: the frame is made again at the new size.
+  SetWindowPos(w, nullptr, kLeft, kTop, kWidth + 100, kHeight + 60, SWP_NOZORDER);
+  PumpFor(500);
+  EXPECT_EQ(screenDiffers(&picture), 0) << "the screen does not show the grown window";
+  EXPECT_EQ(picture.size(), static_cast<size_t>(kWidth + 100) * (kHeight + 60));
   std::printf("transfer: %s\n", display->SharesImages() ? "shared" : "plain");
   std::fflush(stdout);
   DestroyWindow(w);

@@ -1,0 +1,250 @@
+// What one screen update costs without a display. The candidate gathering of one
+// pointer motion with a point-taking tool (the nearest pick at the pointer) over
+// patterns of 1,000 to 100,000 lines, beside a walk over the same instances reading
+// each one's box (the least a motion can do that looks at every shown element); the
+// growth exponents come from fit_growth.py. Then the compose of a damaged rectangle
+// of a 1280 x 1024 window on the headless display: into the window's kept frame, beside
+// composing the whole window into a fresh image (what a present did before) and a plain
+// copy of the rectangle's pixels. Last a view of generated patterns of 400 to 12,000
+// pieces (7 elements each) drawn by the element painter into a raster device of the
+// view's size, whole and zoomed to a tenth of its width, beside cairo stroking the
+// segments the painter drew (caught at its line hook) as one path per chain.
+#include <benchmark/benchmark.h>
+
+#include <cairo.h>
+
+#include <array>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "base/ElementId.h"
+#include "base/SysAttr.h"
+#include "draw/DevicePainter.h"
+#include "draw/tests/SegmentCatcher.h"
+#include "formula/CommandContext.h"
+#include "formula/EnginePick.h"
+#include "formula/Formula.h"
+#include "formula/PatternModel.h"
+#include "geometry/GeometryEngine.h"
+#include "pattern/PieceElement.h"
+#include "pattern/ShapeGroup.h"
+#include "platform/gdi/DC.h"
+#include "platform/ui/Display.h"
+#include "platform/ui/Message.h"
+#include "platform/ui/Surface.h"
+#include "platform/ui/Window.h"
+#include "testkit/InstanceSamples.h"
+#include "testkit/PatternSamples.h"
+#include "GeneratedPattern.h"
+
+namespace {
+
+constexpr int kViewWidth = 1280, kViewHeight = 1024;
+
+// n lines of 3 cm on a grid 100 lines wide, in the master piece of two shown pieces;
+// the view shows the whole grid, as a studio window opened on the pattern does.
+struct PickPattern {
+  TestPattern data;
+  CPatternModel model;
+  std::shared_ptr<CRasterDevice> device = std::make_shared<CRasterDevice>(kViewWidth, kViewHeight);
+  CDC dc{device};
+  CDevicePainter painter;
+  CFormula formula;
+  CCommandContext context;
+  int32_t master = 0;
+  explicit PickPattern(int n) {
+    data.GetPieceTable().AddPiece("S");
+    data.GetPieceTable().AddPiece("M");
+    master = data.GetPieceTable().GetPieceIdAt(1);
+    const int32_t other = data.GetPieceTable().GetPieceIdAt(2);
+    data.GetPieceTable().SetPieceChecked(master, 1);
+    data.GetPieceTable().SetPieceChecked(other, 1);
+    data.GetPieceTable().RebuildShownList();
+    data.GetPieceTable().SetCurrentPiece(master);
+    data.SetMasterPiece(master);
+    model.SetPatternData(&data);
+    g_drawState.SetCurrentSize(static_cast<int16_t>(master));
+    for (int i = 0; i < n; ++i) {
+      const float x = float(i % 100) * 4, y = float(i / 100) * 4;
+      CShape line;
+      MakeLine(line, x, y, x + 3, y + 1);
+      data.AddElement(master, 1, i + 1, line);
+    }
+    painter.AttachDC(&dc);
+    const float rows = float((n + 99) / 100) * 4;
+    const DeviceRect d{0, 0, kViewWidth, kViewHeight};
+    const WorldRect w{-2, -2, 402, rows + 2};
+    painter.SetMapping(0, &d, &w);
+    context.SetModel(&model);
+    context.SetPainter(&painter);
+    context.SetFormula(&formula);
+  }
+};
+
+void BM_PickAtPointer(benchmark::State& state) {
+  CPoolScope pool{g_geometry};
+  PickPattern scene(static_cast<int>(state.range(0)));
+  const int32_t at[2] = {kViewWidth / 2, kViewHeight / 2};
+  for (auto _ : state) {
+    CPoolScope motion{g_geometry};  // what one motion appends goes with it
+    CGeoRef picked;
+    int16_t count = 0;
+    PickElements(&scene.context, nullptr, 0, 0, at, &picked, &count);
+    benchmark::DoNotOptimize(count);
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_PickAtPointer)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMicrosecond);
+
+// The floor: every instance of the shown pieces visited once, its box read.
+void BM_VisitInstanceBoxes(benchmark::State& state) {
+  CPoolScope pool{g_geometry};
+  PickPattern scene(static_cast<int>(state.range(0)));
+  CShapeRefList list;
+  for (auto _ : state) {
+    float sum = 0;
+    for (int p = 1; p <= scene.data.GetPieceTable().GetShownPieceCount(); ++p) {
+      scene.data.GetPieceElements(scene.data.GetPieceTable().GetShownPieceId(p), list);
+      for (int i = 0; i < list.GetSize(); ++i) {
+        float box[4];
+        if (list.GetAt(i)->GetBoundingBox(box)) sum += box[0];
+      }
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_VisitInstanceBoxes)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMicrosecond);
+
+// The damaged rectangle of a rubber band or a small redraw: 200 x 100 pixels.
+const CRect kDamage(300, 200, 500, 300);
+
+struct HeadlessWindow {
+  HWND hwnd = nullptr;
+  HeadlessWindow() {
+    InitDisplay(DisplayKind::kHeadless);
+    WNDCLASS wc{0, &DefWindowProc, nullptr, RGB(255, 255, 255), "VkScreenBench"};
+    RegisterClass(&wc);
+    hwnd = CreateWindowEx(0, "VkScreenBench", "bench", WS_POPUP | WS_VISIBLE, 0, 0, kViewWidth, kViewHeight, nullptr,
+                          0, nullptr);
+  }
+  ~HeadlessWindow() {
+    DestroyWindow(hwnd);
+    ShutDownDisplay();
+  }
+};
+
+void BM_ComposeDamageIntoKeptFrame(benchmark::State& state) {
+  HeadlessWindow window;
+  cairo_surface_t* frame = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kViewWidth, kViewHeight);
+  for (auto _ : state) benchmark::DoNotOptimize(vkui::ComposeWindowRect(window.hwnd, kDamage, frame));
+  cairo_surface_destroy(frame);
+  state.SetBytesProcessed(state.iterations() * kDamage.Width() * kDamage.Height() * 4);
+}
+BENCHMARK(BM_ComposeDamageIntoKeptFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_ComposeWholeWindowFresh(benchmark::State& state) {
+  HeadlessWindow window;
+  for (auto _ : state) benchmark::DoNotOptimize(vkui::ComposeWindow(window.hwnd));
+}
+BENCHMARK(BM_ComposeWholeWindowFresh)->Unit(benchmark::kMicrosecond);
+
+// The floor: the rectangle's rows copied from one window-sized frame into another.
+void BM_CopyDamagePixels(benchmark::State& state) {
+  const size_t stride = kViewWidth * 4;
+  std::vector<unsigned char> from(stride * kViewHeight, 0x80), to(stride * kViewHeight);
+  for (auto _ : state) {
+    for (int y = kDamage.top; y < kDamage.bottom; ++y)
+      std::memcpy(to.data() + y * stride + kDamage.left * 4, from.data() + y * stride + kDamage.left * 4,
+                  static_cast<size_t>(kDamage.Width()) * 4);
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * kDamage.Width() * kDamage.Height() * 4);
+}
+BENCHMARK(BM_CopyDamagePixels)->Unit(benchmark::kMicrosecond);
+
+// The current size's elements of a generated pattern and a view showing all of them.
+struct ViewScene {
+  GeneratedPattern generated;
+  std::vector<CShape*> shapes;
+  WorldRect whole{};
+  explicit ViewScene(int pieces) : generated(pieces) {
+    CShapeRefList list;
+    generated.pattern.GetPieceElements(generated.pattern.GetPieceTable().GetCurrentPiece(), list);
+    for (int i = 0; i < list.GetSize(); ++i) shapes.push_back(list.GetAt(i));
+    const float rows = float(pieces / 20 + 1) * 50;
+    whole = WorldRect{-5, -5, 805, rows + 5};
+  }
+  // A tenth of the width, at the middle.
+  WorldRect Zoomed() const {
+    const float w = (whole.x1 - whole.x0) / 10, h = w * kViewHeight / kViewWidth;
+    const float cx = (whole.x0 + whole.x1) / 2, cy = (whole.y0 + whole.y1) / 2;
+    return WorldRect{cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2};
+  }
+};
+
+ViewScene& SceneOf(int pieces) {
+  static std::map<int, std::unique_ptr<ViewScene>> scenes;
+  auto& scene = scenes[pieces];
+  if (!scene) scene = std::make_unique<ViewScene>(pieces);
+  return *scene;
+}
+
+// The painter on the context, showing the world window in the view's size.
+void ShowView(CDevicePainter& painter, CDC& dc, const WorldRect& w) {
+  painter.AttachDC(&dc);
+  const DeviceRect d{0, 0, kViewWidth, kViewHeight};
+  painter.SetMapping(0, &d, &w);
+}
+
+void DrawView(benchmark::State& state, bool zoomed) {
+  ViewScene& scene = SceneOf(static_cast<int>(state.range(0)));
+  g_elementFilter.SetMask(0xFFFFFFFF);
+  CDC dc(std::make_shared<CRasterDevice>(kViewWidth, kViewHeight));
+  CDevicePainter painter;
+  ShowView(painter, dc, zoomed ? scene.Zoomed() : scene.whole);
+  for (auto _ : state)
+    for (CShape* shape : scene.shapes) benchmark::DoNotOptimize(painter.DrawShape(shape, kDrawNormal, &scene.generated.pattern));
+  state.counters["elements"] = static_cast<double>(scene.shapes.size());
+}
+void BM_DrawWholeView(benchmark::State& state) { DrawView(state, false); }
+void BM_DrawZoomedView(benchmark::State& state) { DrawView(state, true); }
+BENCHMARK(BM_DrawWholeView)->Arg(400)->Arg(4000)->Arg(12000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawZoomedView)->Arg(400)->Arg(4000)->Arg(12000)->Unit(benchmark::kMillisecond);
+
+// The floor: cairo stroking the same segments, one path per run of joined segments.
+void BM_CairoChainsOfTheWholeView(benchmark::State& state) {
+  ViewScene& scene = SceneOf(static_cast<int>(state.range(0)));
+  g_elementFilter.SetMask(0xFFFFFFFF);
+  CDC dc(std::make_shared<CRasterDevice>(kViewWidth, kViewHeight));
+  SegmentCatcher catcher;
+  ShowView(catcher, dc, scene.whole);
+  for (CShape* shape : scene.shapes) catcher.DrawShape(shape, kDrawNormal, &scene.generated.pattern);
+  cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kViewWidth, kViewHeight);
+  for (auto _ : state) {
+    cairo_t* cr = cairo_create(image);
+    cairo_set_line_width(cr, 1);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    const std::array<int32_t, 4>* last = nullptr;
+    for (const auto& s : catcher.segments) {
+      if (last == nullptr || (*last)[2] != s[0] || (*last)[3] != s[1]) {
+        if (last != nullptr) cairo_stroke(cr);
+        cairo_move_to(cr, s[0] + 0.5, s[1] + 0.5);
+      }
+      cairo_line_to(cr, s[2] + 0.5, s[3] + 0.5);
+      last = &s;
+    }
+    if (last != nullptr) cairo_stroke(cr);
+    cairo_destroy(cr);
+  }
+  cairo_surface_destroy(image);
+  state.counters["segments"] = static_cast<double>(catcher.segments.size());
+}
+BENCHMARK(BM_CairoChainsOfTheWholeView)->Arg(400)->Arg(4000)->Arg(12000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

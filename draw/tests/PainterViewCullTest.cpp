@@ -1,0 +1,159 @@
+// Elements wholly outside the view are passed over without drawing: beside the same
+// element drawn in full (a mark flag whose marks the filter hides keeps it from being
+// passed over), the picture and the answer must come out the same: at the edges,
+// where an arc or a curve just reaches in, and for elements the view cuts. Joined
+// chords go to a raster device as one polyline: the pixels must be those of the
+// chords' lines drawn one by one with the same pen, as they were.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "draw/tests/PainterKit.h"
+#include "draw/tests/SegmentCatcher.h"
+
+namespace {
+
+constexpr uint32_t kHiddenMarkFlag = 0x1;  // the length mark, which the filter hides here
+
+// The filter's mask and the smoothing word, put back as they were.
+struct KeptDrawWords {
+  uint32_t mask = g_elementFilter.GetMask();
+  int16_t smoothing = g_sysAttr.m_words[752];
+  ~KeptDrawWords() {
+    g_elementFilter.SetMask(mask);
+    g_sysAttr.m_words[752] = smoothing;
+  }
+};
+
+// The painter on the context, showing (10, 10)-(30, 25) in 200 x 150 pixels (0.1 cm a pixel).
+void Show(CDevicePainter& painter, CDC& dc) {
+  painter.AttachDC(&dc);
+  const DeviceRect d{0, 0, 200, 150};
+  const WorldRect w{10, 10, 30, 25};
+  painter.SetMapping(0, &d, &w);
+}
+
+struct Picture {
+  std::vector<uint32_t> pixels;
+  int16_t result = 0;
+};
+
+Picture Draw(CShape& shape, bool passOverAllowed, bool recorded) {
+  auto device = std::make_shared<CRasterDevice>(200, 150, RGB(255, 255, 255));
+  CDC dc(device);
+  CDevicePainter painter;
+  Show(painter, dc);
+  shape.SetFlags(passOverAllowed ? 0 : kHiddenMarkFlag);
+  shape.m_cacheCurrent = 0;
+  Picture out;
+  out.result = recorded ? painter.DrawElements(&shape, kDrawNormal, nullptr) : painter.DrawShape(&shape, kDrawNormal, nullptr);
+  for (int y = 0; y < 150; ++y)
+    for (int x = 0; x < 200; ++x) out.pixels.push_back(device->PixelAt(x, y));
+  return out;
+}
+
+TEST(PainterViewCull, ElementsOutsideTheViewDrawAsInFull) {
+  KeptDrawWords kept;
+  g_elementFilter.SetMask(0xFFFFFFFF & ~static_cast<uint32_t>(kFilterLineMarksAny));
+  const int16_t four = 4, one = 1;
+  struct Row {
+    const char* name;
+    int16_t type;
+    std::vector<float> points;
+    const void* second;
+    int16_t width;
+    bool drawsInside;  // whether any pixel of the view changes
+  } rows[] = {
+      {"a line far to the left", kGeomLine, {0, 12, 5, 20}, nullptr, 1, false},
+      {"a line a pixel left of the view", kGeomLine, {9.9f, 12, 9.9f, 20}, nullptr, 1, false},
+      {"a wide line just outside: clipped as a line", kGeomLine, {9.85f, 12, 9.85f, 20}, nullptr, 4, false},
+      {"a line the view cuts", kGeomLine, {5, 12, 35, 20}, nullptr, 1, true},
+      {"a polyline above the view", kGeomPolyline, {12, 25.2f, 15, 26, 18, 25.3f, 21, 27}, &four, 1, false},
+      {"an arc just reaching over the bottom edge", kGeomArc, {20, 7.2f, 3, 0, 180}, &one, 1, true},
+      {"an arc below the view", kGeomArc, {20, 5, 3, 0, 180}, &one, 2, false},
+      {"a curve from outside across the view", kGeomSmoothCurve, {5, 20, 12, 24, 16, 27, 0, 0}, nullptr, 1, true},
+      {"a curve wholly to the right", kGeomSmoothCurve, {31, 12, 35, 15, 32, 20, 0, 0}, nullptr, 1, false},
+  };
+  for (int smoothing = 0; smoothing < 2; ++smoothing) {
+    g_sysAttr.m_words[752] = static_cast<int16_t>(smoothing);
+    for (const Row& row : rows) {
+      SCOPED_TRACE(std::string(row.name) + (smoothing ? ", smoothed" : ""));
+      std::unique_ptr<CShape> shape = MakeShape(row.type, row.points, row.second);
+      shape->m_colour = 1;
+      shape->m_penWidth = row.width;
+      for (bool recorded : {false, true}) {
+        const Picture full = Draw(*shape, false, recorded);
+        const Picture fast = Draw(*shape, true, recorded);
+        EXPECT_EQ(fast.result, full.result);
+        EXPECT_TRUE(fast.pixels == full.pixels) << "the picture changed";
+        const bool drew = std::any_of(full.pixels.begin(), full.pixels.end(), [](uint32_t p) { return p != RGB(255, 255, 255); });
+        EXPECT_EQ(drew, row.drawsInside);
+      }
+    }
+  }
+}
+
+TEST(PainterChains, JoinedChordsCoverThePixelsOfTheirLines) {
+  KeptDrawWords kept;
+  g_sysAttr.m_words[752] = 0;
+  g_elementFilter.SetMask(0xFFFFFFFF);
+  const int16_t one = 1;
+  struct Row {
+    const char* name;
+    int16_t type;
+    std::vector<float> points;
+    const void* second;
+    int rop;
+  } rows[] = {
+      {"a zigzag of chords below a pixel", kGeomPolyline, {11, 11, 11.05f, 11.3f, 11.1f, 11.02f, 11.16f, 11.4f, 14, 20}, nullptr, R2_COPYPEN},
+      {"a polyline leaving the view and coming back", kGeomPolyline, {12, 12, 35, 14, 20, 16, 20, 40, 15, 20}, nullptr, R2_COPYPEN},
+      {"a polyline running back over itself", kGeomPolyline, {12, 12, 25, 20, 18, 15.8f, 28, 22}, nullptr, R2_COPYPEN},
+      {"a circle the view cuts", kGeomArc, {20, 17, 9, 0, 0}, &one, R2_COPYPEN},
+      {"a small arc", kGeomArc, {15, 20, 0.8f, 10, 300}, &one, R2_COPYPEN},
+      {"a curve", kGeomSmoothCurve, {11, 12, 16, 24, 22, 11, 29, 23, 0, 0}, nullptr, R2_COPYPEN},
+      {"a polyline running back over itself, inverted", kGeomPolyline, {12, 12, 25, 20, 18, 15.8f, 28, 22}, nullptr, R2_NOT},
+      {"a curve, inverted", kGeomSmoothCurve, {11, 12, 16, 24, 22, 11, 29, 23, 0, 0}, nullptr, R2_NOTXORPEN},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::unique_ptr<CShape> shape = MakeShape(row.type, row.points, row.second);
+    auto drawn = std::make_shared<CRasterDevice>(200, 150, RGB(255, 255, 255));
+    {
+      CDC dc(drawn);
+      dc.SetROP2(row.rop);
+      CDevicePainter painter;
+      Show(painter, dc);
+      painter.DrawShape(shape.get(), kDrawNormal, nullptr);
+    }
+    // The same segments, a line each, with the pen the painter prepares.
+    auto lines = std::make_shared<CRasterDevice>(200, 150, RGB(255, 255, 255));
+    {
+      CDC sink(std::make_shared<CRasterDevice>(200, 150));
+      SegmentCatcher catcher;
+      Show(catcher, sink);
+      catcher.DrawShape(shape.get(), kDrawNormal, nullptr);
+      ASSERT_GE(catcher.segments.size(), 3u);
+      CDC dc(lines);
+      dc.SetROP2(row.rop);
+      CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
+      CPen* old = dc.SelectObject(&pen);
+      for (const auto& s : catcher.segments) {
+        dc.MoveTo(s[0], s[1]);
+        dc.LineTo(s[2], s[3]);
+      }
+      dc.SelectObject(old);
+    }
+    int differ = 0, dark = 0;
+    for (int y = 0; y < 150; ++y)
+      for (int x = 0; x < 200; ++x) {
+        differ += drawn->PixelAt(x, y) != lines->PixelAt(x, y);
+        dark += lines->PixelAt(x, y) != RGB(255, 255, 255);
+      }
+    EXPECT_EQ(differ, 0);
+    EXPECT_GT(dark, 20);
+  }
+}
+
+}  // namespace
