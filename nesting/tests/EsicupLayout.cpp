@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <random>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -104,4 +107,66 @@ PublishedBed LayPublishedBed(const Layout& layout) {
     out.pieces.push_back(out.bed->Add(o));
   }
   return out;
+}
+
+std::string InstancePath(const std::string& name) {
+  // The folder the build found, unless the environment names another.
+  const char* folder = std::getenv("VK_NESTING_DIR");
+  return std::string(folder != nullptr && folder[0] != 0 ? folder : VK_NESTING_DIR) + "/" + name + "/" + name + ".xml";
+}
+
+namespace {
+
+// A garment-like outline in the cell (x, y, w, h), counter-clockwise and closed: a
+// rectangle whose top has a V notch, with a slanted right side or an L-shaped bite.
+Outline GarmentLike(std::mt19937& random, float x, float y, float w, float h) {
+  std::uniform_real_distribution<float> unit(0, 1);
+  Outline o;
+  const int kind = static_cast<int>(random() % 3);
+  const float notchAt = x + w * (0.3f + 0.4f * unit(random)), notchDepth = h * (0.15f + 0.25f * unit(random));
+  const float slant = kind == 1 ? w * 0.3f * unit(random) : 0;
+  o.push_back({x, y});
+  o.push_back({x + w, y});
+  if (kind == 2) {  // an L: a bite out of the top right corner
+    const float bw = w * (0.25f + 0.25f * unit(random)), bh = h * (0.3f + 0.3f * unit(random));
+    o.push_back({x + w, y + h - bh});
+    o.push_back({x + w - bw, y + h - bh});
+    o.push_back({x + w - bw, y + h});
+  } else {
+    o.push_back({x + w - slant, y + h});
+  }
+  o.push_back({notchAt + w * 0.08f, y + h});
+  o.push_back({notchAt, y + h - notchDepth});
+  o.push_back({notchAt - w * 0.08f, y + h});
+  o.push_back({x, y + h});
+  o.push_back(o.front());
+  return o;
+}
+
+}  // namespace
+
+Layout InstanceLayout(const std::string& name, bool* published) {
+  const std::string path = InstancePath(name);
+  if (std::ifstream(path)) {
+    if (published != nullptr) *published = true;
+    return ReadLayout(path);
+  }
+  if (published != nullptr) *published = false;
+  std::mt19937 random(static_cast<uint32_t>(std::hash<std::string>{}(name)));
+  std::uniform_real_distribution<float> size(3, 9), gap(0.2f, 1.2f);
+  Layout layout;
+  layout.width = 40;
+  float x = 0;
+  while (layout.pieces.size() < 80) {
+    const float w = size(random);
+    float y = gap(random);
+    while (true) {
+      const float h = size(random);
+      if (y + h > layout.width) break;
+      layout.pieces.push_back(GarmentLike(random, x, y, w, h));
+      y += h + gap(random);
+    }
+    x += w + gap(random);
+  }
+  return layout;
 }

@@ -26,6 +26,16 @@ struct Layout {
 };
 Layout ReadLayout(const std::string& xmlPath);
 
+// The instance folder's file of a published instance ("shirts" ->
+// <instances>/shirts/shirts.xml); the folder is the build's, or $VK_NESTING_DIR.
+std::string InstancePath(const std::string& name);
+// The published layout of the instance when its file is beside the repository; else a
+// layout of our own in its place, so that the properties are still checked: about as
+// many garment-like pieces (notched, slanted and L-shaped outlines of 3 to 9 cm) laid
+// in columns across a 40 cm strip with gaps of 0.2 to 1.2, the same for the same name.
+// `published` says which it is.
+Layout InstanceLayout(const std::string& name, bool* published = nullptr);
+
 // The layout's pieces that lie on the strip and clear of those laid before them (the
 // published layouts are not all free of overlap), on bed 1 of a bed of the strip's
 // width, 20 longer than the layout.

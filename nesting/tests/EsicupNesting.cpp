@@ -8,9 +8,10 @@
 #include "marker/PlacedPiece.h"
 #include "nesting/NestRun.h"
 
-NestedInstance LoadInstance(const std::string& xmlPath) {
+NestedInstance LoadInstance(const std::string& xmlPath) { return LoadInstance(ReadLayout(xmlPath)); }
+
+NestedInstance LoadInstance(const Layout& layout) {
   NestedInstance n;
-  const Layout layout = ReadLayout(xmlPath);
   if (layout.pieces.empty() || !(layout.width > 0)) return n;
   const float scale = kBoardHeight / layout.width;
   n.bed = std::make_unique<TestBed>(kBoardHeight, 9000);

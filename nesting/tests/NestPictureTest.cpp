@@ -25,8 +25,10 @@ class InstanceRun : public testing::TestWithParam<const char*> {};
 
 TEST_P(InstanceRun, LaysSoundlyAndIsDrawn) {
   const std::string name = GetParam();
-  NestedInstance n = LoadInstance(std::string(VK_NESTING_DIR) + "/" + name + "/" + name + ".xml");
-  if (!n.bed) GTEST_SKIP() << "no " << name << " instance beside the repository";
+  bool published = false;
+  NestedInstance n = LoadInstance(InstanceLayout(name, &published));
+  ASSERT_TRUE(n.bed);
+  if (!published) std::printf("%s: no published instance beside the repository; pieces of our own\n", name.c_str());
 
   constexpr int kWidth = 1800, kHeight = 700;
   auto device = std::make_shared<CRasterDevice>(kWidth, kHeight);

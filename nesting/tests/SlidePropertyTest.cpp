@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <random>
 #include <string>
@@ -22,9 +23,9 @@ using namespace nesting;
 namespace {
 
 void PushAtRandom(const char* instance, uint32_t seed, int pushes) {
-  const std::string path = std::string(VK_NESTING_DIR) + "/" + instance + "/" + instance + ".xml";
-  if (!std::ifstream(path)) GTEST_SKIP() << "no instance at " << path;
-  const Layout layout = ReadLayout(path);
+  bool isPublished = false;
+  const Layout layout = InstanceLayout(instance, &isPublished);
+  if (!isPublished) std::printf("%s: no published instance beside the repository; a bed of our own\n", instance);
   ASSERT_GT(layout.pieces.size(), 20u);
   ASSERT_GT(layout.width, 0);
 
