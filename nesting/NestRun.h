@@ -37,6 +37,7 @@ struct NestRun {
   std::vector<FPoint> pocket;
   NestOutlinePool pool;
   NotchList notches;
+  int workers = 1;             // threads evaluating a valley's candidates; 1 is serial
 };
 
 // The piece's first outline as the engine works on it: a closed copy, turned
@@ -71,8 +72,9 @@ int16_t SplitIntoGroups(int key, const CPlacedPieceList& nesting, CPlacedPieceLi
 bool PrepareNestingRun(NestRun& run, int sortKey);
 
 // Lays the pieces of the layer on one bed, recording every change in the layer's
-// pending step. 0.
+// pending step. `workers` threads evaluate a valley's candidates (0: the machine's
+// hardware threads, 1: serial); the choice, and so the result, is the serial one. 0.
 int16_t RunInternalNesting(const PieceDrawParams* draw, CMarkerFile& file, int32_t bed, CMarkerLayer& layer,
-                           int sortKey);
+                           int sortKey, int workers = 0);
 
 }  // namespace nesting

@@ -24,5 +24,6 @@ constexpr float kBoardHeight = 150;
 // The instance's pieces (as the first published layout holds them) scaled to the board
 // height and set waiting beside the fabric; empty when the file cannot be read.
 NestedInstance LoadInstance(const std::string& xmlPath);
-// Runs the engine on bed 1, drawing through `draw` when given, and measures the result.
-void NestInstance(NestedInstance& instance, const PieceDrawParams* draw);
+// Runs the engine on bed 1 with `workers` (0: the hardware threads), drawing through
+// `draw` when given, and measures the result.
+void NestInstance(NestedInstance& instance, const PieceDrawParams* draw, int workers = 0);

@@ -11,6 +11,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 
 #include "marker/MarkerLayer.h"
 #include "marker/PlacedPiece.h"
@@ -101,6 +102,33 @@ TEST(NestRunShapely, PublishedInstances) {
     NestInstance(n, nullptr);
     EXPECT_GT(n.laid, 0);
     EXPECT_EQ("ok", JudgeRun(kBoardHeight, n.pieces, n.before));
+  }
+}
+
+// Every piece's bed and outline after a run of the instance with `workers`.
+std::vector<std::pair<int, Outline>> Layout(const char* name, int workers) {
+  NestedInstance n = LoadInstance(std::string(VK_NESTING_DIR) + "/" + name + "/" + name + ".xml");
+  std::vector<std::pair<int, Outline>> out;
+  if (!n.bed) return out;
+  NestInstance(n, nullptr, workers);
+  for (CPlacedPiece* p : n.pieces) out.emplace_back(p->GetBedNumber(), nesting::EngineOutline(*p));
+  return out;
+}
+
+TEST(NestRunWorkers, AnyWorkerCountAndConcurrentRunsGiveTheSerialLayout) {
+  for (const char* name : {"shirts", "dagli"}) {
+    SCOPED_TRACE(name);
+    const auto serial = Layout(name, 1);
+    if (serial.empty()) GTEST_SKIP() << "no " << name << " instance beside the repository";
+    EXPECT_EQ(serial, Layout(name, 1)) << "the same run twice";
+    EXPECT_EQ(serial, Layout(name, 3));
+    EXPECT_EQ(serial, Layout(name, 8));
+    // Four independent runs side by side, each with workers of its own.
+    std::vector<std::vector<std::pair<int, Outline>>> side(4);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) threads.emplace_back([&side, t, name] { side[t] = Layout(name, t % 2 ? 2 : 1); });
+    for (std::thread& t : threads) t.join();
+    for (const auto& s : side) EXPECT_EQ(serial, s);
   }
 }
 
