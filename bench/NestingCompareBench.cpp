@@ -124,7 +124,7 @@ void Measure(const std::vector<Demand>& demand, const std::vector<Placed>& place
   r.utilization = r.length > 0 ? area / (r.length * kBoard) : 0;
 }
 
-Result RunOurs(const std::vector<Demand>& demand, std::vector<Placed>& placed) {
+Result RunOurs(const std::vector<Demand>& demand, int workers, std::vector<Placed>& placed) {
   TestBed bed(static_cast<float>(kBoard), 9000);
   std::vector<CPlacedPiece*> pieces;
   float x = 12000;  // waiting beside the fabric
@@ -142,7 +142,7 @@ Result RunOurs(const std::vector<Demand>& demand, std::vector<Placed>& placed) {
     pieces.push_back(piece);
   }
   const auto start = std::chrono::steady_clock::now();
-  nesting::RunInternalNesting(nullptr, *bed.File(), 1, bed.Layer(), 1);
+  nesting::RunInternalNesting(nullptr, *bed.File(), 1, bed.Layer(), 1, workers);
   Result r;
   r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   for (size_t i = 0; i < pieces.size(); ++i) {
@@ -152,7 +152,7 @@ Result RunOurs(const std::vector<Demand>& demand, std::vector<Placed>& placed) {
     for (size_t k = 0; k + 1 < o.size(); ++k) p.outline.push_back(EsicupPoint{o[k].x, o[k].y});
     placed.push_back(std::move(p));
   }
-  r.nester = "ours";
+  r.nester = workers == 1 ? "ours-1" : "ours-workers";
   Measure(demand, placed, r);
   return r;
 }
@@ -233,7 +233,8 @@ Result RunNest2d(const std::vector<Demand>& demand, bool hulls, const std::vecto
 
 struct Job {
   std::string instance;
-  int kind;  // 0 ours, 1..4 libnest2d: pieces {0}, pieces orientations, hulls {0}, hulls orientations
+  int kind;  // 0 ours serial, 1..4 libnest2d: pieces {0}, pieces orientations, hulls {0}, hulls orientations,
+             // 5 ours with the hardware threads as workers
   Result result;
 };
 
@@ -269,7 +270,7 @@ int main(int argc, char** argv) {
   if (names.empty()) return 1;
   std::vector<Job> jobs;
   for (const std::string& n : names)
-    for (int k = 0; k < 5; ++k) jobs.push_back(Job{n, k, {}});
+    for (int k = 0; k < 6; ++k) jobs.push_back(Job{n, k, {}});
   // Independent runs side by side, three at a time (the machine is shared).
   std::mutex lock;
   size_t next = 0;
@@ -286,7 +287,7 @@ int main(int argc, char** argv) {
       const std::vector<Demand>& demand = demands[i];
       std::vector<double> orientations = demand.front().angles;
       std::vector<Placed> placed;
-      if (job.kind == 0) job.result = RunOurs(demand, placed);
+      if (job.kind == 0 || job.kind == 5) job.result = RunOurs(demand, job.kind == 0 ? 1 : 0, placed);
       else job.result = RunNest2d(demand, job.kind >= 3, (job.kind % 2) ? std::vector<double>{0} : orientations, placed);
       job.result.file = layouts + "/" + job.instance + "-" + job.result.nester + ".txt";
       WriteLayout(job.result.file, job.instance, job.result.nester, demand, placed, job.result);
@@ -311,12 +312,12 @@ int main(int argc, char** argv) {
       std::snprintf(placed, sizeof placed, "%d/%d", r.placed, r.demanded);
       std::printf("%-9s %-16s %9s %11.2f %8.2f %9.2f", n.c_str(), r.nester.c_str(), placed, r.length, 100 * r.utilization,
                   r.seconds);
-      if (j.kind != 0 && r.length > 0 && r.utilization > 0)
+      if (j.kind != 0 && j.kind != 5 && r.length > 0 && r.utilization > 0)
         std::printf(" %10.3f %10.3f %9.3f", ours->length / r.length, ours->utilization / r.utilization,
                     ours->seconds / r.seconds);
-      else if (j.kind != 0)
+      else if (j.kind != 0 && j.kind != 5)
         std::printf(" %10s %10s %9s", "-", "-", "-");
-      if (j.kind != 0) std::printf(" %8d", r.errors);
+      if (j.kind != 0 && j.kind != 5) std::printf(" %8d", r.errors);
       std::printf("\n");
     }
   }
