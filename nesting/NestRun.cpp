@@ -50,6 +50,21 @@ int16_t RecordPlacedCount(CMarkerFile* file, CMarkerLayer& layer, CPlacedPiece* 
 
 }  // namespace
 
+void RunOnWorkers(int workers, size_t begin, size_t end, const std::function<void(size_t)>& job) {
+  const int threads = static_cast<int>(std::min<size_t>(std::max(workers, 1), end > begin ? end - begin : 0));
+  if (threads <= 1) {
+    for (size_t j = begin; j < end; ++j) job(j);
+    return;
+  }
+  std::atomic<size_t> next{begin};
+  std::vector<std::thread> pool;
+  for (int t = 0; t < threads; ++t)
+    pool.emplace_back([&] {
+      for (size_t j; (j = next++) < end;) job(j);
+    });
+  for (std::thread& t : pool) t.join();
+}
+
 std::vector<FPoint> EngineOutline(const CPlacedPiece& piece) {
   std::vector<FPoint> o(static_cast<size_t>(std::max(piece.GetOutlineCount(), 0)));
   if (!o.empty()) piece.GetOutline(o.data());
@@ -157,16 +172,7 @@ int16_t FillValley(NestRun& run) {
       // With workers, every candidate is evaluated up front on its own copies (the
       // evaluation reads the run and changes nothing of it); the serial scan below then
       // chooses from the results exactly as it chooses from evaluations made in turn.
-      const int threads = std::min<int>(run.workers, static_cast<int>(candidates.size()));
-      if (threads > 1) {
-        std::atomic<size_t> next{0};
-        std::vector<std::thread> pool;
-        for (int t = 0; t < threads; ++t)
-          pool.emplace_back([&] {
-            for (size_t j; (j = next++) < candidates.size();) evaluate(candidates[j]);
-          });
-        for (std::thread& t : pool) t.join();
-      }
+      if (run.workers > 1) RunOnWorkers(run.workers, 0, candidates.size(), [&](size_t j) { evaluate(candidates[j]); });
       for (Candidate& c : candidates) {
         if (chosen && considered && (std::fabs(c.w - lastW) > 0.1f || std::fabs(c.h - lastH) > 1.0f)) {
           stop = true;
