@@ -1,8 +1,8 @@
 // The internal nesting engine on the published strip-packing instances, each scaled so
 // that its board height is a 150 cm fabric: wall time of a whole run, with the pieces
 // laid of those demanded, the used strip length and the utilization (the laid pieces'
-// area over the used length times 150) as counters. No peer nester is installed on the
-// build machines, so the figures stand alone.
+// area over the used length times 150) as counters. The comparison with a peer nester
+// is nesting_bench's.
 #include <benchmark/benchmark.h>
 
 #include <string>

@@ -203,17 +203,28 @@ int16_t FillHoles(NestRun& run) {
     const int anchorCount = FindHoleAnchors(0, points, anchors, targets);
     std::vector<std::pair<int32_t, int32_t>> tried;
 
-    CPlacedPiece* laid = nullptr;
-    FPoint where{};
-    for (int i = start; i >= 0 && !laid; --i) {
+    // The pieces that may go into the hole, in the serial order. Their tries at each
+    // anchor read only the hole and the piece, so workers make them ahead on copies, a
+    // batch at a time; the first that fits, in that order, is laid as the serial scan
+    // would lay it.
+    struct Candidate {
+      CPlacedPiece* piece;
+      std::pair<int32_t, int32_t> key;
+      bool evaluated = false;
+      bool fits[2] = {false, false};
+      FPoint at[2] = {};
+    };
+    std::vector<Candidate> candidates;
+    for (int i = start; i >= 0; --i) {
       CPlacedPiece* p = run.nesting.GetAt(i);
       if (!p) continue;
       float w, h, a;
       p->GetExtent(&w, &h, &a);
       if (h > hole[1] || a > hole[2]) continue;
-      const std::pair<int32_t, int32_t> key{p->GetPieceNumber(), p->GetSizeNumber()};
-      if (std::find(tried.begin(), tried.end(), key) != tried.end()) continue;
-      const std::vector<FPoint> outline = EngineOutline(*p);
+      candidates.push_back(Candidate{p, {p->GetPieceNumber(), p->GetSizeNumber()}});
+    }
+    const auto evaluate = [&](Candidate& c) {
+      const std::vector<FPoint> outline = EngineOutline(*c.piece);
       for (int k = 0; k < anchorCount; ++k) {
         LineEquation line{};
         if (CalcLineEquation(anchors[k], targets[k], &line) != 0) continue;
@@ -226,13 +237,32 @@ int16_t FillHoles(NestRun& run) {
         if (SlideIntoPocket(1, 0, work, box, points, holeBox, from, targets[k], &position, run.frame)) continue;
         OutlineBox(work, box);
         if (TestOutlineFits(0, work, box, points, holeBox, run.frame)) continue;
-        const FPoint at{(box[0] + box[2]) / 2, (box[1] + box[3]) / 2};
-        if (!ClearOnBed(run, *p, at)) continue;
-        laid = p;
-        where = at;
+        c.fits[k] = true;
+        c.at[k] = FPoint{(box[0] + box[2]) / 2, (box[1] + box[3]) / 2};
+      }
+      c.evaluated = true;
+    };
+
+    CPlacedPiece* laid = nullptr;
+    FPoint where{};
+    for (size_t i = 0; i < candidates.size() && !laid; ++i) {
+      Candidate& c = candidates[i];
+      if (std::find(tried.begin(), tried.end(), c.key) != tried.end()) continue;
+      if (!c.evaluated) {
+        if (run.workers > 1) {
+          const size_t end = std::min(candidates.size(), i + static_cast<size_t>(run.workers));
+          RunOnWorkers(run.workers, i, end, [&](size_t j) { evaluate(candidates[j]); });
+        } else {
+          evaluate(c);
+        }
+      }
+      for (int k = 0; k < anchorCount; ++k) {
+        if (!c.fits[k] || !ClearOnBed(run, *c.piece, c.at[k])) continue;
+        laid = c.piece;
+        where = c.at[k];
         break;
       }
-      if (!laid) tried.push_back(key);
+      if (!laid) tried.push_back(c.key);
     }
     if (!laid) {
       index = record;

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <atomic>
 #include <memory>
+#include <thread>
 
 #include "base/GeomKernel.h"
 #include "devices/MarkerDrawing.h"
@@ -47,6 +49,21 @@ int16_t RecordPlacedCount(CMarkerFile* file, CMarkerLayer& layer, CPlacedPiece* 
 }
 
 }  // namespace
+
+void RunOnWorkers(int workers, size_t begin, size_t end, const std::function<void(size_t)>& job) {
+  const int threads = static_cast<int>(std::min<size_t>(std::max(workers, 1), end > begin ? end - begin : 0));
+  if (threads <= 1) {
+    for (size_t j = begin; j < end; ++j) job(j);
+    return;
+  }
+  std::atomic<size_t> next{begin};
+  std::vector<std::thread> pool;
+  for (int t = 0; t < threads; ++t)
+    pool.emplace_back([&] {
+      for (size_t j; (j = next++) < end;) job(j);
+    });
+  for (std::thread& t : pool) t.join();
+}
 
 std::vector<FPoint> EngineOutline(const CPlacedPiece& piece) {
   std::vector<FPoint> o(static_cast<size_t>(std::max(piece.GetOutlineCount(), 0)));
@@ -121,20 +138,27 @@ int16_t FillValley(NestRun& run) {
     bool considered = false;
     float lastW = 0, lastH = 0;
     for (CPlacedPieceList& group : run.groups) {
-      for (int i = 0; i < group.GetCount() && !stop; ++i) {
+      // The group's candidates in scan order: those the valley's height lets through.
+      struct Candidate {
+        CPlacedPiece* piece;
+        float w, h;
+        bool evaluated = false;
+        int16_t result = 1;
+        float score = 0;
+        FPoint at{};
+      };
+      std::vector<Candidate> candidates;
+      for (int i = 0; i < group.GetCount(); ++i) {
         CPlacedPiece* p = group.GetAt(i);
         if (!p) continue;
         float w, h, a;
         p->GetExtent(&w, &h, &a);
         const float fill = w > 0 && h > 0 ? a / (w * h) : 1.0f;
         if (0.9f * h * fill > height) continue;
-        if (chosen && considered && (std::fabs(w - lastW) > 0.1f || std::fabs(h - lastH) > 1.0f)) {
-          stop = true;
-          break;
-        }
-        considered = true;
-        lastW = w, lastH = h;
-        std::vector<FPoint> outline = EngineOutline(*p);
+        candidates.push_back(Candidate{p, w, h});
+      }
+      const auto evaluate = [&](Candidate& c) {
+        std::vector<FPoint> outline = EngineOutline(*c.piece);
         float box[4];
         OutlineBox(outline, box);
         if (v.mirror) {
@@ -142,14 +166,26 @@ int16_t FillValley(NestRun& run) {
           for (FPoint& q : outline) q.y = 2 * cy - q.y;
           std::reverse(outline.begin(), outline.end());
         }
-        float score = 0;
-        FPoint at{};
-        if (EvaluateCandidate(2, v.mirror, run.free, anchor, run.pocket, outline, box, &score, &at, run.frame) == 0 &&
-            score < best - 0.01f) {
-          const FPoint real{at.x, v.mirror ? width - at.y : at.y};
-          if (ClearOnBed(run, *p, real)) {
-            best = score;
-            chosen = p;
+        c.result = EvaluateCandidate(2, v.mirror, run.free, anchor, run.pocket, outline, box, &c.score, &c.at, run.frame);
+        c.evaluated = true;
+      };
+      // With workers, every candidate is evaluated up front on its own copies (the
+      // evaluation reads the run and changes nothing of it); the serial scan below then
+      // chooses from the results exactly as it chooses from evaluations made in turn.
+      if (run.workers > 1) RunOnWorkers(run.workers, 0, candidates.size(), [&](size_t j) { evaluate(candidates[j]); });
+      for (Candidate& c : candidates) {
+        if (chosen && considered && (std::fabs(c.w - lastW) > 0.1f || std::fabs(c.h - lastH) > 1.0f)) {
+          stop = true;
+          break;
+        }
+        considered = true;
+        lastW = c.w, lastH = c.h;
+        if (!c.evaluated) evaluate(c);
+        if (c.result == 0 && c.score < best - 0.01f) {
+          const FPoint real{c.at.x, v.mirror ? width - c.at.y : c.at.y};
+          if (ClearOnBed(run, *c.piece, real)) {
+            best = c.score;
+            chosen = c.piece;
             chosenAt = real;
           }
         }
@@ -258,9 +294,10 @@ bool PrepareNestingRun(NestRun& run, int sortKey) {
 }
 
 int16_t RunInternalNesting(const PieceDrawParams* draw, CMarkerFile& file, int32_t bed, CMarkerLayer& layer,
-                           int sortKey) {
+                           int sortKey, int workers) {
   if (layer.GetPieceCount() == 0) return 0;
   NestRun run;
+  run.workers = workers > 0 ? workers : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
   run.draw = draw;
   run.file = &file;
   run.layer = &layer;

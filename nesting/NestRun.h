@@ -5,6 +5,7 @@
 // along the fabric from 0 to the far end 10000, y across it from 0 to W.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "base/FPoint.h"
@@ -37,7 +38,12 @@ struct NestRun {
   std::vector<FPoint> pocket;
   NestOutlinePool pool;
   NotchList notches;
+  int workers = 1;             // threads evaluating a valley's candidates and a hole's pieces; 1 is serial
 };
+
+// Calls job(i) for i in [begin, end) on up to `workers` threads (on this one when 1),
+// returning when all are done. The jobs must write only what is their own.
+void RunOnWorkers(int workers, size_t begin, size_t end, const std::function<void(size_t)>& job);
 
 // The piece's first outline as the engine works on it: a closed copy, turned
 // counter-clockwise when stored the other way round.
@@ -71,8 +77,9 @@ int16_t SplitIntoGroups(int key, const CPlacedPieceList& nesting, CPlacedPieceLi
 bool PrepareNestingRun(NestRun& run, int sortKey);
 
 // Lays the pieces of the layer on one bed, recording every change in the layer's
-// pending step. 0.
+// pending step. `workers` threads evaluate a valley's candidates and a hole's pieces (0: the machine's
+// hardware threads, 1: serial); the choice, and so the result, is the serial one. 0.
 int16_t RunInternalNesting(const PieceDrawParams* draw, CMarkerFile& file, int32_t bed, CMarkerLayer& layer,
-                           int sortKey);
+                           int sortKey, int workers = 0);
 
 }  // namespace nesting

@@ -32,9 +32,9 @@ NestedInstance LoadInstance(const Layout& layout) {
   return n;
 }
 
-void NestInstance(NestedInstance& n, const PieceDrawParams* draw) {
+void NestInstance(NestedInstance& n, const PieceDrawParams* draw, int workers) {
   n.bed->Layer().CancelPending();
-  nesting::RunInternalNesting(draw, *n.bed->File(), 1, n.bed->Layer(), 1);
+  nesting::RunInternalNesting(draw, *n.bed->File(), 1, n.bed->Layer(), 1, workers);
   n.laid = 0;
   n.usedLength = 0;
   double area = 0;

@@ -26,5 +26,6 @@ constexpr float kBoardHeight = 150;
 NestedInstance LoadInstance(const std::string& xmlPath);
 // The same from a layout in hand.
 NestedInstance LoadInstance(const Layout& layout);
-// Runs the engine on bed 1, drawing through `draw` when given, and measures the result.
-void NestInstance(NestedInstance& instance, const PieceDrawParams* draw);
+// Runs the engine on bed 1 with `workers` (0: the hardware threads), drawing through
+// `draw` when given, and measures the result.
+void NestInstance(NestedInstance& instance, const PieceDrawParams* draw, int workers = 0);
