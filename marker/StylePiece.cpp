@@ -88,11 +88,11 @@ void CStylePiece::SetLayerRegionBox(int layer, const float box[4]) {
   if (InLayerRange(layer)) std::copy(box, box + 4, m_regionBox[layer - 1]);
 }
 
-float CStylePiece::GetLayerValue(int layer) const {
+float CStylePiece::GetLayerAngle(int layer) const {
   return InLayerRange(layer) ? m_layerValue[layer - 1] : 0.0f;
 }
 
-void CStylePiece::SetLayerValue(int layer, float value) {
+void CStylePiece::SetLayerAngle(int layer, float value) {
   if (InLayerRange(layer)) m_layerValue[layer - 1] = value;
 }
 

@@ -69,8 +69,9 @@ class CStylePiece : public CShapeGroup {
   void ClearLayerCounts();  // placed counts of every layer 0
   void GetLayerRegionBox(int layer, float out[4]) const;  // zeros outside
   void SetLayerRegionBox(int layer, const float box[4]);
-  float GetLayerValue(int layer) const;  // 0 outside
-  void SetLayerValue(int layer, float value);
+  // Degrees by which the piece lies turned in that layer; 0 outside.
+  float GetLayerAngle(int layer) const;
+  void SetLayerAngle(int layer, float value);
   // As CShrinkage::Get / Set; nothing when the layer is outside or a pointer missing.
   int GetLayerShrinkage(int layer, int32_t* mode, float* first, float* second) const;
   void SetLayerShrinkage(int layer, int32_t mode, const float* first, const float* second);
