@@ -134,7 +134,7 @@ BOOL CMultiSelTreeCtrl::SelectItem(HTREEITEM item) {
 }
 
 HTREEITEM CMultiSelTreeCtrl::GetFirstSelectedItem() const {
-  for (HTREEITEM item = GetFirstVisibleItem(); item != nullptr; item = GetNextVisibleItem(item))
+  for (HTREEITEM item = GetRootItem(); item != nullptr; item = GetNextVisibleItem(item))
     if (IsSelected(item)) return item;
   return nullptr;
 }
@@ -157,7 +157,7 @@ void CMultiSelTreeCtrl::GetSelectedList(std::vector<HTREEITEM>& list) const {
 }
 
 void CMultiSelTreeCtrl::SelectAllExcept(BOOL select, HTREEITEM except) {
-  for (HTREEITEM item = GetFirstVisibleItem(); item != nullptr; item = GetNextVisibleItem(item)) {
+  for (HTREEITEM item = GetRootItem(); item != nullptr; item = GetNextVisibleItem(item)) {
     if (item == except) continue;
     if ((IsSelected(item) != 0) != (select != 0)) SetItemState(item, select ? TVIS_SELECTED : 0, TVIS_SELECTED);
   }
@@ -169,7 +169,7 @@ BOOL CMultiSelTreeCtrl::SelectRange(HTREEITEM from, HTREEITEM to, BOOL deselectO
   if (from == nullptr || to == nullptr) return FALSE;
   bool inside = false;
   HTREEITEM last = nullptr;
-  for (HTREEITEM item = GetFirstVisibleItem(); item != nullptr; item = GetNextVisibleItem(item)) {
+  for (HTREEITEM item = GetRootItem(); item != nullptr; item = GetNextVisibleItem(item)) {
     if (!inside && (item == from || item == to)) {
       inside = true;
       last = item == from ? to : from;
@@ -314,8 +314,14 @@ void CMultiSelTreeCtrl::TrackBand(BOOL left, UINT flags, CPoint point) {
   if (keep) GetSelectedList(remembered);
   CRect client;
   GetClientRect(&client);
-  // The tree draws from its top without scrolling, so the start point needs no
-  // correction for scroll positions.
+  // The start is kept apart from scrolling: x in pixels from the content's left,
+  // y in rows of one item's height from its top.
+  int itemHeight = 1;
+  if (HTREEITEM first = GetRootItem()) {
+    CRect row;
+    if (GetItemRect(first, &row, FALSE) && row.Height() > 0) itemHeight = row.Height();
+  }
+  const CPoint anchor(point.x + GetScrollPos(SB_HORZ), point.y + GetScrollPos(SB_VERT) * itemHeight);
   const CPoint start = point;
   SetTimer(kBandTimer, kBandTimerMs);
   bool started = false;
@@ -357,7 +363,13 @@ void CMultiSelTreeCtrl::TrackBand(BOOL left, UINT flags, CPoint point) {
         if (dc != nullptr) dc->DrawFocusRect(&band);
       }
       if (dc != nullptr) dc->DrawFocusRect(&band);
-      band = CRect(std::min(start.x, at.x), std::min(start.y, at.y), std::max(start.x, at.x), std::max(start.y, at.y));
+      if (at.y < client.top) SendMessage(WM_VSCROLL, SB_LINEUP, 0);
+      else if (at.y >= client.bottom) SendMessage(WM_VSCROLL, SB_LINEDOWN, 0);
+      if (at.x < client.left) SendMessage(WM_HSCROLL, SB_LINELEFT, 0);
+      else if (at.x >= client.right) SendMessage(WM_HSCROLL, SB_LINERIGHT, 0);
+      UpdateWindow();
+      const CPoint from(anchor.x - GetScrollPos(SB_HORZ), anchor.y - GetScrollPos(SB_VERT) * itemHeight);
+      band = CRect(std::min(from.x, at.x), std::min(from.y, at.y), std::max(from.x, at.x), std::max(from.y, at.y));
       UpdateBand(band, flags, remembered);
       if (dc != nullptr) dc->DrawFocusRect(&band);
       continue;
@@ -379,7 +391,7 @@ void CMultiSelTreeCtrl::TrackBand(BOOL left, UINT flags, CPoint point) {
 }
 
 void CMultiSelTreeCtrl::UpdateBand(const CRect& band, UINT flags, std::vector<HTREEITEM>& remembered) {
-  for (HTREEITEM item = GetFirstVisibleItem(); item != nullptr; item = GetNextVisibleItem(item)) {
+  for (HTREEITEM item = GetRootItem(); item != nullptr; item = GetNextVisibleItem(item)) {
     CRect row;
     if (!GetItemRect(item, &row, FALSE)) continue;
     auto kept = std::find(remembered.begin(), remembered.end(), item);

@@ -41,7 +41,6 @@ class CMultiSelTreeCtrl : public CTreeCtrl {
   BOOL SelectRange(HTREEITEM from, HTREEITEM to, BOOL deselectOthers);
   LRESULT NotifyParent(UINT code, HTREEITEM item, BOOL selected);
 
-  HTREEITEM GetFirstVisibleItem() const { return GetNextItem(nullptr, TVGN_FIRSTVISIBLE); }
   HTREEITEM GetNextVisibleItem(HTREEITEM item) const { return GetNextItem(item, TVGN_NEXTVISIBLE); }
   HTREEITEM GetPrevVisibleItem(HTREEITEM item) const { return GetNextItem(item, TVGN_PREVIOUSVISIBLE); }
   HTREEITEM HitTest(CPoint point, UINT* flags) const;

@@ -138,6 +138,65 @@ TEST_F(TreeViewExTest, ABandSelectsTheRowsItCrossesAndEscapeClearsAll) {
   EXPECT_EQ(Selected(), (std::vector<HTREEITEM>{as[0]}));
 }
 
+TEST_F(TreeViewExTest, ABandDraggedPastTheBottomScrollsAndKeepsItsStartRow) {
+  CMultiSelTreeCtrl& tree = view->GetTreeCtrl();
+  CRect row;
+  ASSERT_TRUE(tree.GetItemRect(a, &row, FALSE));
+  // Three rows fit; seven are shown.
+  view->SetWindowPos(nullptr, 0, 0, 400, 2 + 3 * row.Height() + 2, SWP_NOZORDER | SWP_NOMOVE);
+  EXPECT_EQ(tree.GetScrollPos(SB_VERT), 0);
+  const int x = 300;
+  const CPoint start(x, LabelPoint(as[0]).y);
+  CRect client;
+  view->GetClientRect(&client);
+  // Each move below the window scrolls one line; the band keeps a1 as its start.
+  for (int i = 0; i < 3; ++i)
+    ::PostMessage(view->m_hWnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x - 10, client.bottom + 5));
+  ::PostMessage(view->m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(x - 10, client.bottom + 5));
+  view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(start.x, start.y));
+  EXPECT_EQ(tree.GetScrollPos(SB_VERT), 3);
+  EXPECT_EQ(Selected(), (std::vector<HTREEITEM>{as[0], as[1], as[2], b, bs[0], bs[1]}));
+  // Scrolled back to the top by a band moving above the window, from b1's row.
+  ASSERT_TRUE(tree.GetItemRect(bs[0], &row, FALSE));
+  const int from = row.CenterPoint().y;
+  for (int i = 0; i < 4; ++i) ::PostMessage(view->m_hWnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x - 10, -5));
+  ::PostMessage(view->m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(x - 10, -5));
+  view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, from));
+  EXPECT_EQ(tree.GetScrollPos(SB_VERT), 0);
+  EXPECT_EQ(Selected(), (std::vector<HTREEITEM>{a, as[0], as[1], as[2], b, bs[0]}));
+}
+
+TEST_F(TreeViewExTest, TheScrolledTreeHitsShowsAndWalksItsRows) {
+  CMultiSelTreeCtrl& tree = view->GetTreeCtrl();
+  CRect row;
+  ASSERT_TRUE(tree.GetItemRect(a, &row, FALSE));
+  view->SetWindowPos(nullptr, 0, 0, 400, 2 + 2 * row.Height() + 2, SWP_NOZORDER | SWP_NOMOVE);
+  // The caret brought into view, then the wheel and the scroll messages.
+  ASSERT_TRUE(tree.SelectItem(bs[1]));
+  EXPECT_EQ(tree.GetScrollPos(SB_VERT), 5);
+  EXPECT_EQ(tree.GetNextItem(nullptr, TVGN_FIRSTVISIBLE), bs[0]);
+  view->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, 120), 0);
+  EXPECT_EQ(tree.GetScrollPos(SB_VERT), 2);
+  view->SendMessage(WM_VSCROLL, SB_BOTTOM, 0);
+  EXPECT_EQ(tree.GetScrollPos(SB_VERT), 5);
+  view->SendMessage(WM_VSCROLL, SB_LINEDOWN, 0);
+  EXPECT_EQ(tree.GetScrollPos(SB_VERT), 5);
+  view->SendMessage(WM_VSCROLL, SB_TOP, 0);
+  view->SendMessage(WM_VSCROLL, SB_LINEDOWN, 0);
+  EXPECT_EQ(tree.GetScrollPos(SB_VERT), 1);
+  // The window begins at a1 now; A lies above it.
+  UINT flags = 0;
+  EXPECT_EQ(tree.HitTest(LabelPoint(as[1]), &flags), as[1]);
+  ASSERT_TRUE(tree.GetItemRect(a, &row, FALSE));
+  EXPECT_LE(row.bottom, 2);
+  // The walks still start at the first item.
+  tree.SelectAll(TRUE);
+  EXPECT_EQ(Selected().size(), 7u);
+  // Nothing to scroll sideways while every label fits.
+  view->SendMessage(WM_HSCROLL, SB_LINERIGHT, 0);
+  EXPECT_EQ(tree.GetScrollPos(SB_HORZ), 0);
+}
+
 TEST_F(TreeViewExTest, TheSelectedWalkPassesOverCollapsedBranchesAndARefusalKeepsTheState) {
   CMultiSelTreeCtrl& tree = view->GetTreeCtrl();
   tree.SelectRange(bs[1], as[0], TRUE);  // either end first: a1 to b2

@@ -584,7 +584,7 @@ class CTreeViewControl : public CControl {
         for (size_t i = 0; i < rows.size(); ++i) {
           if (rows[i].first != n) continue;
           *r = wp ? LabelRect(rows, i) : CRect(0, RowTop(i), Client().right, RowTop(i) + RowHeight());
-          return TRUE;
+          return TRUE;  // rows scrolled out of the window answer their place outside it
         }
         return FALSE;
       }
@@ -612,7 +612,12 @@ class CTreeViewControl : public CControl {
             if (wp == TVGN_PREVIOUS && it != sib.begin()) r = *(it - 1);
             break;
           }
-          case TVGN_FIRSTVISIBLE: r = m_root.kids.empty() ? nullptr : m_root.kids.front(); break;
+          case TVGN_FIRSTVISIBLE: {  // the first row the window shows
+            auto rows = Visible();
+            ClampScroll(rows);
+            if (m_top < static_cast<int>(rows.size())) r = rows[static_cast<size_t>(m_top)].first;
+            break;
+          }
           case TVGN_NEXTVISIBLE:
           case TVGN_PREVIOUSVISIBLE: {
             if (!n) break;
@@ -671,6 +676,44 @@ class CTreeViewControl : public CControl {
         Redraw();
         return reinterpret_cast<LRESULT>(old);
       }
+      case TVM_ENSUREVISIBLE: {
+        Node* n = NodeOf(reinterpret_cast<HTREEITEM>(lp));
+        if (!n) return FALSE;
+        for (Node* p = n->parent; p && p != &m_root; p = p->parent) p->expanded = true;
+        ScrollIntoView(n);
+        return TRUE;
+      }
+      case TVM_GETSCROLLPOS: return wp == SB_VERT ? m_top : m_left;
+      case WM_VSCROLL:
+      case WM_HSCROLL: {
+        auto rows = Visible();
+        const bool vertical = msg == WM_VSCROLL;
+        const int page = vertical ? std::max(1, PageRows()) : std::max(kScrollColumn, Client().Width());
+        const int line = vertical ? 1 : kScrollColumn;
+        int& pos = vertical ? m_top : m_left;
+        const int was = pos;
+        switch (LOWORD(wp)) {
+          case SB_LINEUP: pos -= line; break;
+          case SB_LINEDOWN: pos += line; break;
+          case SB_PAGEUP: pos -= page; break;
+          case SB_PAGEDOWN: pos += page; break;
+          case SB_THUMBPOSITION:
+          case SB_THUMBTRACK: pos = static_cast<short>(HIWORD(wp)); break;
+          case SB_TOP: pos = 0; break;
+          case SB_BOTTOM: pos = vertical ? static_cast<int>(rows.size()) : ContentWidth(rows); break;
+          default: break;
+        }
+        ClampScroll(rows);
+        if (pos != was) Redraw();
+        return 0;
+      }
+      case WM_MOUSEWHEEL: {
+        const int was = m_top;
+        m_top += static_cast<short>(HIWORD(wp)) > 0 ? -3 : 3;
+        ClampScroll(Visible());
+        if (m_top != was) Redraw();
+        return 0;
+      }
       case TVM_HITTEST: {
         auto* info = reinterpret_cast<TVHITTESTINFO*>(lp);
         if (!info) return 0;
@@ -703,10 +746,10 @@ class CTreeViewControl : public CControl {
         SetFocus(m_hwnd);
         auto rows = Visible();
         CPoint p(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
-        int at = (p.y - 2) / RowHeight();
-        if (p.y < 2 || at < 0 || at >= static_cast<int>(rows.size())) return 0;
+        int at = p.y < 2 ? -1 : RowAt(p.y);
+        if (at < 0 || at >= static_cast<int>(rows.size())) return 0;
         Node* n = rows[static_cast<size_t>(at)].first;
-        int indent = rows[static_cast<size_t>(at)].second * 16;
+        int indent = Indent(rows, static_cast<size_t>(at));
         if (msg == WM_LBUTTONDBLCLK || (p.x >= indent && p.x < indent + 16 && !n->kids.empty())) {
           NMHDR nm{};
           // A handled double click (nonzero) neither expands nor collapses.
@@ -755,11 +798,13 @@ class CTreeViewControl : public CControl {
     dc.FillSolidRect(&client, GetSysColor(COLOR_WINDOW));
     dc.SetBkMode(TRANSPARENT);
     auto rows = Visible();
+    ClampScroll(rows);
     bool buttons = (Style() & TVS_HASBUTTONS) != 0;
-    for (size_t i = 0; i < rows.size(); ++i) {
+    for (size_t i = static_cast<size_t>(m_top); i < rows.size(); ++i) {
       Node* n = rows[i].first;
       int y = RowTop(i);
-      int x = rows[i].second * 16;
+      if (y >= client.bottom) break;
+      int x = Indent(rows, i);
       if (buttons && !n->kids.empty()) {
         CRect box(x + 4, y + RowHeight() / 2 - 4, x + 13, y + RowHeight() / 2 + 5);
         dc.FillSolidRect(&box, GetSysColor(COLOR_WINDOW));
@@ -806,9 +851,37 @@ class CTreeViewControl : public CControl {
   }
 
  private:
-  int RowTop(size_t row) const { return 2 + static_cast<int>(row) * RowHeight(); }
+  // Scrolling: m_top counts rows, m_left pixels, as the window's scroll positions.
+  static constexpr int kScrollColumn = 8;
+  int RowTop(size_t row) const { return 2 + (static_cast<int>(row) - m_top) * RowHeight(); }
+  // The row under a client y (it may lie outside the rows).
+  int RowAt(int y) const { return y < 2 ? m_top - 1 - (1 - y) / RowHeight() : (y - 2) / RowHeight() + m_top; }
+  int Indent(const std::vector<std::pair<Node*, int>>& rows, size_t i) const { return rows[i].second * 16 - m_left; }
+  int PageRows() const { return std::max(0, (Client().Height() - 2) / RowHeight()); }
+  int ContentWidth(const std::vector<std::pair<Node*, int>>& rows) const {
+    int right = 0;
+    for (size_t i = 0; i < rows.size(); ++i) right = std::max(right, LabelRect(rows, i).right + m_left);
+    return right;
+  }
+  void ClampScroll(const std::vector<std::pair<Node*, int>>& rows) {
+    m_top = std::clamp(m_top, 0, std::max(0, static_cast<int>(rows.size()) - std::max(1, PageRows())));
+    m_left = std::clamp(m_left, 0, std::max(0, ContentWidth(rows) - Client().Width()));
+  }
+  void ScrollIntoView(Node* n) {
+    auto rows = Visible();
+    for (size_t i = 0; i < rows.size(); ++i) {
+      if (rows[i].first != n) continue;
+      const int row = static_cast<int>(i);
+      const int page = std::max(1, PageRows());
+      if (row < m_top) m_top = row;
+      if (row >= m_top + page) m_top = row - page + 1;
+      ClampScroll(rows);
+      Redraw();
+      return;
+    }
+  }
   CRect LabelRect(const std::vector<std::pair<Node*, int>>& rows, size_t i) const {
-    int x = rows[i].second * 16 + LabelOffset();
+    int x = Indent(rows, i) + LabelOffset();
     int y = RowTop(i);
     return CRect(x, y, x + 4 + TextWidth(rows[i].first->text), y + RowHeight());
   }
@@ -821,11 +894,11 @@ class CTreeViewControl : public CControl {
     if (pt.y >= client.bottom) where |= TVHT_BELOW;
     if (where) return where;
     auto rows = Visible();
-    int at = pt.y < 2 ? -1 : (pt.y - 2) / RowHeight();
+    int at = pt.y < 2 ? -1 : RowAt(pt.y);
     if (at < 0 || at >= static_cast<int>(rows.size())) return TVHT_NOWHERE;
     Node* n = rows[static_cast<size_t>(at)].first;
     *item = reinterpret_cast<HTREEITEM>(n);
-    int indent = rows[static_cast<size_t>(at)].second * 16;
+    int indent = Indent(rows, static_cast<size_t>(at));
     CRect label = LabelRect(rows, static_cast<size_t>(at));
     if (pt.x < indent) return TVHT_ONITEMINDENT;
     if (pt.x < indent + 16) return n->kids.empty() ? TVHT_ONITEMINDENT : TVHT_ONITEMBUTTON;
@@ -924,6 +997,7 @@ class CTreeViewControl : public CControl {
     m_sel = n;
     if (n) n->state |= TVIS_SELECTED;
     for (Node* p = n ? n->parent : nullptr; p && p != &m_root; p = p->parent) p->expanded = true;
+    if (n) ScrollIntoView(n);
     Redraw();
     NMTREEVIEW done = nm;
     done.itemNew = ItemOf(n);
@@ -945,6 +1019,8 @@ class CTreeViewControl : public CControl {
   HWND m_edit = nullptr;
   CImageList* m_images = nullptr;
   std::map<Node*, std::unique_ptr<Node>> m_nodes;
+  int m_top = 0;
+  int m_left = 0;
 };
 
 LRESULT TreeEditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {

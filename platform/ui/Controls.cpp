@@ -1,4 +1,5 @@
 #include "platform/ui/Controls.h"
+#include "platform/ui/TreeDefs.h"
 
 #include <cstring>
 #include <string>
@@ -184,6 +185,14 @@ UINT CTreeCtrl::GetItemState(HTREEITEM item, UINT mask) const {
   it.hItem = item;
   ::SendMessage(m_hWnd, TVM_GETITEM, 0, reinterpret_cast<LPARAM>(&it));
   return it.state & mask;
+}
+
+int CTreeCtrl::GetScrollPos(int bar) const {
+  return static_cast<int>(::SendMessage(m_hWnd, TVM_GETSCROLLPOS, static_cast<WPARAM>(bar), 0));
+}
+
+BOOL CTreeCtrl::EnsureVisible(HTREEITEM item) {
+  return static_cast<BOOL>(SendMessage(TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(item)));
 }
 
 BOOL CToolTipCtrl::Create(CWnd* parent, DWORD style) {

@@ -294,6 +294,9 @@ class CTreeCtrl : public CWnd {
   std::uintptr_t GetItemData(HTREEITEM item) const;
   UINT GetItemState(HTREEITEM item, UINT mask) const;
   UINT GetCount() const { return static_cast<UINT>(::SendMessage(m_hWnd, TVM_GETCOUNT, 0, 0)); }
+  // SB_HORZ in pixels, SB_VERT in rows (TreeDefs.h).
+  int GetScrollPos(int bar) const;
+  BOOL EnsureVisible(HTREEITEM item);
 };
 
 class CToolTipCtrl : public CWnd {

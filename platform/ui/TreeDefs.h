@@ -26,6 +26,12 @@ inline constexpr UINT TVM_SETIMAGELIST = 0x1109;   // lParam: CImageList*, or nu
 inline constexpr UINT TVM_EDITLABEL = 0x110E;      // lParam: the item; answers the edit's window
 inline constexpr UINT TVM_GETEDITCONTROL = 0x110F;
 inline constexpr UINT TVM_HITTEST = 0x1111;        // lParam: TVHITTESTINFO*
+inline constexpr UINT TVM_ENSUREVISIBLE = 0x1114;  // lParam: the item; parents expanded, rows scrolled
+// The tree's scroll positions (wParam SB_HORZ: pixels, SB_VERT: rows), which the
+// window's own scroll bars hold where the system draws them.
+inline constexpr UINT TVM_GETSCROLLPOS = 0x11F0;
+inline constexpr int SB_HORZ = 0;
+inline constexpr int SB_VERT = 1;
 inline constexpr UINT TVM_SORTCHILDRENCB = 0x1115; // lParam: TVSORTCB*
 inline constexpr UINT TVM_ENDEDITLABELNOW = 0x1116; // wParam: nonzero cancels
 
