@@ -31,6 +31,7 @@
 #include "pattern/PatternHandle.h"
 #include "pattern/Shape.h"
 #include "testkit/CommandDriver.h"
+#include "tools/draw/Regions.h"
 #include "testkit/HistoryBytes.h"
 #include "testkit/ImageBytes.h"
 #include "testkit/PatternSamples.h"
@@ -265,6 +266,77 @@ TEST_F(FillShrinkCommandsTest, APieceFillChangesTheSettingsOnlyFromItsRecord) {
   ASSERT_TRUE(red.Write(10220));
   EXPECT_EQ(C().ExecuteGroup(1, 1, 19, refs), 2);
   for (int32_t piece : pieces) EXPECT_EQ(colour(piece), 0xFF0000) << piece;
+}
+
+// The region chained for the fill in the size shown is the draw tool's: its numbers
+// in chain order, its outline's points and the reference point, the outline's first.
+// A piece fill chains the fill's boundary again there; when it no longer closes, the
+// fill is picked again and nothing changes.
+TEST_F(FillShrinkCommandsTest, TheFillsRegionIsChainedInTheSizeShownAndAPieceFillOverABrokenOneAsksAgain) {
+  Square();
+  FillSquareThroughSteps();
+  std::vector<int32_t> numbers;
+  for (int i = 0; i < g_drawTool.m_numbers.GetSize(); ++i) numbers.push_back(g_drawTool.m_numbers.GetAt(i));
+  std::sort(numbers.begin(), numbers.end());
+  EXPECT_EQ(numbers, (std::vector<int32_t>{1, 2, 3, 4}));
+  ASSERT_GE(g_drawTool.m_points.GetSize(), 4);
+  for (int i = 0; i < g_drawTool.m_points.GetSize(); ++i) {
+    const FPoint p = g_drawTool.m_points[i];
+    EXPECT_TRUE((p.x == 0 || p.x == 10) && (p.y == 0 || p.y == 10)) << p.x << "," << p.y;
+  }
+  EXPECT_EQ(g_drawTool.m_lastPoint.x, g_drawTool.m_points[0].x);
+  EXPECT_EQ(g_drawTool.m_lastPoint.y, g_drawTool.m_points[0].y);
+
+  const std::vector<int32_t> fills = OfKind(pieces[0], kGeomFill);
+  ASSERT_EQ(fills.size(), 1u);
+  const auto colour = [&](int32_t piece) {
+    CShape shape;
+    int16_t type = 0;
+    HeapBlock<void> block;
+    if (C().GetElement(PackElementId(fills[0], piece, 0), shape) == 0 || shape.GetGeomData(&type, block.out()) != 0)
+      return -1;
+    return RecI32(static_cast<const uint8_t*>(block.get()), FillRec::kColour);
+  };
+  // The right side of the size shown cut short: its boundary leaves a gap.
+  const auto rightSide = [&](float top) {
+    const auto geom = LineGeom(10, 0, 10, top);
+    HeapBlock<float> points;
+    HeapBlock<void> second;
+    CShape side;
+    ASSERT_EQ(C().GetElement(PackElementId(2, pieces[0], 0), side) != 0, true);
+    ASSERT_EQ(geom->CopyPoints(points.out(), second.out()), 0);
+    ASSERT_EQ(side.SetGeometry(kGeomLine, points.get(), second.get()), 0);
+    ASSERT_NE(C().UpdateElement(kUpdateGeometry, PackElementId(2, pieces[0], 0), side), 0);
+  };
+  rightSide(6);
+  driver->AnswerDialog(10220, ColourFill(0xFF0000));
+  driver->Start(10220);
+  CGeoRef refs[20];
+  refs[0] = Picks({Pick(fills[0], {5, 5})});
+  CCommandScript* script = C().GetCurrentScript();
+  ASSERT_NE(script, nullptr);
+  script->m_nextStep = 0;
+  RegionStep(g_drawTool, C(), *script, 10220, 1, 4, 0, refs);
+  EXPECT_EQ(script->m_nextStep, 0) << "back at picking the fill";
+  // Closed again, the step goes on.
+  rightSide(10);
+  RegionStep(g_drawTool, C(), *script, 10220, 1, 4, 0, refs);
+  EXPECT_EQ(script->m_nextStep, 4);
+  Finish();
+  // The area fill's own step refuses a region that leaves a gap in the size shown.
+  rightSide(6);
+  driver->Start(10218);
+  script = C().GetCurrentScript();
+  ASSERT_NE(script, nullptr);
+  CGeoRef region[20];
+  region[8] = Picks({Pick(1, {5, 0}), Pick(2, {10, 3}), Pick(3, {5, 10}), Pick(4, {0, 5})});
+  RegionStep(g_drawTool, C(), *script, 10218, 4, 7, 1, region);
+  EXPECT_EQ(script->m_nextStep, 1) << "back at the boundary pick";
+  rightSide(10);
+  RegionStep(g_drawTool, C(), *script, 10218, 4, 7, 1, region);
+  EXPECT_EQ(script->m_nextStep, 7);
+  Finish();
+  for (int32_t piece : pieces) EXPECT_EQ(colour(piece), 0x0000FF) << piece;
 }
 
 // A 200 x 100 picture into a box of 10 is 10 wide and 5 high, centred vertically; a

@@ -314,8 +314,8 @@ command 10218 AreaFill
   step X 10218 3 alt=2            # 4: closed in every size and recorded
   step L 10218 0                  # 5: how the region is filled; Cancel ends the command
   step A 0 0                      # 6: the reference point (none: the outline's first point)
-  step A 0 0                      # 7, 8: not used
-  step A 0 0
+  step X 10218 4 alt=2            # 7: chained in the size shown; no chain there: back to picking
+  step A 0 0                      # 8: not used
   step A 0 0                      # 9: the region's elements
   step A 0 0                      # 10: a point inside it, by its place in the region's box
 end
@@ -327,6 +327,7 @@ command 10220 PieceFill
   step D 1 21757                  # 1: the fill
   step A 0 0                      # 2: the reference point (none: cleared)
   step L 10220 0                  # 3: its new settings; Cancel ends the command
+  step X 10220 1 alt=1            # 4: its boundary chained in the size shown; none: pick again
 end
 
 # The region is outlined as for the area fill, then dragged from the centre of its box

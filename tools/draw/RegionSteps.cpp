@@ -11,6 +11,7 @@
 #include "base/ElementId.h"
 #include "base/ElementKinds.h"
 #include "base/Memory.h"
+#include "base/RecordLayout.h"
 #include "base/SysAttr.h"
 #include "base/TextTable.h"
 #include "control/CandidatePicks.h"
@@ -231,6 +232,109 @@ CGeoRef ElementsInside(CDrawTool& tool, CToolController& c) {
 
 }  // namespace
 
+namespace {
+
+// Formula texts of fills evaluate as lengths.
+constexpr int16_t kFillTextClass = 6;
+
+// The chained region becomes the tool's: the outline as its remembered reference,
+// the members' numbers in chain order as its number list, the outline's points.
+void TakeChain(CDrawTool& tool, const CGeoRef& outline, const HeapBlock<int32_t>& ids, int n) {
+  tool.m_remembered = outline;
+  tool.m_numbers.RemoveAll();
+  for (int k = 0; k < n && ids.get() != nullptr; ++k) tool.m_numbers.Add(GetElementIdNumber(std::abs(ids.get()[k])));
+  tool.m_points.RemoveAll();
+  g_geometry.GetOutlinePoints(outline, ids.get(), &tool.m_points);
+}
+
+// The point a formula text gives with the box of the tool's outline as its frame.
+bool PointOfText(CToolController& c, const CDrawTool& tool, const std::string& text, FPoint* out) {
+  if (text.empty() || !c.HasEvaluator()) return false;
+  const CBoundBox box = g_geometry.GetBounds(tool.m_remembered);
+  const float frame[6] = {box.xmin, box.ymin, box.xmin, box.ymin, box.xmax, box.ymax};
+  c.SetEvaluatorFrame(frame);
+  c.EvaluateText(text.c_str(), static_cast<int>(text.size()), kFillTextClass);
+  *out = c.EvaluatorPoint();
+  return true;
+}
+
+// The fill's reference point: the reference input's tag text evaluated, else a
+// placed point as it is, else the outline's first point.
+FPoint ReferencePointOf(CToolController& c, const CDrawTool& tool, const CGeoRef& reference) {
+  FPoint point{};
+  if (PointOfText(c, tool, TagTextOf(reference), &point)) return point;
+  if (CGeometryEngine::GetComponentCount(reference) == 1) {
+    const CGeoRef first = g_geometry.GetComponents(reference, 1, 1);
+    if (first.kind == kGeomPoint || first.kind == kRefTagged) return PointOfRef(first);
+  }
+  return tool.m_points.GetSize() > 0 ? tool.m_points[0] : FPoint{};
+}
+
+// Variant 4 of the area fill: the region's elements chained in the size shown, from
+// the point inside it that the frame tag (input 10) gives, else from anywhere. False
+// when they make no chain there.
+bool PrepareAreaFill(CDrawTool& tool, CToolController& c, CGeoRef* refs) {
+  tool.m_remembered = CGeoRef{};
+  const CGeoRef tags = RegionTags(c, refs[8], g_drawState.GetCurrentSize());
+  if (CGeometryEngine::GetComponentCount(tags) == 0) return false;
+  CGeoRef outline;
+  HeapBlock<int32_t> ids;
+  int n = 0;
+  if (CGeometryEngine::GetComponentCount(refs[9]) == 1) {
+    const FPoint seed = PointOfRef(g_geometry.GetComponents(refs[9], 1, 1));
+    n = g_geometry.ChainComponents(2, &seed, tags, &outline, ids.out());
+  }
+  if (n < 1) n = g_geometry.ChainComponents(1, nullptr, tags, &outline, ids.out());
+  if (n < 1) return false;
+  TakeChain(tool, outline, ids, n);
+  tool.m_lastPoint = ReferencePointOf(c, tool, refs[1]);
+  return true;
+}
+
+// The piece fill's step: the picked fill's boundary chained again in the size shown,
+// from the point its start text gives when it has one. 0 done, 1 no chain (the
+// alternative), 2 stopped with the script left as it is.
+int PreparePieceFill(CDrawTool& tool, CToolController& c, CGeoRef* refs) {
+  const int32_t piece = g_drawState.GetCurrentSize();
+  CPatternData* data = nullptr;
+  int32_t id = 0;
+  const CGeoRef picked = g_geometry.GetComponents(refs[0], 1, 1);
+  if (picked.kind != kRefTagged || g_geometry.GetTagPoint(picked, &data, &id) == 0) return 2;
+  CShape fill;
+  HeapBlock<float> points;
+  HeapBlock<void> block;
+  int16_t type = 0;
+  const int32_t at = PackElementId(GetElementIdNumber(id), piece, 0);
+  if (c.GetElement(at, fill) == 0 || fill.GetType() == -1 || fill.GetType() == -99 ||
+      fill.GetType() != kGeomFill || fill.CopyPoints(&type, points.out(), block.out()) != 0 || !block)
+    return 2;
+  const auto* rec = static_cast<const uint8_t*>(block.get());
+  std::vector<int32_t> numbers;
+  for (int k = 0; k < FillIdCount(rec); ++k) numbers.push_back(RecI32(rec, FillRec::kIds + 4 * static_cast<size_t>(k)));
+  const CGeoRef tags = NumberTags(c, numbers, piece);
+  tool.m_remembered = CGeoRef{};
+  CGeoRef outline;
+  HeapBlock<int32_t> ids;
+  if (CGeometryEngine::GetComponentCount(tags) == 0) return 1;
+  int n = g_geometry.ChainComponents(1, nullptr, tags, &outline, ids.out());
+  if (n < 1) return 1;
+  const std::string start(reinterpret_cast<const char*>(rec + FillRec::kSeedText),
+                          RecTextLen(rec, FillRec::kSeedText, FillRec::kTextRoom));
+  if (!start.empty() && c.HasEvaluator()) {
+    tool.m_remembered = outline;
+    FPoint seed{};
+    PointOfText(c, tool, start, &seed);
+    n = g_geometry.ChainComponents(2, &seed, tags, &outline, ids.out());
+    if (n < 2) n = g_geometry.ChainComponents(1, nullptr, tags, &outline, ids.out());
+    if (n < 2) return 2;
+  }
+  TakeChain(tool, outline, ids, n);
+  tool.m_lastPoint = ReferencePointOf(c, tool, refs[1]);
+  return 0;
+}
+
+}  // namespace
+
 CGeoRef NumberTags(CToolController& c, const std::vector<int32_t>& numbers, int32_t pieceId) {
   std::vector<int32_t> ids;
   for (int32_t number : numbers) {
@@ -282,7 +386,11 @@ FPoint InsidePoint(const CGeoRef& outline, const int32_t* senses) {
 void RegionStep(CDrawTool& tool, CToolController& c, CCommandScript& script, int command, int16_t variant,
                 int16_t next, int16_t alternative, CGeoRef* refs) {
   script.m_nextStep = next;
-  if (command == kPieceFill) return;
+  if (command == kPieceFill) {
+    const int prepared = PreparePieceFill(tool, c, refs);
+    if (prepared == 1) script.m_nextStep = alternative;
+    return;
+  }
   switch (variant) {
     case 1:
       tool.m_numbers.RemoveAll();
@@ -315,6 +423,7 @@ void RegionStep(CDrawTool& tool, CToolController& c, CCommandScript& script, int
       if (!CloseRegion(tool, c, script, command, refs)) script.m_nextStep = alternative;
       break;
     case 4:
+      if (command == kAreaFill && !PrepareAreaFill(tool, c, refs)) script.m_nextStep = alternative;
       if (command == kRegionTransfer) {
         const CGeoRef inside = ElementsInside(tool, c);
         SetInput(script, refs, 9, inside);
