@@ -77,6 +77,15 @@ CStyleBracket::~CStyleBracket() {
     if (m_oldPen != nullptr) m_painter.m_dc->SelectObject(m_oldPen);
     m_painter.m_dc->SetBkMode(m_oldBkMode);
   }
+  if (m_keptPen != nullptr && m_keptPlusPen != nullptr && m_painter.m_gdiPen != nullptr &&
+      m_painter.m_plusPen != nullptr) {
+    // The shape's pens, no longer selected, wait for the next shape of their kind.
+    auto& spare = m_painter.m_sparePens;
+    spare.rgb = m_painter.m_penRgb;
+    spare.width = m_painter.m_penMadeWidth;
+    spare.gdi = std::move(m_painter.m_gdiPen);
+    spare.plus = std::move(m_painter.m_plusPen);
+  }
   if (m_keptPen != nullptr) m_painter.m_gdiPen = std::move(m_keptPen);
   if (m_keptPlusPen != nullptr) m_painter.m_plusPen = std::move(m_keptPlusPen);
   if (m_keptGraphics != nullptr) m_painter.m_graphics = std::move(m_keptGraphics);
@@ -257,9 +266,17 @@ void CDevicePainter::PrepareShapeStyle(const CShape* shape, int16_t mode) {
   m_stylePrepared = 1;
 
   const COLORREF rgb = m_ownColour != 0 ? CurrentRgb() : back;
-  m_plusPen = std::make_unique<Gdiplus::Pen>(Gdiplus::Color(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb)),
-                                             static_cast<float>(m_penWidth + 1));
-  m_gdiPen = std::make_unique<CPen>(PS_SOLID, m_penWidth, rgb);
+  if (m_sparePens.gdi != nullptr && m_sparePens.plus != nullptr && m_sparePens.rgb == rgb &&
+      m_sparePens.width == m_penWidth) {
+    m_plusPen = std::move(m_sparePens.plus);
+    m_gdiPen = std::move(m_sparePens.gdi);
+  } else {
+    m_plusPen = std::make_unique<Gdiplus::Pen>(Gdiplus::Color(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb)),
+                                               static_cast<float>(m_penWidth + 1));
+    m_gdiPen = std::make_unique<CPen>(PS_SOLID, m_penWidth, rgb);
+  }
+  m_penRgb = rgb;
+  m_penMadeWidth = m_penWidth;
   m_graphics.reset();
   if (m_dc != nullptr) m_graphics = std::make_unique<Gdiplus::Graphics>(m_dc->GetSafeHdc());
 }

@@ -73,6 +73,17 @@ class CDrawContext {
   std::unique_ptr<Gdiplus::Pen> m_plusPen;
   std::unique_ptr<CPen> m_gdiPen;
   std::unique_ptr<Gdiplus::Graphics> m_graphics;
+  // The colour and width the prepared pens were made with, and the pens of the shape
+  // drawn last with theirs: most shapes of a view share one pen, which is then not
+  // made again for each.
+  COLORREF m_penRgb = 0;
+  int m_penMadeWidth = 0;
+  struct SparePens {
+    COLORREF rgb = 0;
+    int width = 0;
+    std::unique_ptr<Gdiplus::Pen> plus;
+    std::unique_ptr<CPen> gdi;
+  } m_sparePens;
   CDC* m_dc = nullptr;              // not owned
   CPatternData* m_pattern = nullptr;  // not owned
 };

@@ -105,8 +105,17 @@ BOOL CDC::DeleteDC() {
   return TRUE;
 }
 
+bool CDC::Note(const char* name, std::initializer_list<long long> args, const char* text, int count) const {
+  if (!m_device) return false;
+  if (!m_device->TakesCalls()) return true;
+  SRecordedCall call{name, std::vector<long long>(args), {}};
+  if (text && count > 0) call.text.assign(text, static_cast<size_t>(count));
+  return m_device->Record(call);
+}
+
 bool CDC::Note(const char* name, std::vector<long long> args, const char* text, int count) const {
   if (!m_device) return false;
+  if (!m_device->TakesCalls()) return true;
   SRecordedCall call{name, std::move(args), {}};
   if (text && count > 0) call.text.assign(text, static_cast<size_t>(count));
   return m_device->Record(call);

@@ -5,6 +5,7 @@
 // are logical units, turned into device pixels by the mapping mode. Also the paint,
 // client and window context shells the windows layer completes.
 #pragma once
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -242,7 +243,10 @@ class CDC : public CObject {
  protected:
   // Recording: keeps the call when the device records. Answers true when the device
   // also draws (raster or document).
+  bool Note(const char* name, std::initializer_list<long long> args, const char* text = nullptr, int count = 0) const;
   bool Note(const char* name, std::vector<long long> args, const char* text = nullptr, int count = 0) const;
+  // Whether a call noted now would be kept: the arguments need not be gathered otherwise.
+  bool NoteTaken() const { return m_device != nullptr && m_device->TakesCalls(); }
 
  private:
   void ResetState();

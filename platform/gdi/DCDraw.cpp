@@ -53,12 +53,16 @@ BOOL CDC::LineTo(int x, int y) {
 
 BOOL CDC::Polyline(const POINT* points, int count) {
   if (!points || count < 2) return FALSE;
-  std::vector<long long> args;
-  for (int i = 0; i < count; ++i) {
-    args.push_back(points[i].x);
-    args.push_back(points[i].y);
+  if (NoteTaken()) {
+    std::vector<long long> args;
+    for (int i = 0; i < count; ++i) {
+      args.push_back(points[i].x);
+      args.push_back(points[i].y);
+    }
+    if (!Note("Polyline", std::move(args))) return m_device != nullptr;
+  } else if (m_device == nullptr) {
+    return FALSE;
   }
-  if (!Note("Polyline", std::move(args))) return m_device != nullptr;
   SOutline line;
   for (int i = 0; i < count; ++i) line.points.push_back(ToDevice(points[i].x, points[i].y));
   DrawFigure({}, {}, ALTERNATE, {std::move(line)}, false, true);

@@ -76,6 +76,9 @@ class CDrawDevice {
   // A call the context received; answers whether the device also draws it (a
   // recording device keeps it instead).
   virtual bool Record(const SRecordedCall& call);
+  // Whether Record looks at the calls at all: for a device that only draws, the
+  // context does not build them.
+  virtual bool TakesCalls() const { return true; }
   // Document pages; a device without pages accepts and ignores them.
   virtual bool StartPage() { return true; }
   virtual bool EndPage() { return true; }
@@ -144,7 +147,7 @@ class CRasterDevice : public CDrawDevice {
   int GetDeviceCaps(int index) const override;
   // Handing out the pixels counts as drawing: the caller may write them.
   SBitmapData* Pixels() override {
-    m_drawn = true;
+    TouchAll();
     return m_pixels.get();
   }
   bool SelectPixels(std::shared_ptr<SBitmapData> pixels) override;
@@ -152,6 +155,9 @@ class CRasterDevice : public CDrawDevice {
   // Whether anything may have changed the pixels since the device was made: a window
   // context that drew nothing has nothing to show.
   bool Drawn() const { return m_drawn; }
+  // The box of the pixels that may have changed since the device was made (empty
+  // when none did; the whole device once its pixels or cairo context were handed out).
+  CRect DirtyBox() const { return m_dirty; }
   int Width() const;
   int Height() const;
   // The colour of a pixel, CLR_INVALID outside.
@@ -165,6 +171,8 @@ class CRasterDevice : public CDrawDevice {
   COLORREF SetPixel(int x, int y, COLORREF colour) override;
   bool Block(const CRect& box, const BlockWord& word, const SPaintState& paint) override;
   bool DrawText(const STextFigure& text, const SPaintState& paint) override;
+  // Only a device derived from this one may watch the calls.
+  bool TakesCalls() const override;
 
  protected:
   cairo_t* BareTarget() override;
@@ -173,12 +181,21 @@ class CRasterDevice : public CDrawDevice {
   // Covered pixels (1 foreground: the brush, or the pen colour without one; 2 the
   // background colour) combined with the pixels by the binary raster operation.
   void CombineMask(const SMask& mask, const SGdiData* brush, COLORREF penColour, int rop2, const SPaintState& paint);
+  void DrawThinOutlines(const SFigure& figure, const CRect& box, const SPaintState& paint);
   void DropCairo();
 
   std::shared_ptr<SBitmapData> m_pixels;
   int m_dpi;
   cairo_t* m_cairo = nullptr;  // on m_pixels, made when first asked for
   bool m_drawn = false;
+  CRect m_dirty;
+  // The pixels inside `box` may change.
+  void Touch(const CRect& box);
+  void TouchAll();
+  // The pixels a thin figure walks, kept between figures so that each does not
+  // allocate its own.
+  std::vector<uint64_t> m_walked;
+  std::vector<uint8_t> m_walkedValues;
 };
 
 // Draws vectors on PDF pages; paper has no pixels to read back.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "platform/gdi/DrawDevice.h"
 #include "platform/gdi/GdiData.h"
@@ -68,6 +69,8 @@ void CRasterDevice::DropCairo() {
   m_cairo = nullptr;
 }
 
+bool CRasterDevice::TakesCalls() const { return typeid(*this) != typeid(CRasterDevice); }
+
 int CRasterDevice::Width() const { return m_pixels && m_pixels->Valid() ? m_pixels->width : 0; }
 int CRasterDevice::Height() const { return m_pixels && m_pixels->Valid() ? m_pixels->height : 0; }
 
@@ -77,11 +80,21 @@ int CRasterDevice::GetDeviceCaps(int index) const {
 }
 
 bool CRasterDevice::SelectPixels(std::shared_ptr<SBitmapData> pixels) {
-  m_drawn = true;
   DropCairo();
   m_pixels = std::move(pixels);
+  TouchAll();
   return true;
 }
+
+void CRasterDevice::Touch(const CRect& box) {
+  m_drawn = true;
+  const CRect inside = box & CRect(0, 0, Width(), Height());
+  if (inside.IsRectEmpty()) return;
+  if (m_dirty.IsRectEmpty()) m_dirty = inside;
+  else m_dirty.UnionRect(&m_dirty, &inside);
+}
+
+void CRasterDevice::TouchAll() { Touch(CRect(0, 0, Width(), Height())); }
 
 COLORREF CRasterDevice::PixelAt(int x, int y) const {
   if (x < 0 || y < 0 || x >= Width() || y >= Height()) return CLR_INVALID;
@@ -96,7 +109,7 @@ bool CRasterDevice::WritePng(const std::string& path) const {
 }
 
 cairo_t* CRasterDevice::BareTarget() {
-  m_drawn = true;
+  TouchAll();
   if (!m_pixels || !m_pixels->Valid()) return nullptr;
   if (!m_cairo) m_cairo = cairo_create(m_pixels->surface);
   cairo_identity_matrix(m_cairo);
@@ -140,13 +153,13 @@ void CRasterDevice::CombineMask(const SMask& mask, const SGdiData* brush, COLORR
 }
 
 void CRasterDevice::InvertMask(const SMask& mask, const SPaintState& paint) {
-  m_drawn = true;
+  Touch(mask.box & paint.visible.Bounds());
   CombineMask(mask, nullptr, 0, R2_NOT, paint);
 }
 
 void CRasterDevice::FillRegion(const CRegionData& region, const std::shared_ptr<SGdiData>& brush,
                                const SPaintState& paint) {
-  m_drawn = true;
+  Touch(region.Bounds() & paint.visible.Bounds());
   SMask mask;
   mask.Init(region.Bounds() & paint.visible.Bounds());
   mask.AddRegion(region, 1);
@@ -154,7 +167,7 @@ void CRasterDevice::FillRegion(const CRegionData& region, const std::shared_ptr<
 }
 
 void CRasterDevice::DrawFigure(const SFigure& f, const SPaintState& paint) {
-  m_drawn = true;
+  m_drawn = true;  // (the box it may change is known below)
   // Only the figure's own pixels can change: the masks cover its bounds, grown by the
   // pen, within the clip rather than the whole device, so a short line costs what it
   // draws.
@@ -170,6 +183,14 @@ void CRasterDevice::DrawFigure(const SFigure& f, const SPaintState& paint) {
     if (f.brush)
       for (const SPointD& p : f.fill) take(p);
     if (x0 <= x1 && y0 <= y1) box &= GrownBox(x0, y0, x1, y1, f.width + 2.0);
+  }
+  Touch(box);
+  // (Places in the box take at most 40 bits of a walked pixel's key.)
+  const bool small = static_cast<uint64_t>(std::max(0, box.Width())) * static_cast<uint64_t>(std::max(0, box.Height())) <
+                     (uint64_t{1} << 40);
+  if (f.usePen && f.thin && !f.brush && small && paint.visible.Complexity() == SIMPLEREGION) {
+    DrawThinOutlines(f, box, paint);
+    return;
   }
   SMask penMask;
   penMask.Init(box);
@@ -228,8 +249,87 @@ void CRasterDevice::DrawFigure(const SFigure& f, const SPaintState& paint) {
   if (f.usePen) CombineMask(penMask, nullptr, f.penColour, paint.rop2, paint);
 }
 
+// A thin pen's outlines without a fill inside a rectangular clip: only the pixels the
+// lines walk are touched, each once with its last value along the walk (the joint of
+// two segments is walked twice), so that inverting operations come back whole; a
+// mask of the figure's box would cost its area for a line of a few pixels.
+void CRasterDevice::DrawThinOutlines(const SFigure& f, const CRect& box, const SPaintState& paint) {
+  SBitmapData* px = m_pixels.get();
+  if (!px || !px->Valid() || box.IsRectEmpty() || paint.rop2 == R2_NOP) return;
+  const std::vector<int> dashes = DashPattern(f.penStyle);
+  int period = 0;
+  for (int d : dashes) period += d;
+  const uint64_t width = static_cast<uint64_t>(box.Width());
+  // Each walked pixel as (its place in the box << 24 | the visit's order), the value
+  // kept apart: sorted, the last visit of each pixel is the last of its run.
+  std::vector<uint64_t>& hits = m_walked;
+  std::vector<uint8_t>& values = m_walkedValues;
+  hits.clear();
+  values.clear();
+  bool ordered = true;
+  int along = 0;
+  for (const SFigure::SOutline& o : f.outlines) {
+    const size_t n = o.points.size();
+    if (n == 0) continue;
+    const size_t segments = o.closed ? n : n - 1;
+    for (size_t i = 0; i < segments; ++i) {
+      const SPointD& a = o.points[i];
+      const SPointD& b = o.points[(i + 1) % n];
+      const int x0 = static_cast<int>(std::lround(a.x)), y0 = static_cast<int>(std::lround(a.y));
+      const int x1 = static_cast<int>(std::lround(b.x)), y1 = static_cast<int>(std::lround(b.y));
+      WalkLinePixels(x0, y0, x1, y1, box, [&](int x, int y, int k) {
+        uint8_t value = 1;
+        if (period > 0) {
+          int t = (along + k) % period, on = 1;
+          for (int d : dashes) {
+            if (t < d) break;
+            t -= d;
+            on ^= 1;
+          }
+          value = on ? 1 : (paint.opaque ? 2 : 0);
+        }
+        if (!value) return;  // a transparent gap leaves what is there
+        const uint64_t place = static_cast<uint64_t>(y - box.top) * width + static_cast<uint64_t>(x - box.left);
+        const uint64_t key = place << 24 | (values.size() & 0xFFFFFFu);
+        if (!hits.empty() && key < hits.back()) ordered = false;
+        hits.push_back(key);
+        values.push_back(value);
+      });
+      along += std::max(std::abs(x1 - x0), std::abs(y1 - y0));
+    }
+  }
+  if (hits.empty()) return;
+  // More visits than the order field holds: the mask keeps the last value for us.
+  if (values.size() > 0xFFFFFFu) {
+    SMask mask;
+    mask.Init(box);
+    for (size_t k = 0; k < hits.size(); ++k) {
+      const uint64_t place = hits[k] >> 24;
+      mask.Set(box.left + static_cast<int>(place % width), box.top + static_cast<int>(place / width), values[k]);
+    }
+    CombineMask(mask, nullptr, f.penColour, paint.rop2, paint);
+    return;
+  }
+  if (!ordered) std::sort(hits.begin(), hits.end());
+  const bool mono = px->bitsPixel == 1;
+  px->Flush();
+  const uint32_t pen = ToWord(f.penColour), back = ToWord(paint.bkColor);
+  for (size_t k = 0; k < hits.size(); ++k) {
+    const uint64_t place = hits[k] >> 24;
+    if (k + 1 < hits.size() && hits[k + 1] >> 24 == place) continue;  // a later visit decides
+    const uint8_t v = values[hits[k] & 0xFFFFFFu];
+    if (!v) continue;
+    const int x = box.left + static_cast<int>(place % width), y = box.top + static_cast<int>(place / width);
+    uint32_t s = v == 2 ? back : pen;
+    if (mono) s = ToMonoWord(s);
+    uint32_t* row = px->Row(y);
+    row[x] = Rop2(paint.rop2, s, row[x] & 0xFFFFFF);
+  }
+  px->Dirty();
+}
+
 COLORREF CRasterDevice::SetPixel(int x, int y, COLORREF colour) {
-  m_drawn = true;
+  Touch(CRect(x, y, x + 1, y + 1));
   SBitmapData* bits = m_pixels.get();
   if (!bits || !bits->Valid()) return CLR_INVALID;
   bits->Flush();
@@ -241,7 +341,7 @@ COLORREF CRasterDevice::SetPixel(int x, int y, COLORREF colour) {
 }
 
 bool CRasterDevice::Block(const CRect& box, const BlockWord& word, const SPaintState& paint) {
-  m_drawn = true;
+  Touch(box & paint.visible.Bounds());
   SBitmapData* dst = m_pixels.get();
   if (!dst || !dst->Valid()) return false;
   dst->Flush();
@@ -259,6 +359,7 @@ bool CRasterDevice::DrawText(const STextFigure& t, const SPaintState& paint) {
   m_drawn = true;
   const CRect box = paint.visible.Bounds();
   if (t.opaqueRect) {
+    Touch(*t.opaqueRect & box);
     SMask back;
     back.Init(*t.opaqueRect & box);
     std::fill(back.v.begin(), back.v.end(), uint8_t{2});
@@ -276,6 +377,7 @@ bool CRasterDevice::DrawText(const STextFigure& t, const SPaintState& paint) {
     }
     area &= GrownBox(x0, y0, x1, y1, t.em + 2.0);
   }
+  Touch(area);
   SMask mask;
   mask.Init(area);
   if (paint.opaque) {

@@ -69,38 +69,9 @@ void AddCairoPath(cairo_t* cr, const std::vector<SPointD>& pts, double shift, bo
   if (close) cairo_close_path(cr);
 }
 
-namespace {
-// floor(a / b) for b > 0.
-int64_t FloorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
-}  // namespace
-
 void WalkLine(int x0, int y0, int x1, int y1, const CRect& bounds,
               const std::function<void(int, int, int)>& visit) {
-  const int64_t dx = int64_t{x1} - x0, dy = int64_t{y1} - y0;
-  const bool xMajor = std::llabs(dx) >= std::llabs(dy);
-  const int64_t n = xMajor ? std::llabs(dx) : std::llabs(dy);
-  if (n == 0) return;
-  const int64_t sMajor = (xMajor ? dx : dy) > 0 ? 1 : -1;
-  const int64_t dMinor = xMajor ? dy : dx;
-  const int64_t major0 = xMajor ? x0 : y0, minor0 = xMajor ? y0 : x0;
-  // Only the steps whose major coordinate is inside the bounds are walked.
-  const int64_t lo = xMajor ? bounds.left : bounds.top, hi = (xMajor ? bounds.right : bounds.bottom) - 1;
-  int64_t i0 = 0, i1 = n - 1;
-  if (sMajor > 0) {
-    i0 = std::max<int64_t>(i0, lo - major0);
-    i1 = std::min<int64_t>(i1, hi - major0);
-  } else {
-    i0 = std::max<int64_t>(i0, major0 - hi);
-    i1 = std::min<int64_t>(i1, major0 - lo);
-  }
-  for (int64_t i = i0; i <= i1; ++i) {
-    const int64_t major = major0 + sMajor * i;
-    // Nearest minor coordinate, halves rounded up.
-    const int64_t minor = minor0 + FloorDiv(2 * i * dMinor + n, 2 * n);
-    const int64_t x = xMajor ? major : minor, y = xMajor ? minor : major;
-    if (x < bounds.left || x >= bounds.right || y < bounds.top || y >= bounds.bottom) continue;
-    visit(static_cast<int>(x), static_cast<int>(y), static_cast<int>(i));
-  }
+  WalkLinePixels(x0, y0, x1, y1, bounds, visit);
 }
 
 std::vector<int> DashPattern(int penStyle) {

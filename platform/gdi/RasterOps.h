@@ -1,6 +1,7 @@
 // The pixel work of the raster device: coverage masks, the binary and ternary raster
 // operations, one-pixel lines that leave out their last pixel, and curve flattening.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -81,7 +82,44 @@ inline int Mod(int a, int m) { return ((a % m) + m) % m; }
 
 // The pixels of a one-pixel line from (x0, y0) towards (x1, y1), the last one left
 // out, that fall inside `bounds`; `visit(x, y, n)` gets n, the pixel's place along
-// the line (0 first), for dash patterns.
+// the line (0 first), for dash patterns. Each step's minor coordinate is the nearest
+// one, halves rounded up: minor0 + floor((2 i dMinor + n) / 2n), kept as a quotient
+// and remainder that each step moves by at most one.
+template <class Visit>
+void WalkLinePixels(int x0, int y0, int x1, int y1, const CRect& bounds, Visit&& visit) {
+  const int64_t dx = int64_t{x1} - x0, dy = int64_t{y1} - y0;
+  const bool xMajor = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
+  const int64_t n = xMajor ? (dx < 0 ? -dx : dx) : (dy < 0 ? -dy : dy);
+  if (n == 0) return;
+  const int64_t sMajor = (xMajor ? dx : dy) > 0 ? 1 : -1;
+  const int64_t dMinor = xMajor ? dy : dx;
+  const int64_t major0 = xMajor ? x0 : y0, minor0 = xMajor ? y0 : x0;
+  // Only the steps whose major coordinate is inside the bounds are walked.
+  const int64_t lo = xMajor ? bounds.left : bounds.top, hi = (xMajor ? bounds.right : bounds.bottom) - 1;
+  int64_t i0 = 0, i1 = n - 1;
+  if (sMajor > 0) {
+    i0 = std::max<int64_t>(i0, lo - major0);
+    i1 = std::min<int64_t>(i1, hi - major0);
+  } else {
+    i0 = std::max<int64_t>(i0, major0 - hi);
+    i1 = std::min<int64_t>(i1, major0 - lo);
+  }
+  if (i0 > i1) return;
+  const int64_t den = 2 * n, step = 2 * dMinor;
+  int64_t num = 2 * i0 * dMinor + n;
+  int64_t q = num >= 0 ? num / den : -((-num + den - 1) / den);
+  int64_t r = num - q * den;  // 0 <= r < den
+  for (int64_t i = i0; i <= i1; ++i) {
+    const int64_t major = major0 + sMajor * i;
+    const int64_t minor = minor0 + q;
+    const int64_t x = xMajor ? major : minor, y = xMajor ? minor : major;
+    if (x >= bounds.left && x < bounds.right && y >= bounds.top && y < bounds.bottom)
+      visit(static_cast<int>(x), static_cast<int>(y), static_cast<int>(i));
+    r += step;
+    while (r >= den) r -= den, ++q;
+    while (r < 0) r += den, --q;
+  }
+}
 void WalkLine(int x0, int y0, int x1, int y1, const CRect& bounds,
               const std::function<void(int, int, int)>& visit);
 

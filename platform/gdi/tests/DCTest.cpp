@@ -56,6 +56,67 @@ TEST(DCLines, PolylineJoinsAreDrawnOnceAndLinesFarOutsideAreClipped) {
   EXPECT_EQ(far.Count(kBlack), 10);
 }
 
+// Thin outlines inside a rectangular clip touch only the pixels they walk; the same
+// outlines inside a clip that is no rectangle go through the figure's mask. Both give
+// the same pixels for solid and dashed pens, opaque and transparent gaps, crossing
+// and doubling-back lines, and every binary operation, and XOR twice restores all.
+TEST(DCLines, ThinOutlinesGiveTheMaskPathsPixels) {
+  uint32_t seed = 12345;
+  const auto next = [&](int range) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 8) % static_cast<uint32_t>(range));
+  };
+  const int styles[] = {PS_SOLID, PS_DASH, PS_DOT, PS_DASHDOT, PS_DASHDOTDOT};
+  const int rops[] = {R2_COPYPEN, R2_XORPEN, R2_NOTXORPEN, R2_NOT, R2_MERGEPEN, R2_MASKNOTPEN};
+  for (int round = 0; round < 60; ++round) {
+    SCOPED_TRACE(round);
+    std::vector<POINT> pts;
+    const int n = 2 + next(9);
+    for (int i = 0; i < n; ++i) pts.push_back({next(90) - 15, next(70) - 10});
+    if (round % 5 == 0) pts.push_back(pts[1]);  // back over its own path
+    const int style = styles[next(5)], rop = rops[next(6)];
+    const bool opaque = next(2) == 0, closed = next(3) == 0;
+    const auto draw = [&](CDC& dc) {
+      CPen pen(style, 1, RGB(200, 30, 90));
+      CPen* old = dc.SelectObject(&pen);
+      dc.SetROP2(rop);
+      dc.SetBkMode(opaque ? OPAQUE : TRANSPARENT);
+      dc.SetBkColor(RGB(20, 140, 220));
+      if (closed) {
+        dc.SelectStockObject(NULL_BRUSH);
+        dc.Polygon(pts.data(), static_cast<int>(pts.size()));
+      } else {
+        dc.Polyline(pts.data(), static_cast<int>(pts.size()));
+      }
+      dc.SelectObject(old);
+    };
+    RasterDC walked(64, 48, RGB(250, 240, 10)), masked(64, 48, RGB(250, 240, 10));
+    walked.dc.IntersectClipRect(0, 0, 60, 44);
+    masked.dc.IntersectClipRect(0, 0, 60, 44);
+    masked.dc.ExcludeClipRect(59, 43, 60, 44);  // no rectangle any more; nothing is drawn there
+    walked.dc.SetPixel(59, 43, RGB(1, 2, 3));
+    masked.dc.SelectClipRgn(nullptr);
+    masked.dc.SetPixel(59, 43, RGB(1, 2, 3));
+    masked.dc.IntersectClipRect(0, 0, 60, 44);
+    masked.dc.ExcludeClipRect(59, 43, 60, 44);
+    CRect box;
+    ASSERT_EQ(masked.dc.GetClipBox(&box), COMPLEXREGION);
+    ASSERT_EQ(walked.dc.GetClipBox(&box), SIMPLEREGION);
+    const std::vector<COLORREF> before = walked.Snapshot();
+    draw(walked.dc);
+    draw(masked.dc);
+    walked.dc.SetPixel(59, 43, RGB(1, 2, 3));  // the one pixel the clips differ in
+    masked.dc.SelectClipRgn(nullptr);
+    masked.dc.SetPixel(59, 43, RGB(1, 2, 3));
+    EXPECT_EQ(walked.Snapshot(), masked.Snapshot());
+    if (rop == R2_XORPEN || rop == R2_NOT) {
+      draw(walked.dc);
+      walked.dc.SetPixel(59, 43, RGB(1, 2, 3));
+      EXPECT_EQ(walked.Snapshot(), before);
+    }
+  }
+}
+
 TEST(DCFigures, RightAndBottomAreExclusive) {
   struct Row { const char* name; std::function<void(CDC&)> draw; CRect extent; };
   const Row rows[] = {
