@@ -177,16 +177,20 @@ namespace {
 void AttachWindow(CDC* dc, CWnd* wnd) {
   if (auto device = DeviceOf(wnd ? wnd->m_hWnd : nullptr)) dc->AttachDevice(device);
 }
-// What was drawn outside painting shows at once, as on a screen; a context that drew
+// What was drawn outside painting shows at once, as on a screen: only the box of
+// the pixels it changed (a rubber band presents its band), and a context that drew
 // nothing (a pointer motion that changed nothing) presents nothing.
 void DetachAndShow(CDC* dc, CWnd* wnd) {
   const auto* raster = dynamic_cast<const CRasterDevice*>(dc->GetDevice());
   const bool drawn = raster == nullptr || raster->Drawn();
+  const CRect dirty = raster != nullptr ? raster->DirtyBox() : CRect();
   dc->AttachDevice(nullptr);
   if (!drawn) return;
   HWND h = wnd ? wnd->m_hWnd : nullptr;
   CRect r;
-  if (::GetClientRect(h, &r)) PresentRect(h, r);
+  if (!::GetClientRect(h, &r)) return;
+  if (raster != nullptr) r &= dirty;
+  if (!r.IsRectEmpty()) PresentRect(h, r);
 }
 }  // namespace
 

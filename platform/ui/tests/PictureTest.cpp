@@ -7,6 +7,7 @@
 
 #include "MessageLog.h"
 #include "platform/ui/Display.h"
+#include "platform/ui/HeadlessDisplay.h"
 #include "platform/ui/Picture.h"
 #include "platform/ui/Thread.h"
 #include "platform/ui/Wnd.h"
@@ -102,6 +103,55 @@ TEST_F(PictureTest, PaintDrawsThroughTheWindowContextAndScrollingMovesIt) {
   std::string png = std::string(VK_TEST_PROGRAM_DIR) + "/../ui_scrolled.png";
   EXPECT_TRUE(WriteWindowPng(w.m_hWnd, png.c_str()));
   w.DestroyWindow();
+}
+
+// A client context presents the box of what it changed, in a child window at the
+// child's place in its top-level window; one that drew nothing presents nothing.
+TEST_F(PictureTest, AClientContextPresentsOnlyWhatItChanged) {
+  auto* headless = dynamic_cast<CHeadlessDisplay*>(GetDisplay());
+  ASSERT_NE(headless, nullptr);
+  SquareWnd top;
+  const char* cls = AfxRegisterWndClass(0, nullptr, RGB(0, 0, 255));
+  ASSERT_TRUE(top.CreateEx(0, cls, "", WS_POPUP | WS_VISIBLE, CRect(0, 0, 200, 150), nullptr, 0));
+  CWnd child;
+  ASSERT_TRUE(child.CreateEx(0, cls, "", WS_CHILD | WS_VISIBLE, CRect(50, 40, 150, 140), &top, 3));
+  Pump();
+  headless->KeepPresented(true);
+  const auto presented = [&] {
+    std::vector<CRect> out;
+    for (const auto& p : headless->TakePresented()) {
+      EXPECT_EQ(p.window, top.m_hWnd);
+      out.push_back(p.rect);
+    }
+    return out;
+  };
+  { CClientDC dc(&child); }
+  EXPECT_TRUE(presented().empty());
+  {
+    // A rubber band drawn with XOR: its rectangle and the line, not the window.
+    CClientDC dc(&child);
+    CRect band(10, 10, 30, 25);
+    dc.DrawFocusRect(&band);
+    dc.MoveTo(5, 70);
+    dc.LineTo(40, 70);
+  }
+  const std::vector<CRect> shown = presented();
+  ASSERT_EQ(shown.size(), 1u);
+  // The band and the line in the top-level window, and no more than the pen's margin.
+  CRect both(50 + 5, 40 + 10, 50 + 40, 40 + 71), within = both;
+  within.InflateRect(4, 4);
+  CRect meet;
+  meet.IntersectRect(&shown[0], &both);
+  EXPECT_EQ(meet, both) << shown[0].left << "," << shown[0].top << "," << shown[0].right << "," << shown[0].bottom;
+  meet.IntersectRect(&shown[0], &within);
+  EXPECT_EQ(meet, shown[0]);
+  {
+    CClientDC dc(&child);
+    dc.SetPixel(99, 99, RGB(1, 2, 3));
+  }
+  EXPECT_EQ(presented(), (std::vector<CRect>{CRect(149, 139, 150, 140)}));
+  headless->KeepPresented(false);
+  top.DestroyWindow();
 }
 
 TEST_F(PictureTest, ScrollingInvalidatesWhatWasUncovered) {
