@@ -10,6 +10,7 @@
 #include "platform/ui/Window.h"
 #include "shell/ViewTool.h"
 #include "studio/ShellPorts.h"
+#include "studio/StyleFile.h"
 #include "studio/VekDoc.h"
 #include "studio/VekFrame.h"
 
