@@ -12,11 +12,15 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "base/FileStream.h"
+#include "marker/MarkerFile.h"
 #include "marker/MarkerLayer.h"
 #include "marker/PlacedPiece.h"
 #include "nesting/NestRun.h"
 #include "nesting/tests/EsicupNesting.h"
+#include "testkit/MarkerSamples.h"
 
 namespace {
 
@@ -106,30 +110,75 @@ TEST(NestRunShapely, PublishedInstances) {
   }
 }
 
-// Every piece's bed and outline after a run of the instance with `workers`.
-std::vector<std::pair<int, Outline>> Layout(const char* name, int workers) {
-  NestedInstance n = LoadInstance(InstanceLayout(name));
-  std::vector<std::pair<int, Outline>> out;
-  if (!n.bed) return out;
-  NestInstance(n, nullptr, workers);
-  for (CPlacedPiece* p : n.pieces) out.emplace_back(p->GetBedNumber(), nesting::EngineOutline(*p));
-  return out;
+using Bytes = std::vector<uint8_t>;
+
+// The saved marker's bytes: what a run leaves must not depend on its threads.
+Bytes Saved(const CMarkerFile& file) {
+  CFileStream out;
+  out.OpenMemory();
+  EXPECT_EQ(0, file.Save(out));
+  const auto span = out.Writer()->Bytes();
+  return Bytes(span.begin(), span.end());
 }
 
-TEST(NestRunWorkers, AnyWorkerCountAndConcurrentRunsGiveTheSerialLayout) {
-  for (const char* name : {"shirts", "dagli"}) {
+// A marker to run on: the published instance (pieces of our own where it is missing),
+// or the sample marker with its pieces of every size on a 150 cm fabric.
+struct Subject {
+  NestedInstance instance;
+  std::unique_ptr<CMarkerFile> sample;
+  CMarkerFile& File() { return sample ? *sample : *instance.bed->File(); }
+  CMarkerLayer& Layer() { return sample ? *sample->GetLayer(0) : instance.bed->Layer(); }
+};
+
+Subject Load(const std::string& name) {
+  Subject s;
+  if (name == "sample") {
+    s.sample = std::make_unique<CMarkerFile>();
+    BuildSampleMarker(*s.sample);
+    s.sample->LinkPieces();
+  } else {
+    s.instance = LoadInstance(InstanceLayout(name.c_str()));
+  }
+  return s;
+}
+
+Bytes SavedAfterRun(const std::string& name, nesting::WorkerPool& pool) {
+  Subject s = Load(name);
+  s.Layer().CancelPending();
+  nesting::RunInternalNesting(nullptr, s.File(), 1, s.Layer(), 1, pool);
+  return Saved(s.File());
+}
+
+Bytes SavedAfterRun(const std::string& name, int workers) {
+  nesting::WorkerPool pool(workers);
+  return SavedAfterRun(name, pool);
+}
+
+TEST(NestRunWorkers, AnyWorkerCountAndConcurrentRunsSaveTheSerialBytes) {
+  for (const std::string name : {"shirts", "dagli", "sample"}) {
     SCOPED_TRACE(name);
-    const auto serial = Layout(name, 1);
+    Subject untouched = Load(name);
+    const Bytes before = Saved(untouched.File());
+    const Bytes serial = SavedAfterRun(name, 1);
     ASSERT_FALSE(serial.empty());
-    EXPECT_EQ(serial, Layout(name, 1)) << "the same run twice";
-    EXPECT_EQ(serial, Layout(name, 3));
-    EXPECT_EQ(serial, Layout(name, 8));
-    // Four independent runs side by side, each with workers of its own.
-    std::vector<std::vector<std::pair<int, Outline>>> side(4);
+    ASSERT_NE(before, serial) << "the run laid nothing";
+    EXPECT_EQ(serial, SavedAfterRun(name, 1)) << "the same run twice";
+    EXPECT_EQ(serial, SavedAfterRun(name, 3));
+    EXPECT_EQ(serial, SavedAfterRun(name, 8));
+    // One pool kept across runs gives each the serial bytes.
+    nesting::WorkerPool kept(4);
+    EXPECT_EQ(serial, SavedAfterRun(name, kept));
+    EXPECT_EQ(serial, SavedAfterRun(name, kept));
+    // Four independent runs side by side: two with workers of their own, two sharing
+    // the kept pool.
+    std::vector<Bytes> side(4);
     std::vector<std::thread> threads;
-    for (int t = 0; t < 4; ++t) threads.emplace_back([&side, t, name] { side[t] = Layout(name, t % 2 ? 2 : 1); });
+    for (int t = 0; t < 4; ++t)
+      threads.emplace_back([&side, &kept, t, name] {
+        side[t] = t < 2 ? SavedAfterRun(name, t % 2 ? 2 : 1) : SavedAfterRun(name, kept);
+      });
     for (std::thread& t : threads) t.join();
-    for (const auto& s : side) EXPECT_EQ(serial, s);
+    for (const Bytes& b : side) EXPECT_EQ(serial, b);
   }
 }
 
