@@ -99,13 +99,15 @@ TEST(NestRunShapely, SeededGarmentLikeSets) {
 
 TEST(NestRunShapely, PublishedInstances) {
   if (!ShapelyThere()) GTEST_SKIP() << "shapely is not installed for /usr/bin/python3";
-  for (const char* name : {"shirts", "trousers", "albano", "dagli"}) {
+  // Where a published instance is not beside the repository, pieces of our own; the
+  // "own" names always are.
+  for (const char* name : {"shirts", "trousers", "albano", "dagli", "own-1", "own-2"}) {
     SCOPED_TRACE(name);
-    // Where the published instance is not beside the repository, pieces of our own.
     NestedInstance n = LoadInstance(InstanceLayout(name));
     ASSERT_TRUE(n.bed);
     NestInstance(n, nullptr);
-    EXPECT_GT(n.laid, 0);
+    // Every piece is narrower than the fabric, on a fabric far longer than they need.
+    EXPECT_EQ(static_cast<int>(n.pieces.size()), n.laid) << "every piece laid";
     EXPECT_EQ("ok", JudgeRun(kBoardHeight, n.pieces, n.before));
   }
 }
