@@ -133,12 +133,15 @@ std::map<const CStylePiece*, int> PlacedCounts(const CMarkerFile& file) {
   return counts;
 }
 
-std::vector<uint8_t> SavedBytes(const CMarkerFile& file) {
+using Bytes = std::vector<uint8_t>;
+
+// The saved marker's bytes.
+Bytes Saved(const CMarkerFile& file) {
   CFileStream out;
   out.OpenMemory();
   EXPECT_EQ(0, file.Save(out));
   const auto span = out.Writer()->Bytes();
-  return std::vector<uint8_t>(span.begin(), span.end());
+  return Bytes(span.begin(), span.end());
 }
 
 // The sample marker drafted from the sample patterns (every piece of sizes 38 to 42
@@ -189,7 +192,7 @@ TEST(NestRunShapely, TheSampleMarkers) {
     }
     ASSERT_FALSE(pieces.empty());
     const std::map<const CStylePiece*, int> counts = PlacedCounts(file);
-    const std::vector<uint8_t> saved = SavedBytes(file);
+    const Bytes saved = Saved(file);
     layer.CancelPending();
     nesting::RunInternalNesting(nullptr, file, 1, layer, 1);
     // A piece taken off the bed counts one less, each laid piece one more.
@@ -216,19 +219,8 @@ TEST(NestRunShapely, TheSampleMarkers) {
     }
     // Undoing a move translates back in floats: the bytes come back where the
     // coordinates survive the round trip, as the test kit's do.
-    if (row.exactCoordinates) EXPECT_TRUE(saved == SavedBytes(file)) << "undo gives the saved bytes back";
+    if (row.exactCoordinates) EXPECT_TRUE(saved == Saved(file)) << "undo gives the saved bytes back";
   }
-}
-
-using Bytes = std::vector<uint8_t>;
-
-// The saved marker's bytes: what a run leaves must not depend on its threads.
-Bytes Saved(const CMarkerFile& file) {
-  CFileStream out;
-  out.OpenMemory();
-  EXPECT_EQ(0, file.Save(out));
-  const auto span = out.Writer()->Bytes();
-  return Bytes(span.begin(), span.end());
 }
 
 // A marker to run on: the published instance (pieces of our own where it is missing),
