@@ -231,6 +231,26 @@ Result RunNest2d(const std::vector<Demand>& demand, bool hulls, const std::vecto
   return r;
 }
 
+// Our engine timed alone, before the jobs that share the machine: serially and with the
+// hardware threads as workers, the best of five runs each, so that what the workers
+// gain or cost is not blurred by the other nesters running beside them.
+void TimeOursAlone(const std::vector<std::string>& names, const std::vector<std::vector<Demand>>& demands) {
+  const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+  std::printf("%-9s %12s %12s %9s   (ours alone, best of 5; %u hardware threads)\n", "instance", "serial ms",
+              "workers ms", "ratio", threads);
+  for (size_t i = 0; i < names.size(); ++i) {
+    double best[2] = {INFINITY, INFINITY};
+    for (int rep = 0; rep < 5; ++rep)
+      for (int k = 0; k < 2; ++k) {
+        std::vector<Placed> placed;
+        best[k] = std::min(best[k], RunOurs(demands[i], k == 0 ? 1 : 0, placed).seconds);
+      }
+    std::printf("%-9s %12.2f %12.2f %9.3f\n", names[i].c_str(), 1000 * best[0], 1000 * best[1], best[1] / best[0]);
+  }
+  std::printf("\n");
+  std::fflush(stdout);
+}
+
 struct Job {
   std::string instance;
   int kind;  // 0 ours serial, 1..4 libnest2d: pieces {0}, pieces orientations, hulls {0}, hulls orientations,
@@ -268,6 +288,7 @@ int main(int argc, char** argv) {
     demands.push_back(std::move(demand));
   }
   if (names.empty()) return 1;
+  TimeOursAlone(names, demands);
   std::vector<Job> jobs;
   for (const std::string& n : names)
     for (int k = 0; k < 6; ++k) jobs.push_back(Job{n, k, {}});

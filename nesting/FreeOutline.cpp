@@ -119,6 +119,23 @@ void ContactsAt(const std::vector<FPoint>& piece, const std::vector<FPoint>& con
   }
   std::stable_sort(found.begin() + static_cast<long>(first), found.end(),
                    [](const Contact& x, const Contact& y) { return x.piecePlace < y.piecePlace; });
+  // Container vertices at one point of the edge (a repeated or snapped vertex) come in
+  // the order the container runs there: backwards, since along a touching edge the
+  // piece and the free fabric have their insides on the same side. Taken the other way
+  // round, the stretch between the two would be the whole container.
+  for (bool swapped = true; swapped;) {
+    swapped = false;
+    for (size_t i = first; i + 1 < found.size(); ++i) {
+      Contact& x = found[i];
+      Contact& y = found[i + 1];
+      if (!Near(x.point, y.point)) continue;
+      const double behind = std::fmod(y.containerPlace - x.containerPlace + ring, static_cast<double>(ring));
+      if (behind > 0 && behind < ring / 2.0) {
+        std::swap(x, y);
+        swapped = true;
+      }
+    }
+  }
 }
 
 float LargestX(const std::vector<FPoint>& o) {

@@ -249,9 +249,9 @@ int16_t FillHoles(NestRun& run) {
       Candidate& c = candidates[i];
       if (std::find(tried.begin(), tried.end(), c.key) != tried.end()) continue;
       if (!c.evaluated) {
-        if (run.workers > 1) {
-          const size_t end = std::min(candidates.size(), i + static_cast<size_t>(run.workers));
-          RunOnWorkers(run.workers, i, end, [&](size_t j) { evaluate(candidates[j]); });
+        if (WorkerCount(run) > 1) {
+          const size_t end = std::min(candidates.size(), i + static_cast<size_t>(WorkerCount(run)));
+          RunOnWorkers(run, i, end, [&](size_t j) { evaluate(candidates[j]); });
         } else {
           evaluate(c);
         }

@@ -4,9 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <atomic>
 #include <memory>
-#include <thread>
 
 #include "base/GeomKernel.h"
 #include "devices/MarkerDrawing.h"
@@ -50,19 +48,14 @@ int16_t RecordPlacedCount(CMarkerFile* file, CMarkerLayer& layer, CPlacedPiece* 
 
 }  // namespace
 
-void RunOnWorkers(int workers, size_t begin, size_t end, const std::function<void(size_t)>& job) {
-  const int threads = static_cast<int>(std::min<size_t>(std::max(workers, 1), end > begin ? end - begin : 0));
-  if (threads <= 1) {
-    for (size_t j = begin; j < end; ++j) job(j);
+int WorkerCount(const NestRun& run) { return run.workers ? run.workers->Workers() : 1; }
+
+void RunOnWorkers(const NestRun& run, size_t begin, size_t end, const std::function<void(size_t)>& job) {
+  if (run.workers) {
+    run.workers->Run(begin, end, job);
     return;
   }
-  std::atomic<size_t> next{begin};
-  std::vector<std::thread> pool;
-  for (int t = 0; t < threads; ++t)
-    pool.emplace_back([&] {
-      for (size_t j; (j = next++) < end;) job(j);
-    });
-  for (std::thread& t : pool) t.join();
+  for (size_t j = begin; j < end; ++j) job(j);
 }
 
 std::vector<FPoint> EngineOutline(const CPlacedPiece& piece) {
@@ -172,7 +165,7 @@ int16_t FillValley(NestRun& run) {
       // With workers, every candidate is evaluated up front on its own copies (the
       // evaluation reads the run and changes nothing of it); the serial scan below then
       // chooses from the results exactly as it chooses from evaluations made in turn.
-      if (run.workers > 1) RunOnWorkers(run.workers, 0, candidates.size(), [&](size_t j) { evaluate(candidates[j]); });
+      if (WorkerCount(run) > 1) RunOnWorkers(run, 0, candidates.size(), [&](size_t j) { evaluate(candidates[j]); });
       for (Candidate& c : candidates) {
         if (chosen && considered && (std::fabs(c.w - lastW) > 0.1f || std::fabs(c.h - lastH) > 1.0f)) {
           stop = true;
@@ -296,8 +289,15 @@ bool PrepareNestingRun(NestRun& run, int sortKey) {
 int16_t RunInternalNesting(const PieceDrawParams* draw, CMarkerFile& file, int32_t bed, CMarkerLayer& layer,
                            int sortKey, int workers) {
   if (layer.GetPieceCount() == 0) return 0;
+  WorkerPool pool(workers);
+  return RunInternalNesting(draw, file, bed, layer, sortKey, pool);
+}
+
+int16_t RunInternalNesting(const PieceDrawParams* draw, CMarkerFile& file, int32_t bed, CMarkerLayer& layer,
+                           int sortKey, WorkerPool& workers) {
+  if (layer.GetPieceCount() == 0) return 0;
   NestRun run;
-  run.workers = workers > 0 ? workers : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+  run.workers = &workers;
   run.draw = draw;
   run.file = &file;
   run.layer = &layer;

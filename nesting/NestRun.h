@@ -13,6 +13,7 @@
 #include "nesting/NestProfile.h"
 #include "nesting/NotchCut.h"
 #include "nesting/OutlinePool.h"
+#include "nesting/WorkerPool.h"
 
 class CMarkerFile;
 class CMarkerLayer;
@@ -38,12 +39,14 @@ struct NestRun {
   std::vector<FPoint> pocket;
   NestOutlinePool pool;
   NotchList notches;
-  int workers = 1;             // threads evaluating a valley's candidates and a hole's pieces; 1 is serial
+  WorkerPool* workers = nullptr;  // evaluate a valley's candidates and a hole's pieces; none is serial
 };
 
-// Calls job(i) for i in [begin, end) on up to `workers` threads (on this one when 1),
-// returning when all are done. The jobs must write only what is their own.
-void RunOnWorkers(int workers, size_t begin, size_t end, const std::function<void(size_t)>& job);
+// How many threads take part in the run's fan-outs (1 without a pool).
+int WorkerCount(const NestRun& run);
+// Calls job(i) for i in [begin, end) on the run's workers (on this thread without a
+// pool), returning when all are done. The jobs must write only what is their own.
+void RunOnWorkers(const NestRun& run, size_t begin, size_t end, const std::function<void(size_t)>& job);
 
 // The piece's first outline as the engine works on it: a closed copy, turned
 // counter-clockwise when stored the other way round.
@@ -77,9 +80,16 @@ int16_t SplitIntoGroups(int key, const CPlacedPieceList& nesting, CPlacedPieceLi
 bool PrepareNestingRun(NestRun& run, int sortKey);
 
 // Lays the pieces of the layer on one bed, recording every change in the layer's
-// pending step. `workers` threads evaluate a valley's candidates and a hole's pieces (0: the machine's
-// hardware threads, 1: serial); the choice, and so the result, is the serial one. 0.
+// pending step. `workers` threads, started once for the run, evaluate a valley's
+// candidates and a hole's pieces (0: the machine's hardware threads, 1: serial); the
+// choice, and so the result, is the serial one. Serial unless asked: a batch is a few
+// dozen candidates of tens of microseconds each, so on markers of a hundred pieces
+// waking the threads costs more than they save, the more so on a loaded machine. 0.
 int16_t RunInternalNesting(const PieceDrawParams* draw, CMarkerFile& file, int32_t bed, CMarkerLayer& layer,
-                           int sortKey, int workers = 0);
+                           int sortKey, int workers = 1);
+// The same on a pool the caller keeps across runs (one run at a time uses it fully;
+// runs sharing it take its batches in turn).
+int16_t RunInternalNesting(const PieceDrawParams* draw, CMarkerFile& file, int32_t bed, CMarkerLayer& layer,
+                           int sortKey, WorkerPool& workers);
 
 }  // namespace nesting

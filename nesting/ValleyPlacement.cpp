@@ -33,10 +33,38 @@ int SignOf(float d, float zero) { return d > zero ? 1 : (d < -zero ? -1 : 0); }
 // Vertex i (0-based) of a closed outline of `ring` distinct vertices, wrapping.
 const FPoint& At(const std::vector<FPoint>& o, int i, int ring) { return o[static_cast<size_t>(((i % ring) + ring) % ring)]; }
 
+// The direction of the vector, counter-clockwise from +x, in [0, 2 pi).
+double Direction(const FPoint& from, const FPoint& to) {
+  const double a = std::atan2(static_cast<double>(to.y) - from.y, static_cast<double>(to.x) - from.x);
+  return a < 0 ? a + 2 * M_PI : a;
+}
+
+// The counter-clockwise turn from direction a to direction b, in [0, 2 pi).
+double Turn(double a, double b) {
+  const double t = std::fmod(b - a, 2 * M_PI);
+  return t < 0 ? t + 2 * M_PI : t;
+}
+
+// Whether the outline (counter-clockwise: a0, x, aNext) leaves the container (c0, x,
+// cNext) at the vertex x they share: the outline's inside next to x, the turn from its
+// next edge to its previous one, must lie within the container's (a clockwise
+// container's inside is the turn from its previous edge to its next). Merely touching
+// at x, as a piece slid onto a corner of the laid material does, is no leaving.
+bool LeavesAtSharedVertex(const FPoint& x, const FPoint& a0, const FPoint& aNext, const FPoint& c0,
+                          const FPoint& cNext, bool containerClockwise) {
+  constexpr double kSlack = 0.001;  // radians
+  const double o1 = Direction(x, aNext), o2 = Direction(x, a0);
+  const double k1 = Direction(x, containerClockwise ? c0 : cNext), k2 = Direction(x, containerClockwise ? cNext : c0);
+  const double inside = Turn(k1, k2);
+  double from = Turn(k1, o1);
+  if (from > 2 * M_PI - kSlack) from -= 2 * M_PI;
+  return !(from >= -kSlack && from + Turn(o1, o2) <= inside + kSlack);
+}
+
 // Whether the outline edge a0-a1 and the container edge c0-c1 show the outline leaving
 // the container. aNext and cNext are the vertices after a1 and c1.
 bool EdgesCross(const FPoint& a0, const FPoint& a1, const FPoint& aNext, const FPoint& c0, const FPoint& c1,
-                const FPoint& cNext, const LineEquation& la, const LineEquation& lc) {
+                const FPoint& cNext, const LineEquation& la, const LineEquation& lc, bool containerClockwise) {
   FPoint x{};
   if (IntersectLineEquations(la, lc, &x) == 0) return false;
   const int16_t onOutline = ClassifyPointOnSegment(x, a0, a1);
@@ -50,16 +78,19 @@ bool EdgesCross(const FPoint& a0, const FPoint& a1, const FPoint& aNext, const F
   }
   if (onOutline == 3 && onContainer == 1) return zeroed(Signed(a0, lc)) * zeroed(Signed(aNext, lc)) < -0.0001f;
   if (onOutline == 1 && onContainer == 3) return zeroed(Signed(c0, la)) * zeroed(Signed(cNext, la)) < -0.0001f;
-  // Both edges end at the crossing.
-  LineEquation laNext{}, lcNext{};
-  if (CalcLineEquation(a1, aNext, &laNext) != 0 || CalcLineEquation(c1, cNext, &lcNext) != 0) return false;
-  const int s0 = SignOf(Signed(a0, lc), 0.01f);
-  const int s1 = SignOf(Signed(cNext, la), 0.01f);
-  const int s2 = SignOf(Signed(cNext, laNext), 0.01f);
-  const int t1 = SignOf(Signed(aNext, lc), 0.01f);
-  const int t2 = SignOf(Signed(aNext, lcNext), 0.01f);
-  const int v = (t1 + t2) * s0;
-  return (s2 * s0 < 0 && v == -2) || (s1 * s0 < 0 && v == 2) || (s1 * s0 > 0 && v < 1);
+  // Both edges end at the crossing: a shared vertex, judged by the sides the two
+  // outlines' insides take there.
+  return LeavesAtSharedVertex(a1, a0, aNext, c0, cNext, containerClockwise);
+}
+
+// Lowers *travel to where chain a meets chain b along the line (direction 1: a's points
+// travelling onto b's edges; -1: b's points coming back onto a's), each point cast on
+// its own. A point that finds the other chain behind it is passed over: the free
+// outline and its pockets wind round the laid material, so some of their vertices
+// always lie behind the piece, and one of them must not void every other contact.
+void CastEachPoint(int direction, const FPoint* a, int na, const FPoint* b, int nb, const LineEquation& line,
+                   float* travel, FPoint edge[2]) {
+  for (int i = 0; i < na; ++i) ChainTravelToOutline(direction, a + i, 1, b, nb, line, travel, edge, 0.001f);
 }
 
 // The slide distance along `line` from the outline's front chain to the boundary's
@@ -72,8 +103,8 @@ bool MeasureTravel(const LineEquation& line, const std::vector<FPoint>& outline,
   const int nb = GetLeadingChain(2, line, boundary.data(), static_cast<int>(boundary.size()), facing.data(), &hi, &lo);
   if (nf < 1 || nb < 1) return false;
   float d = kNoTravel;
-  ChainTravelToOutline(1, front.data(), nf, facing.data(), nb, line, &d, edge, 0.001f);
-  ChainTravelToOutline(-1, facing.data(), nb, front.data(), nf, line, &d, edge, 0.001f);
+  CastEachPoint(1, front.data(), nf, facing.data(), nb, line, &d, edge);
+  CastEachPoint(-1, facing.data(), nb, front.data(), nf, line, &d, edge);
   *travel = d;
   return true;
 }
@@ -108,6 +139,10 @@ int16_t TestOutlineFits(int mode, const std::vector<FPoint>& outline, const floa
   const int first = std::fabs(container[0].y) < 0.01f ? 1 : 2;
   const int last = std::fabs(container[static_cast<size_t>(nc) - 2].y - frame.width) < 0.01f ? nc - 2 : nc - 3;
   const int ringO = no - 1, ringC = nc - 1;
+  float area = 0;
+  int orientation = 0;
+  CalcPolygonArea(container.data(), nc, &area, &orientation);
+  const bool clockwise = orientation < 0;
   for (int k = first; k <= last; ++k) {
     const FPoint& c0 = At(container, k - 1, ringC);
     const FPoint& c1 = At(container, k, ringC);
@@ -121,7 +156,7 @@ int16_t TestOutlineFits(int mode, const std::vector<FPoint>& outline, const floa
       const FPoint& a1 = At(outline, j + 1, ringO);
       LineEquation la{};
       if (CalcLineEquation(a0, a1, &la) != 0) continue;
-      if (EdgesCross(a0, a1, At(outline, j + 2, ringO), c0, c1, cNext, la, lc)) return 1;
+      if (EdgesCross(a0, a1, At(outline, j + 2, ringO), c0, c1, cNext, la, lc, clockwise)) return 1;
     }
   }
   return 0;
@@ -284,8 +319,8 @@ int16_t SlideAlongAxis(int direction, std::vector<FPoint>& outline, float box[4]
   if (nf < 1 || nb < 1) return 1;
   FPoint edge[2];
   float ahead = kNoTravel, back = kNoTravel;
-  ChainTravelToOutline(1, front.data(), nf, facing.data(), nb, line, &ahead, edge, 0.001f);
-  ChainTravelToOutline(-1, facing.data(), nb, front.data(), nf, line, &back, edge, 0.001f);
+  CastEachPoint(1, front.data(), nf, facing.data(), nb, line, &ahead, edge);
+  CastEachPoint(-1, facing.data(), nb, front.data(), nf, line, &back, edge);
   // Nothing ahead, or touching already: a cast finding nothing leaves its distance at
   // the full travel, so one cast at contact is enough to tell.
   const float d = std::min(ahead, back);

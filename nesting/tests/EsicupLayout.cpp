@@ -117,27 +117,31 @@ std::string InstancePath(const std::string& name) {
 
 namespace {
 
-// A garment-like outline in the cell (x, y, w, h), counter-clockwise and closed: a
-// rectangle whose top has a V notch, with a slanted right side or an L-shaped bite.
+// A garment-like outline in the cell (x, y, w, h), counter-clockwise, closed and
+// simple: a rectangle whose top has a V notch, with a slanted right side or an L-shaped
+// bite; the notch stays left of where the top ends.
 Outline GarmentLike(std::mt19937& random, float x, float y, float w, float h) {
   std::uniform_real_distribution<float> unit(0, 1);
   Outline o;
   const int kind = static_cast<int>(random() % 3);
   const float notchAt = x + w * (0.3f + 0.4f * unit(random)), notchDepth = h * (0.15f + 0.25f * unit(random));
   const float slant = kind == 1 ? w * 0.3f * unit(random) : 0;
+  float bw = 0, bh = 0;
+  if (kind == 2) bw = w * (0.25f + 0.25f * unit(random)), bh = h * (0.3f + 0.3f * unit(random));
+  const float topEnd = x + w - (kind == 2 ? bw : slant);
+  const float notch = std::min(notchAt, topEnd - w * 0.1f);
   o.push_back({x, y});
   o.push_back({x + w, y});
   if (kind == 2) {  // an L: a bite out of the top right corner
-    const float bw = w * (0.25f + 0.25f * unit(random)), bh = h * (0.3f + 0.3f * unit(random));
     o.push_back({x + w, y + h - bh});
     o.push_back({x + w - bw, y + h - bh});
     o.push_back({x + w - bw, y + h});
   } else {
     o.push_back({x + w - slant, y + h});
   }
-  o.push_back({notchAt + w * 0.08f, y + h});
-  o.push_back({notchAt, y + h - notchDepth});
-  o.push_back({notchAt - w * 0.08f, y + h});
+  o.push_back({notch + w * 0.08f, y + h});
+  o.push_back({notch, y + h - notchDepth});
+  o.push_back({notch - w * 0.08f, y + h});
   o.push_back({x, y + h});
   o.push_back(o.front());
   return o;

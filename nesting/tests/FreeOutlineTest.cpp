@@ -3,7 +3,10 @@
 // piece touching nothing.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "base/GeomKernel.h"
+#include "base/PointInPolygon.h"
 #include "marker/PlacedPiece.h"
 #include "nesting/FreeOutline.h"
 #include "nesting/NestProfile.h"
@@ -45,6 +48,23 @@ TEST(FreeOutline, ASquareAtTheOriginLeavesTheOutlineAroundIt) {
   const std::vector<FPoint> expected{{kFar, 0}, {20, 0}, {20, 20}, {0, 20}, {0, kW}, {kFar, kW}, {kFar, 0}};
   EXPECT_EQ(expected, free);
   EXPECT_EQ(0, pool.recordCount);
+}
+
+TEST(FreeOutline, APieceAlongARepeatedVertexIsCutOutOfTheOutline) {
+  // Material up to x 40 below y 60, its side stored with a vertex twice a thousandth
+  // apart (as snapping leaves it); the piece lies along that side, above the bottom.
+  TestBed bed(kW, 500);
+  Selection remaining{bed.Add(Box(0, 0, 5, 5))};
+  NestOutlinePool pool = NewPool();
+  std::vector<FPoint> free{{kFar, 0}, {40, 0},  {40, 20}, {40.001f, 20}, {40.001f, 60},
+                           {0, 60},   {0, kW}, {kFar, kW}, {kFar, 0}};
+  SplitFreeOutline(kFar, pool, remaining, free, 0, Box(40, 0, 70, 30), free, kFrame);
+  ASSERT_GE(free.size(), 4u);
+  EXPECT_EQ((FPoint{kFar, 0}), free.front());
+  EXPECT_EQ((FPoint{70, 0}), free[1]) << "the outline runs round the piece";
+  EXPECT_NE(kPolygonInside, PointInPolygon(FPoint{55, 15}, free.data(), static_cast<int>(free.size())));
+  // What is left is the empty fabric less the material and the piece.
+  EXPECT_NEAR(kFar * kW - 40 * 60 - 30 * 30, std::fabs(Area(free)), 1.0f);
 }
 
 TEST(FreeOutline, APocketClosedBehindAPieceIsAHoleOnlyWhenAPieceCouldFillIt) {

@@ -8,15 +8,26 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <memory>
+#include <numeric>
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "base/FileStream.h"
+#include "data/samples/SampleMarker.h"
+#include "marker/MarkerFile.h"
+#include "marker/MarkerStyle.h"
+#include "marker/StylePiece.h"
 #include "marker/MarkerLayer.h"
 #include "marker/PlacedPiece.h"
 #include "nesting/NestRun.h"
 #include "nesting/tests/EsicupNesting.h"
+#include "testkit/MarkerSamples.h"
+#include "testkit/TempProgramFolder.h"
 
 namespace {
 
@@ -95,41 +106,187 @@ TEST(NestRunShapely, SeededGarmentLikeSets) {
 
 TEST(NestRunShapely, PublishedInstances) {
   if (!ShapelyThere()) GTEST_SKIP() << "shapely is not installed for /usr/bin/python3";
-  for (const char* name : {"shirts", "trousers", "albano", "dagli"}) {
+  // Where a published instance is not beside the repository, pieces of our own; the
+  // "own" names always are.
+  for (const char* name : {"shirts", "trousers", "albano", "dagli", "own-1", "own-2"}) {
     SCOPED_TRACE(name);
-    // Where the published instance is not beside the repository, pieces of our own.
     NestedInstance n = LoadInstance(InstanceLayout(name));
     ASSERT_TRUE(n.bed);
     NestInstance(n, nullptr);
-    EXPECT_GT(n.laid, 0);
+    // Every piece is narrower than the fabric, on a fabric far longer than they need.
+    EXPECT_EQ(static_cast<int>(n.pieces.size()), n.laid) << "every piece laid";
     EXPECT_EQ("ok", JudgeRun(kBoardHeight, n.pieces, n.before));
   }
 }
 
-// Every piece's bed and outline after a run of the instance with `workers`.
-std::vector<std::pair<int, Outline>> Layout(const char* name, int workers) {
-  NestedInstance n = LoadInstance(InstanceLayout(name));
-  std::vector<std::pair<int, Outline>> out;
-  if (!n.bed) return out;
-  NestInstance(n, nullptr, workers);
-  for (CPlacedPiece* p : n.pieces) out.emplace_back(p->GetBedNumber(), nesting::EngineOutline(*p));
-  return out;
+// The placed count of every style piece over its slots, layer 1.
+std::map<const CStylePiece*, int> PlacedCounts(const CMarkerFile& file) {
+  std::map<const CStylePiece*, int> counts;
+  for (int s = 0; s < file.GetStyleCount(); ++s) {
+    const CMarkerStyle* style = file.GetStyle(s);
+    for (int i = 0; i < style->GetPieceCount(); ++i) {
+      int32_t slots[CStylePiece::kSlots];
+      style->GetPiece(i)->GetLayerPlacedCounts(1, slots);
+      counts[style->GetPiece(i)] = std::accumulate(slots, slots + CStylePiece::kSlots, 0);
+    }
+  }
+  return counts;
 }
 
-TEST(NestRunWorkers, AnyWorkerCountAndConcurrentRunsGiveTheSerialLayout) {
-  for (const char* name : {"shirts", "dagli"}) {
+using Bytes = std::vector<uint8_t>;
+
+// The saved marker's bytes.
+Bytes Saved(const CMarkerFile& file) {
+  CFileStream out;
+  out.OpenMemory();
+  EXPECT_EQ(0, file.Save(out));
+  const auto span = out.Writer()->Bytes();
+  return Bytes(span.begin(), span.end());
+}
+
+// The sample marker drafted from the sample patterns (every piece of sizes 38 to 42
+// waiting beside a 150 cm fabric) and the test kit's marker (its first bed's pieces
+// and the one beside them, 120 cm): judged by shapely, every piece laid once, each
+// laid piece counted once on its style piece, and the run one step whose undo puts
+// every piece back.
+TEST(NestRunShapely, TheSampleMarkers) {
+  if (!ShapelyThere()) GTEST_SKIP() << "shapely is not installed for /usr/bin/python3";
+  struct Row {
+    const char* name;
+    std::function<bool(CMarkerFile&)> build;
+    float width;
+    bool exactCoordinates;
+  };
+  const Row rows[] = {
+      {"sample patterns", [](CMarkerFile& f) {
+         std::string error;
+         const bool built = BuildSampleMarkerFromPatterns(std::string(DefaultProgramFolder()) + "/Data", f, &error);
+         EXPECT_TRUE(built) << error;
+         return built;
+       }, 150, false},
+      {"test kit", [](CMarkerFile& f) {
+         BuildSampleMarker(f);
+         f.LinkPieces();
+         return true;
+       }, 120, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    CMarkerFile file;
+    ASSERT_TRUE(row.build(file));
+    CMarkerLayer& layer = *file.GetLayer(0);
+    float limits[3];
+    layer.Beds().GetFabricLimits(1, limits);
+    ASSERT_EQ(row.width, limits[0]);
+    std::vector<CPlacedPiece*> pieces;
+    std::vector<Outline> before;
+    std::vector<bool> wasOnBed;
+    for (int i = 0; i < layer.GetPieceCount(); ++i) {
+      CPlacedPiece* p = layer.GetPieces().GetAt(i);
+      // The engine's subjects: placed, waiting or on the run's bed, with a grain line.
+      FPoint centre{};
+      if (!p->IsPlaced() || p->GetBedNumber() > 1 || p->GetGrainLineCenter(&centre) != 0) continue;
+      pieces.push_back(p);
+      before.push_back(nesting::EngineOutline(*p));
+      wasOnBed.push_back(p->GetBedNumber() == 1);
+    }
+    ASSERT_FALSE(pieces.empty());
+    const std::map<const CStylePiece*, int> counts = PlacedCounts(file);
+    const Bytes saved = Saved(file);
+    layer.CancelPending();
+    nesting::RunInternalNesting(nullptr, file, 1, layer, 1);
+    // A piece taken off the bed counts one less, each laid piece one more.
+    std::map<const CStylePiece*, int> expected = counts;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+      CPlacedPiece* p = pieces[i];
+      EXPECT_EQ(1, p->GetBedNumber()) << "every piece laid";
+      ASSERT_TRUE(p->GetStylePiece());
+      expected[p->GetStylePiece()] += (p->GetBedNumber() == 1 ? 1 : 0) - (wasOnBed[i] ? 1 : 0);
+    }
+    EXPECT_EQ(expected, PlacedCounts(file));
+    EXPECT_EQ("ok", JudgeRun(row.width, pieces, before));
+    ASSERT_EQ(0, layer.CommitStep());
+    ASSERT_EQ(0, layer.Undo());
+    EXPECT_EQ(counts, PlacedCounts(file));
+    for (size_t i = 0; i < pieces.size(); ++i) {
+      EXPECT_EQ(wasOnBed[i] ? 1 : 0, pieces[i]->GetBedNumber());
+      const Outline now = nesting::EngineOutline(*pieces[i]);
+      ASSERT_EQ(before[i].size(), now.size());
+      for (size_t k = 0; k < now.size(); ++k) {
+        EXPECT_NEAR(before[i][k].x, now[k].x, 0.001f);
+        EXPECT_NEAR(before[i][k].y, now[k].y, 0.001f);
+      }
+    }
+    // Undoing a move translates back in floats: the bytes come back where the
+    // coordinates survive the round trip, as the test kit's do.
+    if (row.exactCoordinates) EXPECT_TRUE(saved == Saved(file)) << "undo gives the saved bytes back";
+  }
+}
+
+// A marker to run on: the published instance (pieces of our own where it is missing),
+// the test kit's marker, or the sample patterns' marker with their pieces of every
+// size beside a 150 cm fabric.
+struct Subject {
+  NestedInstance instance;
+  std::unique_ptr<CMarkerFile> sample;
+  CMarkerFile& File() { return sample ? *sample : *instance.bed->File(); }
+  CMarkerLayer& Layer() { return sample ? *sample->GetLayer(0) : instance.bed->Layer(); }
+};
+
+Subject Load(const std::string& name) {
+  Subject s;
+  if (name == "sample") {
+    s.sample = std::make_unique<CMarkerFile>();
+    BuildSampleMarker(*s.sample);
+    s.sample->LinkPieces();
+  } else if (name == "patterns") {
+    s.sample = std::make_unique<CMarkerFile>();
+    std::string error;
+    EXPECT_TRUE(BuildSampleMarkerFromPatterns(std::string(DefaultProgramFolder()) + "/Data", *s.sample, &error))
+        << error;
+  } else {
+    s.instance = LoadInstance(InstanceLayout(name.c_str()));
+  }
+  return s;
+}
+
+Bytes SavedAfterRun(const std::string& name, nesting::WorkerPool& pool) {
+  Subject s = Load(name);
+  s.Layer().CancelPending();
+  nesting::RunInternalNesting(nullptr, s.File(), 1, s.Layer(), 1, pool);
+  return Saved(s.File());
+}
+
+Bytes SavedAfterRun(const std::string& name, int workers) {
+  nesting::WorkerPool pool(workers);
+  return SavedAfterRun(name, pool);
+}
+
+TEST(NestRunWorkers, AnyWorkerCountAndConcurrentRunsSaveTheSerialBytes) {
+  for (const std::string name : {"shirts", "dagli", "sample", "patterns"}) {
     SCOPED_TRACE(name);
-    const auto serial = Layout(name, 1);
+    Subject untouched = Load(name);
+    const Bytes before = Saved(untouched.File());
+    const Bytes serial = SavedAfterRun(name, 1);
     ASSERT_FALSE(serial.empty());
-    EXPECT_EQ(serial, Layout(name, 1)) << "the same run twice";
-    EXPECT_EQ(serial, Layout(name, 3));
-    EXPECT_EQ(serial, Layout(name, 8));
-    // Four independent runs side by side, each with workers of its own.
-    std::vector<std::vector<std::pair<int, Outline>>> side(4);
+    ASSERT_NE(before, serial) << "the run laid nothing";
+    EXPECT_EQ(serial, SavedAfterRun(name, 1)) << "the same run twice";
+    EXPECT_EQ(serial, SavedAfterRun(name, 3));
+    EXPECT_EQ(serial, SavedAfterRun(name, 8));
+    // One pool kept across runs gives each the serial bytes.
+    nesting::WorkerPool kept(4);
+    EXPECT_EQ(serial, SavedAfterRun(name, kept));
+    EXPECT_EQ(serial, SavedAfterRun(name, kept));
+    // Four independent runs side by side: two with workers of their own, two sharing
+    // the kept pool.
+    std::vector<Bytes> side(4);
     std::vector<std::thread> threads;
-    for (int t = 0; t < 4; ++t) threads.emplace_back([&side, t, name] { side[t] = Layout(name, t % 2 ? 2 : 1); });
+    for (int t = 0; t < 4; ++t)
+      threads.emplace_back([&side, &kept, t, name] {
+        side[t] = t < 2 ? SavedAfterRun(name, t % 2 ? 2 : 1) : SavedAfterRun(name, kept);
+      });
     for (std::thread& t : threads) t.join();
-    for (const auto& s : side) EXPECT_EQ(serial, s);
+    for (const Bytes& b : side) EXPECT_EQ(serial, b);
   }
 }
 

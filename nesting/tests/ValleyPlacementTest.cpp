@@ -41,6 +41,11 @@ TEST(ValleyPlacement, FitTests) {
       {"edges, touching the step and the bottom", 1, Box(40, 0, 60, 20), 0},
       {"edges, touching the step's top from above", 1, Box(10, 60, 30, 80), 0},
       {"edges, crossing into the laid material", 1, Box(30, 50, 50, 70), 1},
+      // A piece slid onto the step's corner touches it there and nowhere else.
+      {"edges, touching the step's corner at a vertex only", 1,
+       Outline{{40, 60}, {42.5f, 5}, {60, 5}, {60, 70}, {45, 62.5f}, {40, 60}}, 0},
+      {"edges, from the step's corner into the laid material", 1,
+       Outline{{40, 60}, {30, 50}, {60, 50}, {60, 70}, {40, 60}}, 1},
       {"boxes apart", 1, Box(-50, 10, -40, 20), 1},
       {"centre outside", 1, Box(0, 0, 20, 20), 1},
   };
@@ -79,6 +84,22 @@ TEST(ValleyPlacement, SlideAlongAxisStopsAtTheBoundaryOrRefuses) {
   FPoint position{};
   EXPECT_EQ(1, SlideAlongAxis(kTowardsPlusX, piece.o, piece.box, strip.o, strip.box, &position, kFrame));
   EXPECT_EQ(Box(20, 10, 30, 20), piece.o);
+}
+
+TEST(ValleyPlacement, ASlideStopsAtABoundaryVertexWhateverLiesBehindThePiece) {
+  // Laid material below y 30 whose slanted right side pokes its corner (40, 5) into the
+  // chamfer of a piece sliding left along the bottom; the free outline's far-end corner
+  // lies behind the piece on the same line.
+  const Boxed fabric(std::vector<FPoint>{{kFar, 0}, {40, 0}, {40, 5}, {30, 30}, {0, 30}, {0, kW}, {kFar, kW}, {kFar, 0}});
+  const Outline chamfered{{55, 0}, {70, 0}, {70, 20}, {50, 20}, {50, 15}, {55, 0}};
+  Boxed piece(chamfered);
+  FPoint position{};
+  ASSERT_EQ(0, SlideAlongAxis(kTowardsMinusX, piece.o, piece.box, fabric.o, fabric.box, &position, kFrame));
+  // The chamfer meets the corner after 13.33, before the piece's corner (50, 15) would
+  // reach the slanted side (14).
+  const float dx = piece.o[0].x - chamfered[0].x;
+  EXPECT_NEAR(-40.0f / 3, dx, 0.01f);
+  EXPECT_EQ(0, TestOutlineFits(1, piece.o, piece.box, fabric.o, fabric.box, kFrame));
 }
 
 TEST(ValleyPlacement, SecondSlideDirections) {
