@@ -17,60 +17,12 @@
 #include "pattern/Shape.h"
 #include "pattern/ShapeGeom.h"
 #include "testkit/PatternSamples.h"
+#include "GeneratedDrafting.h"
 
 namespace {
 
-constexpr int kPieces = 4;
-constexpr int kSizes = 5;
-constexpr int kElementsPerPiece = 1000;
-constexpr int kPolylinePoints = 150;
-
-class GeneratedPattern : public TestPattern {
- public:
-  // `pieces` pieces in `sizes` sizes with `elements` elements each; `layers` layers.
-  GeneratedPattern(int pieces = kPieces, int sizes = kSizes, int elements = kElementsPerPiece, int layers = 3) {
-    GetPieceTable().SetSizeRange(sizes, sizes > 1 ? 3 : 0);
-    for (int p = 0; p < pieces; ++p) GetPieceTable().AddPiece(("Piece " + std::to_string(p + 1)).c_str());
-    GetPieceTable().SetCurrentPiece(GetPieceTable().GetPieceIdAt(1));
-    int32_t number = 0;
-    for (int p = 0; p < pieces; ++p) {
-      for (int e = 0; e < elements; ++e) {
-        ++number;
-        const int32_t layer = 1 + e % layers;
-        for (int s = 0; s < sizes; ++s) {
-          const int32_t piece = GetPieceTable().GetPieceIdAt(p * sizes + s + 1);
-          CShape shape;
-          MakeGeometry(shape, e, static_cast<float>(s));
-          Place(number, piece, layer, shape);
-          if (e % 3 == 1) Point(piece, e, static_cast<float>(e), static_cast<float>(s), layer, number);
-        }
-      }
-    }
-  }
-
- private:
-  static void MakeGeometry(CShape& shape, int e, float grade) {
-    std::vector<float> points;
-    int16_t type = kGeomLine;
-    int16_t count = 2;
-    if (e % 3 == 0) {
-      type = kGeomPolyline;
-      count = kPolylinePoints;
-    } else if (e % 3 == 2) {
-      type = kGeomSmoothCurve;
-      count = 8;
-    }
-    for (int i = 0; i < count; ++i) {
-      points.push_back(static_cast<float>(i) + grade * 0.1f);
-      points.push_back(static_cast<float>(e % 97) + static_cast<float>(i % 5));
-    }
-    if (type == kGeomSmoothCurve) points.insert(points.end(), {0.0f, 0.0f});  // the trim cell
-    shape.SetGeometry(type, points.data(), &count);
-  }
-};
-
-const GeneratedPattern& Pattern() {
-  static const GeneratedPattern pattern;
+const GeneratedDrafting& Pattern() {
+  static const GeneratedDrafting pattern;
   return pattern;
 }
 
@@ -78,14 +30,14 @@ const GeneratedPattern& Pattern() {
 const std::string& SavedPattern() {
   static const std::string path = [] {
     const std::string p = TempPath("vk_bench_pattern.pac");
-    if (const_cast<GeneratedPattern&>(Pattern()).SaveFile(p.c_str()) != 0) std::abort();
+    if (const_cast<GeneratedDrafting&>(Pattern()).SaveFile(p.c_str()) != 0) std::abort();
     return p;
   }();
   return path;
 }
 
 void BM_SavePattern(benchmark::State& state) {
-  auto& pattern = const_cast<GeneratedPattern&>(Pattern());
+  auto& pattern = const_cast<GeneratedDrafting&>(Pattern());
   const std::string path = TempPath("vk_bench_save.pac");
   for (auto _ : state)
     if (pattern.SaveFile(path.c_str()) != 0) state.SkipWithError("the save failed");
@@ -135,7 +87,7 @@ void BM_LoadLongLayerPiece(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   const std::string path = TempPath("vk_bench_long.pac");
   {
-    GeneratedPattern long_(1, 1, n, 1);
+    GeneratedDrafting long_(1, 1, n, 1);
     if (long_.SaveFile(path.c_str()) != 0) {
       state.SkipWithError("the save failed");
       return;

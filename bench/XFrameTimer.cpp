@@ -4,6 +4,7 @@
 // generated patterns the screen timings open.
 //
 //   x11_frame_timer patterns <folder>                 screen10.pac and screen30.pac
+//                    (about 10 and 30 MB of drafting)
 //   x11_frame_timer launch <title part> -- <program> [arguments]
 //                    from the start to the first quiet window (the opening)
 //   x11_frame_timer wheel <title part> <x> <y> <count>
@@ -29,7 +30,7 @@
 #include <string>
 #include <vector>
 
-#include "GeneratedPattern.h"
+#include "GeneratedDrafting.h"
 
 namespace {
 
@@ -134,18 +135,19 @@ void Report(const char* what, std::vector<double> times) {
 }
 
 int WritePatterns(const std::string& folder) {
+  // About 10 MB at 1,000 elements a piece, 30 MB at 3,000.
   const struct {
     const char* name;
-    int pieces;
-  } files[] = {{"screen10.pac", 4000}, {"screen30.pac", 12000}};
+    int elements;
+  } files[] = {{"screen10.pac", 1000}, {"screen30.pac", 3000}};
   for (const auto& f : files) {
-    GeneratedPattern generated(f.pieces);
+    GeneratedDrafting generated(GeneratedDrafting::kPieces, GeneratedDrafting::kSizes, f.elements);
     const std::string path = folder + "/" + f.name;
-    if (generated.pattern.SaveFile(path.c_str()) != 0) {
+    if (generated.SaveFile(path.c_str()) != 0) {
       std::fprintf(stderr, "%s was not written\n", path.c_str());
       return 1;
     }
-    std::printf("%s: %d pieces\n", path.c_str(), f.pieces);
+    std::printf("%s: %d elements a piece\n", path.c_str(), f.elements);
   }
   return 0;
 }
