@@ -12,7 +12,6 @@
 #include "nesting/AutoMarkEngine.h"
 #include "nesting/AutoMarkWork.h"
 #include "polygon/FrontierBoxes.h"
-#include "polygon/FrontierOutline.h"
 #include "polygon/OverlapNoFit.h"
 
 namespace nesting {
@@ -57,7 +56,7 @@ int16_t CAutoMarkEngine::Compact() {
     for (FPoint& p : negated) p.x = -p.x, p.y = -p.y;
     std::vector<std::vector<FPoint>> traces;
     std::vector<FPoint> frontier;
-    if (BuildOutlineFrontier(*layer, bed, &exclude, 0.2f, &frontier) == 0) {
+    if (BedFrontier(*this, width, &frontier, &exclude)) {
       AddTraces(frontier, negated, traces);
     } else {
       std::vector<FPoint> steps;

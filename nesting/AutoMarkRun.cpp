@@ -16,7 +16,6 @@
 #include "nesting/AutoMarkMerge.h"
 #include "nesting/AutoMarkWork.h"
 #include "nesting/SlideToContact.h"
-#include "polygon/FrontierOutline.h"
 #include "polygon/OverlapMeasures.h"
 #include "polygon/OverlapNoFit.h"
 
@@ -57,11 +56,12 @@ class ColumnRun {
     CMarkerLayer* layer = m_job.Layer();
     if (layer == nullptr) return;
     std::vector<FPoint> frontier;
-    if (m_job.placed.GetCount() > 0 &&
-        BuildOutlineFrontier(*layer, m_job.bed, nullptr, 0.2f, &frontier) == 0 && frontier.size() >= 4)
+    if (m_job.placed.GetCount() == 0)
+      m_free = Reversed(m_fabric);
+    else if (BedFrontier(m_job, m_width, &frontier))
       m_free = Reversed(frontier);
     else
-      m_free = Reversed(m_fabric);
+      m_free = BoxFrontierOutline(m_job, m_width);
     m_job.ClassifyItems();
     m_j = m_i;
     Step step = Step::kColumnStart;
@@ -319,3 +319,4 @@ void CAutoMarkEngine::Run() {
     host->ShowMessage("bFile f");
   nesting::ColumnRun(*this).Go();
 }
+

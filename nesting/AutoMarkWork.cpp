@@ -2,14 +2,18 @@
 #include "nesting/AutoMarkWork.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "base/Containers.h"
 #include "base/GeomKernel.h"
 #include "marker/MarkerFile.h"
+#include "marker/MarkerLayer.h"
 #include "marker/MarkerStyle.h"
 #include "marker/PlacedPiece.h"
 #include "marker/PlotGeometry.h"
 #include "nesting/AutoMarkEngine.h"
+#include "polygon/FrontierBoxes.h"
+#include "polygon/FrontierOutline.h"
 #include "polygon/OverlapMeasures.h"
 
 namespace nesting {
@@ -48,6 +52,36 @@ bool FarFabric(const CAutoMarkEngine& job, std::vector<FPoint>* fabric, float pa
   pair[0] = (*fabric)[2].y - (*fabric)[1].y;
   pair[1] = kAutoMarkFarEnd - (*fabric)[1].x;
   return true;
+}
+
+bool BedFrontier(const CAutoMarkEngine& job, float width, std::vector<FPoint>* out,
+                 const CPlacedPieceList* exclude) {
+  const CMarkerLayer* layer = job.Layer();
+  out->clear();
+  if (layer == nullptr || BuildOutlineFrontier(*layer, job.bed, exclude, 0.2f, out) != 0 || out->size() < 5)
+    return false;
+  const auto near = [](const FPoint& p, float x, float y) { return std::fabs(p.x - x) < 0.1f && std::fabs(p.y - y) < 0.1f; };
+  const bool closed = near(out->front(), kAutoMarkFarEnd, 0) && out->front() == out->back();
+  const bool top = std::any_of(out->begin(), out->end(), [&](const FPoint& p) { return near(p, kAutoMarkFarEnd, width); });
+  float area = 0;
+  int orientation = 0;
+  CalcPolygonArea(out->data(), static_cast<int>(out->size()), &area, &orientation);
+  return closed && top && orientation < 0;
+}
+
+std::vector<FPoint> BoxFrontierOutline(const CAutoMarkEngine& job, float width, const CPlacedPieceList* exclude) {
+  std::vector<FPoint> steps;
+  std::vector<FPoint> out{{kAutoMarkFarEnd, 0}, {kAutoMarkFarEnd, width}};
+  if (job.file != nullptr && BuildBoxFrontier(*job.file, job.bed, exclude, &steps) == 0 && steps.size() >= 2) {
+    // (10000, W), the steps from the top down, (10000, 0): the far-end points are ours.
+    for (size_t i = 1; i + 1 < steps.size(); ++i)
+      if (!(steps[i] == out.back())) out.push_back(steps[i]);
+  } else {
+    out.push_back({0, width});
+    out.push_back({0, 0});
+  }
+  out.push_back(out.front());
+  return out;
 }
 
 bool OverlapsPlaced(const CAutoMarkEngine& job, const std::vector<FPoint>& o, const float box[4], float tolerance) {

@@ -10,6 +10,7 @@ class CAutoMarkEngine;
 class CAutoMarkItem;
 class CAutoMarkItemList;
 class CObjectSet;
+class CPlacedPieceList;
 
 namespace nesting {
 
@@ -27,6 +28,16 @@ void BoxOfPoints(const std::vector<FPoint>& o, float box[4]);
 // (10000, 0)), the width W and the usable length; false for a fabric of fewer than
 // five points.
 bool FarFabric(const CAutoMarkEngine& job, std::vector<FPoint>* fabric, float pair[2]);
+
+// The outline frontier of the job's bed, the pieces of `exclude` (may be null) left
+// out: true when it is a closed clockwise outline from the far-end corner that reaches
+// the far end at the top edge too (the tracer can stop short where pieces overlap).
+bool BedFrontier(const CAutoMarkEngine& job, float width, std::vector<FPoint>* out,
+                 const CPlacedPieceList* exclude = nullptr);
+// The free fabric right of the box staircase of the job's bed, counter-clockwise from
+// the far-end corner: the fallback where the outline frontier fails.
+std::vector<FPoint> BoxFrontierOutline(const CAutoMarkEngine& job, float width,
+                                       const CPlacedPieceList* exclude = nullptr);
 
 // Whether the outline (with its box) overlaps a placed item beyond the tolerance.
 bool OverlapsPlaced(const CAutoMarkEngine& job, const std::vector<FPoint>& o, const float box[4], float tolerance);
