@@ -84,6 +84,7 @@ class CAutoMarkHost {
   virtual void SetProgress(int percent) { (void)percent; }
   // Dispatches the waiting window messages (Cancel may set the stop flag).
   virtual void PumpMessages() {}
+  // A message box with the text (GBK).
   virtual void ShowMessage(const char* text) { (void)text; }
 };
 

@@ -27,6 +27,8 @@ constexpr int kDistinctCandidates = 10;
 constexpr size_t kBatch = 10;
 constexpr float kStartX = 2000.0f;
 constexpr float kLift = 0.001f;
+// "A piece is wider than the fabric" (GBK, as the message boxes take their texts).
+constexpr const char* kTooHighText = "\xB2\xBC\xC6\xAC\xBF\xED\xB6\xC8\xB4\xF3\xD3\xDA\xB7\xF9\xBF\xED";
 
 // The outcome of a merge tried for a moved piece.
 struct Trial {
@@ -244,7 +246,7 @@ class ColumnRun {
         return Step::kColumnStart;
       }
       if (m_list.GetAt(0)->height > m_width) {
-        if (m_job.host != nullptr) m_job.host->ShowMessage("布片宽度大于幅宽");
+        if (m_job.host != nullptr) m_job.host->ShowMessage(kTooHighText);
         return Step::kEnd;
       }
       int k = 0;
