@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <thread>
 
 #include "base/Containers.h"
 #include "draw/ViewTransform.h"
@@ -15,6 +16,7 @@
 #include "nesting/AutoMarkHole.h"
 #include "nesting/AutoMarkMerge.h"
 #include "nesting/AutoMarkWork.h"
+#include "nesting/NestRun.h"
 #include "nesting/SlideToContact.h"
 #include "polygon/OverlapMeasures.h"
 #include "polygon/OverlapNoFit.h"
@@ -50,7 +52,9 @@ enum class Step { kColumnStart, kColumnFill, kEnd };
 
 class ColumnRun {
  public:
-  explicit ColumnRun(CAutoMarkEngine& job) : m_job(job) {}
+  explicit ColumnRun(CAutoMarkEngine& job)
+      : m_job(job),
+        m_workers(job.workers > 0 ? job.workers : std::max(1, static_cast<int>(std::thread::hardware_concurrency()))) {}
 
   void Go() {
     if (!FarFabric(m_job, &m_fabric, m_pair)) return;
@@ -111,8 +115,8 @@ class ColumnRun {
     return trial;
   }
 
-  void Offer(Best& best, float score, CAutoMarkItem* item, float dx, float dy, const float box[4],
-             std::unique_ptr<Trial> trial) {
+  static void Offer(Best& best, float score, CAutoMarkItem* item, float dx, float dy, const float box[4],
+                    std::unique_ptr<Trial> trial) {
     if (!(score > best.score)) return;
     best.found = true;
     best.score = score;
@@ -132,37 +136,51 @@ class ColumnRun {
     ++m_placedCount;
   }
 
+  // A column's first piece: slid left from x 2000 into contact, merged and scored.
+  Best StartCandidate(CAutoMarkItem* item) const {
+    Best local;
+    std::vector<FPoint> moved = Shifted(item->OutlinePoints(), kStartX - item->xmin, kLift - item->ymin);
+    float box[4];
+    BoxOfPoints(moved, box);
+    const FPoint centre{(box[0] + box[2]) / 2, (box[1] + box[3]) / 2};
+    CPlacedPieceList own;
+    own.Append(item->piece);
+    CViewTransform view;
+    if (SlidePieceToContact(view, *m_job.Layer(), m_job.bed, 1, moved.data(), static_cast<int>(moved.size()), box,
+                            m_fabric.data(), static_cast<int>(m_fabric.size()), centre,
+                            FPoint{centre.x - 10, centre.y}, &own, nullptr, false) != kSlideMoved)
+      return local;
+    // A piece reaching across the fabric's top edge would pass the merge's area test
+    // (the part beyond cancels out); the column fill's box test keeps it off.
+    BoxOfPoints(moved, box);
+    if (box[3] > m_width + 0.001f || box[1] < -0.001f || box[0] < -0.1f) return local;
+    const float dx = moved[0].x - item->outline[0].x, dy = moved[0].y - item->outline[0].y;
+    std::unique_ptr<Trial> trial = TryMerge(moved);
+    if (!trial) return local;
+    float contact = 0, ratio = 0;
+    if (MeasureContactLength(m_free.data(), static_cast<int>(m_free.size()), moved.data(),
+                             static_cast<int>(moved.size()), 1.2f, &contact, &ratio) == -1 ||
+        ratio > 1.0f)
+      return local;
+    Offer(local, contact + item->area + 10 * box[2], item, dx, dy, box, std::move(trial));
+    return local;
+  }
+
+  // Each candidate's best on the workers; the choice is the serial one (the greatest
+  // score, ties to the earlier candidate).
+  template <class Evaluate>
+  void Choose(const std::vector<CAutoMarkItem*>& candidates, Best& best, Evaluate evaluate) const {
+    std::vector<Best> found(candidates.size());
+    RunOnWorkers(m_workers, 0, candidates.size(), [&](size_t c) { found[c] = evaluate(candidates[c]); });
+    for (Best& b : found)
+      if (b.found) Offer(best, b.score, b.item, b.dx, b.dy, b.box, std::move(b.trial));
+  }
+
   Step ColumnStart() {
-    CMarkerLayer& layer = *m_job.Layer();
     int k = 0;
     Best best;
-    for (CAutoMarkItem* item : DistinctCandidates(m_job, m_list, &k, kDistinctCandidates)) {
-      std::vector<FPoint> moved = Shifted(item->OutlinePoints(), kStartX - item->xmin, kLift - item->ymin);
-      float box[4];
-      BoxOfPoints(moved, box);
-      const FPoint centre{(box[0] + box[2]) / 2, (box[1] + box[3]) / 2};
-      CPlacedPieceList own;
-      own.Append(item->piece);
-      CViewTransform view;
-      if (SlidePieceToContact(view, layer, m_job.bed, 1, moved.data(), static_cast<int>(moved.size()), box,
-                              m_fabric.data(), static_cast<int>(m_fabric.size()), centre,
-                              FPoint{centre.x - 10, centre.y}, &own, nullptr, false) != kSlideMoved)
-        continue;
-      // A piece reaching across the fabric's top edge would pass the merge's area test
-      // (the part beyond cancels out); the column fill's box test keeps it off.
-      BoxOfPoints(moved, box);
-      if (box[3] > m_width + 0.001f || box[1] < -0.001f || box[0] < -0.1f) continue;
-      const float dx = moved[0].x - item->outline[0].x, dy = moved[0].y - item->outline[0].y;
-      std::unique_ptr<Trial> trial = TryMerge(moved);
-      if (!trial) continue;
-      float contact = 0, ratio = 0;
-      if (MeasureContactLength(m_free.data(), static_cast<int>(m_free.size()), moved.data(),
-                               static_cast<int>(moved.size()), 1.2f, &contact, &ratio) == -1 ||
-          ratio > 1.0f)
-        continue;
-      BoxOfPoints(moved, box);
-      Offer(best, contact + item->area + 10 * box[2], item, dx, dy, box, std::move(trial));
-    }
+    Choose(DistinctCandidates(m_job, m_list, &k, kDistinctCandidates), best,
+           [this](CAutoMarkItem* item) { return StartCandidate(item); });
     if (!best.found) return Step::kColumnFill;
     CAutoMarkHoleList holes;
     Commit(best, holes);
@@ -199,10 +217,12 @@ class ColumnRun {
     return found;
   }
 
-  // Tries the candidate's positions in batches; true when a batch had an accepted one.
-  void TryCandidate(CAutoMarkItem* item, Best& best) {
+  // The candidate's positions tried in batches until a batch has an accepted one; the
+  // best of them.
+  Best FillCandidate(CAutoMarkItem* item) const {
+    Best best;
     std::vector<FPoint> pool = Positions(*item);
-    if (pool.empty()) return;
+    if (pool.empty()) return best;
     const auto value = [this](const FPoint& p) { return 5 * std::fabs(p.x - m_colX - 200) - 30 * p.y; };
     std::stable_sort(pool.begin(), pool.end(),
                      [&](const FPoint& a, const FPoint& b) { return value(a) > value(b); });
@@ -223,8 +243,9 @@ class ColumnRun {
         const float score = 2 * item->area - 30 * (box[0] - m_colX) - 30 * box[1] - 10 * std::fabs(m_o - box[2]);
         Offer(best, score, item, dx, dy, box, std::move(trial));
       }
-      if (accepted) return;
+      if (accepted) break;
     }
+    return best;
   }
 
   Step ColumnFill() {
@@ -252,10 +273,10 @@ class ColumnRun {
       int k = 0;
       Best best;
       while (!best.found) {
-        for (CAutoMarkItem* item : DistinctCandidates(m_job, m_list, &k, kDistinctCandidates)) {
-          if (m_state == 2 && item->area < 300) continue;
-          TryCandidate(item, best);
-        }
+        std::vector<CAutoMarkItem*> candidates;
+        for (CAutoMarkItem* item : DistinctCandidates(m_job, m_list, &k, kDistinctCandidates))
+          if (!(m_state == 2 && item->area < 300)) candidates.push_back(item);
+        Choose(candidates, best, [this](CAutoMarkItem* item) { return FillCandidate(item); });
         if (best.found || k >= m_list.GetCount()) break;
       }
       if (!best.found) {
@@ -299,6 +320,7 @@ class ColumnRun {
   }
 
   CAutoMarkEngine& m_job;
+  int m_workers;
   std::vector<FPoint> m_fabric;
   float m_pair[2] = {0, 0};
   float m_width = 0;

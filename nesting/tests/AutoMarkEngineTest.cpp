@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -248,6 +249,27 @@ TEST(AutoMarkRun, TheStopFlagEndsTheRunAfterTheCurrentPlacement) {
   j.job.Run();
   EXPECT_EQ(2, j.job.placed.GetCount());
   EXPECT_EQ(4, j.job.toPlace.GetCount());
+}
+
+TEST(AutoMarkRun, AnyWorkerCountGivesTheSerialLayout) {
+  const auto layout = [](int workers) {
+    Job j(150, 3000);
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> side(8, 60);
+    for (int i = 0; i < 24; ++i) {
+      const float w = side(rng), h = side(rng);
+      j.ToPlace(Moved(Outline{{0, 0}, {w, 0}, {w, h}, {w / 3, h}, {0, h / 2}, {0, 0}}, 4000 + 80.0f * i, 300));
+    }
+    j.job.workers = workers;
+    j.job.Run();
+    std::vector<Outline> out;
+    for (int i = 0; i < j.job.placed.GetCount(); ++i) out.push_back(j.job.placed.GetAt(i)->OutlinePoints());
+    return out;
+  };
+  const std::vector<Outline> serial = layout(1);
+  EXPECT_GT(serial.size(), 10u);
+  EXPECT_EQ(serial, layout(4));
+  EXPECT_EQ(serial, layout(0));
 }
 
 TEST(AutoMarkFill, AHoleOfFortyByThirtyAndATenSquare) {
