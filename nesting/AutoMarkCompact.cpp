@@ -82,11 +82,7 @@ int16_t CAutoMarkEngine::Compact() {
     if (candidates.empty()) return -1;
     bool moved = false;
     while (!candidates.empty()) {
-      size_t pick = 0;
-      for (size_t n = 1; n < candidates.size(); ++n)
-        if (candidates[n].x < candidates[pick].x) pick = n;
-      const FPoint at = candidates[pick];
-      candidates.erase(candidates.begin() + static_cast<long>(pick));
+      const FPoint at = TakeLeftmost(candidates);
       const float dx = at.x - outline[0].x, dy = at.y - outline[0].y;
       const std::vector<FPoint> m = Shifted(outline, dx, dy);
       float box[4];

@@ -213,11 +213,7 @@ int16_t FillHole(CAutoMarkEngine& job, const CAutoMarkHole& hole, CAutoMarkItemL
     if (FilterHolePositions(all.data(), counts.data(), &regionCount, pair[1], positions, &positionCount) != 0)
       continue;
     while (!positions.empty()) {
-      size_t pick = 0;
-      for (size_t n = 1; n < positions.size(); ++n)
-        if (positions[n].x < positions[pick].x) pick = n;
-      const FPoint at = positions[pick];
-      positions.erase(positions.begin() + static_cast<long>(pick));
+      const FPoint at = TakeLeftmost(positions);
       const float dx = at.x - outline[0].x, dy = at.y - outline[0].y;
       const Points moved = Shifted(outline, dx, dy);
       float box[4];

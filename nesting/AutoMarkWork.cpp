@@ -106,6 +106,15 @@ void AppendCrossings(const std::vector<FPoint>& a, const std::vector<FPoint>& b,
   out.insert(out.end(), found.begin(), found.begin() + static_cast<long>(take));
 }
 
+FPoint TakeLeftmost(std::vector<FPoint>& points) {
+  size_t pick = 0;
+  for (size_t n = 1; n < points.size(); ++n)
+    if (points[n].x < points[pick].x) pick = n;
+  const FPoint at = points[pick];
+  points.erase(points.begin() + static_cast<long>(pick));
+  return at;
+}
+
 std::vector<std::vector<FPoint>> TakeTraces(CObjectSet& traces) {
   std::vector<std::vector<FPoint>> out;
   for (int i = 0; i < traces.GetSize(); ++i) {

@@ -45,6 +45,9 @@ bool OverlapsPlaced(const CAutoMarkEngine& job, const std::vector<FPoint>& o, co
 // Appends the crossings of two polylines to `out`, up to kMaxAutoMarkPositions.
 void AppendCrossings(const std::vector<FPoint>& a, const std::vector<FPoint>& b, std::vector<FPoint>& out);
 
+// Takes the point of smallest x (the first of equal ones) out of a non-empty list.
+FPoint TakeLeftmost(std::vector<FPoint>& points);
+
 // The traces in the set as point vectors; the set's arrays are deleted and it is emptied.
 std::vector<std::vector<FPoint>> TakeTraces(CObjectSet& traces);
 

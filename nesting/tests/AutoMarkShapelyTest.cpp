@@ -5,11 +5,7 @@
 // overlap, they lie inside the fabric, every piece was only translated, the pieces of
 // other beds stayed where they were, and the compaction never lengthens the marker.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "marker/MarkerLayer.h"
@@ -18,43 +14,9 @@
 #include "nesting/NestRun.h"
 #include "nesting/tests/EsicupLayout.h"
 #include "nesting/tests/EsicupNesting.h"
+#include "nesting/tests/ShapelyJudge.h"
 
 namespace {
-
-bool ShapelyThere() { return std::system("/usr/bin/python3 -c 'import shapely' >/dev/null 2>&1") == 0; }
-
-// shapely's faults ("ok" when none) of the layout of `bed`: its pieces are the laid
-// ones, every other piece must be where it was before.
-std::string Judge(float width, int bed, const std::vector<CPlacedPiece*>& pieces, const std::vector<Outline>& before) {
-  const std::filesystem::path in =
-      std::filesystem::temp_directory_path() / ("auto_mark_" + std::to_string(getpid()) + ".txt");
-  {
-    std::ofstream out(in);
-    out.precision(9);
-    out << "fabric " << width << "\n";
-    const auto write = [&out](const Outline& o) {
-      for (size_t i = 0; i + 1 < o.size(); ++i) out << ' ' << o[i].x << ' ' << o[i].y;
-    };
-    for (size_t i = 0; i < pieces.size(); ++i) {
-      out << "piece " << (pieces[i]->GetBedNumber() == bed ? 1 : 0);
-      write(before[i]);
-      out << "\nafter";
-      write(nesting::EngineOutline(*pieces[i]));
-      out << "\n";
-    }
-  }
-  const std::string command = "timeout 300 /usr/bin/python3 " + std::string(VK_TEST_SOURCE_DIR) +
-                              "/tests/nest_run_shapely_check.py " + in.string();
-  std::string verdict;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    char buf[512];
-    while (std::fgets(buf, sizeof buf, p)) verdict += buf;
-    if (pclose(p) != 0) verdict += "(the checker failed)";
-  }
-  std::filesystem::remove(in);
-  while (!verdict.empty() && verdict.back() == '\n') verdict.pop_back();
-  return verdict;
-}
 
 float UsedLength(const std::vector<CPlacedPiece*>& pieces, int bed) {
   float x = 0;
@@ -110,7 +72,7 @@ TEST(AutoMarkShapely, RunAndCompactionOnBedOne) {
       for (const CPlacedPiece* p : n.pieces) onBed += p->GetBedNumber() == 1;
       EXPECT_EQ(o.laid, onBed) << "the laid count is the pieces on the bed";
       EXPECT_LE(o.afterCompact, o.afterRun + 1e-3f);
-      EXPECT_EQ("ok", Judge(kBoardHeight, 1, n.pieces, n.before));
+      EXPECT_EQ("ok", JudgeRun(kBoardHeight, n.pieces, n.before));
     }
   }
 }
@@ -130,7 +92,7 @@ TEST(AutoMarkShapely, BedTwoBesideALaidBedOne) {
     for (const CPlacedPiece* p : n.pieces) before.push_back(nesting::EngineOutline(*p));
     const Outcome o = Nest(n, 2, true);
     EXPECT_GT(o.laid, 0);
-    EXPECT_EQ("ok", Judge(kBoardHeight, 2, n.pieces, before)) << "bed 2 laid, bed 1 untouched";
+    EXPECT_EQ("ok", JudgeRun(kBoardHeight, n.pieces, before, 2)) << "bed 2 laid, bed 1 untouched";
   }
 }
 
