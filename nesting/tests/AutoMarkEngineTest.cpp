@@ -43,6 +43,7 @@ struct Job {
     return p;
   }
   void ToPlace(const Outline& o) { job.AddPiecesToPlace(Selection{Piece(o, 0)}); }
+  CPlacedPiece* toPlaceLast() { return job.toPlace.GetAt(job.toPlace.GetCount() - 1)->piece; }
   void Fixed(const Outline& o) { job.AddFixedPieces(Selection{Piece(o, 1)}); }
 };
 
@@ -272,6 +273,25 @@ TEST(AutoMarkRun, AnyWorkerCountGivesTheSerialLayout) {
   EXPECT_EQ(serial, layout(0));
 }
 
+TEST(AutoMarkRun, PiecesThatDifferOnlyInSizeAreNeverCandidatesTogether) {
+  Job j(150, 1000);
+  for (int size = 1; size <= 3; ++size) {
+    j.ToPlace(Moved(Box(0, 0, 10.0f + size, 10), 500, 200));
+    j.toPlaceLast()->SetSizeNumber(size);
+    j.toPlaceLast()->SetPieceNumber(7);
+  }
+  j.ToPlace(Moved(Box(0, 0, 5, 5), 600, 200));
+  int k = 0;
+  const std::vector<CAutoMarkItem*> batch = DistinctCandidates(j.job, j.job.toPlace, &k, 10);
+  ASSERT_EQ(2u, batch.size()) << "one of the three sizes of piece 7, and the other piece";
+  EXPECT_EQ(j.job.toPlace.GetAt(0), batch[0]);
+  EXPECT_EQ(j.job.toPlace.GetAt(3), batch[1]);
+  EXPECT_EQ(4, k);
+  int from = 0;
+  EXPECT_EQ(1u, DistinctCandidates(j.job, j.job.toPlace, &from, 1).size());
+  EXPECT_EQ(1, from) << "the walk stops at the limit";
+}
+
 TEST(AutoMarkFill, AHoleOfFortyByThirtyAndATenSquare) {
   const Outline hole = Box(0, 0, 40, 30);
   const Outline piece = Moved(Box(0, 0, 10, 10), 100, 100);
@@ -367,6 +387,17 @@ TEST(AutoMarkCompact, EmptyNowhereToGoAndAPieceStillRightmost) {
   EXPECT_EQ(1, stuck.job.Compact());
   EXPECT_FLOAT_EQ(40, stuck.job.placed.GetAt(1)->xmin);
   EXPECT_EQ(0, stuck.bed.Layer().GetPending().GetSize());
+
+  // The rightmost piece can only go up beside a piece as high as the fabric: a move
+  // with dx 0, and the next cycle finds it rightmost again.
+  Job up(100, 1000);
+  up.Fixed(Box(0, 0, 50, 100));
+  up.Fixed(Box(50, 0, 70, 30));
+  EXPECT_EQ(0, up.job.Compact());
+  const CAutoMarkItem& lifted = *up.job.placed.GetAt(1);
+  EXPECT_FLOAT_EQ(50, lifted.xmin);
+  EXPECT_GT(lifted.ymin, 0.5f);
+  EXPECT_EQ(1, up.bed.Layer().GetPending().GetSize()) << "one recorded move";
 
   // A tall piece left of a gap: the small piece on top moves left and stays rightmost
   // only if it cannot go further.

@@ -114,6 +114,35 @@ TEST(AutoMarkWholeRun, TheSampleMarkerOnEitherBedIsOneStepThatUndoGivesBack) {
   }
 }
 
+TEST(AutoMarkWholeRun, WithoutWaitingPiecesBothCommandsHandTheSameLists) {
+  CMarkerFile file;
+  BuildSampleMarker(file, 4);
+  file.SetCurrentLayerNumber(1);
+  CMarkerLayer& layer = *file.GetCurrentLayer();
+  for (int i = 0; i < layer.GetPieceCount(); ++i)
+    if (layer.GetPieces().GetAt(i)->GetBedNumber() == 0) layer.GetPieces().GetAt(i)->SetPlaced(false);
+  // One piece of bed 1 across the fabric's edge, so that there is one to place.
+  CPlacedPiece* across = nullptr;
+  for (int i = 0; i < layer.GetPieceCount() && !across; ++i)
+    if (layer.GetPieces().GetAt(i)->GetBedNumber() == 1) across = layer.GetPieces().GetAt(i);
+  ASSERT_TRUE(across);
+  Outline o = nesting::EngineOutline(*across);
+  for (FPoint& p : o) p.y += layer.GetWidth() + 20;
+  across->SetOutline(int(o.size()), o.data());
+  const auto lists = [&](bool withWaiting) {
+    CAutoMarkEngine job;
+    nesting::PrepareAutoMarkJob(job, file, 1, withWaiting);
+    std::vector<const CPlacedPiece*> fixed, toPlace;
+    for (int i = 0; i < job.placed.GetCount(); ++i) fixed.push_back(job.placed.GetAt(i)->piece);
+    for (int i = 0; i < job.toPlace.GetCount(); ++i) toPlace.push_back(job.toPlace.GetAt(i)->piece);
+    return std::make_pair(fixed, toPlace);
+  };
+  const auto all = lists(true);
+  EXPECT_EQ(all, lists(false));
+  EXPECT_EQ(std::vector<const CPlacedPiece*>{across}, all.second);
+  EXPECT_FALSE(all.first.empty());
+}
+
 TEST(AutoMarkWholeRun, TheFabricIsLengthenedOnlyWhenTheUsedLengthPassesIt) {
   struct Row {
     float used;
