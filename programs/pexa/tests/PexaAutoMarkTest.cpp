@@ -16,6 +16,7 @@
 #include "markerviews/MarkerWorkspace.h"
 #include "platform/sys/MessageBox.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/DialogTemplate.h"
 #include "platform/ui/tests/DialogKit.h"
 #include "programs/pexa/AutoMarkCommands.h"
 #include "programs/pexa/tests/PexaFixture.h"
@@ -56,6 +57,30 @@ class PexaAutoMarkTest : public PexaTest {
     EXPECT_TRUE(Bytes() == before) << "one undo gives the marker back, its length included";
   }
 };
+
+TEST_F(PexaAutoMarkTest, TheDialogTemplateHasItsControlsWhereTheyBelong) {
+  CDialogTemplate t;
+  ASSERT_TRUE(LoadDialogTemplate(CAutoMarkDlg::IDD, &t));
+  EXPECT_EQ("Auto Mark", std::string(t.caption.GetString()));
+  EXPECT_EQ(CSize(187, 35), t.size);
+  EXPECT_EQ(10, t.pointSize);
+  EXPECT_EQ("System", std::string(t.face.GetString()));
+  struct Row {
+    int id;
+    CRect rect;
+    int text;
+  };
+  const Row rows[] = {{IDOK, CRect(48, 19, 83, 31), 901},
+                      {IDCANCEL, CRect(106, 19, 141, 31), 902},
+                      {int(CAutoMarkDlg::kProgressBar), CRect(7, 7, 180, 16), -1}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.id);
+    const CDialogItemTemplate* item = t.Item(r.id);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(r.rect, item->rect);
+    EXPECT_EQ(r.text, item->textNumber);
+  }
+}
 
 TEST_F(PexaAutoMarkTest, TheChoiceIsReadFromTheParFolderAndAMissingFileMeansTheInternalEngine) {
   EXPECT_EQ(0, pexa::ReadAutoMarkChoice()) << "the default file";
