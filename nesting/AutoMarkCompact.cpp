@@ -3,6 +3,7 @@
 // marker.
 #include <algorithm>
 #include <memory>
+#include <thread>
 
 #include "base/Containers.h"
 #include "marker/MarkerFile.h"
@@ -11,6 +12,7 @@
 #include "marker/PlacedPieceList.h"
 #include "nesting/AutoMarkEngine.h"
 #include "nesting/AutoMarkWork.h"
+#include "nesting/NestRun.h"
 #include "polygon/FrontierBoxes.h"
 #include "polygon/OverlapNoFit.h"
 
@@ -40,6 +42,7 @@ int16_t CAutoMarkEngine::Compact() {
   float pair[2];
   if (layer == nullptr || !FarFabric(*this, &far, pair)) return -1;
   const float width = pair[0];
+  const int threads = workers > 0 ? workers : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
   const CAutoMarkItem* previous = nullptr;
   std::vector<FPoint> candidates;
   for (;;) {
@@ -80,21 +83,30 @@ int16_t CAutoMarkEngine::Compact() {
       for (const std::vector<FPoint>& t : traces) AppendCrossings(last, t, candidates);
     }
     if (candidates.empty()) return -1;
-    bool moved = false;
-    while (!candidates.empty()) {
-      const FPoint at = TakeLeftmost(candidates);
+    // Leftmost first, the first of equal x first; a worker's share of them tested at a
+    // time, and the first acceptable in that order taken.
+    std::stable_sort(candidates.begin(), candidates.end(), [](const FPoint& a, const FPoint& b) { return a.x < b.x; });
+    const auto acceptable = [&](const FPoint& at) {
       const float dx = at.x - outline[0].x, dy = at.y - outline[0].y;
       const std::vector<FPoint> m = Shifted(outline, dx, dy);
       float box[4];
       BoxOfPoints(m, box);
-      if (box[3] > width + 0.001f || box[1] < -0.001f || box[0] < -0.1f || dx > 0) continue;
-      if (OverlapsPlaced(*this, m, box, 0.1f)) continue;
-      layer->RecordPieceAction(r->piece, std::make_unique<CPieceTransformAction>(dx, dy));
-      r->Move(dx, dy);
-      previous = r;
-      moved = true;
-      break;
+      if (box[3] > width + 0.001f || box[1] < -0.001f || box[0] < -0.1f || dx > 0) return false;
+      return !OverlapsPlaced(*this, m, box, 0.1f);
+    };
+    const size_t share = static_cast<size_t>(threads) * 8;
+    size_t chosen = candidates.size();
+    for (size_t from = 0; from < candidates.size() && chosen == candidates.size(); from += share) {
+      const size_t to = std::min(candidates.size(), from + share);
+      std::vector<char> ok(to - from, 0);
+      RunOnWorkers(threads, from, to, [&](size_t n) { ok[n - from] = acceptable(candidates[n]) ? 1 : 0; });
+      for (size_t n = from; n < to && chosen == candidates.size(); ++n)
+        if (ok[n - from]) chosen = n;
     }
-    if (!moved) return 1;
+    if (chosen == candidates.size()) return 1;
+    const float dx = candidates[chosen].x - outline[0].x, dy = candidates[chosen].y - outline[0].y;
+    layer->RecordPieceAction(r->piece, std::make_unique<CPieceTransformAction>(dx, dy));
+    r->Move(dx, dy);
+    previous = r;
   }
 }

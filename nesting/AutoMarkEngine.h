@@ -137,8 +137,9 @@ class CAutoMarkEngine : public CObject {
   // The lower line of the column fill's positions: 0 the first vertex of a box on the
   // bottom edge (y0 - ymin), 1 the mirrored reading W - y0 - ymin.
   int16_t lowerLine = 0;
-  // Threads evaluating the candidates of a column's start and fill (0: the machine's
-  // hardware threads); the choice, and so the layout, is the serial one.
+  // Threads evaluating the candidates of a column's start and fill, of a hole and of a
+  // compaction move (0: the machine's hardware threads); the choice, and so the
+  // layout, is the serial one.
   int workers = 1;
   // Compaction without a traced frontier: 0 traces the pieces near the search box,
   // 1 those apart from it.

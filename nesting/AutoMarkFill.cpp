@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
 #include "base/Containers.h"
 #include "base/GeomKernel.h"
@@ -12,6 +13,7 @@
 #include "nesting/AutoMarkHole.h"
 #include "nesting/AutoMarkMerge.h"
 #include "nesting/AutoMarkWork.h"
+#include "nesting/NestRun.h"
 #include "polygon/Overlap.h"
 #include "polygon/SubtractOutline.h"
 
@@ -177,6 +179,54 @@ int16_t FilterHolePositions(const FPoint* points, const int32_t* counts, const i
   return 0;
 }
 
+namespace {
+
+// Where a candidate goes in a hole: the first of its fit region's corners, leftmost
+// first, that keeps it on the fabric and clear of the placed pieces.
+struct HoleFit {
+  bool found = false;
+  float dx = 0, dy = 0;
+  Points moved;
+};
+
+HoleFit FitInHole(const CAutoMarkEngine& job, const Points& hole, const CAutoMarkItem& item, const float pair[2]) {
+  HoleFit fit;
+  const Points outline = item.OutlinePoints();
+  const int16_t nh = static_cast<int16_t>(hole.size()), np = static_cast<int16_t>(outline.size());
+  CObjectSet set;
+  const int16_t traced = TraceInnerFit(hole.data(), &nh, outline.data(), &np, set);
+  const std::vector<Points> regions = TakeTraces(set);
+  if (traced != 0 || regions.empty() || regions.size() > static_cast<size_t>(kFitRegionLimit)) return fit;
+  Points all;
+  std::vector<int32_t> counts;
+  for (const Points& region : regions) {
+    all.insert(all.end(), region.begin(), region.end());
+    counts.push_back(static_cast<int32_t>(region.size()));
+  }
+  if (all.size() > static_cast<size_t>(kFitAllRegionPoints)) return fit;
+  const int16_t regionCount = static_cast<int16_t>(counts.size());
+  Points positions;
+  int32_t positionCount = 0;
+  if (FilterHolePositions(all.data(), counts.data(), &regionCount, pair[1], positions, &positionCount) != 0)
+    return fit;
+  while (!positions.empty()) {
+    const FPoint at = TakeLeftmost(positions);
+    const float dx = at.x - outline[0].x, dy = at.y - outline[0].y;
+    Points moved = Shifted(outline, dx, dy);
+    float box[4];
+    BoxOfPoints(moved, box);
+    if (box[0] < -0.1f || box[1] < -0.1f || box[3] > pair[0] + 0.1f) continue;
+    if (OverlapsPlaced(job, moved, box, 0.03f)) continue;
+    fit.found = true;
+    fit.dx = dx, fit.dy = dy;
+    fit.moved = std::move(moved);
+    return fit;
+  }
+  return fit;
+}
+
+}  // namespace
+
 int16_t FillHole(CAutoMarkEngine& job, const CAutoMarkHole& hole, CAutoMarkItemList& candidates, const float pair[2]) {
   for (int i = candidates.GetCount() - 1; i >= 0; --i) {
     const CAutoMarkItem* item = candidates.GetAt(i);
@@ -191,62 +241,55 @@ int16_t FillHole(CAutoMarkEngine& job, const CAutoMarkHole& hole, CAutoMarkItemL
   }
   candidates.Sort(kSortByArea, false);
   const float smallest = candidates.GetAt(0)->area;
-  const float width = pair[0];
-  for (int c = candidates.GetCount() - 1; c >= 0; --c) {
-    CAutoMarkItem* item = candidates.GetAt(c);
-    const Points outline = item->OutlinePoints();
-    const int16_t nh = static_cast<int16_t>(holePoints.size()), np = static_cast<int16_t>(outline.size());
-    CObjectSet set;
-    const int16_t traced = TraceInnerFit(holePoints.data(), &nh, outline.data(), &np, set);
-    const std::vector<Points> regions = TakeTraces(set);
-    if (traced != 0 || regions.empty() || regions.size() > static_cast<size_t>(kFitRegionLimit)) continue;
-    Points all;
-    std::vector<int32_t> counts;
-    for (const Points& region : regions) {
-      all.insert(all.end(), region.begin(), region.end());
-      counts.push_back(static_cast<int32_t>(region.size()));
-    }
-    if (all.size() > static_cast<size_t>(kFitAllRegionPoints)) continue;
-    const int16_t regionCount = static_cast<int16_t>(counts.size());
-    Points positions;
-    int32_t positionCount = 0;
-    if (FilterHolePositions(all.data(), counts.data(), &regionCount, pair[1], positions, &positionCount) != 0)
-      continue;
-    while (!positions.empty()) {
-      const FPoint at = TakeLeftmost(positions);
-      const float dx = at.x - outline[0].x, dy = at.y - outline[0].y;
-      const Points moved = Shifted(outline, dx, dy);
-      float box[4];
-      BoxOfPoints(moved, box);
-      if (box[0] < -0.1f || box[1] < -0.1f || box[3] > width + 0.1f) continue;
-      if (OverlapsPlaced(job, moved, box, 0.03f)) continue;
-      // Accepted: the pockets the piece leaves in the hole become its sub-holes.
-      const Points clockwise = Reversed(holePoints);
-      Points scratch(kMergeCapacity);
-      std::copy(clockwise.begin(), clockwise.end(), scratch.begin());
-      int32_t scratchCount = static_cast<int32_t>(clockwise.size());
-      CAutoMarkHoleList subHoles;
-      MergePieceIntoFreeOutline(kAutoMarkFarEnd, clockwise.data(), nh, -1, moved.data(), np, subHoles, &scratchCount,
-                                scratch.data(), pair, smallest);
-      CAutoMarkItemList placedHere;
-      placedHere.Add(item);
-      job.PlaceItem(item, dx, dy);
-      // The candidates tried before, all larger, go; so does the one placed.
-      while (candidates.GetCount() > c) candidates.Remove(candidates.GetAt(candidates.GetCount() - 1));
-      for (int h = 0; h < subHoles.GetCount(); ++h) {
-        if (candidates.GetCount() == 0) break;
-        CAutoMarkItemList offered;
-        offered.Copy(candidates);
-        FillHole(job, *subHoles.GetAt(h), offered, pair);
-        placedHere.AddAll(offered);
-        candidates.RemoveAll(offered);
-      }
-      subHoles.DeleteAll();
-      candidates.Copy(placedHere);
-      return 0;
+  // Candidates are fitted from the largest down, a worker's share at a time; the
+  // first that fits in that order is laid, as the serial walk would lay it.
+  const int workers = job.workers > 0 ? job.workers : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+  int c = candidates.GetCount() - 1;
+  HoleFit fit;
+  while (c >= 0 && !fit.found) {
+    const int low = std::max(0, c - workers + 1);
+    std::vector<HoleFit> fits(static_cast<size_t>(c - low + 1));
+    RunOnWorkers(workers, 0, fits.size(), [&](size_t k) {
+      fits[k] = FitInHole(job, holePoints, *candidates.GetAt(c - static_cast<int>(k)), pair);
+    });
+    size_t k = 0;
+    while (k < fits.size() && !fits[k].found) ++k;
+    if (k < fits.size()) {
+      c -= static_cast<int>(k);
+      fit = std::move(fits[k]);
+    } else {
+      c = low - 1;
     }
   }
-  candidates.Empty();
+  if (!fit.found) {
+    candidates.Empty();
+    return 0;
+  }
+  CAutoMarkItem* item = candidates.GetAt(c);
+  // The pockets the piece leaves in the hole become its sub-holes.
+  const Points clockwise = Reversed(holePoints);
+  Points scratch(kMergeCapacity);
+  std::copy(clockwise.begin(), clockwise.end(), scratch.begin());
+  int32_t scratchCount = static_cast<int32_t>(clockwise.size());
+  CAutoMarkHoleList subHoles;
+  MergePieceIntoFreeOutline(kAutoMarkFarEnd, clockwise.data(), static_cast<int16_t>(clockwise.size()), -1,
+                            fit.moved.data(), static_cast<int16_t>(fit.moved.size()), subHoles, &scratchCount,
+                            scratch.data(), pair, smallest);
+  CAutoMarkItemList placedHere;
+  placedHere.Add(item);
+  job.PlaceItem(item, fit.dx, fit.dy);
+  // The candidates tried before, all larger, go; so does the one placed.
+  while (candidates.GetCount() > c) candidates.Remove(candidates.GetAt(candidates.GetCount() - 1));
+  for (int h = 0; h < subHoles.GetCount(); ++h) {
+    if (candidates.GetCount() == 0) break;
+    CAutoMarkItemList offered;
+    offered.Copy(candidates);
+    FillHole(job, *subHoles.GetAt(h), offered, pair);
+    placedHere.AddAll(offered);
+    candidates.RemoveAll(offered);
+  }
+  subHoles.DeleteAll();
+  candidates.Copy(placedHere);
   return 0;
 }
 

@@ -252,7 +252,7 @@ TEST(AutoMarkRun, TheStopFlagEndsTheRunAfterTheCurrentPlacement) {
   EXPECT_EQ(4, j.job.toPlace.GetCount());
 }
 
-TEST(AutoMarkRun, AnyWorkerCountGivesTheSerialLayout) {
+TEST(AutoMarkRun, AnyWorkerCountGivesTheSerialLayoutAfterRunAndCompaction) {
   const auto layout = [](int workers) {
     Job j(150, 3000);
     std::mt19937 rng(5);
@@ -263,6 +263,7 @@ TEST(AutoMarkRun, AnyWorkerCountGivesTheSerialLayout) {
     }
     j.job.workers = workers;
     j.job.Run();
+    j.job.Compact();
     std::vector<Outline> out;
     for (int i = 0; i < j.job.placed.GetCount(); ++i) out.push_back(j.job.placed.GetAt(i)->OutlinePoints());
     return out;

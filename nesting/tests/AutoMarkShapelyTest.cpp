@@ -35,12 +35,13 @@ struct Outcome {
 };
 
 // Nests the waiting pieces of the instance onto `bed`; with `compact` the pass follows.
-Outcome Nest(NestedInstance& n, int bed, bool compact) {
+Outcome Nest(NestedInstance& n, int bed, bool compact, int workers = 1) {
   CMarkerFile& file = *n.bed->File();
   file.SetCurrentLayerNumber(1);
   n.bed->Layer().CancelPending();
   CAutoMarkEngine job;
   EXPECT_TRUE(nesting::PrepareAutoMarkJob(job, file, bed, true));
+  job.workers = workers;
   const int fixed = job.placed.GetCount();
   job.Run();
   Outcome o;
@@ -93,6 +94,24 @@ TEST(AutoMarkShapely, BedTwoBesideALaidBedOne) {
     const Outcome o = Nest(n, 2, true);
     EXPECT_GT(o.laid, 0);
     EXPECT_EQ("ok", JudgeRun(kBoardHeight, n.pieces, before, 2)) << "bed 2 laid, bed 1 untouched";
+  }
+}
+
+TEST(AutoMarkWorkers, AnyWorkerCountGivesTheSerialMarker) {
+  for (const char* name : {"shirts", "dagli"}) {
+    SCOPED_TRACE(name);
+    const auto layout = [name](int workers) {
+      NestedInstance n = Load(name);
+      std::vector<Outline> out;
+      if (!n.bed) return out;
+      Nest(n, 1, true, workers);
+      for (const CPlacedPiece* p : n.pieces) out.push_back(nesting::EngineOutline(*p));
+      return out;
+    };
+    const std::vector<Outline> serial = layout(1);
+    ASSERT_FALSE(serial.empty());
+    EXPECT_EQ(serial, layout(3));
+    EXPECT_EQ(serial, layout(8));
   }
 }
 

@@ -60,6 +60,7 @@ void Nest(bool withWaiting) {
     CAutoMarkEngine job;
     nesting::PrepareAutoMarkJob(job, *file, bed, withWaiting);
     job.draw = painter != nullptr ? &params : nullptr;
+    job.workers = 0;  // the machine's threads; the layout is the serial one
     char copy[kPathBufferSize] = {};
     BuildFilePath("Auto", g_folders.Path(CDataFolders::kPar), ".Pxm", copy);
     job.safetyCopyPath = copy;
