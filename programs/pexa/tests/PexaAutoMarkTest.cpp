@@ -125,6 +125,21 @@ TEST_F(PexaAutoMarkTest, OkInTheDialogRunsAndCompactsInOneStep) {
   ExpectOneUndoStep(before);
 }
 
+TEST_F(PexaAutoMarkTest, ASafetyCopyThatCannotBeWrittenIsReportedAndTheRunGoesOn) {
+  Choose("1");
+  fs::create_directories(m_folder / "Par/Auto.Pxm");  // a folder where the copy would go
+  MessageBoxHook::Reset();
+  uitest::DialogScript script;
+  script.Then([](HWND dlg) { ::SendMessage(dlg, WM_COMMAND, IDOK, 0); })
+      .Then([](HWND box) { ::PostMessage(box, WM_COMMAND, IDOK, 0); });  // the message, before the run
+  Frame()->DispatchMarkerCommand(21022);
+  EXPECT_TRUE(script.Done());
+  EXPECT_EQ(1, MessageBoxHook::ShownCount());
+  EXPECT_EQ("bFile f", std::string(MessageBoxHook::LastText().GetString()));
+  EXPECT_EQ(0, Waiting()) << "the run went on";
+  EXPECT_TRUE(fs::is_directory(m_folder / "Par/Auto.Pxm")) << "nothing was destroyed";
+}
+
 TEST_F(PexaAutoMarkTest, CancelBeforeOkRunsNothingAndTheCommandStillFinishes) {
   Choose("1");
   // A fabric shorter than what bed 1 uses: the command lengthens it after the dialog.
