@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -272,6 +273,39 @@ TEST(AutoMarkRun, AnyWorkerCountGivesTheSerialLayoutAfterRunAndCompaction) {
   EXPECT_GT(serial.size(), 10u);
   EXPECT_EQ(serial, layout(4));
   EXPECT_EQ(serial, layout(0));
+}
+
+TEST(AutoMarkRun, LaterClassesInAColumnSkipSmallPiecesAndASmallRemainderStartsANewColumn) {
+  // A (80 x 60) opens the first column; B (75 x 60), large too, fits neither above it
+  // nor within the column, so the column goes on with the medium piece M: tried there
+  // unless its area is below 300, and not at all when a piece below 200 remains.
+  struct Row {
+    const char* name;
+    Outline medium;
+    bool tiny;
+    std::vector<char> order;  // placement order by name
+  };
+  const Row rows[] = {
+      {"a medium piece of 360 fills the column", Box(0, 0, 30, 12), false, {'A', 'M', 'B'}},
+      {"a medium piece of 270 is not tried there", Box(0, 0, 30, 9), false, {'A', 'B', 'M'}},
+      {"a remaining piece of 100 starts a new column", Box(0, 0, 30, 12), true, {'A', 'B'}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Job j(100, 2000);
+    j.ToPlace(Moved(Box(0, 0, 80, 60), 500, 200));
+    j.ToPlace(Moved(Box(0, 0, 75, 60), 700, 200));
+    j.ToPlace(Moved(row.medium, 900, 200));
+    if (row.tiny) j.ToPlace(Moved(Box(0, 0, 10, 10), 1000, 200));
+    std::map<const CAutoMarkItem*, char> names{
+        {j.job.toPlace.GetAt(0), 'A'}, {j.job.toPlace.GetAt(1), 'B'}, {j.job.toPlace.GetAt(2), 'M'}};
+    j.job.Run();
+    std::vector<char> order;
+    for (int i = 0; i < j.job.placed.GetCount() && order.size() < row.order.size(); ++i)
+      order.push_back(names.count(j.job.placed.GetAt(i)) ? names[j.job.placed.GetAt(i)] : 'T');
+    EXPECT_EQ(row.order, order);
+    ExpectLaidCleanly(j.job, 100);
+  }
 }
 
 TEST(AutoMarkRun, PiecesThatDifferOnlyInSizeAreNeverCandidatesTogether) {
