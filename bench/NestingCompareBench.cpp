@@ -1,5 +1,6 @@
-// The internal nesting engine beside libnest2d on the published strip-packing
-// instances, in one table: per instance, pieces placed of demanded, used strip length,
+// The internal nesting engine and the automatic marker (its run, and the run followed
+// by its compaction pass) beside libnest2d on the published strip-packing instances,
+// in one table: per instance, pieces placed of demanded, used strip length,
 // utilization and wall time, and the ratios ours / libnest2d's. Each instance is scaled
 // uniformly to a 150 cm board height and given as the same polygons to both nesters.
 // libnest2d runs its NFP placer with first-fit selection on a box whose length is
@@ -25,6 +26,7 @@
 #include "base/GeomKernel.h"
 #include "marker/MarkerLayer.h"
 #include "marker/PlacedPiece.h"
+#include "nesting/AutoMarkEngine.h"
 #include "nesting/NestRun.h"
 #include "nesting/tests/NestingKit.h"
 #include "testkit/EsicupReader.h"
@@ -124,13 +126,15 @@ void Measure(const std::vector<Demand>& demand, const std::vector<Placed>& place
   r.utilization = r.length > 0 ? area / (r.length * kBoard) : 0;
 }
 
-Result RunOurs(const std::vector<Demand>& demand, int workers, std::vector<Placed>& placed) {
-  TestBed bed(static_cast<float>(kBoard), 9000);
+// The demanded pieces waiting beside a fabric of the board's height, in order; each
+// piece is numbered by `number` (0: none).
+std::vector<CPlacedPiece*> LayWaiting(TestBed& bed, const std::vector<Demand>& demand,
+                                      const std::vector<int>& number = {}) {
   std::vector<CPlacedPiece*> pieces;
   float x = 12000;  // waiting beside the fabric
-  for (const Demand& d : demand) {
+  for (size_t i = 0; i < demand.size(); ++i) {
     Outline o;
-    for (const EsicupPoint& p : d.shape) o.push_back(FPoint{static_cast<float>(p.x), static_cast<float>(p.y)});
+    for (const EsicupPoint& p : demand[i].shape) o.push_back(FPoint{static_cast<float>(p.x), static_cast<float>(p.y)});
     o.push_back(o.front());
     float box[4];
     BoxOf(o, box);
@@ -139,12 +143,14 @@ Result RunOurs(const std::vector<Demand>& demand, int workers, std::vector<Place
     x = box[2] + 10;
     CPlacedPiece* piece = bed.Add(o, 0);
     piece->BuildGrainLine((box[0] + box[2]) / 2, (box[1] + box[3]) / 2, box);
+    if (i < number.size()) piece->SetPieceNumber(number[i]);
     pieces.push_back(piece);
   }
-  const auto start = std::chrono::steady_clock::now();
-  nesting::RunInternalNesting(nullptr, *bed.File(), 1, bed.Layer(), 1, workers);
-  Result r;
-  r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return pieces;
+}
+
+// The pieces the run laid on bed 1, as the layout file lists them.
+void CollectLaid(const std::vector<CPlacedPiece*>& pieces, std::vector<Placed>& placed) {
   for (size_t i = 0; i < pieces.size(); ++i) {
     if (pieces[i]->GetBedNumber() != 1) continue;
     Placed p{static_cast<int>(i), 0, {}};
@@ -152,7 +158,51 @@ Result RunOurs(const std::vector<Demand>& demand, int workers, std::vector<Place
     for (size_t k = 0; k + 1 < o.size(); ++k) p.outline.push_back(EsicupPoint{o[k].x, o[k].y});
     placed.push_back(std::move(p));
   }
+}
+
+Result RunOurs(const std::vector<Demand>& demand, int workers, std::vector<Placed>& placed) {
+  TestBed bed(static_cast<float>(kBoard), 9000);
+  const std::vector<CPlacedPiece*> pieces = LayWaiting(bed, demand);
+  const auto start = std::chrono::steady_clock::now();
+  nesting::RunInternalNesting(nullptr, *bed.File(), 1, bed.Layer(), 1, workers);
+  Result r;
+  r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  CollectLaid(pieces, placed);
   r.nester = workers == 1 ? "ours-1" : "ours-workers";
+  Measure(demand, placed, r);
+  return r;
+}
+
+// The automatic marker's run (and its compaction pass) on the same bed. Consecutive
+// copies of one shape are one piece number, so that a batch tries a shape once.
+// `lowerLine` and `apart` choose the readings of the column fill's lower line and of
+// the compaction's search box (AutoMarkEngine.h).
+Result RunAutoMark(const std::vector<Demand>& demand, bool compact, int lowerLine, int apart,
+                   std::vector<Placed>& placed) {
+  TestBed bed(static_cast<float>(kBoard), 9000);
+  bed.File()->SetCurrentLayerNumber(1);
+  std::vector<int> number;
+  for (size_t i = 0; i < demand.size(); ++i) {
+    const bool same = i > 0 && demand[i].shape.size() == demand[i - 1].shape.size() &&
+                      std::equal(demand[i].shape.begin(), demand[i].shape.end(), demand[i - 1].shape.begin(),
+                                 [](const EsicupPoint& a, const EsicupPoint& b) { return a.x == b.x && a.y == b.y; });
+    number.push_back(same ? number.back() : (i == 0 ? 1 : number.back() + 1));
+  }
+  const std::vector<CPlacedPiece*> pieces = LayWaiting(bed, demand, number);
+  const auto start = std::chrono::steady_clock::now();
+  {
+    CAutoMarkEngine job;
+    nesting::PrepareAutoMarkJob(job, *bed.File(), 1, true);
+    job.lowerLine = static_cast<int16_t>(lowerLine);
+    job.compactApart = static_cast<int16_t>(apart);
+    job.Run();
+    if (compact) job.Compact();
+  }
+  Result r;
+  r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  CollectLaid(pieces, placed);
+  r.nester = std::string("automark") + (compact ? "-compact" : "") + (lowerLine ? "-lowerW" : "") +
+             (apart ? "-apart" : "");
   Measure(demand, placed, r);
   return r;
 }
@@ -254,7 +304,9 @@ void TimeOursAlone(const std::vector<std::string>& names, const std::vector<std:
 struct Job {
   std::string instance;
   int kind;  // 0 ours serial, 1..4 libnest2d: pieces {0}, pieces orientations, hulls {0}, hulls orientations,
-             // 5 ours with the hardware threads as workers
+             // 5 ours with the hardware threads as workers, 6..9 the automatic marker: run, run and
+             // compaction, run with the lower line W - y0 - ymin, run and compaction tracing the
+             // pieces apart from the search box, 10 run with that lower line and compaction
   Result result;
 };
 
@@ -291,7 +343,7 @@ int main(int argc, char** argv) {
   TimeOursAlone(names, demands);
   std::vector<Job> jobs;
   for (const std::string& n : names)
-    for (int k = 0; k < 6; ++k) jobs.push_back(Job{n, k, {}});
+    for (int k = 0; k < 11; ++k) jobs.push_back(Job{n, k, {}});
   // Independent runs side by side, three at a time (the machine is shared).
   std::mutex lock;
   size_t next = 0;
@@ -309,6 +361,9 @@ int main(int argc, char** argv) {
       std::vector<double> orientations = demand.front().angles;
       std::vector<Placed> placed;
       if (job.kind == 0 || job.kind == 5) job.result = RunOurs(demand, job.kind == 0 ? 1 : 0, placed);
+      else if (job.kind >= 6)
+        job.result = RunAutoMark(demand, job.kind == 7 || job.kind >= 9, job.kind == 8 || job.kind == 10, job.kind == 9,
+                                 placed);
       else job.result = RunNest2d(demand, job.kind >= 3, (job.kind % 2) ? std::vector<double>{0} : orientations, placed);
       job.result.file = layouts + "/" + job.instance + "-" + job.result.nester + ".txt";
       WriteLayout(job.result.file, job.instance, job.result.nester, demand, placed, job.result);
@@ -320,7 +375,7 @@ int main(int argc, char** argv) {
   for (int t = 0; t < 3; ++t) threads.emplace_back(worker);
   for (std::thread& t : threads) t.join();
 
-  std::printf("%-9s %-16s %9s %11s %8s %9s %10s %10s %9s %8s\n", "instance", "nester", "placed", "length cm", "util %",
+  std::printf("%-9s %-24s %9s %11s %8s %9s %10s %10s %9s %8s\n", "instance", "nester", "placed", "length cm", "util %",
               "time s", "ours/len", "ours/util", "ours/time", "gave up");
   for (const std::string& n : names) {
     const Result* ours = nullptr;
@@ -331,14 +386,15 @@ int main(int argc, char** argv) {
       const Result& r = j.result;
       char placed[32];
       std::snprintf(placed, sizeof placed, "%d/%d", r.placed, r.demanded);
-      std::printf("%-9s %-16s %9s %11.2f %8.2f %9.2f", n.c_str(), r.nester.c_str(), placed, r.length, 100 * r.utilization,
+      std::printf("%-9s %-24s %9s %11.2f %8.2f %9.2f", n.c_str(), r.nester.c_str(), placed, r.length, 100 * r.utilization,
                   r.seconds);
-      if (j.kind != 0 && j.kind != 5 && r.length > 0 && r.utilization > 0)
+      const bool peer = j.kind >= 1 && j.kind <= 4;
+      if (peer && r.length > 0 && r.utilization > 0)
         std::printf(" %10.3f %10.3f %9.3f", ours->length / r.length, ours->utilization / r.utilization,
                     ours->seconds / r.seconds);
-      else if (j.kind != 0 && j.kind != 5)
+      else if (peer)
         std::printf(" %10s %10s %9s", "-", "-", "-");
-      if (j.kind != 0 && j.kind != 5) std::printf(" %8d", r.errors);
+      if (peer) std::printf(" %8d", r.errors);
       std::printf("\n");
     }
   }

@@ -13,6 +13,7 @@
 #include "markerviews/MarkerWorkspace.h"
 #include "platform/ui/App.h"
 #include "platform/ui/MessageDialog.h"
+#include "programs/pexa/AutoMarkCommands.h"
 #include "programs/pexa/MainFrame.h"
 
 namespace pexa {
@@ -47,7 +48,7 @@ constexpr CommandEntry kFirstTable[kFirstTableSize] = {
     {L, nullptr},   // 21019 previous view
     {L, nullptr},   // 21020 redraw
     {L, nullptr},   // 21021 grid display
-    {L, nullptr},   // 21022 automatic nesting
+    {L, AutoNestBody},   // 21022 automatic nesting
     {L, nullptr},   // 21023 plaid matching to the fabric
     {L, nullptr},   // 21024 plaid matching to pieces
     {L, nullptr},   // 21025 rotation lock
@@ -111,7 +112,7 @@ constexpr CommandEntry kFirstTable[kFirstTableSize] = {
     {L, nullptr},   // 21083 edit a length mark
     {L, nullptr},   // 21084 delete a length mark
     {L, nullptr},   // 21085 delete all length marks
-    {N, nullptr},   // 21086 half-automatic placement
+    {N, HalfAutoPlacementBody},   // 21086 half-automatic placement
     {N, nullptr},   // 21087 (gap: the item is removed at start)
     {N, nullptr},   // 21088 cutting-table file
     {N, nullptr},   // 21089 replace a style's pattern file
@@ -127,7 +128,7 @@ constexpr CommandEntry kSecondTable[kSecondTableSize] = {
     {N, nullptr},  // 22954 material usage
     {L, nullptr},  // 22955 draw a line
     {N, nullptr},  // 22956 delete a drawn line
-    {L, nullptr},  // 22957 automatic nesting of the pieces on the bed
+    {L, AutoNestBedBody},  // 22957 automatic nesting of the pieces on the bed
     {L, nullptr},  // 22958 set a reverse-cut element
     {L, nullptr},  // 22959 delete a reverse-cut element
     {L, nullptr},  // 22960 delete every reverse-cut element

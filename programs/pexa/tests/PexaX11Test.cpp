@@ -24,6 +24,7 @@
 #include "platform/ui/Display.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/Message.h"
+#include "platform/ui/tests/DialogKit.h"
 #include "programs/pexa/MainFrame.h"
 #include "programs/pexa/PexaApp.h"
 #include "testkit/OutsideTool.h"
@@ -83,13 +84,16 @@ using vk_process::WaitFor;
 // where the view, the scroll bars and the coordinates pane lie, and the File menu.
 struct HeadlessView {
   CRect view, horzBar, vertBar, pane;
-  CPoint fileMenu;
+  CPoint fileMenu, nestMenu;
 };
 
-HeadlessView DrawHeadless(const std::string& picture) {
+// `prepare` changes the folder before the start, `act` the program before the picture.
+HeadlessView DrawHeadless(const std::string& picture, const std::function<void(PexaFolder&)>& prepare = nullptr,
+                          const std::function<void(pexa::CMainFrame&)>& act = nullptr) {
   HeadlessView out;
   PexaFolder f;
   if (!f.Ok()) return out;
+  if (prepare) prepare(f);
   const std::string savedConfig = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
   const std::string savedRuntime = std::getenv("XDG_RUNTIME_DIR") ? std::getenv("XDG_RUNTIME_DIR") : "";
   setenv("XDG_CONFIG_HOME", (f.settings / "config").c_str(), 1);
@@ -108,6 +112,13 @@ HeadlessView DrawHeadless(const std::string& picture) {
         }
       }
       auto* frame = dynamic_cast<pexa::CMainFrame*>(app.m_pMainWnd);
+      if (frame != nullptr && act) {
+        act(*frame);
+        for (int round = 0; round < 5; ++round) {
+          MSG m;
+          while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+        }
+      }
       CPexaView* view = frame != nullptr ? frame->GetMainView() : nullptr;
       if (view != nullptr && view->WritePicture(picture.c_str())) {
         view->GetClientRect(&out.view);
@@ -120,6 +131,7 @@ HeadlessView DrawHeadless(const std::string& picture) {
         frame->m_statusBar.ClientToScreen(&out.pane);
         CRect item;
         if (GetMenuItemRect(frame->m_hWnd, ::GetMenu(frame->m_hWnd), 0, &item)) out.fileMenu = item.CenterPoint();
+        if (GetMenuItemRect(frame->m_hWnd, ::GetMenu(frame->m_hWnd), 4, &item)) out.nestMenu = item.CenterPoint();
       }
       if (frame != nullptr) frame->DestroyWindow();
     }
@@ -289,6 +301,84 @@ TEST(PexaX11Test, StartsOnTheCarryOverZoomsPansQuitsAndAStartWhileItRunsEnds) {
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key x"));
   EXPECT_EQ(WaitExit(again, 60s), 0);
   reaper2.pid = -1;
+}
+
+// The share (percent) of the sampled view pixels of a screenshot that the headless
+// picture of the view shows too.
+int SamePercent(const Picture& shot, const Picture& headless, const CRect& view) {
+  int same = 0, total = 0;
+  for (int y = 0; y < headless.height; y += 4) {
+    for (int x = 0; x < headless.width; x += 4) {
+      if (view.left + x >= shot.width || view.top + y >= shot.height) continue;
+      ++total;
+      if (shot.At(view.left + x, view.top + y) == headless.At(x, y)) ++same;
+    }
+  }
+  return total > 0 ? same * 100 / total : 0;
+}
+
+// The first item of the nesting menu (automatic nesting) through the menu bar.
+bool ChooseAutomaticNesting(const std::string& display, CPoint menu) {
+  if (!uitest::RunTool(display, "mousemove " + Point(menu))) return false;
+  std::this_thread::sleep_for(500ms);
+  if (!uitest::RunTool(display, "click 1")) return false;
+  std::this_thread::sleep_for(700ms);
+  return uitest::RunTool(display, "key Down") && uitest::RunTool(display, "key Return");
+}
+
+TEST(PexaX11Test, AutomaticNestingFromTheMenuWithEitherEngine) {
+  VK_SKIP_WITHOUT_TOOL("Xvfb");
+  VK_SKIP_WITHOUT_TOOL("xdotool");
+  const std::string pictures = PictureFolder();
+  const auto choose = [](const char* value) {
+    return [value](PexaFolder& f) { f.data.Write("Par/AutoMark.ini", std::string("[Pexa]\nAuto=") + value + "\n"); };
+  };
+  const HeadlessView reference = DrawHeadless(pictures + "/pexa_nest_internal_headless.png", choose("0"),
+                                              [](pexa::CMainFrame& frame) { frame.DispatchMarkerCommand(21022); });
+  ASSERT_FALSE(reference.view.IsRectEmpty()) << "the headless program drew no view";
+  DrawHeadless(pictures + "/pexa_nest_dialog_headless.png", choose("1"), [](pexa::CMainFrame& frame) {
+    uitest::DialogScript script;
+    script.Then([](HWND dlg) { ::SendMessage(dlg, WM_COMMAND, IDOK, 0); });
+    frame.DispatchMarkerCommand(21022);
+  });
+
+  uitest::Xvfb server(kScreen);
+  ASSERT_TRUE(server.Ok());
+  for (const char* engine : {"0", "1"}) {
+    SCOPED_TRACE(testing::Message() << "Auto=" << engine);
+    PexaFolder f;
+    ASSERT_TRUE(f.Ok());
+    choose(engine)(f);
+    const pid_t pexa = StartPexa(f, server.Name());
+    ASSERT_GT(pexa, 0);
+    Reaper reaper{pexa};
+    ASSERT_TRUE(WaitFor(60s, [&] { return CountWindows(server.Name(), f.Title()) > 0; }))
+        << ReadAll(f.settings / "pexa.log");
+    std::this_thread::sleep_for(1500ms);
+    ASSERT_TRUE(ChooseAutomaticNesting(server.Name(), reference.nestMenu));
+    std::string result, headless;
+    if (std::string(engine) == "0") {
+      std::this_thread::sleep_for(2s);
+      result = pictures + "/pexa_nest_internal.png";
+      headless = pictures + "/pexa_nest_internal_headless.png";
+    } else {
+      ASSERT_TRUE(WaitFor(30s, [&] { return CountWindows(server.Name(), "Auto Mark") > 0; }))
+          << "no Auto Mark dialog; the program said:\n" << ReadAll(f.settings / "pexa.log");
+      std::this_thread::sleep_for(700ms);
+      ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_nest_dialog_open.png"));
+      ASSERT_TRUE(uitest::RunTool(server.Name(), "key Return"));  // OK, the default button
+      std::this_thread::sleep_for(150ms);
+      ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_nest_dialog_running.png"));
+      EXPECT_TRUE(WaitFor(120s, [&] { return CountWindows(server.Name(), "Auto Mark") == 0; }))
+          << "the dialog did not close after the run";
+      std::this_thread::sleep_for(1500ms);
+      result = pictures + "/pexa_nest_dialog_done.png";
+      headless = pictures + "/pexa_nest_dialog_headless.png";
+    }
+    ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), result));
+    EXPECT_GT(SamePercent(ReadPng(result), ReadPng(headless), reference.view), 90)
+        << "the view after the nesting differs from the headless picture of the same nesting";
+  }
 }
 
 }  // namespace
