@@ -345,3 +345,30 @@ TEST(DxfFileReaderTest, FilesThatCannotBeReadAreFailures) {
   EXPECT_EQ(MessageBoxHook::ShownCount(), 2);
   EXPECT_EQ(r.GetPieceCount(), 0);
 }
+
+TEST(DxfFileReaderTest, OneFileReadByTheStudiosReaderAndThisOne) {
+  // ENTITIES with a plain entity before a header text, then a BLOCK cut short.
+  DxfText t;
+  t.Section("ENTITIES").Line(1, 0, 0, 1, 1).Text("SAMPLE: 40", 0, 0, 1, 0).EndSection();
+  t.Section("BLOCKS").Block("P").Text("SAMPLE SIZE: 38", 0, 0, 1, 0).Text("free", 0, 0, 1, 0).Point(3, 1, 1, {})
+      .Line(5, 0, 0, 2, 2).Line(7, 0, 0, 4, 0).Line(8, 0, 0, 2, 2);  // the file ends inside this last LINE
+  const std::string& dxf = t.str();
+  CDxfReader studio;
+  studio.ReadBytes(reinterpret_cast<const uint8_t*>(dxf.data()), dxf.size());
+  EXPECT_TRUE(studio.m_sampleSize.IsEmpty());  // its header texts end at the first plain entity
+  EXPECT_TRUE(studio.m_blocks.empty());        // and a block cut short is dropped
+
+  CDxfFileReader r;
+  r.m_importType = kDxfImportAama;
+  ReadDxf(r, dxf);
+  EXPECT_EQ(r.m_sampleSize, "40");
+  ASSERT_EQ(r.GetPieceCount(), 1);
+  const CDxfBlockPiece& p = *r.GetPiece(0);
+  EXPECT_EQ(p.m_sizeName, "38");
+  EXPECT_TRUE(p.m_texts.empty());  // free texts only with the internal-texts option
+  EXPECT_EQ(p.m_lines.size(), 2u);  // the LINE cut short is not kept
+  EXPECT_EQ(p.m_gradeReference.flag, -1);  // layer 5 is no grade reference here
+  EXPECT_EQ(p.m_grainMark, 1);
+  EXPECT_EQ(r.m_curvePoints, 1);
+  EXPECT_GT(r.CutShortAt(), 0);
+}
