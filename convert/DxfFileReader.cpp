@@ -141,7 +141,9 @@ int16_t CDxfFileReader::Read(const char* path) {
   m_fileName = path;
   std::vector<uint8_t> rules;
   const CString companion = DxfRuleCompanionPath(path);
-  const bool hasRules = std::filesystem::is_regular_file(companion.GetString(), ec) &&
+  // A file whose own name is its companion's (a ".rul" file) has none.
+  const bool hasRules = !std::filesystem::equivalent(companion.GetString(), path, ec) &&
+                        std::filesystem::is_regular_file(companion.GetString(), ec) &&
                         std::filesystem::file_size(companion.GetString(), ec) <= kMaxRuleFileBytes &&
                         ReadWholeFile(companion, rules, false);
   return ReadFileBytes(bytes.data(), bytes.size(), hasRules ? rules.data() : nullptr, hasRules ? rules.size() : 0);

@@ -47,6 +47,8 @@ class CDxfFileReader : public CDxfReader {
   int16_t Read(const char* path);
   // The same over the bytes of a file, with the companion's bytes when there is one.
   int16_t ReadFileBytes(const uint8_t* data, size_t size, const uint8_t* rules = nullptr, size_t ruleSize = 0);
+  // One group: its code line and the next line that holds a character.
+  bool ReadPair(int32_t& code, CString& value) { return ReadGroup(code, value); }
   // The line where the last read ended early, 0 when it ended at "EOF" or the end.
   int32_t CutShortAt() const { return m_cutShortAt; }
 

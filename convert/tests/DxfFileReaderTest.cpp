@@ -331,6 +331,14 @@ TEST(DxfFileReaderTest, CompanionPaths) {
   EXPECT_EQ(r.m_unit, kDxfUnitInch);
   EXPECT_EQ(r.m_ruleCompanion, 1);
   EXPECT_EQ(r.GetPieceCount(), 3);
+
+  // A file named as a companion is not read as its own.
+  ASSERT_TRUE(dir.Write("B.rul", InBlock("")));
+  CDxfFileReader own;
+  own.ClearPieces();
+  EXPECT_EQ(own.Read((dir / "B.rul").c_str()), 0);
+  EXPECT_EQ(own.m_ruleCompanion, 0);
+  EXPECT_EQ(own.GetPieceCount(), 1);
 }
 
 TEST(DxfFileReaderTest, FilesThatCannotBeReadAreFailures) {
