@@ -22,6 +22,16 @@ bool Near(const DxfVertex& a, const DxfVertex& b, float tolerance) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// A line that holds a group code: digits, a minus sign before them allowed.
+bool IsGroupCode(const CString& line) {
+  const std::string& s = line.Str();
+  size_t i = !s.empty() && s[0] == '-' ? 1 : 0;
+  if (i >= s.size()) return false;
+  for (; i < s.size(); ++i)
+    if (!IsDigit(s[i])) return false;
+  return true;
+}
+
 int16_t DashedFor(const CString& lineType) {
   return lineType.IsEmpty() || lineType.CompareNoCase("CONTINUOUS") == 0 ? 0 : 1;
 }
@@ -66,8 +76,20 @@ bool CDxfReader::ReadGroup(int32_t& code, CString& value) {
   // The value is the very next line, also an empty one (a group with an empty
   // value must not take the next group's code as its value).
   CString next;
-  if (!(m_valueSkipsEmptyLines ? m_lines.ReadLine(next) : m_lines.ReadRawLine(next))) return false;
+  size_t length = 0;
+  if (!m_lines.ReadRawLine(next, &length)) return false;
   ++m_lineCount;
+  if (m_valueSkipsEmptyLines && length == 0) {
+    // A line with no character between a code and its value is passed over, but an
+    // empty value stays one: the line after it is then the next group's code.
+    CDxfLineReader ahead = m_lines;
+    CString after;
+    if (ahead.ReadLine(after) && !IsGroupCode(after)) {
+      m_lines = ahead;
+      next = after;
+      ++m_lineCount;
+    }
+  }
   code = ParseDxfInt(line);
   value = next;
   return true;

@@ -212,8 +212,8 @@ class CDxfReader {
 
   int32_t m_code = 0;
   CString m_value;
-  // A value line is the next line that holds a character (blank lines between a
-  // code and its value are passed over), not the very next line.
+  // A line with no character between a code and its value is passed over when a
+  // value follows it (not a group code); else the very next line is the value.
   bool m_valueSkipsEmptyLines = false;
   // A last line without a line end is still a line.
   bool m_lastLineWithoutEnd = false;

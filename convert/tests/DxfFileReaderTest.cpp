@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -197,6 +198,10 @@ TEST(DxfFileReaderTest, TheFileLoop) {
       // A block cut short is kept with what it held; the caller learns the line.
       {"cut inside a block", block.str(), 1, 24},
       {"empty line between code and value", "0\n\nSECTION\n2\nBLOCKS\n0\n\nBLOCK\n2\nP\n0\nENDBLK\n0\nEOF\n", 1, 0},
+      // An empty value (as writers give a block's group 1) is a value: the code after it
+      // is not taken in its place.
+      {"empty value before the next code", "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n1\n\n0\nENDBLK\n0\nBLOCK\n0\nENDBLK\n0\nEOF\n",
+       2, 0},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -379,4 +384,37 @@ TEST(DxfFileReaderTest, OneFileReadByTheStudiosReaderAndThisOne) {
   EXPECT_EQ(p.m_grainMark, 1);
   EXPECT_EQ(r.m_curvePoints, 1);
   EXPECT_GT(r.CutShortAt(), 0);
+}
+
+// A piece file written by ezdxf (a test-only dependency, run with Debian's own python3):
+// its R12 groups read, the half unfolded, placed by its INSERT and notched.
+TEST(DxfFileReaderTest, AHalfPieceWrittenByEzdxf) {
+  if (std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "python3-ezdxf is not installed";
+  }
+  TempProgramFolder dir(TempProgramFolder::kEmpty);
+  ASSERT_TRUE(dir.Ok());
+  const std::string command = "timeout 120 /usr/bin/python3 " + std::string(VK_TEST_SOURCE_DIR) +
+                              "/tests/ezdxf_piece.py " + (dir / "half.dxf");
+  ASSERT_EQ(std::system(command.c_str()), 0) << "ezdxf (python3-ezdxf) is needed: " << command;
+  CDxfFileReader r;
+  r.m_importType = kDxfImportAama;
+  r.m_unit = kDxfUnitCm;
+  r.m_options.customNotchSize = 1;
+  r.ClearPieces();
+  ASSERT_EQ(r.Read((dir / "half.dxf").c_str()), 0);
+  EXPECT_EQ(r.CutShortAt(), 0);
+  // ezdxf writes the two layout blocks before the piece's; every BLOCK is a record.
+  ASSERT_EQ(r.GetPieceCount(), 3);
+  EXPECT_EQ(r.GetPiece(0)->m_blockName, "$Model_Space");
+  r.FinishPieces();
+  const CDxfBlockPiece& p = *r.GetPiece(2);
+  EXPECT_EQ(p.m_pieceName, "front");
+  EXPECT_FLOAT_EQ(p.m_nameTextHeight, 0.5f);
+  EXPECT_EQ(p.m_sizeName, "M");
+  EXPECT_EQ(DumpPolylines(p), "L1 closed (5,0) (0,0) (-5,0) (-5,10) (0,10) (5,10) (5,0)");
+  // ezdxf writes extents of 1e20 (not computed): no origin to take off.
+  EXPECT_EQ(Num(p.m_insertX) + "," + Num(p.m_insertY), "30,40");
+  // The notch at (5,4) and its image at (-5,4), each square to the outline, 1 cm long.
+  EXPECT_EQ(DumpLines(p.m_notchLines), "L0 (-5,4)-(-4,4) | L0 (5,4)-(4,4)");
 }
