@@ -22,6 +22,16 @@ bool Near(const DxfVertex& a, const DxfVertex& b, float tolerance) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// A line that holds a group code: digits, a minus sign before them allowed.
+bool IsGroupCode(const CString& line) {
+  const std::string& s = line.Str();
+  size_t i = !s.empty() && s[0] == '-' ? 1 : 0;
+  if (i >= s.size()) return false;
+  for (; i < s.size(); ++i)
+    if (!IsDigit(s[i])) return false;
+  return true;
+}
+
 int16_t DashedFor(const CString& lineType) {
   return lineType.IsEmpty() || lineType.CompareNoCase("CONTINUOUS") == 0 ? 0 : 1;
 }
@@ -47,6 +57,8 @@ CDxfReader::CDxfReader() : m_ruleReader(std::make_unique<CDxfRuleReader>()) {}
 
 CDxfReader::~CDxfReader() = default;
 
+void CDxfReader::ResetRuleReader() { m_ruleReader = std::make_unique<CDxfRuleReader>(); }
+
 bool CDxfReader::ReadTextLine(CString& text) {
   if (!m_lines.ReadLine(text)) return false;
   ++m_lineCount;
@@ -64,8 +76,20 @@ bool CDxfReader::ReadGroup(int32_t& code, CString& value) {
   // The value is the very next line, also an empty one (a group with an empty
   // value must not take the next group's code as its value).
   CString next;
-  if (!m_lines.ReadRawLine(next)) return false;
+  size_t length = 0;
+  if (!m_lines.ReadRawLine(next, &length)) return false;
   ++m_lineCount;
+  if (m_valueSkipsEmptyLines && length == 0) {
+    // A line with no character between a code and its value is passed over, but an
+    // empty value stays one: the line after it is then the next group's code.
+    CDxfLineReader ahead = m_lines;
+    CString after;
+    if (ahead.ReadLine(after) && !IsGroupCode(after)) {
+      m_lines = ahead;
+      next = after;
+      ++m_lineCount;
+    }
+  }
   code = ParseDxfInt(line);
   value = next;
   return true;
@@ -170,7 +194,7 @@ bool CDxfReader::ReadBlock() {
     Note("more blocks than the reader takes");
     return false;
   }
-  auto block = std::make_unique<CDxfBlock>();
+  std::unique_ptr<CDxfBlock> block = NewBlock();
   m_currentBlock = block.get();
   for (;;) {
     bool ok = true;
@@ -188,14 +212,16 @@ bool CDxfReader::ReadBlock() {
       ok = Next();
     }
     if (!ok) {
+      // The block is dropped with what it held, unless cut blocks are kept.
+      if (m_keepsCutBlock) m_blocks.push_back(std::move(block));
       m_currentBlock = nullptr;
-      return false;  // the block is dropped with what it held
+      return false;
     }
   }
 }
 
 bool CDxfReader::ReadEntities() {
-  m_currentBlock = &m_entities;
+  m_currentBlock = EntitiesBlock();
   while (!ValueIs("ENDSEC")) {
     bool ok = true;
     if (ValueIs("TEXT")) {
@@ -231,11 +257,15 @@ bool CDxfReader::ReadText() {
     }
     if (!Next()) return false;
   }
+  TakeText(text);
+  return true;
+}
+
+void CDxfReader::TakeText(DxfTextRecord& text) {
   if (m_section == 0)
     SortBlockText(text);
   else
     SortEntitiesText(text);
-  return true;
 }
 
 void CDxfReader::SortBlockText(DxfTextRecord& text) {
@@ -338,10 +368,10 @@ bool CDxfReader::ReadPolyline() {
   }
   std::vector<DxfVertex>& v = line->vertices;
   if (line->closed && !v.empty() && !Near(v.back(), v.front(), 0.1f)) v.push_back(v.front());
-  if (m_state == kDxfStateComments && commentLayer != INT32_MIN) line->layer = commentLayer;
+  if (CommentMode()) line->layer = CommentPolylineLayer(line->layer, commentLayer);
   ThinCurvePoints(v);
   m_currentPolyline = nullptr;
-  if (RoomForRecord()) m_currentBlock->m_polylines.push_back(std::move(line));
+  if (KeepsPolyline(*line) && RoomForRecord()) m_currentBlock->m_polylines.push_back(std::move(line));
   // The groups of SEQEND itself, up to the next group 0.
   do {
     if (!Next()) return false;
@@ -365,6 +395,7 @@ bool CDxfReader::ReadVertex(DxfPolyline& line, int32_t* commentLayer) {
           m_currentBlock->m_notches.push_back({vertex.x, vertex.y, depth, 0, ParseDxfFloat(m_value)});
         break;
       case 999: {
+        if (!ReadsVertexComments()) break;
         const int comma = m_value.Find(',');
         if (comma < 0) break;
         *commentLayer = CommentLayer(m_value, 0);
@@ -372,7 +403,7 @@ bool CDxfReader::ReadVertex(DxfPolyline& line, int32_t* commentLayer) {
         rest.TrimLeft();
         if (!rest.IsEmpty() && IsDigit(rest[0])) {
           vertex.kind = int16_t(rest[0] - '0');
-          m_state = kDxfStateComments;
+          TakePointKindComment();
         }
         break;
       }
@@ -387,7 +418,12 @@ bool CDxfReader::ReadVertex(DxfPolyline& line, int32_t* commentLayer) {
   return true;
 }
 
-void CDxfReader::ThinCurvePoints(std::vector<DxfVertex>& v) {
+int32_t CDxfReader::CommentPolylineLayer(int32_t layer, int32_t commentLayer) const {
+  return commentLayer != INT32_MIN ? commentLayer : layer;
+}
+
+void CDxfReader::ThinCurvePoints(std::vector<DxfVertex>& v) const {
+  const int16_t thinned = ThinnedPointKind();
   // A curve point given by a comment that lies on its neighbour is one point too
   // many; the first and the last vertex stay. Neighbours only are compared.
   size_t i = 0;
@@ -395,11 +431,11 @@ void CDxfReader::ThinCurvePoints(std::vector<DxfVertex>& v) {
     const size_t j = i + 1;
     if (Near(v[i], v[j], 0.01f)) {
       const bool last = j + 1 == v.size();
-      if (!last && v[j].kind == 3) {
+      if (!last && v[j].kind == thinned) {
         v.erase(v.begin() + std::ptrdiff_t(j));
         continue;
       }
-      if (last && i != 0 && v[i].kind == 3) {
+      if (last && i != 0 && v[i].kind == thinned) {
         v.erase(v.begin() + std::ptrdiff_t(i));
         continue;
       }
@@ -418,23 +454,26 @@ bool CDxfReader::ReadLineEntity() {
     switch (m_code) {
       case 6: line.dashed = DashedFor(m_value); break;
       case 8:
-        if (m_state != kDxfStateComments) line.layer = ParseDxfInt(m_value);
+        if (!CommentMode()) line.layer = ParseDxfInt(m_value);
         break;
       case 10: line.x1 = ParseDxfFloat(m_value); break;
       case 20: line.y1 = ParseDxfFloat(m_value); break;
       case 11: line.x2 = ParseDxfFloat(m_value); break;
       case 21: line.y2 = ParseDxfFloat(m_value); break;
       case 999:
-        if (m_state == kDxfStateComments) line.layer = CommentLayer(m_value, line.layer);
+        if (CommentMode()) line.layer = CommentLayer(m_value, line.layer);
         break;
       default: break;
     }
     if (!Next()) return false;
   }
-  if (!RoomForRecord()) return true;
+  if (RoomForRecord()) TakeLine(line);
+  return true;
+}
+
+void CDxfReader::TakeLine(const DxfLineRecord& line) {
   if (line.layer == 5) m_currentBlock->m_gradeReference = {1, (line.x1 + line.x2) / 2, (line.y1 + line.y2) / 2};
   m_currentBlock->m_lines.push_back(line);
-  return true;
 }
 
 bool CDxfReader::ReadPoint() {

@@ -129,7 +129,10 @@ class CDxfReader {
   // The main pass over a DXF file's bytes (the companion already read or not).
   void ReadBytes(const uint8_t* data, size_t size);
   // Sets the bytes the line and group primitives read, without a pass over them.
-  void SetBytes(const uint8_t* data, size_t size) { m_lines = CDxfLineReader(data, size); }
+  void SetBytes(const uint8_t* data, size_t size) {
+    m_lines = CDxfLineReader(data, size);
+    m_lines.KeepLastLineWithoutEnd(m_lastLineWithoutEnd);
+  }
 
   // The two line-level primitives; false at the end of the file.
   bool ReadTextLine(CString& text);
@@ -164,7 +167,7 @@ class CDxfReader {
   bool ReadPolyline();
   bool ReadVertex(DxfPolyline& line, int32_t* commentLayer);
   bool ReadLineEntity();
-  bool ReadPoint();
+  virtual bool ReadPoint();
   bool ReadArc();
   bool ReadCircle();
   // An ARC, or a CIRCLE (a whole turn; any angles it carries are passed over).
@@ -174,24 +177,57 @@ class CDxfReader {
   bool ReadEntities();
   bool ReadExtMin();
 
- private:
+  // Where another dialect of the garment files reads differently, a subclass says
+  // so through these; the defaults are this reader's own rules.
+  virtual std::unique_ptr<CDxfBlock> NewBlock() const { return std::make_unique<CDxfBlock>(); }
+  virtual CDxfBlock* EntitiesBlock() { return &m_entities; }
+  // Whether comments 999 carry the layers (vertex, LINE and POINT layers come from them).
+  virtual bool CommentMode() const { return m_state == kDxfStateComments; }
+  // Whether a VERTEX reads its comment 999 at all, and what a point-kind digit in it does.
+  virtual bool ReadsVertexComments() const { return true; }
+  virtual void TakePointKindComment() { m_state = kDxfStateComments; }
+  // The layer of a polyline read in comment mode: the last vertex comment's, or
+  // `none` (INT32_MIN) when no vertex carried one.
+  virtual int32_t CommentPolylineLayer(int32_t layer, int32_t commentLayer) const;
+  // The point kind of curve points that lie on their neighbour (thinned away).
+  virtual int16_t ThinnedPointKind() const { return 3; }
+  // A finished polyline is kept or dropped (true keeps it).
+  virtual bool KeepsPolyline(const DxfPolyline&) const { return true; }
+  // A finished LINE and TEXT, into the current block.
+  virtual void TakeLine(const DxfLineRecord& line);
+  virtual void TakeText(DxfTextRecord& text);
+
   bool Next() { return ReadGroup(m_code, m_value); }
   bool ValueIs(const char* word) const { return m_value.CompareNoCase(word) == 0; }
-  // The entity reader of the current value, or null.
-  using EntityReader = bool (CDxfReader::*)();
-  EntityReader EntityFor() const;
   // Room for one more record; false (and the record noted as passed over) when the
   // file holds more than the reader takes.
   bool RoomForRecord();
   void Note(const char* problem);
+
+  // The studio's sorting of a TEXT inside a BLOCK and in ENTITIES.
   void SortBlockText(DxfTextRecord& text);
   void SortEntitiesText(const DxfTextRecord& text);
-  static void ThinCurvePoints(std::vector<DxfVertex>& v);
+  // A fresh companion reader, for a reader that reads another file.
+  void ResetRuleReader();
+
+  int32_t m_code = 0;
+  CString m_value;
+  // A line with no character between a code and its value is passed over when a
+  // value follows it (not a group code); else the very next line is the value.
+  bool m_valueSkipsEmptyLines = false;
+  // A last line without a line end is still a line.
+  bool m_lastLineWithoutEnd = false;
+  // A BLOCK cut short by the end of the file is kept with what it held.
+  bool m_keepsCutBlock = false;
+
+ private:
+  // The entity reader of the current value, or null.
+  using EntityReader = bool (CDxfReader::*)();
+  EntityReader EntityFor() const;
+  void ThinCurvePoints(std::vector<DxfVertex>& v) const;
 
   std::unique_ptr<CDxfRuleReader> m_ruleReader;
   CDxfLineReader m_lines;
-  int32_t m_code = 0;
-  CString m_value;
   size_t m_records = 0;
   int m_skipped = 0;
   CString m_problem;

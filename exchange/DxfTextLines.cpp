@@ -18,10 +18,14 @@ bool CDxfLineReader::ReadRawLine(CString& out, size_t* length) {
   out.Empty();
   const size_t start = m_offset;
   while (m_offset < m_size && !IsLineEnd(m_data[m_offset])) ++m_offset;
-  if (m_offset >= m_size) return false;  // no line end: the partial line is dropped
   size_t end = m_offset;
-  const bool crlf = m_data[m_offset] == '\r' && m_offset + 1 < m_size && m_data[m_offset + 1] == '\n';
-  m_offset += crlf ? 2 : 1;
+  if (m_offset >= m_size) {
+    // No line end: the partial line is dropped unless the caller keeps it.
+    if (!m_keepLastLine || start >= m_size) return false;
+  } else {
+    const bool crlf = m_data[m_offset] == '\r' && m_offset + 1 < m_size && m_data[m_offset + 1] == '\n';
+    m_offset += crlf ? 2 : 1;
+  }
   if (length) *length = end - start;
   size_t first = start;
   while (first < end && IsBlankOrTab(char(m_data[first]))) ++first;

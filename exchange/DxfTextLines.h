@@ -23,12 +23,15 @@ class CDxfLineReader {
   // line end), trimmed; *length: its characters before trimming.
   bool ReadRawLine(CString& out, size_t* length = nullptr);
   size_t Offset() const { return m_offset; }
+  // Whether a last line without a line end is a line (dropped when false).
+  void KeepLastLineWithoutEnd(bool keep) { m_keepLastLine = keep; }
   bool AtEnd() const { return m_offset >= m_size; }
 
  private:
   const uint8_t* m_data = nullptr;
   size_t m_size = 0;
   size_t m_offset = 0;
+  bool m_keepLastLine = false;
 };
 
 // True when `text` begins with `keyword`, ASCII letters compared without case.

@@ -471,3 +471,34 @@ TEST(TemplateCheckTest, NoTextNumberIsGivenTwice) {
 }
 
 }  // namespace
+
+namespace {
+
+// The import program's templates in its own resource folder, its own text table
+// looked up before the shared one.
+bool HasImportText(int number) {
+  static CTextTable* own = [] {
+    auto* table = new CTextTable;
+    std::string bytes = ReadAll(std::string(VK_TEST_PROGRAM_DIR) + "/Vekconv/vekconvstr.edt");
+    table->Parse(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    return table;
+  }();
+  char out[128];
+  return own->Query(1, number, out) == 0 || HasText(number);
+}
+
+TEST(TemplateCheckTest, EveryTemplateOfTheImportProgramIsSound) {
+  AfxSetResourceFolder((std::string(VK_TEST_PROGRAM_DIR) + "/Vekconv").c_str());
+  std::vector<int> ids = ListDialogTemplates();
+  EXPECT_GE(ids.size(), 3u);
+  for (int id : ids) {
+    SCOPED_TRACE("import template " + std::to_string(id));
+    CDialogTemplate t;
+    CTemplateError e;
+    ASSERT_TRUE(LoadDialogTemplate(id, &t, &e)) << "line " << e.line << ": " << e.message.GetString();
+    for (const std::string& f : Faults(t, &HasImportText)) ADD_FAILURE() << f;
+  }
+  AfxSetResourceFolder(nullptr);
+}
+
+}  // namespace
