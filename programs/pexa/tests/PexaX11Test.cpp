@@ -18,12 +18,17 @@
 #include <vector>
 
 #include "base/ParFile.h"
+#include "marker/MarkerLayer.h"
+#include "markerdialogs/ShrinkageDlg.h"
 #include "markerviews/MarkerGlobals.h"
 #include "markerviews/MarkerWorkspace.h"
 #include "platform/sys/MessageBox.h"
 #include "platform/ui/Display.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/Message.h"
+#include "nesting/NestRun.h"
+#include "programs/pexa/Dispatcher.h"
+#include "programs/pexa/LayerShrinkage.h"
 #include "programs/pexa/MainFrame.h"
 #include "programs/pexa/PexaApp.h"
 #include "testkit/OutsideTool.h"
@@ -289,6 +294,155 @@ TEST(PexaX11Test, StartsOnTheCarryOverZoomsPansQuitsAndAStartWhileItRunsEnds) {
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key x"));
   EXPECT_EQ(WaitExit(again, 60s), 0);
   reaper2.pid = -1;
+}
+
+// The same program headless, its current layer laid and then shrunk (divide, length
+// 2 %): the laid carry-over, the view's picture and the carry-over after the shrinkage,
+// and where the Tools menu and the shrinkage dialog's length edit lie on a screen of
+// the same size.
+struct HeadlessShrink {
+  CRect view, lengthEdit, toolsMenu;
+  CPoint fileMenu;
+  std::string laid, carryOver;
+};
+
+HeadlessShrink ShrinkHeadless(const std::string& picture) {
+  HeadlessShrink out;
+  PexaFolder f;
+  if (!f.Ok()) return out;
+  const std::string savedConfig = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
+  const std::string savedRuntime = std::getenv("XDG_RUNTIME_DIR") ? std::getenv("XDG_RUNTIME_DIR") : "";
+  setenv("XDG_CONFIG_HOME", (f.settings / "config").c_str(), 1);
+  setenv("XDG_RUNTIME_DIR", (f.settings / "run").c_str(), 1);
+  InitDisplay(DisplayKind::kHeadless);
+  MessageBoxHook::SetEcho(false);
+  {
+    CPexaApp app;
+    app.m_programFolder = f.data.Path().c_str();
+    app.m_argv = {(f.data / "pexa").c_str()};
+    if (app.InitInstance()) {
+      auto pump = [&app] {
+        for (int round = 0; round < 20; ++round) {
+          MSG m;
+          while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+          for (LONG i = 0; app.OnIdle(i) && i < 10; ++i) {
+          }
+        }
+      };
+      pump();
+      auto* frame = dynamic_cast<pexa::CMainFrame*>(app.m_pMainWnd);
+      CPexaView* view = frame != nullptr ? frame->GetMainView() : nullptr;
+      CMarkerLayer* layer = GetCurrentMarkerLayer();
+      // The sample's pieces wait beside the fabric: laid on bed 1 first, as the
+      // carry-over the program on the screen starts from.
+      if (layer != nullptr && pexa::RunLayerStep(*layer, [](CMarkerLayer& l) {
+            return nesting::RunInternalNesting(nullptr, *GetMarkerFile(), 1, l, 1, 1) == 0;
+          })) {
+        GetMarkerWorkspace()->SaveLastMarker();
+        out.laid = ReadAll(f.data / kCarryOver);
+      }
+      if (view != nullptr && layer != nullptr &&
+          pexa::RunLayerStep(*layer, [](CMarkerLayer& l) { return pexa::RecordLayerShrinkage(l, 1, 2, 0); })) {
+        pump();
+        if (view->WritePicture(picture.c_str())) {
+          view->GetClientRect(&out.view);
+          view->ClientToScreen(&out.view);
+        }
+        GetMenuItemRect(frame->m_hWnd, ::GetMenu(frame->m_hWnd), 5, &out.toolsMenu);
+        CRect item;
+        if (GetMenuItemRect(frame->m_hWnd, ::GetMenu(frame->m_hWnd), 0, &item)) out.fileMenu = item.CenterPoint();
+        CShrinkageDlg dlg(frame);
+        if (dlg.Create(CShrinkageDlg::IDD, frame)) {
+          dlg.GetDlgItem(CShrinkageDlg::kLengthPercent)->GetWindowRect(&out.lengthEdit);
+          dlg.DestroyWindow();
+        }
+        GetMarkerWorkspace()->SaveLastMarker();
+        out.carryOver = ReadAll(f.data / kCarryOver);
+      }
+      if (frame != nullptr) frame->DestroyWindow();
+    }
+    app.ExitInstance();
+  }
+  ShutDownDisplay();
+  MessageBoxHook::SetEcho(true);
+  setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
+  setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
+  return out;
+}
+
+TEST(PexaX11Test, TheShrinkageFromItsMenuItemScalesTheLayerAsTheHeadlessProgramDoes) {
+  VK_SKIP_WITHOUT_TOOL("Xvfb");
+  VK_SKIP_WITHOUT_TOOL("xdotool");
+  const std::string pictures = PictureFolder();
+  const HeadlessShrink reference = ShrinkHeadless(pictures + "/pexa_shrink_headless_view.png");
+  ASSERT_FALSE(reference.view.IsRectEmpty()) << "the headless program drew no view";
+  ASSERT_FALSE(reference.lengthEdit.IsRectEmpty());
+  ASSERT_FALSE(reference.laid.empty());
+  ASSERT_FALSE(reference.carryOver.empty());
+
+  uitest::Xvfb server(kScreen);
+  ASSERT_TRUE(server.Ok());
+  PexaFolder f;
+  ASSERT_TRUE(f.Ok());
+  ASSERT_TRUE(f.data.Write(kCarryOver, reference.laid));
+  ASSERT_NE(reference.laid, reference.carryOver) << "the headless shrinkage changed nothing";
+  const pid_t pexa = StartPexa(f, server.Name());
+  ASSERT_GT(pexa, 0);
+  Reaper reaper{pexa};
+  ASSERT_TRUE(WaitFor(60s, [&] { return CountWindows(server.Name(), f.Title()) > 0; }))
+      << ReadAll(f.settings / "pexa.log");
+  std::this_thread::sleep_for(1500ms);
+
+  // Tools, then its shrinkage item: the seventeenth of the popup that opens under the
+  // bar item, with no separator above it.
+  ASSERT_TRUE(OpenFileMenu(server.Name(), reference.toolsMenu.CenterPoint()));
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_tools_menu.png"));
+  constexpr int kItemHeight = 22, kBorder = 2, kShrinkItem = 16;
+  const CPoint shrinkItem(reference.toolsMenu.left + 30,
+                          reference.toolsMenu.bottom + 1 + kBorder + kShrinkItem * kItemHeight + kItemHeight / 2);
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(shrinkItem)));
+  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_tools_shrink_item.png"));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "click 1"));
+  ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(server.Name(), "Shrinkage") > 0; }))
+      << "no shrinkage dialog; the program said:\n" << ReadAll(f.settings / "pexa.log");
+  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_shrink_dialog.png"));
+
+  // Length 2 %, the divide box as the missing file leaves it (checked), then OK.
+  const CPoint edit = reference.lengthEdit.CenterPoint();
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(edit) + " click 1"));
+  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "key End"));
+  for (int i = 0; i < 8; ++i) ASSERT_TRUE(uitest::RunTool(server.Name(), "key BackSpace"));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "type 2"));
+  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_shrink_dialog_typed.png"));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "key Return"));
+  ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(server.Name(), "Shrinkage") == 0; }));
+  std::this_thread::sleep_for(1s);
+
+  // The view shows the shrunk layer as the headless program paints it.
+  const std::string after = pictures + "/pexa_shrink_after.png";
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), after));
+  const Picture shot = ReadPng(after), headless = ReadPng(pictures + "/pexa_shrink_headless_view.png");
+  ASSERT_EQ(headless.width, reference.view.Width());
+  int same = 0, total = 0;
+  for (int y = 0; y < headless.height; y += 4) {
+    for (int x = 0; x < headless.width; x += 4) {
+      ++total;
+      if (shot.At(reference.view.left + x, reference.view.top + y) == headless.At(x, y)) ++same;
+    }
+  }
+  EXPECT_GT(same, total * 95 / 100) << same << " of " << total << " pixels as the headless view";
+
+  // File > Exit: the carry-over is the headless result of the same shrinkage.
+  ASSERT_TRUE(OpenFileMenu(server.Name(), reference.fileMenu));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "key x"));
+  EXPECT_EQ(WaitExit(pexa, 60s), 0) << ReadAll(f.settings / "pexa.log");
+  reaper.pid = -1;
+  EXPECT_TRUE(ReadAll(f.data / kCarryOver) == reference.carryOver)
+      << "the carry-over differs from the headless shrinkage";
 }
 
 }  // namespace
