@@ -44,12 +44,15 @@ struct Reader {
   uint8_t Byte() { return Has(1) ? data[at++] : 0; }
 };
 
-std::vector<FPoint> Points(const CPointArray& a) { return {a.GetData(), a.GetData() + a.GetSize()}; }
+// Compared as stored bytes: a NaN left in place is the same point.
+bool Same(const CPointArray& a, const std::vector<FPoint>& b) {
+  return size_t(a.GetSize()) == b.size() && (b.empty() || std::memcmp(a.GetData(), b.data(), b.size() * sizeof(FPoint)) == 0);
+}
 
 void CheckResult(const char* what, int result, const std::vector<FPoint>& before, const CPointArray& after) {
   if (result != 0 && result != 1) Fault("an answer other than 0 or 1");
-  if (result == 1 && Points(after) != before) Fault(what);
-  if (Points(after) != before && after.GetSize() > markerfiles::kMaxOutlinePoints) Fault("more than 830 points");
+  if (result == 1 && !Same(after, before)) Fault(what);
+  if (!Same(after, before) && after.GetSize() > markerfiles::kMaxOutlinePoints) Fault("more than 830 points");
 }
 
 }  // namespace

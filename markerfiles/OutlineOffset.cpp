@@ -141,8 +141,11 @@ int OffsetSides(Pts& pts, const float arcGaps[4], const int corners[4]) {
       out.push_back(a.b);
       out.push_back(b.a);
     } else {
-      const bool behind = std::fabs(Dist(a.b, x) - Dist(a.a, x) - a.length) <= 0.01;
-      const bool beyond = std::fabs(Dist(b.a, x) - Dist(b.b, x) - b.length) <= 0.01;
+      // An edge collapses when the crossing lies past its moved end (behind the start of
+      // the incoming one, beyond the end of the outgoing one). A crossing at that end
+      // itself is no collapse: it is the corner of an outward tooth as high as the gap.
+      const bool behind = Dist(a.a, x) > 0.01 && std::fabs(Dist(a.b, x) - Dist(a.a, x) - a.length) <= 0.01;
+      const bool beyond = Dist(b.b, x) > 0.01 && std::fabs(Dist(b.a, x) - Dist(b.b, x) - b.length) <= 0.01;
       if (behind || beyond) {
         if (++retries > n) return 1;
         if (behind) {

@@ -142,6 +142,15 @@ TEST(ShrinkOutline, ConcaveCornerAndLoopsAreCleaned) {
   CPointArray v = Outline({{0, 0}, {10, 0}, {10, 10}, {5.5f, 10}, {5, 4}, {4.5f, 10}, {0, 10}, {0, 0}});
   ASSERT_EQ(ShrinkOutline(v, one), 0);
   ExpectNear(Corners(v), {{-1, -1}, {-1, 11}, {11, -1}, {11, 11}});
+
+  // A tooth as high as the gap on the top: the corner of its moved upright lies at the
+  // moved upright's end, which is no collapse; the tooth stays in the result.
+  CPointArray tooth = Outline({{0, 0}, {10, 0}, {10, 4}, {7, 4}, {7, 5}, {5, 4}, {0, 4}, {0, 0}});
+  ASSERT_EQ(ShrinkOutline(tooth, one), 0);
+  bool reaches = false;
+  for (const FPoint& p : Points(tooth)) reaches = reaches || p.y > 5.5f;
+  EXPECT_TRUE(reaches) << testing::PrintToString(Points(tooth));
+  ExpectNear(std::vector<FPoint>{Corners(tooth).back()}, {{11, 5}});
 }
 
 TEST(RemoveOutlineLoops, RefusesAnOutlineItCannotCloseAndKeepsIt) {
