@@ -307,3 +307,40 @@ TEST(BuildPlacedPieces, APieceWithoutOutlineMakesNothing) {
   EXPECT_EQ(f.Layer().GetPieceCount(), 0);
   EXPECT_EQ(f.file.GetLastSerialNumber(), 40);
 }
+
+TEST(BuildPlacedPieces, AHalfPieceIsUnfoldedAtItsFoldLine) {
+  struct Case {
+    const char* name;
+    int32_t foldId;
+    float width;
+    int32_t setting;
+    int16_t regionKind;
+  };
+  const Case cases[] = {
+      {"unfolded at shape 9", -9, 10, -9, 1},
+      {"no shape of that id: built whole as it is", -77, 5, 0, -1},
+      {"not a half piece", 0, 5, 0, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture f(1, 0);
+    f.piece->Clear();
+    const std::vector<FPoint> half = {{0, 0}, {5, 0}, {5, 10}, {0, 10}, {0, 0}};
+    const int32_t ids[4] = {5, 6, 7, 9};  // the last, at x = 0, is the fold line
+    for (size_t i = 0; i + 1 < half.size(); ++i) {
+      auto line = Line(half[i], half[i + 1]);
+      line->m_id = ids[i];
+      f.piece->AddShape(std::move(line));
+    }
+    f.piece->SetOutlineSetting(c.foldId);
+    f.piece->SetLayerQuantity(1, 0, 1);
+    ASSERT_EQ(BuildPlacedPieces(f.file, *f.style, *f.piece), 0);
+    ASSERT_EQ(f.Pieces().size(), 1u);
+    const CPlacedPiece& p = *f.Pieces()[0];
+    float box[4];
+    p.Outline2().GetBounds(box);
+    EXPECT_NEAR(box[2] - box[0], c.width, 1e-4);
+    EXPECT_EQ(p.GetOutlineSetting(), c.setting);
+    EXPECT_EQ(p.GetRegionKind(), c.regionKind);
+  }
+}

@@ -254,3 +254,70 @@ TEST_F(SetUpMergeTest, AStyleDeletedInTheSetUpLeavesWithAllItsPieces) {
     }
   ExpectSound();
 }
+
+TEST(TakeOverPlacements, TheBestRankedSavedPieceOfTheSameKindWins) {
+  struct Saved {
+    int bed;
+    int16_t tri;
+    int32_t pairNumber;
+    int32_t side;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Saved> saved;
+    int winner;  // index into saved, -1 for none
+    int32_t freshPair = 0;
+  };
+  const Case cases[] = {
+      {"bed 1 before another bed", {{2, 0, 0, 1}, {1, 0, 0, 1}}, 1},
+      {"settled before unsettled on bed 1", {{1, 1, 0, 1}, {1, 0, 0, 1}}, 1},
+      {"on a bed before waiting", {{0, 0, 0, 1}, {3, 1, 0, 1}}, 1},
+      {"the first of equal ranks", {{1, 0, 0, 1}, {1, 0, 0, 1}}, 0},
+      {"another side never", {{1, 0, 0, 2}}, -1},
+      {"a piece of a cut is no candidate for a whole one", {{1, 0, 7, 1}}, -1},
+      // Pieces of cuts are ranked by their own state too, not by the rank of another.
+      {"parts of cuts by their own rank", {{0, 0, 7, 1}, {2, 0, 9, 1}, {1, 0, 11, 1}}, 2, 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    COwnedPlacedPieces owned;
+    CPlacedPieceList r, none, s;
+    for (size_t i = 0; i < c.saved.size(); ++i) {
+      auto p = std::make_unique<CPlacedPiece>();
+      CPieceKey key;
+      key.Set(1, 1, 1, c.saved[i].side);
+      p->SetKey(key);
+      p->SetBedNumber(c.saved[i].bed);
+      p->SetPlaced(true);
+      p->SetTriState(c.saved[i].tri);
+      p->SetPairNumber(c.saved[i].pairNumber);
+      p->SetSerialNumber(int32_t(i) + 1);
+      p->SetTransform(CPieceTransform(100.0f * float(i + 1), 0));
+      r.Append(p.get());
+      owned.Adopt(std::move(p));
+    }
+    CPlacedPiece fresh;
+    CPieceKey key;
+    key.Set(1, 1, 1, 1);
+    fresh.SetKey(key);
+    fresh.SetSerialNumber(99);
+    fresh.SetSetNumber(4);
+    fresh.SetPairNumber(c.freshPair);
+    s.Append(&fresh);
+    COwnedPlacedPieces carried;
+    EXPECT_FALSE(TakeOverPlacements(s, r, none, carried));
+    if (c.winner < 0) {
+      EXPECT_EQ(fresh.GetBedNumber(), 0);
+      EXPECT_EQ(r.GetCount(), int(c.saved.size()));
+      continue;
+    }
+    EXPECT_EQ(fresh.GetBedNumber(), c.saved[size_t(c.winner)].bed);
+    FPoint offset;
+    fresh.GetTransform().GetOffset(&offset);
+    EXPECT_EQ(offset.x, 100.0f * float(c.winner + 1));
+    EXPECT_EQ(fresh.GetSerialNumber(), 99) << "the new piece keeps its serial";
+    EXPECT_EQ(fresh.GetSetNumber(), 4) << "and its set";
+    EXPECT_EQ(fresh.GetTriState(), 0);
+    EXPECT_EQ(r.GetCount(), int(c.saved.size()) - 1) << "each saved piece is taken once";
+  }
+}
