@@ -22,34 +22,12 @@
 #include "marker/StylePiece.h"
 #include "markerfiles/PieceBuilding.h"
 #include "markersetup/SetUpMerge.h"
+#include "markerfiles/tests/PieceShapesKit.h"
 #include "pattern/Shape.h"
 
 namespace {
 
 constexpr int kPieces = 20, kSizes = 8, kSets = 10;
-
-std::unique_ptr<CShape> Line(FPoint a, FPoint b) {
-  auto shape = std::make_unique<CShape>();
-  const float p[4] = {a.x, a.y, b.x, b.y};
-  const int16_t count = 2;
-  shape->SetGeometry(kGeomLine, p, &count);
-  return shape;
-}
-
-std::unique_ptr<CShape> Notch(int16_t kind, FPoint at, FPoint dir) {
-  uint8_t rec[Mark37Rec::kSize] = {};
-  const int16_t one = 1;
-  const float depth = 0.6f, width = 0.4f;
-  std::memcpy(rec, &one, 2);
-  std::memcpy(rec + 2, &kind, 2);
-  std::memcpy(rec + 24, &dir, 8);
-  std::memcpy(rec + 40, &depth, 4);
-  std::memcpy(rec + 48, &width, 4);
-  auto shape = std::make_unique<CShape>();
-  const float p[2] = {at.x, at.y};
-  shape->SetGeometry(kGeomTwoArmMark, p, rec);
-  return shape;
-}
 
 std::unique_ptr<CMarkerStyle> MakeStyle(int extraSetsOfSizeOne) {
   auto style = std::make_unique<CMarkerStyle>();
@@ -73,9 +51,9 @@ std::unique_ptr<CMarkerStyle> MakeStyle(int extraSetsOfSizeOne) {
       const float w = 20 + piece + size, h = 30 + size;
       const std::vector<FPoint> outline = {{0, 0},     {w, 0},           {w, h * 0.6f}, {w * 0.8f, h},
                                            {w * 0.2f, h}, {0, h * 0.6f}, {0, 0}};
-      for (size_t i = 0; i + 1 < outline.size(); ++i) p->AddShape(Line(outline[i], outline[i + 1]));
-      p->AddShape(Notch(3, {w / 2, 0}, {0, -1}));
-      p->AddShape(Notch(4, {w, h * 0.3f}, {1, 0}));
+      AddOutlineLines(*p, outline);
+      p->AddShape(NotchShape({3, {w / 2, 0}, {0, -1}, 0.6f, 0.4f}));
+      p->AddShape(NotchShape({4, {w, h * 0.3f}, {1, 0}, 0.6f, 0.4f}));
       p->SetLayerUsed(1, 1);
       p->SetLayerQuantity(1, 1, 1);
       p->SetLayerRegionBox(1, gaps);
@@ -176,14 +154,10 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const auto ratio = [&](const char* a, const char* b, const char* what) {
-    const auto x = reporter.times.find(a), y = reporter.times.find(b);
-    if (x == reporter.times.end() || y == reporter.times.end() || y->second <= 0) return;
-    std::printf("  %-26s over %-18s %.2f  (%s)\n", a, b, x->second / y->second, what);
-  };
-  std::printf("\n");
-  ratio("BuildPlacedPieces", "CopyPlacedPieces", "target: at most 40");
-  ratio("MergeAfterQuantityChange", "BuildAfresh", "the merge beside a new build");
+  std::printf("\nbuilding over copying: %.2f (target: at most 40)\n",
+              reporter.Ratio("BuildPlacedPieces", "CopyPlacedPieces"));
+  std::printf("merging after a quantity change over building afresh: %.2f\n",
+              reporter.Ratio("MergeAfterQuantityChange", "BuildAfresh"));
   benchmark::Shutdown();
   return 0;
 }

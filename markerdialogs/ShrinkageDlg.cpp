@@ -5,6 +5,7 @@
 
 #include "base/Folders.h"
 #include "base/ParFile.h"
+#include "markerdialogs/DialogFont.h"
 #include "markerfiles/PieceScaling.h"
 #include "markerviews/MarkerGlobals.h"
 #include "markerviews/MarkerText.h"
@@ -42,10 +43,7 @@ void CShrinkageDlg::WriteDivideFlag(int16_t flag) {
 
 BOOL CShrinkageDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  LOGFONT lf{};
-  if (g_systemFont.GetSafeHandle() != nullptr) g_systemFont.GetLogFont(&lf);
-  lf.lfHeight = kFontHeight;
-  const bool haveFont = m_font.CreateFontIndirect(&lf) != FALSE;
+  const bool haveFont = CreateDialogFont(m_font, kFontHeight);
   if (haveFont) SetFont(&m_font, TRUE);
   SetWindowText(MarkerText(kCaption).GetString());
   for (const TextOf& t : kTexts)

@@ -1,4 +1,6 @@
 #include "markerfiles/OutlineOffset.h"
+#include "markerfiles/tests/OutlineExpect.h"
+#include "markerfiles/tests/PieceShapesKit.h"
 
 #include <gtest/gtest.h>
 
@@ -10,30 +12,15 @@ using markerfiles::ShrinkOutline;
 
 namespace {
 
-CPointArray Outline(std::vector<FPoint> pts) {
-  CPointArray a;
-  a.SetData(int(pts.size()), pts.data());
-  return a;
-}
-
-std::vector<FPoint> Points(const CPointArray& a) { return {a.GetData(), a.GetData() + a.GetSize()}; }
-
 // The distinct corners of a closed outline, sorted, so that a result may start
 // anywhere and run either way.
 std::vector<FPoint> Corners(const CPointArray& a) {
-  std::vector<FPoint> p = Points(a);
+  std::vector<FPoint> p = PointsOf(a);
   if (!p.empty()) p.pop_back();
   std::sort(p.begin(), p.end(), [](FPoint l, FPoint r) { return l.x != r.x ? l.x < r.x : l.y < r.y; });
   return p;
 }
 
-void ExpectNear(const std::vector<FPoint>& got, const std::vector<FPoint>& want) {
-  ASSERT_EQ(got.size(), want.size());
-  for (size_t i = 0; i < got.size(); ++i) {
-    EXPECT_NEAR(got[i].x, want[i].x, 1e-4) << "point " << i;
-    EXPECT_NEAR(got[i].y, want[i].y, 1e-4) << "point " << i;
-  }
-}
 
 const std::vector<FPoint> kRect = {{0, 0}, {10, 0}, {10, 4}, {0, 4}, {0, 0}};
 
@@ -60,7 +47,7 @@ TEST(ShrinkOutline, RectangleGapsTable) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    CPointArray a = Outline(c.outline);
+    CPointArray a = PointArray(c.outline);
     EXPECT_EQ(ShrinkOutline(a, c.gaps), 0);
     ASSERT_EQ(a.GetSize(), 5) << "four corners and the closing point";
     EXPECT_EQ(a[0], a[4]);
@@ -72,7 +59,7 @@ TEST(ShrinkOutline, OrientationIsKept) {
   const std::vector<FPoint> clockwise(kRect.rbegin(), kRect.rend());
   const float gaps[4] = {1, 1, 1, 1};
   for (const auto& outline : {kRect, clockwise}) {
-    CPointArray a = Outline(outline);
+    CPointArray a = PointArray(outline);
     ASSERT_EQ(ShrinkOutline(a, gaps), 0);
     double area = 0;
     for (int i = 0; i + 1 < a.GetSize(); ++i) area += double(a[i].x) * a[i + 1].y - double(a[i + 1].x) * a[i].y;
@@ -97,9 +84,9 @@ TEST(ShrinkOutline, NothingToDoLeavesTheOutline) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    CPointArray a = Outline(c.outline);
+    CPointArray a = PointArray(c.outline);
     EXPECT_EQ(ShrinkOutline(a, c.gaps), 0);
-    EXPECT_EQ(Points(a), c.outline);
+    EXPECT_EQ(PointsOf(a), c.outline);
   }
 }
 
@@ -117,46 +104,46 @@ TEST(ShrinkOutline, FailedStepLeavesTheOutlineAndSaysSo) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    CPointArray a = Outline(c.outline);
+    CPointArray a = PointArray(c.outline);
     EXPECT_EQ(ShrinkOutline(a, c.gaps), 1);
-    EXPECT_EQ(Points(a), c.outline);
+    EXPECT_EQ(PointsOf(a), c.outline);
   }
 }
 
 TEST(ShrinkOutline, ConcaveCornerAndLoopsAreCleaned) {
   // An L: the inner corner moves with both its sides, no loop is left.
-  CPointArray l = Outline({{0, 0}, {10, 0}, {10, 4}, {4, 4}, {4, 10}, {0, 10}, {0, 0}});
+  CPointArray l = PointArray({{0, 0}, {10, 0}, {10, 4}, {4, 4}, {4, 10}, {0, 10}, {0, 0}});
   const float one[4] = {1, 1, 1, 1};
   ASSERT_EQ(ShrinkOutline(l, one), 0);
   ExpectNear(Corners(l), {{-1, -1}, {-1, 11}, {5, 5}, {5, 11}, {11, -1}, {11, 5}});
 
   // A slot of width 1 closed by gaps of 1 on each wall: the walls' offsets cross and
   // the trace keeps the outside, so the slot disappears.
-  CPointArray u = Outline({{0, 0}, {10, 0}, {10, 10}, {5.5f, 10}, {5.5f, 3}, {4.5f, 3}, {4.5f, 10}, {0, 10}, {0, 0}});
+  CPointArray u = PointArray({{0, 0}, {10, 0}, {10, 10}, {5.5f, 10}, {5.5f, 3}, {4.5f, 3}, {4.5f, 10}, {0, 10}, {0, 0}});
   ASSERT_EQ(ShrinkOutline(u, one), 0);
-  for (const FPoint& p : Points(u)) EXPECT_TRUE(p.y < 0 || p.y > 10 || p.x < 0 || p.x > 10) << p;
+  for (const FPoint& p : PointsOf(u)) EXPECT_TRUE(p.y < 0 || p.y > 10 || p.x < 0 || p.x > 10) << p;
   ExpectNear(Corners(u), {{-1, -1}, {-1, 11}, {11, -1}, {11, 11}});
 
   // A narrow V groove: the offset walls meet far above the top as a spike, which
   // lies outside the traced boundary.
-  CPointArray v = Outline({{0, 0}, {10, 0}, {10, 10}, {5.5f, 10}, {5, 4}, {4.5f, 10}, {0, 10}, {0, 0}});
+  CPointArray v = PointArray({{0, 0}, {10, 0}, {10, 10}, {5.5f, 10}, {5, 4}, {4.5f, 10}, {0, 10}, {0, 0}});
   ASSERT_EQ(ShrinkOutline(v, one), 0);
   ExpectNear(Corners(v), {{-1, -1}, {-1, 11}, {11, -1}, {11, 11}});
 
   // A tooth as high as the gap on the top: the corner of its moved upright lies at the
   // moved upright's end, which is no collapse; the tooth stays in the result.
-  CPointArray tooth = Outline({{0, 0}, {10, 0}, {10, 4}, {7, 4}, {7, 5}, {5, 4}, {0, 4}, {0, 0}});
+  CPointArray tooth = PointArray({{0, 0}, {10, 0}, {10, 4}, {7, 4}, {7, 5}, {5, 4}, {0, 4}, {0, 0}});
   ASSERT_EQ(ShrinkOutline(tooth, one), 0);
   bool reaches = false;
-  for (const FPoint& p : Points(tooth)) reaches = reaches || p.y > 5.5f;
-  EXPECT_TRUE(reaches) << testing::PrintToString(Points(tooth));
+  for (const FPoint& p : PointsOf(tooth)) reaches = reaches || p.y > 5.5f;
+  EXPECT_TRUE(reaches) << testing::PrintToString(PointsOf(tooth));
   ExpectNear(std::vector<FPoint>{Corners(tooth).back()}, {{11, 5}});
 }
 
 TEST(RemoveOutlineLoops, RefusesAnOutlineItCannotCloseAndKeepsIt) {
   // Not closed: the trace cannot come back to its start.
   const std::vector<FPoint> open = {{0, 0}, {10, 0}, {10, 4}, {0, 4}, {0, 2}};
-  CPointArray a = Outline(open);
+  CPointArray a = PointArray(open);
   EXPECT_EQ(markerfiles::RemoveOutlineLoops(a), 1);
-  EXPECT_EQ(Points(a), open);
+  EXPECT_EQ(PointsOf(a), open);
 }

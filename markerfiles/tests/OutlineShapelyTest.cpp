@@ -19,6 +19,7 @@
 
 #include "markerfiles/NotchCuts.h"
 #include "markerfiles/OutlineOffset.h"
+#include "markerfiles/tests/PieceShapesKit.h"
 #include "nesting/tests/EsicupLayout.h"
 
 namespace {
@@ -32,13 +33,6 @@ void Write(std::ostream& out, const std::vector<FPoint>& points) {
   out << "\n";
 }
 
-std::vector<FPoint> Points(const CPointArray& a) { return {a.GetData(), a.GetData() + a.GetSize()}; }
-
-CPointArray Array(const std::vector<FPoint>& p) {
-  CPointArray a;
-  a.SetData(int(p.size()), p.data());
-  return a;
-}
 
 double SegmentDistance(FPoint p, FPoint a, FPoint b) {
   const double dx = double(b.x) - a.x, dy = double(b.y) - a.y, len = dx * dx + dy * dy;
@@ -94,7 +88,7 @@ TEST(OutlineShapely, EqualGapsMatchTheMitredBuffer) {
   for (const Outline& piece : pieces)
     for (float gap : {0.5f, 1.0f}) {
       const float gaps[4] = {gap, gap, gap, gap};
-      CPointArray a = Array(piece);
+      CPointArray a = PointArray(piece);
       if (markerfiles::ShrinkOutline(a, gaps) != 0) {
         ++refused;
         continue;
@@ -103,7 +97,7 @@ TEST(OutlineShapely, EqualGapsMatchTheMitredBuffer) {
       line << "gap " << gap;
       Write(line, piece);
       line << "result";
-      Write(line, Points(a));
+      Write(line, PointsOf(a));
       input += line.str();
     }
   EXPECT_EQ(refused, 0) << "pieces whose offset was refused";
@@ -118,13 +112,13 @@ TEST(OutlineShapely, RandomNotchesLeaveSimpleOutlinesSmallerByTheirArea) {
   std::string input;
   int cutPieces = 0;
   for (const Outline& piece : pieces) {
-    CPointArray a = Array(piece);
+    CPointArray a = PointArray(piece);
     double cutArea = 0;
     int notches = 0;
     // Up to three notches, each on a straight edge long enough to hold it two widths
     // clear of both ends.
     for (int tries = 0; tries < 12 && notches < 3; ++tries) {
-      const std::vector<FPoint> now = Points(a);
+      const std::vector<FPoint> now = PointsOf(a);
       const size_t k = std::uniform_int_distribution<size_t>(0, now.size() - 2)(random);
       const FPoint p = now[k], q = now[k + 1];
       const double len = std::hypot(double(q.x) - p.x, double(q.y) - p.y);
@@ -152,7 +146,7 @@ TEST(OutlineShapely, RandomNotchesLeaveSimpleOutlinesSmallerByTheirArea) {
     line << "notch " << cutArea << " " << notches;
     Write(line, piece);
     line << "result";
-    Write(line, Points(a));
+    Write(line, PointsOf(a));
     input += line.str();
   }
   EXPECT_GT(cutPieces, int(pieces.size()) / 2);

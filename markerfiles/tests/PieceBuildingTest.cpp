@@ -1,4 +1,5 @@
 #include "markerfiles/PieceBuilding.h"
+#include "markerfiles/tests/PieceShapesKit.h"
 
 #include <gtest/gtest.h>
 
@@ -24,28 +25,7 @@ namespace {
 // An L-shaped piece (no symmetry, so every turn and mirror shows), counter-clockwise.
 const std::vector<FPoint> kL = {{0, 0}, {10, 0}, {10, 2}, {4, 2}, {4, 6}, {0, 6}, {0, 0}};
 
-std::unique_ptr<CShape> Line(FPoint a, FPoint b) {
-  auto shape = std::make_unique<CShape>();
-  const float p[4] = {a.x, a.y, b.x, b.y};
-  const int16_t count = 2;
-  EXPECT_EQ(shape->SetGeometry(kGeomLine, p, &count), 0);
-  return shape;
-}
-
-std::unique_ptr<CShape> VNotch(FPoint at, FPoint dir) {
-  uint8_t rec[Mark37Rec::kSize] = {};
-  const int16_t one = 1, kind = 3;
-  const float depth = 0.6f, width = 0.4f;
-  std::memcpy(rec, &one, 2);
-  std::memcpy(rec + 2, &kind, 2);
-  std::memcpy(rec + 24, &dir, 8);
-  std::memcpy(rec + 40, &depth, 4);
-  std::memcpy(rec + 48, &width, 4);
-  auto shape = std::make_unique<CShape>();
-  const float p[2] = {at.x, at.y};
-  EXPECT_EQ(shape->SetGeometry(kGeomTwoArmMark, p, rec), 0);
-  return shape;
-}
+std::unique_ptr<CShape> VNotch(FPoint at, FPoint dir) { return NotchShape({3, at, dir, 0.6f, 0.4f}); }
 
 struct Fixture {
   CMarkerFile file;
@@ -67,7 +47,7 @@ struct Fixture {
     CPieceKey key;
     key.Set(1, 1, 1, 1);
     p->SetKey(key);
-    for (size_t i = 0; i + 1 < kL.size(); ++i) p->AddShape(Line(kL[i], kL[i + 1]));
+    AddOutlineLines(*p, kL);
     p->SetLayerUsed(1, 1);
     p->SetLayerQuantity(1, 1, 1);
     piece = p.get();
@@ -81,7 +61,6 @@ struct Fixture {
   }
 };
 
-std::vector<FPoint> Pts(const CPointArray& a) { return {a.GetData(), a.GetData() + a.GetSize()}; }
 
 // The same closed outline, whatever its start and direction, within 1e-4.
 bool SameOutline(std::vector<FPoint> a, std::vector<FPoint> b) {
@@ -132,8 +111,8 @@ TEST(BuildPlacedPieces, SetsSidesAndSerials) {
     EXPECT_EQ(p.GetLayerNumber(), 1);
     EXPECT_EQ(p.GetStylePiece(), f.piece);
     const std::vector<FPoint> expected = want[i].map ? Map(kL, want[i].map) : kL;
-    EXPECT_TRUE(SameOutline(Pts(p.Outline2()), expected)) << testing::PrintToString(Pts(p.Outline2()));
-    EXPECT_TRUE(SameOutline(Pts(p.Outline()), expected)) << "no gaps: the gap outline is the true one";
+    EXPECT_TRUE(SameOutline(PointsOf(p.Outline2()), expected)) << testing::PrintToString(PointsOf(p.Outline2()));
+    EXPECT_TRUE(SameOutline(PointsOf(p.Outline()), expected)) << "no gaps: the gap outline is the true one";
     // The shapes went the same way as the outline: the first line is (0, 0)-(10, 0).
     float line[4];
     ASSERT_GT(p.GetShape(0)->GetPoints(line), 0);
@@ -159,8 +138,8 @@ TEST(BuildPlacedPieces, TheLayerAngleTurnsOutlinesGridPointsAndShapesAlike) {
   std::vector<CPlacedPiece*> pieces = f.Pieces();
   ASSERT_EQ(pieces.size(), 1u);
   const std::vector<FPoint> turned = Map(kL, MinusNinety);
-  EXPECT_TRUE(SameOutline(Pts(pieces[0]->Outline()), turned));
-  EXPECT_TRUE(SameOutline(Pts(pieces[0]->Outline2()), turned));
+  EXPECT_TRUE(SameOutline(PointsOf(pieces[0]->Outline()), turned));
+  EXPECT_TRUE(SameOutline(PointsOf(pieces[0]->Outline2()), turned));
   CGridPoint got;
   pieces[0]->GetMainGridPoint(&got);
   FPoint p;
@@ -269,7 +248,7 @@ TEST(AddStyleToMarker, RefusesNumbersAndDropsCutParts) {
   key.Set(1, 7, 1, 1);
   part->SetKey(key);
   part->SetParentId(3);
-  for (size_t i = 0; i + 1 < kL.size(); ++i) part->AddShape(Line(kL[i], kL[i + 1]));
+  AddOutlineLines(*part, kL);
   part->SetLayerUsed(1, 1);
   part->SetLayerQuantity(1, 0, 1);
   f.style->AddPiece(std::move(part));
@@ -328,7 +307,7 @@ TEST(BuildPlacedPieces, AHalfPieceIsUnfoldedAtItsFoldLine) {
     const std::vector<FPoint> half = {{0, 0}, {5, 0}, {5, 10}, {0, 10}, {0, 0}};
     const int32_t ids[4] = {5, 6, 7, 9};  // the last, at x = 0, is the fold line
     for (size_t i = 0; i + 1 < half.size(); ++i) {
-      auto line = Line(half[i], half[i + 1]);
+      auto line = LineShape(half[i], half[i + 1]);
       line->m_id = ids[i];
       f.piece->AddShape(std::move(line));
     }

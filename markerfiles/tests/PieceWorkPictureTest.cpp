@@ -22,33 +22,12 @@
 #include "marker/PlacedPiece.h"
 #include "marker/StylePiece.h"
 #include "markerfiles/PieceBuilding.h"
+#include "markerfiles/tests/PieceShapesKit.h"
 #include "pattern/Shape.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/DrawDevice.h"
 
 namespace {
-
-std::unique_ptr<CShape> Line(FPoint a, FPoint b) {
-  auto shape = std::make_unique<CShape>();
-  const float p[4] = {a.x, a.y, b.x, b.y};
-  const int16_t count = 2;
-  EXPECT_EQ(shape->SetGeometry(kGeomLine, p, &count), 0);
-  return shape;
-}
-
-std::unique_ptr<CShape> Notch(int16_t kind, FPoint at, FPoint dir, float depth, float width) {
-  uint8_t rec[Mark37Rec::kSize] = {};
-  const int16_t one = 1;
-  std::memcpy(rec, &one, 2);
-  std::memcpy(rec + 2, &kind, 2);
-  std::memcpy(rec + 24, &dir, 8);
-  std::memcpy(rec + 40, &depth, 4);
-  std::memcpy(rec + 48, &width, 4);
-  auto shape = std::make_unique<CShape>();
-  const float p[2] = {at.x, at.y};
-  EXPECT_EQ(shape->SetGeometry(kGeomTwoArmMark, p, rec), 0);
-  return shape;
-}
 
 void Draw(CDevicePainter& painter, const CPointArray& a, COLORREF colour) {
   painter.m_currentColour = int32_t(colour);
@@ -73,9 +52,9 @@ TEST(PieceWorkPicture, GapsNotchesAndTheMirroredRightPiece) {
   CPieceKey key;
   key.Set(1, 1, 1, 1);
   piece->SetKey(key);
-  for (size_t i = 0; i + 1 < panel.size(); ++i) piece->AddShape(Line(panel[i], panel[i + 1]));
-  piece->AddShape(Notch(3, {15, 0}, {0, -1}, 1.5f, 1.0f));
-  piece->AddShape(Notch(4, {30, 20}, {1, 0}, 1.5f, 0.8f));
+  AddOutlineLines(*piece, panel);
+  piece->AddShape(NotchShape({3, {15, 0}, {0, -1}, 1.5f, 1.0f}));
+  piece->AddShape(NotchShape({4, {30, 20}, {1, 0}, 1.5f, 0.8f}));
   piece->SetLayerUsed(1, 1);
   piece->SetLayerQuantity(1, 1, 1);  // one right, one left
   const float gaps[4] = {1.0f, 2.0f, 3.0f, 4.0f};  // top, bottom, left, right

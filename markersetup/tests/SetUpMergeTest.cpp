@@ -18,19 +18,12 @@
 #include "marker/PlacedPiece.h"
 #include "marker/StylePiece.h"
 #include "markerfiles/PieceBuilding.h"
+#include "markerfiles/tests/PieceShapesKit.h"
 #include "pattern/Shape.h"
 
 using namespace markersetup;
 
 namespace {
-
-std::unique_ptr<CShape> Line(float x1, float y1, float x2, float y2) {
-  auto shape = std::make_unique<CShape>();
-  const float p[4] = {x1, y1, x2, y2};
-  const int16_t count = 2;
-  EXPECT_EQ(shape->SetGeometry(kGeomLine, p, &count), 0);
-  return shape;
-}
 
 // A style of two sizes whose pieces 1 and 2 are used in layers 1 and 3 with one left
 // piece per set: `sets[size]` normal sets of each size in both layers.
@@ -50,10 +43,7 @@ std::unique_ptr<CMarkerStyle> MakeStyle(int32_t number, std::vector<int32_t> set
       p->SetKey(key);
       p->SetId(number * 100 + size * 10 + piece);
       const float w = 10.0f * piece, h = 4;
-      p->AddShape(Line(0, 0, w, 0));
-      p->AddShape(Line(w, 0, w, h));
-      p->AddShape(Line(w, h, 0, h));
-      p->AddShape(Line(0, h, 0, 0));
+      AddOutlineLines(*p, {{0, 0}, {w, 0}, {w, h}, {0, h}, {0, 0}});
       for (int layer : {1, 3}) {
         p->SetLayerUsed(layer, layer);
         p->SetLayerQuantity(layer, 0, 1);

@@ -91,10 +91,22 @@ struct HeadlessView {
   CPoint fileMenu;
 };
 
-HeadlessView DrawHeadless(const std::string& picture) {
-  HeadlessView out;
+// Messages and idle work of the headless program, as its loop would run them.
+void PumpHeadless(CPexaApp& app) {
+  for (int round = 0; round < 20; ++round) {
+    MSG m;
+    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+    for (LONG i = 0; app.OnIdle(i) && i < 10; ++i) {
+    }
+  }
+}
+
+// The program started headless on a folder of its own (its settings as the
+// environment meanwhile), `body` given its frame once the start-up's work is done,
+// then ended.
+void WithHeadlessPexa(const std::function<void(CPexaApp&, pexa::CMainFrame*)>& body) {
   PexaFolder f;
-  if (!f.Ok()) return out;
+  if (!f.Ok()) return;
   const std::string savedConfig = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
   const std::string savedRuntime = std::getenv("XDG_RUNTIME_DIR") ? std::getenv("XDG_RUNTIME_DIR") : "";
   setenv("XDG_CONFIG_HOME", (f.settings / "config").c_str(), 1);
@@ -106,26 +118,9 @@ HeadlessView DrawHeadless(const std::string& picture) {
     app.m_programFolder = f.data.Path().c_str();
     app.m_argv = {(f.data / "pexa").c_str()};
     if (app.InitInstance()) {
-      for (int round = 0; round < 20; ++round) {
-        MSG m;
-        while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
-        for (LONG i = 0; app.OnIdle(i) && i < 10; ++i) {
-        }
-      }
+      PumpHeadless(app);
       auto* frame = dynamic_cast<pexa::CMainFrame*>(app.m_pMainWnd);
-      CPexaView* view = frame != nullptr ? frame->GetMainView() : nullptr;
-      if (view != nullptr && view->WritePicture(picture.c_str())) {
-        view->GetClientRect(&out.view);
-        view->ClientToScreen(&out.view);
-        frame->m_horzBar.GetClientRect(&out.horzBar);
-        frame->m_horzBar.ClientToScreen(&out.horzBar);
-        frame->m_vertBar.GetClientRect(&out.vertBar);
-        frame->m_vertBar.ClientToScreen(&out.vertBar);
-        frame->m_statusBar.GetItemRect(2, &out.pane);
-        frame->m_statusBar.ClientToScreen(&out.pane);
-        CRect item;
-        if (GetMenuItemRect(frame->m_hWnd, ::GetMenu(frame->m_hWnd), 0, &item)) out.fileMenu = item.CenterPoint();
-      }
+      body(app, frame);
       if (frame != nullptr) frame->DestroyWindow();
     }
     app.ExitInstance();
@@ -134,6 +129,25 @@ HeadlessView DrawHeadless(const std::string& picture) {
   MessageBoxHook::SetEcho(true);
   setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
   setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
+}
+
+HeadlessView DrawHeadless(const std::string& picture) {
+  HeadlessView out;
+  WithHeadlessPexa([&](CPexaApp&, pexa::CMainFrame* frame) {
+    CPexaView* view = frame != nullptr ? frame->GetMainView() : nullptr;
+    if (view != nullptr && view->WritePicture(picture.c_str())) {
+      view->GetClientRect(&out.view);
+      view->ClientToScreen(&out.view);
+      frame->m_horzBar.GetClientRect(&out.horzBar);
+      frame->m_horzBar.ClientToScreen(&out.horzBar);
+      frame->m_vertBar.GetClientRect(&out.vertBar);
+      frame->m_vertBar.ClientToScreen(&out.vertBar);
+      frame->m_statusBar.GetItemRect(2, &out.pane);
+      frame->m_statusBar.ClientToScreen(&out.pane);
+      CRect item;
+      if (GetMenuItemRect(frame->m_hWnd, ::GetMenu(frame->m_hWnd), 0, &item)) out.fileMenu = item.CenterPoint();
+    }
+  });
   return out;
 }
 
@@ -308,65 +322,36 @@ struct HeadlessShrink {
 
 HeadlessShrink ShrinkHeadless(const std::string& picture) {
   HeadlessShrink out;
-  PexaFolder f;
-  if (!f.Ok()) return out;
-  const std::string savedConfig = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
-  const std::string savedRuntime = std::getenv("XDG_RUNTIME_DIR") ? std::getenv("XDG_RUNTIME_DIR") : "";
-  setenv("XDG_CONFIG_HOME", (f.settings / "config").c_str(), 1);
-  setenv("XDG_RUNTIME_DIR", (f.settings / "run").c_str(), 1);
-  InitDisplay(DisplayKind::kHeadless);
-  MessageBoxHook::SetEcho(false);
-  {
-    CPexaApp app;
-    app.m_programFolder = f.data.Path().c_str();
-    app.m_argv = {(f.data / "pexa").c_str()};
-    if (app.InitInstance()) {
-      auto pump = [&app] {
-        for (int round = 0; round < 20; ++round) {
-          MSG m;
-          while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
-          for (LONG i = 0; app.OnIdle(i) && i < 10; ++i) {
-          }
-        }
-      };
-      pump();
-      auto* frame = dynamic_cast<pexa::CMainFrame*>(app.m_pMainWnd);
-      CPexaView* view = frame != nullptr ? frame->GetMainView() : nullptr;
-      CMarkerLayer* layer = GetCurrentMarkerLayer();
-      // The sample's pieces wait beside the fabric: laid on bed 1 first, as the
-      // carry-over the program on the screen starts from.
-      if (layer != nullptr && pexa::RunLayerStep(*layer, [](CMarkerLayer& l) {
-            return nesting::RunInternalNesting(nullptr, *GetMarkerFile(), 1, l, 1, 1) == 0;
-          })) {
-        GetMarkerWorkspace()->SaveLastMarker();
-        out.laid = ReadAll(f.data / kCarryOver);
-      }
-      if (view != nullptr && layer != nullptr &&
-          pexa::RunLayerStep(*layer, [](CMarkerLayer& l) { return pexa::RecordLayerShrinkage(l, 1, 2, 0); })) {
-        pump();
-        if (view->WritePicture(picture.c_str())) {
-          view->GetClientRect(&out.view);
-          view->ClientToScreen(&out.view);
-        }
-        GetMenuItemRect(frame->m_hWnd, ::GetMenu(frame->m_hWnd), 5, &out.toolsMenu);
-        CRect item;
-        if (GetMenuItemRect(frame->m_hWnd, ::GetMenu(frame->m_hWnd), 0, &item)) out.fileMenu = item.CenterPoint();
-        CShrinkageDlg dlg(frame);
-        if (dlg.Create(CShrinkageDlg::IDD, frame)) {
-          dlg.GetDlgItem(CShrinkageDlg::kLengthPercent)->GetWindowRect(&out.lengthEdit);
-          dlg.DestroyWindow();
-        }
-        GetMarkerWorkspace()->SaveLastMarker();
-        out.carryOver = ReadAll(f.data / kCarryOver);
-      }
-      if (frame != nullptr) frame->DestroyWindow();
+  WithHeadlessPexa([&](CPexaApp& app, pexa::CMainFrame* frame) {
+    CPexaView* view = frame != nullptr ? frame->GetMainView() : nullptr;
+    CMarkerLayer* layer = GetCurrentMarkerLayer();
+    char carryOver[kPathBufferSize] = {};
+    CMarkerWorkspace::GetCarryOverPath(carryOver);
+    // The sample's pieces wait beside the fabric: laid on bed 1 first, as the
+    // carry-over the program on the screen starts from.
+    if (view == nullptr || layer == nullptr || !pexa::RunLayerStep(*layer, [](CMarkerLayer& l) {
+          return nesting::RunInternalNesting(nullptr, *GetMarkerFile(), 1, l, 1, 1) == 0;
+        }))
+      return;
+    GetMarkerWorkspace()->SaveLastMarker();
+    out.laid = ReadAll(carryOver);
+    if (!pexa::RunLayerStep(*layer, [](CMarkerLayer& l) { return pexa::RecordLayerShrinkage(l, 1, 2, 0); })) return;
+    PumpHeadless(app);
+    if (view->WritePicture(picture.c_str())) {
+      view->GetClientRect(&out.view);
+      view->ClientToScreen(&out.view);
     }
-    app.ExitInstance();
-  }
-  ShutDownDisplay();
-  MessageBoxHook::SetEcho(true);
-  setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
-  setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
+    GetMenuItemRect(frame->m_hWnd, ::GetMenu(frame->m_hWnd), 5, &out.toolsMenu);
+    CRect item;
+    if (GetMenuItemRect(frame->m_hWnd, ::GetMenu(frame->m_hWnd), 0, &item)) out.fileMenu = item.CenterPoint();
+    CShrinkageDlg dlg(frame);
+    if (dlg.Create(CShrinkageDlg::IDD, frame)) {
+      dlg.GetDlgItem(CShrinkageDlg::kLengthPercent)->GetWindowRect(&out.lengthEdit);
+      dlg.DestroyWindow();
+    }
+    GetMarkerWorkspace()->SaveLastMarker();
+    out.carryOver = ReadAll(carryOver);
+  });
   return out;
 }
 
