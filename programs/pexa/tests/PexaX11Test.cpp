@@ -183,6 +183,21 @@ std::vector<uint32_t> Region(const Picture& p, const CRect& r) {
   return out;
 }
 
+// The screen shot shows in the view's place what the headless view painted: 95 % of
+// a grid of every fourth pixel both ways.
+void ExpectScreenShowsHeadless(const std::string& screen, const std::string& headlessPicture, const CRect& view) {
+  const Picture shot = ReadPng(screen), headless = ReadPng(headlessPicture);
+  ASSERT_EQ(headless.width, view.Width());
+  int same = 0, total = 0;
+  for (int y = 0; y < headless.height; y += 4) {
+    for (int x = 0; x < headless.width; x += 4) {
+      ++total;
+      if (shot.At(view.left + x, view.top + y) == headless.At(x, y)) ++same;
+    }
+  }
+  EXPECT_GT(same, total * 95 / 100) << same << " of " << total << " pixels as the headless view";
+}
+
 std::string Point(CPoint p) { return std::to_string(p.x) + " " + std::to_string(p.y); }
 
 // The top-left corner of the named window on the screen.
@@ -225,16 +240,7 @@ TEST(PexaX11Test, StartsOnTheCarryOverZoomsPansQuitsAndAStartWhileItRunsEnds) {
   // The start-up screen: the view as the headless program paints it.
   const std::string start = pictures + "/pexa_start.png";
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), start));
-  const Picture shot = ReadPng(start), headless = ReadPng(pictures + "/pexa_headless_view.png");
-  ASSERT_EQ(headless.width, reference.view.Width());
-  int same = 0, total = 0;
-  for (int y = 0; y < headless.height; y += 4) {
-    for (int x = 0; x < headless.width; x += 4) {
-      ++total;
-      if (shot.At(reference.view.left + x, reference.view.top + y) == headless.At(x, y)) ++same;
-    }
-  }
-  EXPECT_GT(same, total * 95 / 100) << same << " of " << total << " pixels as the headless view";
+  ExpectScreenShowsHeadless(start, pictures + "/pexa_headless_view.png", reference.view);
 
   // The pointer over the view: its coordinates in the status pane, which change as it moves.
   const CPoint centre = reference.view.CenterPoint();
@@ -410,16 +416,7 @@ TEST(PexaX11Test, TheShrinkageFromItsMenuItemScalesTheLayerAsTheHeadlessProgramD
   // The view shows the shrunk layer as the headless program paints it.
   const std::string after = pictures + "/pexa_shrink_after.png";
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), after));
-  const Picture shot = ReadPng(after), headless = ReadPng(pictures + "/pexa_shrink_headless_view.png");
-  ASSERT_EQ(headless.width, reference.view.Width());
-  int same = 0, total = 0;
-  for (int y = 0; y < headless.height; y += 4) {
-    for (int x = 0; x < headless.width; x += 4) {
-      ++total;
-      if (shot.At(reference.view.left + x, reference.view.top + y) == headless.At(x, y)) ++same;
-    }
-  }
-  EXPECT_GT(same, total * 95 / 100) << same << " of " << total << " pixels as the headless view";
+  ExpectScreenShowsHeadless(after, pictures + "/pexa_shrink_headless_view.png", reference.view);
 
   // File > Exit: the carry-over is the headless result of the same shrinkage.
   ASSERT_TRUE(OpenFileMenu(server.Name(), reference.fileMenu));
