@@ -1,8 +1,10 @@
 #include "markersetup/SetUpMerge.h"
 
 #include <cmath>
+#include <map>
 #include <memory>
 #include <set>
+#include <utility>
 
 #include "marker/LayerQueries.h"
 #include "marker/MarkerFile.h"
@@ -224,6 +226,12 @@ void MergeStylePieceIntoLayer(CMarkerFile& file, int w, CMarkerStyle& style, con
   CMarkerLayer* layer = file.GetLayer(w - 1);
   if (layer == nullptr || fresh.GetCount() == 0) return;
   const int32_t n = style.GetStyleNumber();
+  // The saved pieces of the style by size and set, gathered once for all the sets.
+  std::map<std::pair<int32_t, int32_t>, std::vector<CPlacedPiece*>> savedBySet;
+  for (int i = 0; i < saved.GetCount(); ++i) {
+    CPlacedPiece* a = saved.GetAt(i);
+    if (a->GetStyleNumber() == n) savedBySet[{a->GetSizeNumber(), a->GetSetNumber()}].push_back(a);
+  }
   size_t next = 0;
   for (int size = 1; size <= style.GetSizeCount(); ++size) {
     for (int32_t set = 1; set <= style.GetSetCount(w, size); ++set) {
@@ -243,9 +251,7 @@ void MergeStylePieceIntoLayer(CMarkerFile& file, int w, CMarkerStyle& style, con
       COwnedPlacedPieces carried;
       if (m > 0) {
         CPlacedPieceList c, r;
-        for (int i = 0; i < saved.GetCount(); ++i) {
-          CPlacedPiece* a = saved.GetAt(i);
-          if (a->GetStyleNumber() != n || a->GetSizeNumber() != size || a->GetSetNumber() != m) continue;
+        for (CPlacedPiece* a : savedBySet[{size, m}]) {
           if (a->HasPairNumber()) c.Append(a);
           if (a->GetPieceNumber() == piece.GetPieceNumber()) r.Append(a);
         }
