@@ -34,13 +34,13 @@ inline void AddOutlineLines(CShapeGroup& group, const std::vector<FPoint>& outli
   for (size_t i = 0; i + 1 < outline.size(); ++i) group.AddShape(LineShape(outline[i], outline[i + 1]));
 }
 
-struct NotchSpec {
+struct NotchGiven {
   int16_t kind = 0;
   FPoint at, direction;
   float depth = 0, width = 0;
 };
 
-inline std::unique_ptr<CShape> NotchShape(const NotchSpec& first, const NotchSpec& second = {}) {
+inline std::unique_ptr<CShape> NotchShape(const NotchGiven& first, const NotchGiven& second = {}) {
   uint8_t rec[Mark37Rec::kSize] = {};
   const int16_t set = 1;
   auto put = [&rec](size_t at, const void* v, size_t n) { std::memcpy(rec + at, v, n); };
