@@ -15,4 +15,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
       if (!r.error_occurred) times[r.benchmark_name()] = r.GetAdjustedRealTime();
   }
   std::map<std::string, double> times;
+  // The time of `a` over that of `b`; 0 when either did not run.
+  double Ratio(const std::string& a, const std::string& b) const {
+    const auto x = times.find(a), y = times.find(b);
+    return x == times.end() || y == times.end() || y->second <= 0 ? 0 : x->second / y->second;
+  }
 };

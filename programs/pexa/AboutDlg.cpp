@@ -3,15 +3,13 @@
 #include "base/FileStream.h"
 #include "base/Folders.h"
 #include "base/ParFile.h"
+#include "markerdialogs/DialogFont.h"
 #include "markerviews/MarkerGlobals.h"
 #include "markerviews/MarkerText.h"
 
 BOOL CPexaAboutDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  LOGFONT lf{};
-  if (g_systemFont.GetSafeHandle() != nullptr) g_systemFont.GetLogFont(&lf);
-  lf.lfHeight = kFontHeight;
-  const bool haveFont = m_font.CreateFontIndirect(&lf) != FALSE;
+  const bool haveFont = CreateDialogFont(m_font, kFontHeight);
   if (haveFont) SetFont(&m_font, TRUE);
 
   CString caption = MarkerText(kTextCaption);

@@ -14,6 +14,7 @@
 #include "platform/ui/App.h"
 #include "platform/ui/MessageDialog.h"
 #include "programs/pexa/AutoMarkCommands.h"
+#include "programs/pexa/LayerShrinkage.h"
 #include "programs/pexa/MainFrame.h"
 
 namespace pexa {
@@ -72,7 +73,7 @@ constexpr CommandEntry kFirstTable[kFirstTableSize] = {
     {N, nullptr},   // 21043 (gap)
     {N, nullptr},   // 21044 (gap)
     {L, nullptr},   // 21045 change the gap
-    {L, nullptr},   // 21046 shrinkage
+    {L, LayerShrinkageBody},  // 21046 shrinkage
     {L, nullptr},   // 21047 preview
     {L, nullptr},   // 21048 plotter settings
     {L, nullptr},   // 21049 plot

@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "base/ParFile.h"
+#include "marker/MarkerLayer.h"
+#include "markerdialogs/ShrinkageDlg.h"
 #include "markerviews/MarkerGlobals.h"
 #include "markerviews/MarkerWorkspace.h"
 #include "platform/sys/MessageBox.h"
@@ -25,6 +27,9 @@
 #include "platform/ui/Menu.h"
 #include "platform/ui/Message.h"
 #include "platform/ui/tests/DialogKit.h"
+#include "nesting/NestRun.h"
+#include "programs/pexa/Dispatcher.h"
+#include "programs/pexa/LayerShrinkage.h"
 #include "programs/pexa/MainFrame.h"
 #include "programs/pexa/PexaApp.h"
 #include "testkit/OutsideTool.h"
@@ -87,12 +92,23 @@ struct HeadlessView {
   CPoint fileMenu, nestMenu;
 };
 
-// `prepare` changes the folder before the start, `act` the program before the picture.
-HeadlessView DrawHeadless(const std::string& picture, const std::function<void(PexaFolder&)>& prepare = nullptr,
-                          const std::function<void(pexa::CMainFrame&)>& act = nullptr) {
-  HeadlessView out;
+// Messages and idle work of the headless program, as its loop would run them.
+void PumpHeadless(CPexaApp& app) {
+  for (int round = 0; round < 20; ++round) {
+    MSG m;
+    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+    for (LONG i = 0; app.OnIdle(i) && i < 10; ++i) {
+    }
+  }
+}
+
+// The program started headless on a folder of its own (its settings as the
+// environment meanwhile; `prepare` changes the folder before the start), `body` given
+// its frame once the start-up's work is done, then ended.
+void WithHeadlessPexa(const std::function<void(CPexaApp&, pexa::CMainFrame*)>& body,
+                      const std::function<void(PexaFolder&)>& prepare = nullptr) {
   PexaFolder f;
-  if (!f.Ok()) return out;
+  if (!f.Ok()) return;
   if (prepare) prepare(f);
   const std::string savedConfig = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
   const std::string savedRuntime = std::getenv("XDG_RUNTIME_DIR") ? std::getenv("XDG_RUNTIME_DIR") : "";
@@ -105,34 +121,9 @@ HeadlessView DrawHeadless(const std::string& picture, const std::function<void(P
     app.m_programFolder = f.data.Path().c_str();
     app.m_argv = {(f.data / "pexa").c_str()};
     if (app.InitInstance()) {
-      for (int round = 0; round < 20; ++round) {
-        MSG m;
-        while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
-        for (LONG i = 0; app.OnIdle(i) && i < 10; ++i) {
-        }
-      }
+      PumpHeadless(app);
       auto* frame = dynamic_cast<pexa::CMainFrame*>(app.m_pMainWnd);
-      if (frame != nullptr && act) {
-        act(*frame);
-        for (int round = 0; round < 5; ++round) {
-          MSG m;
-          while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
-        }
-      }
-      CPexaView* view = frame != nullptr ? frame->GetMainView() : nullptr;
-      if (view != nullptr && view->WritePicture(picture.c_str())) {
-        view->GetClientRect(&out.view);
-        view->ClientToScreen(&out.view);
-        frame->m_horzBar.GetClientRect(&out.horzBar);
-        frame->m_horzBar.ClientToScreen(&out.horzBar);
-        frame->m_vertBar.GetClientRect(&out.vertBar);
-        frame->m_vertBar.ClientToScreen(&out.vertBar);
-        frame->m_statusBar.GetItemRect(2, &out.pane);
-        frame->m_statusBar.ClientToScreen(&out.pane);
-        CRect item;
-        if (GetMenuItemRect(frame->m_hWnd, ::GetMenu(frame->m_hWnd), 0, &item)) out.fileMenu = item.CenterPoint();
-        if (GetMenuItemRect(frame->m_hWnd, ::GetMenu(frame->m_hWnd), 4, &item)) out.nestMenu = item.CenterPoint();
-      }
+      body(app, frame);
       if (frame != nullptr) frame->DestroyWindow();
     }
     app.ExitInstance();
@@ -141,6 +132,32 @@ HeadlessView DrawHeadless(const std::string& picture, const std::function<void(P
   MessageBoxHook::SetEcho(true);
   setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
   setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
+}
+
+// `prepare` changes the folder before the start, `act` the program before the picture.
+HeadlessView DrawHeadless(const std::string& picture, const std::function<void(PexaFolder&)>& prepare = nullptr,
+                          const std::function<void(pexa::CMainFrame&)>& act = nullptr) {
+  HeadlessView out;
+  WithHeadlessPexa([&](CPexaApp& app, pexa::CMainFrame* frame) {
+    if (frame != nullptr && act) {
+      act(*frame);
+      PumpHeadless(app);
+    }
+    CPexaView* view = frame != nullptr ? frame->GetMainView() : nullptr;
+    if (view != nullptr && view->WritePicture(picture.c_str())) {
+      view->GetClientRect(&out.view);
+      view->ClientToScreen(&out.view);
+      frame->m_horzBar.GetClientRect(&out.horzBar);
+      frame->m_horzBar.ClientToScreen(&out.horzBar);
+      frame->m_vertBar.GetClientRect(&out.vertBar);
+      frame->m_vertBar.ClientToScreen(&out.vertBar);
+      frame->m_statusBar.GetItemRect(2, &out.pane);
+      frame->m_statusBar.ClientToScreen(&out.pane);
+      CRect item;
+      if (GetMenuItemRect(frame->m_hWnd, ::GetMenu(frame->m_hWnd), 0, &item)) out.fileMenu = item.CenterPoint();
+      if (GetMenuItemRect(frame->m_hWnd, ::GetMenu(frame->m_hWnd), 4, &item)) out.nestMenu = item.CenterPoint();
+    }
+  }, prepare);
   return out;
 }
 
@@ -174,6 +191,28 @@ std::vector<uint32_t> Region(const Picture& p, const CRect& r) {
   for (int y = std::max(0L, static_cast<long>(r.top)); y < std::min<long>(p.height, r.bottom); ++y)
     for (int x = std::max(0L, static_cast<long>(r.left)); x < std::min<long>(p.width, r.right); ++x) out.push_back(p.At(x, y));
   return out;
+}
+
+// The screen shot shows in the view's place what the headless view painted: 95 % of
+// a grid of every fourth pixel both ways.
+// The share (percent) of the sampled view pixels of a screenshot that the headless
+// picture of the view shows too.
+int SamePercent(const Picture& shot, const Picture& headless, const CRect& view) {
+  int same = 0, total = 0;
+  for (int y = 0; y < headless.height; y += 4) {
+    for (int x = 0; x < headless.width; x += 4) {
+      if (view.left + x >= shot.width || view.top + y >= shot.height) continue;
+      ++total;
+      if (shot.At(view.left + x, view.top + y) == headless.At(x, y)) ++same;
+    }
+  }
+  return total > 0 ? same * 100 / total : 0;
+}
+
+void ExpectScreenShowsHeadless(const std::string& screen, const std::string& headlessPicture, const CRect& view) {
+  const Picture shot = ReadPng(screen), headless = ReadPng(headlessPicture);
+  ASSERT_EQ(headless.width, view.Width());
+  EXPECT_GE(SamePercent(shot, headless, view), 95) << "of the pixels as the headless view";
 }
 
 std::string Point(CPoint p) { return std::to_string(p.x) + " " + std::to_string(p.y); }
@@ -218,16 +257,7 @@ TEST(PexaX11Test, StartsOnTheCarryOverZoomsPansQuitsAndAStartWhileItRunsEnds) {
   // The start-up screen: the view as the headless program paints it.
   const std::string start = pictures + "/pexa_start.png";
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), start));
-  const Picture shot = ReadPng(start), headless = ReadPng(pictures + "/pexa_headless_view.png");
-  ASSERT_EQ(headless.width, reference.view.Width());
-  int same = 0, total = 0;
-  for (int y = 0; y < headless.height; y += 4) {
-    for (int x = 0; x < headless.width; x += 4) {
-      ++total;
-      if (shot.At(reference.view.left + x, reference.view.top + y) == headless.At(x, y)) ++same;
-    }
-  }
-  EXPECT_GT(same, total * 95 / 100) << same << " of " << total << " pixels as the headless view";
+  ExpectScreenShowsHeadless(start, pictures + "/pexa_headless_view.png", reference.view);
 
   // The pointer over the view: its coordinates in the status pane, which change as it moves.
   const CPoint centre = reference.view.CenterPoint();
@@ -303,18 +333,115 @@ TEST(PexaX11Test, StartsOnTheCarryOverZoomsPansQuitsAndAStartWhileItRunsEnds) {
   reaper2.pid = -1;
 }
 
-// The share (percent) of the sampled view pixels of a screenshot that the headless
-// picture of the view shows too.
-int SamePercent(const Picture& shot, const Picture& headless, const CRect& view) {
-  int same = 0, total = 0;
-  for (int y = 0; y < headless.height; y += 4) {
-    for (int x = 0; x < headless.width; x += 4) {
-      if (view.left + x >= shot.width || view.top + y >= shot.height) continue;
-      ++total;
-      if (shot.At(view.left + x, view.top + y) == headless.At(x, y)) ++same;
+// The same program headless, its current layer laid and then shrunk (divide, length
+// 2 %): the laid carry-over, the view's picture and the carry-over after the shrinkage,
+// and where the Tools menu and the shrinkage dialog's length edit lie on a screen of
+// the same size.
+struct HeadlessShrink {
+  CRect view, lengthEdit, toolsMenu;
+  CPoint fileMenu;
+  std::string laid, carryOver;
+};
+
+HeadlessShrink ShrinkHeadless(const std::string& picture) {
+  HeadlessShrink out;
+  WithHeadlessPexa([&](CPexaApp& app, pexa::CMainFrame* frame) {
+    CPexaView* view = frame != nullptr ? frame->GetMainView() : nullptr;
+    CMarkerLayer* layer = GetCurrentMarkerLayer();
+    char carryOver[kPathBufferSize] = {};
+    CMarkerWorkspace::GetCarryOverPath(carryOver);
+    // The sample's pieces wait beside the fabric: laid on bed 1 first, as the
+    // carry-over the program on the screen starts from.
+    if (view == nullptr || layer == nullptr || !pexa::RunLayerStep(*layer, [](CMarkerLayer& l) {
+          return nesting::RunInternalNesting(nullptr, *GetMarkerFile(), 1, l, 1, 1) == 0;
+        }))
+      return;
+    GetMarkerWorkspace()->SaveLastMarker();
+    out.laid = ReadAll(carryOver);
+    if (!pexa::RunLayerStep(*layer, [](CMarkerLayer& l) { return pexa::RecordLayerShrinkage(l, 1, 2, 0); })) return;
+    PumpHeadless(app);
+    if (view->WritePicture(picture.c_str())) {
+      view->GetClientRect(&out.view);
+      view->ClientToScreen(&out.view);
     }
-  }
-  return total > 0 ? same * 100 / total : 0;
+    GetMenuItemRect(frame->m_hWnd, ::GetMenu(frame->m_hWnd), 5, &out.toolsMenu);
+    CRect item;
+    if (GetMenuItemRect(frame->m_hWnd, ::GetMenu(frame->m_hWnd), 0, &item)) out.fileMenu = item.CenterPoint();
+    CShrinkageDlg dlg(frame);
+    if (dlg.Create(CShrinkageDlg::IDD, frame)) {
+      dlg.GetDlgItem(CShrinkageDlg::kLengthPercent)->GetWindowRect(&out.lengthEdit);
+      dlg.DestroyWindow();
+    }
+    GetMarkerWorkspace()->SaveLastMarker();
+    out.carryOver = ReadAll(carryOver);
+  });
+  return out;
+}
+
+TEST(PexaX11Test, TheShrinkageFromItsMenuItemScalesTheLayerAsTheHeadlessProgramDoes) {
+  VK_SKIP_WITHOUT_TOOL("Xvfb");
+  VK_SKIP_WITHOUT_TOOL("xdotool");
+  const std::string pictures = PictureFolder();
+  const HeadlessShrink reference = ShrinkHeadless(pictures + "/pexa_shrink_headless_view.png");
+  ASSERT_FALSE(reference.view.IsRectEmpty()) << "the headless program drew no view";
+  ASSERT_FALSE(reference.lengthEdit.IsRectEmpty());
+  ASSERT_FALSE(reference.laid.empty());
+  ASSERT_FALSE(reference.carryOver.empty());
+
+  uitest::Xvfb server(kScreen);
+  ASSERT_TRUE(server.Ok());
+  PexaFolder f;
+  ASSERT_TRUE(f.Ok());
+  ASSERT_TRUE(f.data.Write(kCarryOver, reference.laid));
+  ASSERT_NE(reference.laid, reference.carryOver) << "the headless shrinkage changed nothing";
+  const pid_t pexa = StartPexa(f, server.Name());
+  ASSERT_GT(pexa, 0);
+  Reaper reaper{pexa};
+  ASSERT_TRUE(WaitFor(60s, [&] { return CountWindows(server.Name(), f.Title()) > 0; }))
+      << ReadAll(f.settings / "pexa.log");
+  std::this_thread::sleep_for(1500ms);
+
+  // Tools, then its shrinkage item: the seventeenth of the popup that opens under the
+  // bar item, with no separator above it.
+  ASSERT_TRUE(OpenFileMenu(server.Name(), reference.toolsMenu.CenterPoint()));
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_tools_menu.png"));
+  constexpr int kItemHeight = 22, kBorder = 2, kShrinkItem = 16;
+  const CPoint shrinkItem(reference.toolsMenu.left + 30,
+                          reference.toolsMenu.bottom + 1 + kBorder + kShrinkItem * kItemHeight + kItemHeight / 2);
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(shrinkItem)));
+  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_tools_shrink_item.png"));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "click 1"));
+  ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(server.Name(), "Shrinkage") > 0; }))
+      << "no shrinkage dialog; the program said:\n" << ReadAll(f.settings / "pexa.log");
+  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_shrink_dialog.png"));
+
+  // Length 2 %, the divide box as the missing file leaves it (checked), then OK.
+  const CPoint edit = reference.lengthEdit.CenterPoint();
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(edit) + " click 1"));
+  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "key End"));
+  for (int i = 0; i < 8; ++i) ASSERT_TRUE(uitest::RunTool(server.Name(), "key BackSpace"));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "type 2"));
+  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_shrink_dialog_typed.png"));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "key Return"));
+  ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(server.Name(), "Shrinkage") == 0; }));
+  std::this_thread::sleep_for(1s);
+
+  // The view shows the shrunk layer as the headless program paints it.
+  const std::string after = pictures + "/pexa_shrink_after.png";
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), after));
+  ExpectScreenShowsHeadless(after, pictures + "/pexa_shrink_headless_view.png", reference.view);
+
+  // File > Exit: the carry-over is the headless result of the same shrinkage.
+  ASSERT_TRUE(OpenFileMenu(server.Name(), reference.fileMenu));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "key x"));
+  EXPECT_EQ(WaitExit(pexa, 60s), 0) << ReadAll(f.settings / "pexa.log");
+  reaper.pid = -1;
+  EXPECT_TRUE(ReadAll(f.data / kCarryOver) == reference.carryOver)
+      << "the carry-over differs from the headless shrinkage";
 }
 
 // The first item of the nesting menu (automatic nesting) through the menu bar.
