@@ -4,6 +4,7 @@
 // with materials, then the outline pass (or only the mark attachment).
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -91,5 +92,5 @@ class CPa3Reader : public CPaFileStore {
 // The PA3 rule code's stored code and its text rewritten; 0 for a code that makes
 // no rule. `variableNonZero` says whether a grading variable (a value column) has
 // a value above 0.001 in magnitude for some size.
-int16_t RewritePa3Rule(int16_t code, const std::string& text, bool (*variableNonZero)(void*, int), void* context,
+int16_t RewritePa3Rule(int16_t code, const std::string& text, const std::function<bool(int)>& variableNonZero,
                        std::string* out);
