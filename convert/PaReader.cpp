@@ -72,6 +72,11 @@ bool CPaReader::Read(const char* path, uint32_t background, CPatternData* data) 
   SetBufferState(2);
   BuildPieces(2, background, model);
   SetBufferState(-1);
+  if (!m_readError.Ok()) {
+    // A record that cannot be read makes the whole read fail: no half pattern.
+    data->Clear();
+    return false;
+  }
   FillPaInfoBlock(GetHeaderRecord(), data->GetDesignInfo());
   if (m_options[FileOptionsBlock::kPaNoOutlines] != 0) {
     AttachMarks();
@@ -122,7 +127,9 @@ void CPaReader::BuildPieces(int16_t mode, uint32_t background, CPatternModel& mo
     if (pass == 2 && m_options[FileOptionsBlock::kPaBaseSizeOnly] == 1) break;
     for (int r = 1; r <= GetRecordCount(); ++r) {
       std::memset(entry, 0, sizeof entry);
-      if (ReadRecord(r, entry, buffer, companion) != 0) continue;
+      const int read = ReadRecord(r, entry, buffer, companion);
+      if (read == 2 && m_readError.Ok()) m_readError = RecordError();
+      if (read != 0) continue;
       const int16_t type = PaGetI16(entry + kPaEntryType);
       const int16_t size = PaGetI16(entry + kPaEntrySizeNumber);
       if (type <= 0 || size < 1 || size > kMaxSizeNumber) continue;

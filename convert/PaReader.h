@@ -24,12 +24,14 @@ class CPaReader : public CPaFileStore {
   // Reads the pair of `path` (its ".pa1" or ".pa2") into `data`, emptied first,
   // keeping piece colours apart from `background`. False without pattern data or
   // when the pair was refused (PairResult() as OpenPair answered, ReadError() where a
-  // damaged file failed), and the pattern is then left empty.
+  // damaged file failed) or a record of it could not be read (ReadError()); the
+  // pattern is then left empty.
   bool Read(const char* path, uint32_t background, CPatternData* data);
   // The marker program's entry: one reader for one file.
   static bool ReadPattern(const char* path, uint32_t background, CPatternData* data);
 
-  // The pieces of the loaded and locked store (mode 2 is the only one).
+  // The pieces of the loaded and locked store (mode 2 is the only one). A record
+  // that cannot be read is passed over and noted in ReadError().
   void BuildPieces(int16_t mode, uint32_t background, CPatternModel& model);
   void FinishPieces();
   void AttachMarks();

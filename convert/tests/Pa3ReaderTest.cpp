@@ -308,6 +308,42 @@ TEST_F(Pa3Read, DamagedCompanionsFailTheRead) {
   EXPECT_FALSE(missing.Read((m_dir / "style.pa3").c_str(), kPaWhite, &data));
 }
 
+// Every cut of the ".pa3", the ".pxy" and the ".siz": the read fails with an empty
+// pattern; only a cut to nothing (an empty file) reads as a file without content.
+TEST_F(Pa3Read, EveryCutFailsTheRead) {
+  CPa3Piece& p = Piece(file, 1, 0);
+  Square(p, 0, 0, 10);
+  Element(p, 8, 3, {0, 0, 1, 1, 2, 0});
+  Element(p, 7, 3, {0, 0, 1, 2, 3, 0, 0, 0});
+  CPa3Point* point = p.AddPoint();
+  point->number = 1;
+  file.ruleWords = {16};
+  file.ruleTexts = {"rot(P3,2)"};
+  std::vector<uint8_t> pxy = Words16({1});
+  PutFloats(pxy, std::vector<float>(20, 1.5f));
+  std::vector<uint8_t> siz = Words16({1});
+  siz.resize(22, 'W');
+  PutFloats(siz, std::vector<float>(20, 2.5f));
+  ASSERT_TRUE(Save(".pxy", pxy) && Save(".siz", siz));
+  ASSERT_TRUE(Read());
+  const std::vector<uint8_t> pa3 = WritePa3File(file);
+  struct Companion {
+    const char* ext;
+    std::vector<uint8_t> bytes;
+  } companions[] = {{".pa3", pa3}, {".pxy", pxy}, {".siz", siz}};
+  for (const Companion& c : companions) {
+    for (size_t cut = 1; cut < c.bytes.size(); ++cut) {
+      ASSERT_TRUE(Save(c.ext, std::vector<uint8_t>(c.bytes.begin(), c.bytes.begin() + static_cast<std::ptrdiff_t>(cut))));
+      CPa3Reader damaged;
+      CPatternData out;
+      EXPECT_FALSE(damaged.Read((m_dir / "style.pa3").c_str(), kPaWhite, &out)) << c.ext << " cut at " << cut;
+      EXPECT_FALSE(damaged.ReadError().Ok()) << c.ext << " cut at " << cut;
+      EXPECT_EQ(out.GetPieceTable().GetPieceCount(), 0) << c.ext << " cut at " << cut;
+    }
+    ASSERT_TRUE(Save(c.ext, c.bytes));
+  }
+}
+
 TEST_F(Pa3Read, OptionWordsOfThePa3Import) {
   struct Case {
     const char* what;

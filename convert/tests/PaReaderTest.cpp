@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
 
 #include "base/ElementId.h"
 #include "base/TextTable.h"
@@ -340,6 +341,79 @@ TEST_F(PaRead, ReadPatternWritesAndReadsBackTheSameBytes) {
   ASSERT_EQ(back.Read(in), 0);
   EXPECT_EQ(StreamBytes(back), StreamBytes(data));
   EXPECT_EQ(Shapes(back, PieceIdAt(back, 2), 2, kGeomText).size(), 1u);
+}
+
+// ---- damaged pairs
+
+// Every cut of either file, and counters that point past what the files hold: the
+// read fails with an empty pattern, or (a cut in the padding after the last record)
+// gives the whole pattern; never a part of it.
+TEST_F(PaRead, DamagedPairsFailWholly) {
+  CPaTestPair pair = TwoPiecesInThreeSizes();
+  pair.records.push_back(Attributes(2, 5, 5, 0, 2, 2, 1));
+  pair.records.push_back(Notch(2, {10.4f, 5}, {11.4f, 5}));
+  pair.records.push_back(InSize(PaText({4, 4}, 1, 1, 1, 0, 0, 0, "Front"), 2, 4, 4, 5, 5));
+  pair.records.push_back(InSize(PaPolyline({{0, 0}, {3, 1}, {4, 4}}), 2, 0, 0, 4, 4));
+  std::vector<uint8_t> index, bytes;
+  WritePaPair(pair, index, bytes);
+  ASSERT_TRUE(Read(pair));
+  const std::vector<uint8_t> whole = StreamBytes(data);
+  const size_t entriesEnd = (pair.records.size() + 1) * 64;
+  size_t dataEnd = 4096;
+  for (const CPaTestRecord& r : pair.records) dataEnd += r.bytes.size();
+  const std::string stem = m_dir / "cut";
+  auto check = [&](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, const std::string& what) {
+    std::ofstream(stem + ".pa1", std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(a.data()), static_cast<std::streamsize>(a.size()));
+    std::ofstream(stem + ".pa2", std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+    CPaReader damaged;
+    CPatternData out;
+    if (damaged.Read((stem + ".pa1").c_str(), kPaWhite, &out)) {
+      EXPECT_EQ(StreamBytes(out), whole) << what << ": a read that succeeds holds everything";
+    } else {
+      EXPECT_TRUE(damaged.PairResult() != CPaFileStore::kOk || !damaged.ReadError().Ok()) << what;
+      EXPECT_EQ(out.GetPieceTable().GetPieceCount(), 0) << what;
+      EXPECT_EQ(out.GetElementCount(), 0) << what;
+    }
+  };
+  for (size_t cut = 0; cut < entriesEnd; cut += 2)
+    check(std::vector<uint8_t>(index.begin(), index.begin() + static_cast<std::ptrdiff_t>(cut)), bytes,
+          "index cut at " + std::to_string(cut));
+  for (size_t cut = 0; cut < dataEnd; cut += 2)
+    check(index, std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut)),
+          "data cut at " + std::to_string(cut));
+  struct Corruption {
+    const char* what;
+    bool inIndex;
+    size_t at;
+    int16_t value;
+  } corruptions[] = {
+      {"record count past the entries", true, 18, 500},
+      {"negative record count", true, 18, -2},
+      {"last index block past the file", true, 54, 40},
+      {"data fill past the file", true, 58, 40},
+      {"a record's data length negative", true, 64 + 28, -8},
+      {"a record's data block past the file", true, 64 + 30, 90},
+      {"a polyline's point count past its data", true, entriesEnd - 64 + 26, 30000},
+      {"a negative point count", true, entriesEnd - 64 + 26, -5},
+      {"a negative version", false, 0, -1},
+  };
+  for (const Corruption& c : corruptions) {
+    std::vector<uint8_t> a = index, b = bytes;
+    std::vector<uint8_t>& target = c.inIndex ? a : b;
+    target[c.at] = static_cast<uint8_t>(c.value);
+    target[c.at + 1] = static_cast<uint8_t>(static_cast<uint16_t>(c.value) >> 8);
+    if (c.at == 0 && !c.inIndex) a[0] = b[0], a[1] = b[1];
+    CPaReader damaged;
+    CPatternData out;
+    std::ofstream(stem + ".pa1", std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(a.data()), static_cast<std::streamsize>(a.size()));
+    std::ofstream(stem + ".pa2", std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+    EXPECT_FALSE(damaged.Read((stem + ".pa1").c_str(), kPaWhite, &out)) << c.what;
+    EXPECT_EQ(out.GetElementCount(), 0) << c.what;
+  }
 }
 
 // ---- outline pass
