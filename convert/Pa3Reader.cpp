@@ -148,6 +148,7 @@ bool CPa3Reader::Read(const char* path, uint32_t background, CPatternData* data)
     return Fail(error);
   }
   BuildPieces(file, background, model);
+  if (data->GetPieceTable().GetPieceCount() == 0) return Fail(NoSizeError());
   if (!ReadValueColumns(Companion(path, ".pxy"))) return Fail(m_readError);
   AddGradingRules(file);
   if (!ReadSizeTable(Companion(path, ".siz"))) return Fail(m_readError);

@@ -30,8 +30,7 @@ constexpr int16_t kTiedEnd = 3;
 
 bool IsCandidate(int type) { return type >= kGeomLine && type <= kGeomPolyline; }
 
-// The points a candidate gives its outline: an arc only when its chord is above 0.05.
-bool CandidatePoints(const CPieceElement& e, CPointArray* out) {
+bool CandidatePoints(const CShape& e, CPointArray* out) {
   int16_t type = 0;
   HeapBlock<float> points;
   HeapBlock<void> second;
@@ -457,6 +456,8 @@ void OutlineLayerPiece(CLayerPiece& lp, int32_t piece, bool pa3) {
 }
 
 }  // namespace
+
+bool PaOutlinePoints(const CShape& shape, CPointArray* out) { return CandidatePoints(shape, out); }
 
 int16_t ClassifyClosedOutline(const FPoint& p, const FPoint* q, int n) {
   if (n <= 3) return kPolygonOutside;

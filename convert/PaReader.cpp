@@ -45,6 +45,17 @@ void MakeNotchRecord(const uint8_t* d, uint8_t out[Mark37Rec::kSize]) {
 
 }  // namespace
 
+CReadError NoSizeError() {
+  // A header that names no size gives no piece for any record: nothing a pattern
+  // document could show or save.
+  CReadError error;
+  error.kind = ReadErrorKind::kDamaged;
+  error.field = "size names";
+  error.context = "header record";
+  error.offset = kPaDataHeaderSize + 246;
+  return error;
+}
+
 bool CPaReader::ReadPattern(const char* path, uint32_t background, CPatternData* data) {
   CPaReader reader;
   return reader.Read(path, background, data);
@@ -72,6 +83,7 @@ bool CPaReader::Read(const char* path, uint32_t background, CPatternData* data) 
   SetBufferState(2);
   BuildPieces(2, background, model);
   SetBufferState(-1);
+  if (m_readError.Ok() && data->GetPieceTable().GetPieceCount() == 0) m_readError = NoSizeError();
   if (!m_readError.Ok()) {
     // A record that cannot be read makes the whole read fail: no half pattern.
     data->Clear();

@@ -24,8 +24,8 @@ class CPaReader : public CPaFileStore {
   // Reads the pair of `path` (its ".pa1" or ".pa2") into `data`, emptied first,
   // keeping piece colours apart from `background`. False without pattern data or
   // when the pair was refused (PairResult() as OpenPair answered, ReadError() where a
-  // damaged file failed) or a record of it could not be read (ReadError()); the
-  // pattern is then left empty.
+  // damaged file failed), names no size, or a record of it could not be read
+  // (ReadError()); the pattern is then left empty.
   bool Read(const char* path, uint32_t background, CPatternData* data);
   // The marker program's entry: one reader for one file.
   static bool ReadPattern(const char* path, uint32_t background, CPatternData* data);
@@ -53,8 +53,9 @@ class CPa3Reader : public CPaFileStore {
   ~CPa3Reader() override = default;
 
   // Reads x.pa3 with x.pa1, x.pa2 and, when present, x.pxy and x.siz. False without
-  // pattern data, or when the pair, the ".pa3" or a companion that is present could
-  // not be read (ReadError() says which and where); the pattern is then left empty.
+  // pattern data, when the pair names no size, or when the pair, the ".pa3" or a
+  // companion that is present could not be read (ReadError() says which and where);
+  // the pattern is then left empty.
   bool Read(const char* path, uint32_t background, CPatternData* data);
   void BuildPieces(const CPa3File& file, uint32_t background, CPatternModel& model);
   void FinishPieces();
@@ -90,6 +91,9 @@ class CPa3Reader : public CPaFileStore {
   CReadError m_readError;
   std::vector<CNotchDrawing> m_notches;
 };
+
+// The failure of a pair whose header names no size.
+CReadError NoSizeError();
 
 // The PA3 rule code's stored code and its text rewritten; 0 for a code that makes
 // no rule. `variableNonZero` says whether a grading variable (a value column) has

@@ -307,6 +307,8 @@ TEST_F(PaRead, OptionWordsOfTheFileOptionsBlock) {
       {"DXF words change nothing", {{FileOptionsBlock::kDxfBaseSizeOnly, 1}, {FileOptionsBlock::kDxfNoIntersections, 1}},
        true, 1, true},
       {"no outlines", {{FileOptionsBlock::kPaNoOutlines, 1}}, true, 1, false},
+      {"a version 1 block has no word 8", {{FileOptionsBlock::kVersion, 1}, {FileOptionsBlock::kPaNoOutlines, 1}}, true,
+       1, true},
       {"the PA3 words change nothing", {{FileOptionsBlock::kPa3BaseSizeOnly, 1}, {FileOptionsBlock::kPa3NoOutlines, 1}},
        true, 1, true},
   };
@@ -514,6 +516,48 @@ TEST_F(PaRead, MarksGoToTheNearestLineWithinReach) {
     // The attaching pass never moves the mark's point.
     EXPECT_FLOAT_EQ(RecF32(rec.data(), Mark37Rec::kAnchor + 4), c.at.y) << c.what;
     if (c.host != 0) EXPECT_NEAR(RecF32(rec.data(), Mark37Rec::kDistance), 5, 1e-3) << c.what;
+  }
+}
+
+TEST_F(PaRead, PositionAlongTheLineFromItsStart) {
+  struct Case {
+    FPoint at;
+    float position;
+  } cases[] = {{{0.005f, 0.02f}, 0}, {{9.996f, -0.02f}, 10}, {{4, 0.03f}, 4}};
+  for (const Case& c : cases) {
+    CPaTestPair pair = PairOfSizes(1);
+    pair.records.push_back(Line(1, 0, 0, 10, 0));  // no closed outline: one of the other lines
+    pair.records.push_back(Notch(1, c.at, {c.at.x, c.at.y + 1}));
+    ASSERT_TRUE(Read(pair));
+    const auto marks = Shapes(data, PieceIdAt(data, 1), 2, kGeomTwoArmMark);
+    ASSERT_EQ(marks.size(), 1u);
+    const std::vector<uint8_t> rec = Record(*marks[0]);
+    EXPECT_EQ(RecI16(rec.data(), Mark37Rec::kEnd), 1) << c.at;
+    EXPECT_NEAR(RecF32(rec.data(), Mark37Rec::kDistance), c.position, 1e-4) << c.at;
+    EXPECT_NEAR(RecF32(rec.data(), Mark37Rec::kAnchor + 4), 0, 1e-6) << "moved to its foot: " << c.at;
+  }
+}
+
+TEST(PaOutline, PointListsOfTheCandidates) {
+  struct Case {
+    const char* what;
+    int16_t type;
+    std::vector<float> data;
+    int points;
+  } cases[] = {
+      {"90 degrees of radius 10", kGeomArc, {0, 0, 10, 0, 90}, 15},
+      {"90 degrees of radius 100", kGeomArc, {0, 0, 100, 0, 90}, 45},
+      {"a chord of 0.04", kGeomArc, {0, 0, 0.028f, 0, 90}, 0},
+      {"350 to 10 degrees of radius 30", kGeomArc, {0, 0, 30, 350, 10}, 10},
+      {"a full circle", kGeomArc, {0, 0, 10, 30, 30}, 0},
+      {"a line", kGeomLine, {0, 0, 3, 4}, 2},
+  };
+  for (const Case& c : cases) {
+    CShape shape;
+    const int16_t count = c.type == kGeomLine ? 2 : 1;
+    ASSERT_EQ(shape.SetGeometry(c.type, c.data.data(), &count), 0) << c.what;
+    CPointArray points;
+    EXPECT_EQ(PaOutlinePoints(shape, &points) ? points.GetSize() : 0, c.points) << c.what;
   }
 }
 
