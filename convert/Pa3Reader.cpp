@@ -152,11 +152,7 @@ bool CPa3Reader::Read(const char* path, uint32_t background, CPatternData* data)
   if (!ReadValueColumns(Companion(path, ".pxy"))) return Fail(m_readError);
   AddGradingRules(file);
   if (!ReadSizeTable(Companion(path, ".siz"))) return Fail(m_readError);
-  if (m_options[FileOptionsBlock::kPa3NoOutlines] != 0) {
-    AttachMarks();
-  } else {
-    FinishPieces();
-  }
+  RunPaFinishingPass(*data, m_options[FileOptionsBlock::kPa3NoOutlines] != 0, true);
   return true;
 }
 

@@ -15,6 +15,7 @@
 #include "base/PointInPolygon.h"
 #include "base/RecordLayout.h"
 #include "base/SmoothCurve.h"
+#include "draw/ViewTransform.h"
 #include "geometry/GeometryEngine.h"
 #include "pattern/LayerPiece.h"
 #include "pattern/PatternData.h"
@@ -145,38 +146,26 @@ void WriteMark(CMarkState& m) {
   m.mark->SetGeometry(kGeomTwoArmMark, p, m.rec);
 }
 
-bool ClipSegmentToSquare(FPoint a, FPoint b, const float box[4]) {
-  double t0 = 0, t1 = 1;
-  const double dx = b.x - a.x, dy = b.y - a.y;
-  const double p[4] = {-dx, dx, -dy, dy};
-  const double q[4] = {a.x - box[0], box[2] - a.x, a.y - box[1], box[3] - a.y};
-  for (int i = 0; i < 4; ++i) {
-    if (p[i] == 0) {
-      if (q[i] < 0) return false;
-      continue;
-    }
-    const double r = q[i] / p[i];
-    if (p[i] < 0) t0 = std::max(t0, r);
-    else t1 = std::min(t1, r);
-    if (t0 > t1) return false;
-  }
-  return true;
-}
-
 // The element's geometry against the search square, as the painter clips it: its
-// box first, then the course it draws.
+// box first, then the course it draws, each through a view clipped to the square.
 bool TouchesSquare(CPieceElement& e, const FPoint& at) {
   const float square[4] = {at.x - kSearchHalfWidth, at.y - kSearchHalfWidth, at.x + kSearchHalfWidth,
                            at.y + kSearchHalfWidth};
+  CViewTransform view;
+  view.SetClipBox(square);
+  view.EnableClipBox(2);
   e.UpdateBounds();
   const CBoundBox& box = e.GetBox();
-  if (box.IsEmpty() || !box.Intersects(square)) return false;
+  const float bounds[4] = {box.xmin, box.ymin, box.xmax, box.ymax};
+  if (box.IsEmpty() || view.ClassifyBox(bounds) == kClassOutside) return false;
   CPointArray course;
-  if (!CandidatePoints(e, &course) && e.GetType() != kGeomArc) return false;
-  if (course.GetSize() == 0) return true;  // a tiny arc: its box alone
-  if (course.GetSize() == 1) return ClipSegmentToSquare(course[0], course[0], square);
-  for (int k = 0; k + 1 < course.GetSize(); ++k)
-    if (ClipSegmentToSquare(course[k], course[k + 1], square)) return true;
+  if (!CandidatePoints(e, &course)) return e.GetType() == kGeomArc;  // a tiny arc: its box alone
+  for (int k = 0; k + 1 < course.GetSize() || k == 0; ++k) {
+    const FPoint& a = course[k];
+    const FPoint& b = course[std::min(k + 1, course.GetSize() - 1)];
+    float segment[4] = {a.x, a.y, b.x, b.y};
+    if (view.ClipSegment(segment) != kClassOutside) return true;
+  }
   return false;
 }
 
@@ -466,6 +455,14 @@ int16_t ClassifyClosedOutline(const FPoint& p, const FPoint* q, int n) {
 
 void RunPaOutlinePass(CPatternData& data, bool pa3) {
   ForEachLayerPiece(data, [&](int32_t piece, CLayerPiece& lp) { OutlineLayerPiece(lp, piece, pa3); });
+}
+
+void RunPaFinishingPass(CPatternData& data, bool marksOnly, bool pa3) {
+  if (marksOnly) {
+    RunPaMarkAttachment(data);
+  } else {
+    RunPaOutlinePass(data, pa3);
+  }
 }
 
 void RunPaMarkAttachment(CPatternData& data) {

@@ -21,6 +21,8 @@ bool PaOutlinePoints(const CShape& shape, CPointArray* out);
 
 // pa3: the PA3 variant (all-zero net links, marks attached to the net line first).
 void RunPaOutlinePass(CPatternData& data, bool pa3);
+// The pass that ends an import: the mark attachment alone, or the outline pass.
+void RunPaFinishingPass(CPatternData& data, bool marksOnly, bool pa3);
 // Every mark of every layer piece attached to its nearest line element within 0.05,
 // its point left where it is.
 void RunPaMarkAttachment(CPatternData& data);

@@ -90,11 +90,7 @@ bool CPaReader::Read(const char* path, uint32_t background, CPatternData* data) 
     return false;
   }
   FillPaInfoBlock(GetHeaderRecord(), data->GetDesignInfo());
-  if (m_options[FileOptionsBlock::kPaNoOutlines] != 0) {
-    AttachMarks();
-  } else {
-    FinishPieces();
-  }
+  RunPaFinishingPass(*data, m_options[FileOptionsBlock::kPaNoOutlines] != 0, false);
   return true;
 }
 

@@ -345,13 +345,7 @@ TEST_F(Pa3Read, EveryCutFailsTheRead) {
 }
 
 TEST_F(Pa3Read, OptionWordsOfThePa3Import) {
-  struct Case {
-    const char* what;
-    std::initializer_list<std::pair<int, int16_t>> words;
-    bool otherSizesOwnElements;
-    int16_t autoAttach;
-    bool outlines;
-  } cases[] = {
+  const OptionCase cases[] = {
       {"no option", {}, true, 1, true},
       {"base size only", {{FileOptionsBlock::kPa3BaseSizeOnly, 1}}, false, 1, true},
       {"no intersections", {{FileOptionsBlock::kPa3NoIntersections, 1}}, true, 0, true},
@@ -360,7 +354,7 @@ TEST_F(Pa3Read, OptionWordsOfThePa3Import) {
        true, 1, true},
   };
   for (int16_t size = 1; size <= 2; ++size) Square(Piece(file, size, 0), 0, 0, 10 + size);
-  for (const Case& c : cases) {
+  for (const OptionCase& c : cases) {
     ScopedFileOptions options(c.words);
     ASSERT_TRUE(Read()) << c.what;
     const auto lines = Shapes(data, PieceIdAt(data, 2), 1, kGeomLine);

@@ -18,16 +18,6 @@ namespace {
 
 constexpr COLORREF kPaper = RGB(255, 255, 255);
 
-// The pattern as a file, read back: the same stream.
-void ExpectRoundTrip(CPatternData& data, const std::string& path) {
-  ASSERT_EQ(data.SaveFile(path.c_str()), 0);
-  CPatternData back;
-  CFileStream in;
-  ASSERT_TRUE(in.Open(path.c_str(), 0));
-  ASSERT_EQ(back.Read(in), 0);
-  EXPECT_EQ(StreamBytes(back), StreamBytes(data));
-}
-
 struct Picture {
   std::shared_ptr<CRasterDevice> device;
   CDevicePainter painter;

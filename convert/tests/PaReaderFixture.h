@@ -1,6 +1,8 @@
 // Pairs of our own pieces for the reader tests: records placed in sizes and garment
 // boxes, header fields, and what a read pattern holds.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "base/FileStream.h"
 #include "base/Memory.h"
 #include "base/RecordLayout.h"
+#include "base/TextTable.h"
 #include "convert/FileOptions.h"
 #include "convert/tests/PaTestWriter.h"
 #include "pattern/LayerPiece.h"
@@ -143,3 +146,34 @@ inline std::vector<uint8_t> StreamBytes(CPatternData& data) {
   const auto bytes = out.Writer()->Bytes();
   return {bytes.begin(), bytes.end()};
 }
+
+// The pattern as a file, read back: the same stream.
+inline void ExpectRoundTrip(CPatternData& data, const std::string& path) {
+  ASSERT_EQ(data.SaveFile(path.c_str()), 0);
+  CPatternData back;
+  CFileStream in;
+  ASSERT_TRUE(in.Open(path.c_str(), 0));
+  ASSERT_EQ(back.Read(in), 0);
+  EXPECT_EQ(StreamBytes(back), StreamBytes(data));
+}
+
+// Material entry `index` (0-based): the material label with `suffix` (as the list
+// keeps names, at most kNameChars), or an empty name, and its value.
+inline void ExpectMaterialEntry(const CNamedValueList& list, int index, const char* suffix, int32_t value) {
+  char label[128] = {};
+  g_textTable.Query(1, 822, label);
+  char name[CNamedValueList::kNameChars + 1];
+  list.GetName(index, name);
+  const std::string want = suffix == nullptr ? std::string() : std::string(label) + suffix;
+  EXPECT_EQ(std::string(name), want.substr(0, CNamedValueList::kNameChars)) << "entry " << index;
+  EXPECT_EQ(list.GetValue(index), value) << "entry " << index;
+}
+
+// An options block and what a read of a fixture under it shows.
+struct OptionCase {
+  const char* what;
+  std::initializer_list<std::pair<int, int16_t>> words;
+  bool otherSizesOwnElements;
+  int16_t autoAttach;
+  bool outlines;
+};

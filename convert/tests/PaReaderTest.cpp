@@ -9,6 +9,7 @@
 #include "convert/PaOutline.h"
 #include "convert/PaPieceBuild.h"
 #include "convert/PaReader.h"
+#include "convert/PaText.h"
 #include "convert/tests/PaReaderFixture.h"
 #include "formula/PatternModel.h"
 #include "testkit/TempProgramFolder.h"
@@ -165,6 +166,22 @@ TEST(PaBuild, ColourCodes) {
   }
 }
 
+TEST(PaBuild, TextsAreCutAtACharacterBoundary) {
+  struct Case {
+    std::string text;
+    size_t most;
+    std::string expected;
+  } cases[] = {
+      {"Front", 31, "Front"},
+      {std::string(300, 'a'), 255, std::string(255, 'a')},
+      // A double-byte character across the limit is left out whole.
+      {"ab\xC7\xB0\xC6\xAC", 5, "ab\xC7\xB0"},
+      {"ab\xC7\xB0\xC6\xAC", 6, "ab\xC7\xB0\xC6\xAC"},
+      {std::string("ab\0cd", 5), 31, "ab"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PaCutText(c.text.data(), c.text.size(), c.most), c.expected) << c.text;
+}
+
 TEST(PaBuild, GrainChoiceAmongCandidates) {
   struct Case {
     const char* what;
@@ -233,15 +250,8 @@ TEST_F(PaRead, AttributeRecordWithoutGrainLine) {
   // Material 7 used: ten named entries in the list and forty empty ones.
   CNamedValueList& list = data.GetNamedValues();
   ASSERT_EQ(list.GetCount(), kPaMaterialListSize);
-  char label[128] = {};
-  g_textTable.Query(1, 822, label);
-  char name[CNamedValueList::kNameChars + 1];
-  list.GetName(9, name);
-  EXPECT_EQ(std::string(name), (std::string(label) + "10").substr(0, CNamedValueList::kNameChars));
-  EXPECT_EQ(list.GetValue(9), kPaMaterialValue);
-  list.GetName(10, name);
-  EXPECT_STREQ(name, "");
-  EXPECT_EQ(list.GetValue(10), kPaNoMaterialValue);
+  ExpectMaterialEntry(list, 9, "10", kPaMaterialValue);
+  ExpectMaterialEntry(list, 10, nullptr, kPaNoMaterialValue);
 }
 
 TEST_F(PaRead, GrainLineAloneGivesOneMaterial) {
@@ -267,15 +277,8 @@ TEST_F(PaRead, NoCollectorGivesOneNamedMaterialEntry) {
   ASSERT_TRUE(Read(pair));
   CNamedValueList& list = data.GetNamedValues();
   ASSERT_EQ(list.GetCount(), kPaMaterialListSize);
-  char label[128] = {};
-  g_textTable.Query(1, 822, label);
-  char name[CNamedValueList::kNameChars + 1];
-  list.GetName(0, name);
-  EXPECT_EQ(std::string(name), std::string(label).substr(0, CNamedValueList::kNameChars));
-  EXPECT_EQ(list.GetValue(0), kPaMaterialValue);
-  list.GetName(1, name);
-  EXPECT_STREQ(name, "");
-  EXPECT_EQ(list.GetValue(1), kPaNoMaterialValue);
+  ExpectMaterialEntry(list, 0, "", kPaMaterialValue);
+  ExpectMaterialEntry(list, 1, nullptr, kPaNoMaterialValue);
 }
 
 TEST_F(PaRead, TooShortGrainGetsTheDefaultSegment) {
@@ -294,13 +297,7 @@ TEST_F(PaRead, TooShortGrainGetsTheDefaultSegment) {
 }
 
 TEST_F(PaRead, OptionWordsOfTheFileOptionsBlock) {
-  struct Case {
-    const char* what;
-    std::initializer_list<std::pair<int, int16_t>> words;
-    bool otherSizesOwnElements;
-    int16_t autoAttach;
-    bool outlines;
-  } cases[] = {
+  const OptionCase cases[] = {
       {"no option", {}, true, 1, true},
       {"base size only", {{FileOptionsBlock::kPaBaseSizeOnly, 1}}, false, 1, true},
       {"no intersections", {{FileOptionsBlock::kPaNoIntersections, 1}}, true, 0, true},
@@ -312,7 +309,7 @@ TEST_F(PaRead, OptionWordsOfTheFileOptionsBlock) {
       {"the PA3 words change nothing", {{FileOptionsBlock::kPa3BaseSizeOnly, 1}, {FileOptionsBlock::kPa3NoOutlines, 1}},
        true, 1, true},
   };
-  for (const Case& c : cases) {
+  for (const OptionCase& c : cases) {
     ScopedFileOptions options(c.words);
     ASSERT_TRUE(Read(TwoPiecesInThreeSizes())) << c.what;
     const int32_t other = PieceIdAt(data, 1);
@@ -335,14 +332,8 @@ TEST_F(PaRead, ReadPatternWritesAndReadsBackTheSameBytes) {
   pair.records.push_back(InSize(PaText({4, 4}, 1, 1, 1, 0, 0, 0, "Front"), 2, 4, 4, 5, 5));
   ASSERT_TRUE(SavePaPair(pair, m_dir / "style"));
   ASSERT_TRUE(CPaReader::ReadPattern((m_dir / "style.pa1").c_str(), kPaWhite, &data));
-  const std::string path = m_dir / "style.pac";
-  ASSERT_EQ(data.SaveFile(path.c_str()), 0);
-  CPatternData back;
-  CFileStream in;
-  ASSERT_TRUE(in.Open(path.c_str(), 0));
-  ASSERT_EQ(back.Read(in), 0);
-  EXPECT_EQ(StreamBytes(back), StreamBytes(data));
-  EXPECT_EQ(Shapes(back, PieceIdAt(back, 2), 2, kGeomText).size(), 1u);
+  ExpectRoundTrip(data, m_dir / "style.pac");
+  EXPECT_EQ(Shapes(data, PieceIdAt(data, 2), 2, kGeomText).size(), 1u);
 }
 
 // ---- damaged pairs
