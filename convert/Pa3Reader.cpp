@@ -127,14 +127,10 @@ bool CPa3Reader::Read(const char* path, uint32_t background, CPatternData* data)
   m_options = ReadFileOptions();
   m_readError = CReadError{};
   if (data == nullptr) return false;
-  data->Clear();
   m_data = data;
   CPatternModel model;
-  model.SetPatternData(data);
-  data->SetChangeFlag(1);
-  char indexPath[kPathBufferSize] = {};
-  BuildFilePath(path, "", ".pa1", indexPath);
-  if (OpenPair(1, "", indexPath) != kOk) return Fail(Error());
+  StartPaPattern(*data, model);
+  if (OpenPaPairOf(*this, path) != kOk) return Fail(Error());
   FillPaInfoBlock(GetHeaderRecord(), data->GetDesignInfo());
   char pa3Path[kPathBufferSize] = {};
   BuildFilePath(path, "", ".pa3", pa3Path);

@@ -2,7 +2,10 @@
 
 #include <cstring>
 
+#include "base/ParFile.h"
 #include "convert/PaFileStore.h"
+#include "formula/PatternModel.h"
+#include "pattern/PatternData.h"
 #include "pattern/DesignInfo.h"
 
 namespace {
@@ -31,4 +34,16 @@ void FillPaInfoBlock(const uint8_t* header, PatternDesignInfo& info) {
   PaHeaderField(1, 7, 0, 0, number, const_cast<uint8_t*>(header));
   info.m_season = static_cast<int16_t>(PaGetI16(number) + 1);
   CopyField(header, 13, info.m_note);
+}
+
+void StartPaPattern(CPatternData& data, CPatternModel& model) {
+  data.Clear();
+  model.SetPatternData(&data);
+  data.SetChangeFlag(1);
+}
+
+int OpenPaPairOf(CPaFileStore& store, const char* path) {
+  char indexPath[kPathBufferSize] = {};
+  BuildFilePath(path, "", ".pa1", indexPath);
+  return store.OpenPair(1, "", indexPath);
 }

@@ -65,15 +65,10 @@ bool CPaReader::Read(const char* path, uint32_t background, CPatternData* data) 
   m_options = ReadFileOptions();
   m_readError = CReadError{};
   if (data == nullptr) return false;
-  data->Clear();
   m_data = data;
   CPatternModel model;
-  model.SetPatternData(data);
-  data->SetChangeFlag(1);
-
-  char indexPath[kPathBufferSize] = {};
-  BuildFilePath(path, "", ".pa1", indexPath);
-  m_pairResult = OpenPair(1, "", indexPath);
+  StartPaPattern(*data, model);
+  m_pairResult = OpenPaPairOf(*this, path);
   if (m_pairResult != kOk) {
     // A refused pair is a failed read, not an empty pattern: the caller says so.
     m_readError = Error();

@@ -247,11 +247,6 @@ TEST_F(PaRead, AttributeRecordWithoutGrainLine) {
   EXPECT_STREQ(reinterpret_cast<const char*>(block.data() + PieceRec::kPieceName), "Front");
   EXPECT_EQ(RecI16(block.data(), PieceRec::kItemCount), 1);
   EXPECT_EQ(infos[0]->m_colour, -1);
-  // Material 7 used: ten named entries in the list and forty empty ones.
-  CNamedValueList& list = data.GetNamedValues();
-  ASSERT_EQ(list.GetCount(), kPaMaterialListSize);
-  ExpectMaterialEntry(list, 9, "10", kPaMaterialValue);
-  ExpectMaterialEntry(list, 10, nullptr, kPaNoMaterialValue);
 }
 
 TEST_F(PaRead, GrainLineAloneGivesOneMaterial) {
@@ -271,14 +266,28 @@ TEST_F(PaRead, GrainLineAloneGivesOneMaterial) {
   EXPECT_TRUE(Shapes(data, PieceIdAt(data, 1), 2, kGeomLine).empty()) << "a grain line makes no line element";
 }
 
-TEST_F(PaRead, NoCollectorGivesOneNamedMaterialEntry) {
-  CPaTestPair pair = PairOfSizes(1);
-  Square(pair.records, 1, 0, 0, 5);
-  ASSERT_TRUE(Read(pair));
-  CNamedValueList& list = data.GetNamedValues();
-  ASSERT_EQ(list.GetCount(), kPaMaterialListSize);
-  ExpectMaterialEntry(list, 0, "", kPaMaterialValue);
-  ExpectMaterialEntry(list, 1, nullptr, kPaNoMaterialValue);
+TEST_F(PaRead, MaterialListByTheMaterialsUsed) {
+  struct Case {
+    const char* what;
+    bool attributes;
+    uint16_t flags;
+    int named;
+  } cases[] = {
+      {"material 7 used", true, 0x440, 10},
+      {"material 1 alone", true, 0, 10},
+      {"no collector at all", false, 0, 1},
+  };
+  for (const Case& c : cases) {
+    CPaTestPair pair = PairOfSizes(1);
+    Square(pair.records, 1, 0, 0, 5);
+    if (c.attributes) pair.records.push_back(Attributes(1, 2, 2, 0, c.flags));
+    ASSERT_TRUE(Read(pair)) << c.what;
+    const CNamedValueList& list = data.GetNamedValues();
+    ASSERT_EQ(list.GetCount(), kPaMaterialListSize) << c.what;
+    ExpectMaterialEntry(list, c.named - 1, c.named == 1 ? "" : "10", kPaMaterialValue);
+    ExpectMaterialEntry(list, c.named, nullptr, kPaNoMaterialValue);
+    ExpectMaterialEntry(list, kPaMaterialListSize - 1, nullptr, kPaNoMaterialValue);
+  }
 }
 
 TEST_F(PaRead, TooShortGrainGetsTheDefaultSegment) {
