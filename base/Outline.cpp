@@ -374,7 +374,10 @@ int GetPrimitiveOutlinePoints(int type, const float* data, int count, CPointArra
       const double start = data[3] * geom::kDegToRad;
       double sweep = (double(data[4]) - data[3]) * geom::kDegToRad;
       if (!(sweep > 0.001)) sweep += geom::kTwoPi;
-      const int n = std::clamp(static_cast<int>(sweep * radius), kArcPointsMin, kArcPointsMax);
+      // Clamped before the cast: a huge or not-a-number radius has no int value.
+      const double measure = sweep * radius;
+      const int n = measure >= kArcPointsMax ? kArcPointsMax
+                    : measure >= kArcPointsMin ? static_cast<int>(measure) : kArcPointsMin;
       for (int k = 0; k < n; ++k) {
         const double angle = start + k * (sweep / (n - 1));
         const FPoint p = geom::MakePoint(cx + radius * std::cos(angle), cy + radius * std::sin(angle));

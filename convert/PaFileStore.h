@@ -116,6 +116,10 @@ class CPaFileStore {
   int16_t GetSizeNameLength(int slot) const;
   uint32_t GetSizeColor(int slot) const;
   int GetPieceCount() const { return m_pieceCount; }
+  // Clusters the live records of sizes below 200 whose boxes, grown by 0.5, overlap
+  // into garment pieces 1, 2, ... in the order they were opened, writing -n - 1 into
+  // each record's garment piece field; the piece count follows.
+  void GroupPieces();
   void SetPieceCount(int count) { m_pieceCount = count; }
   const uint8_t* GetHeaderRecord() const { return m_header; }
   const uint8_t* GetHead() const { return m_head; }

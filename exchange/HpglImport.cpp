@@ -8,6 +8,7 @@
 #include "base/FileBytes.h"
 #include "base/GeomKernel.h"
 #include "exchange/DxfTextLines.h"
+#include "pattern/PatternData.h"
 #include "pattern/Shape.h"
 #include "pattern/ShapeGroup.h"
 #include "platform/sys/MessageBox.h"
@@ -108,7 +109,48 @@ void CPltImporter::DetectDialect(std::string_view text) {
   m_separators = m_oneLetter ? " ,\n" : " ,;\n";
 }
 
-void CPltImporter::Parse(std::string_view text) {
+bool CPltImporter::ReadFileIntoPattern(const char* path, CPatternData& data, int16_t mode) {
+  static constexpr const char* kNone = "None";
+  static constexpr int32_t kNoneColour = 65280;
+  m_target = &data;
+  m_mode = mode;
+  data.Clear();
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) {
+    ShowPathMessage(kMissingText, path);
+    m_target = nullptr;
+    return false;
+  }
+  const uintmax_t size = std::filesystem::file_size(path, ec);
+  std::vector<uint8_t> bytes;
+  if ((!ec && size > kMaxPltFileBytes) || !ReadWholeFile(path, bytes, false)) {
+    if (ec || size <= kMaxPltFileBytes) ShowPathMessage(kOpenFailedText, path);
+    m_target = nullptr;
+    return false;
+  }
+  CPieceTable& table = data.GetPieceTable();
+  m_targetPiece = data.AddPiece(kNone);
+  table.SetPieceName(m_targetPiece, kNone);
+  table.SetPieceColor(m_targetPiece, kNoneColour);
+  table.SetPieceShown(m_targetPiece, 1);
+  data.GetSizeTable().AppendRow(static_cast<int>(std::strlen(kNone)), kNone);
+  table.SetPieceChecked(m_targetPiece, 1);
+  table.SetCurrentPiece(m_targetPiece);
+  table.SetSizeRange(0, 0);
+  table.SetPieceFilter(0);
+  data.SetAutoAttach(0);
+  m_targetLayer = 1;
+  m_nextElement = 1;
+  m_callerPen = mode;
+  std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  text = text.substr(0, text.find('\0'));
+  DetectDialect(text);
+  const bool ok = Parse(text);
+  m_target = nullptr;
+  return ok;
+}
+
+bool CPltImporter::Parse(std::string_view text) {
   std::vector<std::string_view> parts;
   std::vector<size_t> offsets;
   Split(text, m_separators, &parts, &offsets);
@@ -142,7 +184,8 @@ void CPltImporter::Parse(std::string_view text) {
       ++i;
     }
   }
-  FlushStroke();
+  const bool flushed = FlushStroke();
+  return ok && flushed;
 }
 
 void CPltImporter::SkipLabel(size_t& i, std::string_view text) {
@@ -302,6 +345,7 @@ bool CPltImporter::AddStrokeShape(int16_t type, const std::vector<FPoint>& point
   shape->m_lineStyle = 0;
   shape->m_markKind = 0;
   shape->m_penWidth = 1;
+  if (m_target != nullptr) return m_target->AddElement(m_targetPiece, m_targetLayer, m_nextElement++, *shape) != 0;
   m_group->AddShape(std::move(shape));
   return true;
 }

@@ -11,6 +11,7 @@
 #include "base/FPoint.h"
 #include "platform/core/String.h"
 
+class CPatternData;
 class CShapeGroup;
 class CShapeGroupList;
 
@@ -33,6 +34,13 @@ class CPltImporter {
   // The same over a plot file's bytes (the text ends at its first zero byte).
   void ReadBytes(const uint8_t* data, size_t size, CShapeGroupList& list, int16_t pen);
 
+  // The import program's entry: `data` emptied, then one piece "None" (colour
+  // 65280, shown, checked, current, its size row) whose layer 1 takes every stroke
+  // as an element numbered from 1, point linking off. False when the file is
+  // missing or cannot be read (with a message; the pattern stays empty) or the
+  // parser stopped (the strokes before it stay). `mode` is kept for the parser.
+  bool ReadFileIntoPattern(const char* path, CPatternData& data, int16_t mode);
+
   // Whether the last read used the one-letter dialect.
   bool IsOneLetterDialect() const { return m_oneLetter; }
 
@@ -42,7 +50,8 @@ class CPltImporter {
     size_t offset;  // where it starts in the text
   };
   void DetectDialect(std::string_view text);
-  void Parse(std::string_view text);
+  // False when a command could not be carried out (the strokes before it stay).
+  bool Parse(std::string_view text);
   // The values of the command at token i (word of `wordLength` characters): the
   // one attached and those after it up to the next token that begins with a letter;
   // i is left on that token. *attached: whether the first value was attached.
@@ -79,4 +88,10 @@ class CPltImporter {
   std::vector<FPoint> m_stroke;
   std::vector<Token> m_tokens;
   std::unique_ptr<CShapeGroup> m_group;
+  // Document mode: strokes become elements of this piece of the pattern.
+  CPatternData* m_target = nullptr;
+  int32_t m_targetPiece = 0;
+  int32_t m_targetLayer = 1;
+  int32_t m_nextElement = 1;
+  int16_t m_mode = 0;
 };
