@@ -177,6 +177,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
   for (const Dock& d : docks) {
     if (!d.bar->Create(d.caption, this, CSize(kDockDefaultWidth, kDockDefaultHeight), TRUE, d.id, d.style)) return -1;
   }
+  m_waitingBar.OnCreateView();
   ws->SetDockingBars(&m_partTableBar, &m_auxBar, &m_waitingBar);
   for (CControlBar* bar : {static_cast<CControlBar*>(&m_toolBar), static_cast<CControlBar*>(&m_partTableBar),
                            static_cast<CControlBar*>(&m_auxBar), static_cast<CControlBar*>(&m_waitingBar)})
@@ -627,6 +628,14 @@ void CMainFrame::LoadBarLayout() {
     bars[i]->SetStateSizes(CSize(v[0], v[1]), CSize(v[2], v[3]), CSize(v[4], v[5]));
   }
   ApplyBarState(this, state);
+}
+
+// ---- the docking bars' views
+
+void CMainFrame::ResetPartTable() { m_waitingBar.RebuildView(); }
+
+CMarkerViewPort* CMainFrame::GetWaitingView() {
+  return m_waitingBar.GetView().GetSafeHwnd() != nullptr ? &m_waitingBar.GetView() : nullptr;
 }
 
 }  // namespace pexa

@@ -16,6 +16,7 @@
 #include "markerviews/MarkerInfoPanel.h"
 #include "markerviews/MarkerPorts.h"
 #include "markerviews/PexaView.h"
+#include "markerviews/PexaWaitView.h"
 #include "platform/ui/BarState.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Frame.h"
@@ -81,6 +82,9 @@ class CMainFrame : public CFrameWnd, public CMarkerFramePort, public CViewScroll
 
   // ---- what the workspace asks of the frame
   void SetMainTitle(const char* title) override;
+  // A new marker, layer or style: the waiting view is built again.
+  void ResetPartTable() override;
+  CMarkerViewPort* GetWaitingView() override;
 
   // ---- commands
   // The dispatcher (Dispatcher.cpp): what the command reached, for the tests.
@@ -118,7 +122,7 @@ class CMainFrame : public CFrameWnd, public CMarkerFramePort, public CViewScroll
   CCommandImages m_toolImages;
   CSizingControlBar m_auxBar;
   CSizingControlBar m_partTableBar;
-  CSizingControlBar m_waitingBar;
+  CPexaWaitBar m_waitingBar;
   CPieceInfoBar m_pieceInfoBar;
   CMarkerInfoPanel m_infoPanel;
   CFileQuickBar m_fileQuickBar;
