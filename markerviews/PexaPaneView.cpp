@@ -39,13 +39,16 @@ CPexaPaneView::~CPexaPaneView() {
   ReleasePainterDC();
 }
 
-BOOL CPexaPaneView::CreatePane(const char* className, const RECT& rect, CWnd* parent, UINT id) {
+bool RegisterMarkerWindowClass(const char* className) {
   WNDCLASS known{};
-  if (!::GetClassInfo(className, &known)) {
-    WNDCLASS wc{CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, ::DefWindowProc, ::LoadCursor(nullptr, IDC_ARROW),
-                ::GetSysColor(COLOR_BTNFACE), className};
-    if (::RegisterClass(&wc) == 0 && !::GetClassInfo(className, &known)) return FALSE;
-  }
+  if (::GetClassInfo(className, &known)) return true;
+  WNDCLASS wc{CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, ::DefWindowProc, ::LoadCursor(nullptr, IDC_ARROW),
+              ::GetSysColor(COLOR_BTNFACE), className};
+  return ::RegisterClass(&wc) != 0 || ::GetClassInfo(className, &known);
+}
+
+BOOL CPexaPaneView::CreatePane(const char* className, const RECT& rect, CWnd* parent, UINT id) {
+  if (!RegisterMarkerWindowClass(className)) return FALSE;
   if (!CreateEx(0, className, "", WS_CHILD | WS_VISIBLE, rect, parent, id)) return FALSE;
   // The view sets its cursor itself; kind 0 is the class cursor as it was.
   m_classCursor = ::LoadCursor(nullptr, IDC_ARROW);

@@ -14,6 +14,10 @@
 
 class CPaneTool;
 
+// Registers a marker side window's class once per process: double clicks, redraw on
+// resize, the arrow cursor, the face colour. False when it cannot be registered.
+bool RegisterMarkerWindowClass(const char* className);
+
 class CPexaPaneView : public CWnd {
  public:
   // The box of a new view.

@@ -438,6 +438,16 @@ bool CPexaView::HalfAutoTaking() const {
   return ws->IsHalfAutoPlacement() && !ws->IsMatchToFabric();
 }
 
+bool CPexaView::PlaceHalfAutomatic(CPlacedPiece* piece) {
+  CMarkerLayer* layer = GetCurrentMarkerLayer();
+  if (piece == nullptr || layer == nullptr) return false;
+  GetPainter();
+  m_takingList.RemoveAll();
+  if (PlaceTakenHalfAutomatic(layer, piece)) return true;
+  ReleasePainterDC();
+  return false;
+}
+
 bool CPexaView::TakePiece(CPlacedPiece* piece) {
   if (piece == nullptr || !PrepareTaking()) return false;
   CMarkerLayer* layer = GetCurrentMarkerLayer();

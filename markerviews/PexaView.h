@@ -125,6 +125,10 @@ class CPexaView : public CShellView, public CMarkerViewPort {
   // ---- taking waiting pieces into the view
   bool TakePiece(CPlacedPiece* piece);
   bool TakePieces(CPlacedPieceList& pieces);
+  // The piece put on the view's bed and placed half-automatically at once, whatever
+  // the flags (the part table's double click); false, with nothing changed, when it
+  // found no position.
+  bool PlaceHalfAutomatic(CPlacedPiece* piece);
 
   // ---- the right-button menu
   // Fills `menu` from the menu file (or the default table when the file does not

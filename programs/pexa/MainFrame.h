@@ -16,6 +16,7 @@
 #include "markerviews/MarkerInfoPanel.h"
 #include "markerviews/MarkerPorts.h"
 #include "markerviews/PexaView.h"
+#include "markerviews/PexaPartTable.h"
 #include "markerviews/PexaWaitView.h"
 #include "platform/ui/BarState.h"
 #include "platform/ui/Controls.h"
@@ -82,8 +83,12 @@ class CMainFrame : public CFrameWnd, public CMarkerFramePort, public CViewScroll
 
   // ---- what the workspace asks of the frame
   void SetMainTitle(const char* title) override;
-  // A new marker, layer or style: the waiting view is built again.
+  // A new marker, layer or style: the part table back to its start and the waiting
+  // view built again.
+  void RefreshPartTable() override;
   void ResetPartTable() override;
+  void GetPartTableColumns(CStylePieceList& out) override;
+  void GetPartTableSizes(std::vector<int32_t>& out) override;
   CMarkerViewPort* GetWaitingView() override;
 
   // ---- commands
@@ -121,7 +126,7 @@ class CMainFrame : public CFrameWnd, public CMarkerFramePort, public CViewScroll
   CFrameToolBar m_toolBar;
   CCommandImages m_toolImages;
   CSizingControlBar m_auxBar;
-  CSizingControlBar m_partTableBar;
+  CPexaPartTblBar m_partTableBar;
   CPexaWaitBar m_waitingBar;
   CPieceInfoBar m_pieceInfoBar;
   CMarkerInfoPanel m_infoPanel;

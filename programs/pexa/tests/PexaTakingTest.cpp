@@ -14,6 +14,7 @@
 #include "marker/PlacedPiece.h"
 #include "marker/StylePiece.h"
 #include "markerviews/PaneViewTools.h"
+#include "markerviews/PexaPartTable.h"
 #include "markerviews/PexaWaitView.h"
 #include "markerviews/PieceCoverDlg.h"
 #include "markerviews/PieceRows.h"
@@ -21,7 +22,9 @@
 #include "markerviews/MarkerText.h"
 #include "platform/ui/tests/DialogKit.h"
 #include "programs/pexa/tests/PexaFixture.h"
+#include "testkit/MarkerSamples.h"
 #include "testkit/RecordingToolStack.h"
+#include "platform/ui/Picture.h"
 
 namespace vk_pexa_test {
 namespace {
@@ -331,6 +334,157 @@ TEST_F(PexaTakingTest, TheWaitingViewsNavigation) {
   EXPECT_NE(nullptr, view.GetOwnTool());
   view.OnRButtonDown(0, CPoint(0, 0));
   EXPECT_EQ(nullptr, view.GetOwnTool());
+}
+
+// ---- the part table
+
+class PexaPartTableTest : public PexaTakingTest {
+ protected:
+  void SetUp() override {
+    PexaTakingTest::SetUp();
+    Table().MoveWindow(0, 0, 700, 150);
+    Table().Refresh();
+  }
+  CPexaPartTblWnd& Table() { return Frame()->m_partTableBar.GetTable(); }
+  // A client point in the cell of a row (1-based on screen) and column, in its half.
+  CPoint Cell(int row, int column, int half) {
+    const int x0 = Table().ColumnX(column), x1 = Table().ColumnX(column + 1);
+    return CPoint(half == 1 ? x0 + 2 : x1 - 2, CPexaPartTblWnd::kHeaderHeight + 16 * (row - 1) + 8);
+  }
+  COLORREF PixelOf(CPoint p) {
+    Table().Invalidate(FALSE);
+    Table().UpdateWindow();
+    return GetWindowPixel(Table().GetSafeHwnd(), p.x, p.y);
+  }
+};
+
+TEST_F(PexaPartTableTest, NormalAndReversedSetsOfASizeGiveTwoRowsNormalFirst) {
+  BuildSampleMarker(*GetMarkerFile());  // style 1: two sets of S, the second reversed, one of L
+  GetMarkerFile()->SetCurrentLayerNumber(1);
+  GetMarkerFile()->SetCurrentStyleIndex(0);
+  Table().Refresh();
+  ASSERT_EQ(3, Table().GetRows().GetSize());
+  const int32_t s = Table().GetRows().GetAt(0).sizeNumber;
+  EXPECT_EQ(s, Table().SignedSize(1));
+  EXPECT_EQ(-s, Table().SignedSize(2)) << "the reversed row";
+  EXPECT_GT(Table().SignedSize(3), 0);
+  EXPECT_EQ(0, Table().SignedSize(4));
+  // The reversed row's header is shaded.
+  EXPECT_EQ(::GetSysColor(COLOR_BTNSHADOW), PixelOf(CPoint(4, CPexaPartTblWnd::kHeaderHeight + 16 + 4)));
+  EXPECT_EQ(::GetSysColor(COLOR_BTNFACE), PixelOf(CPoint(4, CPexaPartTblWnd::kHeaderHeight + 4)));
+}
+
+TEST_F(PexaPartTableTest, ACellIsYellowOnlyWhenBothSidesAreExactlyPlaced) {
+  CStylePiece* sp = Table().CellPiece(1, 1);
+  ASSERT_NE(nullptr, sp);
+  struct Row {
+    int32_t required, placed;
+    int32_t left;
+    bool yellow;
+  };
+  for (const Row& r : {Row{1, 0, 1, false}, Row{1, 1, 0, true}, Row{2, 3, -1, false}}) {
+    SCOPED_TRACE(r.placed);
+    int32_t quotas[CStylePiece::kSlots] = {r.required, r.required, 0, 0};
+    int32_t placed[CStylePiece::kSlots] = {r.placed, r.placed, 0, 0};
+    sp->SetLayerQuotas(1, quotas);
+    sp->SetLayerPlacedCounts(1, placed);
+    EXPECT_EQ(r.left, Table().CellRemaining(1, 1, 1));
+    const COLORREF pixel = PixelOf(Cell(1, 1, 1) + CPoint(0, -5));
+    EXPECT_EQ(r.yellow, pixel == 0x00FFFF) << std::hex << pixel;
+  }
+}
+
+TEST_F(PexaPartTableTest, CtrlClicksOnAHeaderSelectColumnsUpToItFromEitherEnd) {
+  ASSERT_EQ(2, Table().GetColumns().GetCount());
+  const int32_t first = Table().GetColumns().GetAt(0)->GetPieceNumber();
+  const int32_t second = Table().GetColumns().GetAt(1)->GetPieceNumber();
+  const auto selected = [&] {
+    std::vector<int32_t> out;
+    for (int i = 0; i < Table().GetSelection().GetSize(); ++i) out.push_back(Table().GetSelection().GetAt(i));
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  std::vector<int32_t> both{first, second};
+  std::sort(both.begin(), both.end());
+  const CPoint leftHalf(Table().ColumnX(2) + 2, 10), rightHalf(Table().ColumnX(3) - 2, 10);
+  Table().OnLButtonUp(MK_CONTROL, leftHalf);
+  EXPECT_EQ(both, selected()) << "the left half: from the first column to this one";
+  Table().OnLButtonUp(MK_CONTROL, leftHalf);
+  EXPECT_TRUE(selected().empty()) << "again: deselected";
+  Table().OnLButtonUp(MK_CONTROL, rightHalf);
+  EXPECT_EQ(std::vector<int32_t>{second}, selected()) << "the right half: from the last column to this one";
+  // A plain click toggles one column; Ctrl with the right button clears them all.
+  Table().OnLButtonUp(0, CPoint(Table().ColumnX(1) + 2, 10));
+  EXPECT_EQ(both, selected());
+  Table().OnRButtonUp(MK_CONTROL, leftHalf);
+  EXPECT_TRUE(selected().empty());
+}
+
+TEST_F(PexaPartTableTest, WithASelectionARowTakesOnlyTheSelectedPieces) {
+  const int32_t first = Table().GetColumns().GetAt(0)->GetPieceNumber();
+  Table().OnLButtonUp(0, CPoint(Table().ColumnX(1) + 2, 10));  // select the first column
+  Table().RunCommand(CPexaPartTblWnd::kCommandFirstRow);
+  EXPECT_EQ(1, m_stack.drags);
+  CPlacedPieceList onBed;
+  CLayerQueries(*GetCurrentMarkerLayer()).SelectPieces(0, 0, onBed, 0);
+  int taken = 0;
+  for (int i = 0; i < onBed.GetCount(); ++i) {
+    const CPlacedPiece* p = onBed.GetAt(i);
+    if (p->GetBedNumber() != 1) continue;
+    ++taken;
+    EXPECT_EQ(first, p->GetPieceNumber()) << "only the selected column";
+    EXPECT_EQ(Table().GetRows().GetAt(0).sizeNumber, p->GetSizeNumber());
+  }
+  EXPECT_GT(taken, 0);
+}
+
+TEST_F(PexaPartTableTest, HitTestAndScrolling) {
+  const CPoint data(Table().ColumnX(1) + 2, 90);
+  EXPECT_EQ(CPexaPartTblWnd::kHitCell, Table().HitTest(data));
+  EXPECT_EQ(2, Table().GetCurRow());
+  EXPECT_EQ(1, Table().GetHalf());
+  Table().RunCommand(CPexaPartTblWnd::kCommandDown);
+  Table().HitTest(data);
+  EXPECT_EQ(3, Table().GetCurRow()) << "row 2 + topRow";
+  EXPECT_EQ(CPexaPartTblWnd::kHitCorner, Table().HitTest(CPoint(3, 10)));
+  EXPECT_EQ(CPexaPartTblWnd::kHitRowHeader, Table().HitTest(CPoint(3, 70)));
+  EXPECT_EQ(CPexaPartTblWnd::kHitColumnHeader, Table().HitTest(CPoint(Table().ColumnX(2) + 1, 10)));
+  // With fewer than 13 pieces the right button still moves one column, and no further.
+  Table().RunCommand(CPexaPartTblWnd::kCommandRight);
+  EXPECT_EQ(1, Table().GetLeftCol());
+  Table().RunCommand(CPexaPartTblWnd::kCommandRight);
+  EXPECT_EQ(1, Table().GetLeftCol());
+  EXPECT_EQ(1, Table().GetColumns().GetCount()) << "the columns from leftCol on";
+  Table().ResetPosition();
+  EXPECT_EQ(0, Table().GetLeftCol());
+  EXPECT_EQ(0, Table().GetTopRow());
+}
+
+TEST_F(PexaPartTableTest, AClickOnACellHandsThePieceToTheDragAtTheViewCentre) {
+  const int32_t before = Table().CellRemaining(1, 1, 1);
+  ASSERT_GT(before, 0);
+  Table().OnLButtonUp(0, Cell(1, 1, 1));
+  EXPECT_EQ(1, m_stack.drags);
+  EXPECT_EQ(before - 1, Table().CellRemaining(1, 1, 1)) << "the left half took side 1";
+  EXPECT_EQ(1, GetMarkerWorkspace()->GetNextPieces().at(0).side);
+  // The right half asks for side 2, of which the sample has no copy: nothing happens.
+  Table().OnLButtonUp(0, Cell(1, 1, 2));
+  EXPECT_EQ(1, m_stack.drags);
+}
+
+TEST_F(PexaPartTableTest, ADoubleClickPlacesTheCopyAtOnceWhateverTheFlags) {
+  ASSERT_FALSE(GetMarkerWorkspace()->IsHalfAutoPlacement());
+  const std::string before = MarkerBytes();
+  Table().OnLButtonDblClk(0, Cell(1, 1, 1));
+  EXPECT_EQ(0, m_stack.drags) << "nothing dragged";
+  EXPECT_EQ(0, Table().CellRemaining(1, 1, 1));
+  ASSERT_TRUE(GetMarkerFile()->CanUndo()) << "one closed step";
+  Frame()->UndoMarker(false);
+  EXPECT_TRUE(MarkerBytes() == before);
+  // A tool that refuses the action keeps the double click from placing anything.
+  m_stack.flagsOk = false;
+  Table().OnLButtonDblClk(0, Cell(1, 1, 1));
+  EXPECT_TRUE(MarkerBytes() == before);
 }
 
 }  // namespace
