@@ -24,6 +24,7 @@
 #include "platform/ui/Display.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/Message.h"
+#include "platform/ui/Picture.h"
 #include "programs/pexa/MainFrame.h"
 #include "programs/pexa/PexaApp.h"
 #include "testkit/OutsideTool.h"
@@ -289,6 +290,157 @@ TEST(PexaX11Test, StartsOnTheCarryOverZoomsPansQuitsAndAStartWhileItRunsEnds) {
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key x"));
   EXPECT_EQ(WaitExit(again, 60s), 0);
   reaper2.pid = -1;
+}
+
+}  // namespace
+
+// ---- the part table and the waiting view in the running program
+
+namespace {
+
+// Where the headless program shows the part table and the waiting view (screen
+// coordinates), with their pictures written; the waiting bar is shown and the bar
+// layout kept in the folder, so that the running program starts with it shown too.
+struct HeadlessBars {
+  CRect table, waiting;
+  CPoint firstCell;  // the left half of row 1, column 1 of the part table
+};
+
+HeadlessBars DrawHeadlessBars(PexaFolder& f, const std::string& tablePicture, const std::string& waitingPicture) {
+  HeadlessBars out;
+  const std::string savedConfig = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
+  const std::string savedRuntime = std::getenv("XDG_RUNTIME_DIR") ? std::getenv("XDG_RUNTIME_DIR") : "";
+  setenv("XDG_CONFIG_HOME", (f.settings / "config").c_str(), 1);
+  setenv("XDG_RUNTIME_DIR", (f.settings / "run").c_str(), 1);
+  InitDisplay(DisplayKind::kHeadless);
+  MessageBoxHook::SetEcho(false);
+  {
+    CPexaApp app;
+    app.m_programFolder = f.data.Path().c_str();
+    app.m_argv = {(f.data / "pexa").c_str()};
+    if (app.InitInstance()) {
+      auto* frame = dynamic_cast<pexa::CMainFrame*>(app.m_pMainWnd);
+      const auto pump = [&] {
+        for (int round = 0; round < 20; ++round) {
+          MSG m;
+          while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+          for (LONG i = 0; app.OnIdle(i) && i < 10; ++i) {
+          }
+        }
+      };
+      pump();
+      if (frame != nullptr) {
+        frame->ShowControlBar(&frame->m_waitingBar, TRUE, FALSE);
+        frame->RecalcLayout();
+        pump();
+        frame->m_waitingBar.GetView().FitItems();
+        CPexaPartTblWnd& table = frame->m_partTableBar.GetTable();
+        CPexaWaitView& waiting = frame->m_waitingBar.GetView();
+        table.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
+        waiting.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
+        if (WriteWindowPng(table.GetSafeHwnd(), tablePicture.c_str()) &&
+            WriteWindowPng(waiting.GetSafeHwnd(), waitingPicture.c_str())) {
+          table.GetClientRect(&out.table);
+          table.ClientToScreen(&out.table);
+          waiting.GetClientRect(&out.waiting);
+          waiting.ClientToScreen(&out.waiting);
+          out.firstCell = CPoint(out.table.left + table.ColumnX(1) + 4, out.table.top + CPexaPartTblWnd::kHeaderHeight + 8);
+        }
+        frame->DestroyWindow();  // keeps the bar layout with the waiting bar shown
+      }
+    }
+    app.ExitInstance();
+  }
+  ShutDownDisplay();
+  MessageBoxHook::SetEcho(true);
+  setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
+  setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
+  return out;
+}
+
+// The share of sampled pixels of a screen rectangle that a window picture has too.
+int SharePercent(const Picture& screen, const CRect& at, const Picture& window) {
+  int same = 0, total = 0;
+  for (int y = 0; y < window.height; y += 3) {
+    for (int x = 0; x < window.width; x += 3) {
+      ++total;
+      if (screen.At(at.left + x, at.top + y) == window.At(x, y)) ++same;
+    }
+  }
+  return total > 0 ? same * 100 / total : 0;
+}
+
+TEST(PexaX11Test, ThePartTableAndTheWaitingViewShowTheSampleAndTakePiecesInTheRunningProgram) {
+  VK_SKIP_WITHOUT_TOOL("Xvfb");
+  VK_SKIP_WITHOUT_TOOL("xdotool");
+  const std::string pictures = PictureFolder();
+  PexaFolder f;
+  ASSERT_TRUE(f.Ok());
+  // Half-automatic placement on, as the semi-automatic placement command keeps it, and
+  // the statistics panel hidden: it would float over the bars.
+  const int16_t on = 1;
+  ASSERT_TRUE(f.data.Write("Par/$$PexaAutoMark.par", std::string(reinterpret_cast<const char*>(&on), sizeof on)));
+  const int16_t hidden[6] = {0, 0, 0, 0, 0, 0};
+  ASSERT_TRUE(f.data.Write("Par/$$PexaAllInfo.par", std::string(reinterpret_cast<const char*>(hidden), sizeof hidden)));
+  const HeadlessBars reference =
+      DrawHeadlessBars(f, pictures + "/pexa_headless_table.png", pictures + "/pexa_headless_waiting.png");
+  ASSERT_FALSE(reference.table.IsRectEmpty()) << "the headless program drew no part table";
+  ASSERT_FALSE(reference.waiting.IsRectEmpty()) << "the headless program drew no waiting view";
+
+  uitest::Xvfb server(kScreen);
+  ASSERT_TRUE(server.Ok());
+  const pid_t pexa = StartPexa(f, server.Name());
+  ASSERT_GT(pexa, 0);
+  Reaper reaper{pexa};
+  ASSERT_TRUE(WaitFor(60s, [&] { return CountWindows(server.Name(), f.Title()) > 0; }))
+      << "no window titled with the sample's path; the program said:\n" << ReadAll(f.settings / "pexa.log");
+  std::this_thread::sleep_for(1500ms);
+
+  // The part table's rows and pictures and the waiting view's rows, as headless.
+  const std::string start = pictures + "/pexa_bars_start.png";
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), start));
+  const Picture shot = ReadPng(start);
+  EXPECT_GT(SharePercent(shot, reference.table, ReadPng(pictures + "/pexa_headless_table.png")), 90)
+      << "the part table differs from the headless one";
+  EXPECT_GT(SharePercent(shot, reference.waiting, ReadPng(pictures + "/pexa_headless_waiting.png")), 90)
+      << "the waiting view differs from the headless one";
+  const auto waitingBefore = Region(shot, reference.waiting);
+
+  // A double click on the first cell places its copy at once: the cell turns yellow and
+  // the piece leaves the waiting view.
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(reference.firstCell)));
+  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "click --repeat 2 --delay 80 1"));
+  std::this_thread::sleep_for(1500ms);
+  const std::string placed = pictures + "/pexa_bars_placed.png";
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), placed));
+  const Picture after = ReadPng(placed);
+  EXPECT_EQ(0xFFFF00u, after.At(reference.firstCell.x, reference.firstCell.y - 4)) << "the first cell is not yellow";
+  EXPECT_NE(waitingBefore, Region(after, reference.waiting)) << "the waiting view still shows the placed copy";
+
+  // The cover ratio from the waiting view's menu lays the rows over each other.
+  const CPoint inWaiting(reference.waiting.CenterPoint());
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(inWaiting)));
+  std::this_thread::sleep_for(400ms);
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "click 3"));
+  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_waiting_menu.png"));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "key Down Return"));
+  std::this_thread::sleep_for(900ms);
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_cover_dialog.png"));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "key End BackSpace BackSpace BackSpace BackSpace"));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "type 0.8"));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "key Return"));
+  std::this_thread::sleep_for(1200ms);
+  const std::string covered = pictures + "/pexa_waiting_cover.png";
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), covered));
+  EXPECT_NE(Region(after, reference.waiting), Region(ReadPng(covered), reference.waiting))
+      << "the new cover ratio did not lay the rows out again";
+  float rate = 0;
+  const std::string stored = ReadAll(f.data / "Par/$$PexaPartCover.par");
+  ASSERT_EQ(4u, stored.size());
+  std::memcpy(&rate, stored.data(), sizeof rate);
+  EXPECT_FLOAT_EQ(0.8f, rate);
 }
 
 }  // namespace
