@@ -178,6 +178,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
     if (!d.bar->Create(d.caption, this, CSize(kDockDefaultWidth, kDockDefaultHeight), TRUE, d.id, d.style)) return -1;
   }
   m_partTableBar.OnCreateView();
+  m_auxBar.OnCreateView();
   m_waitingBar.OnCreateView();
   ws->SetDockingBars(&m_partTableBar, &m_auxBar, &m_waitingBar);
   for (CControlBar* bar : {static_cast<CControlBar*>(&m_toolBar), static_cast<CControlBar*>(&m_partTableBar),
@@ -653,6 +654,12 @@ void CMainFrame::GetPartTableSizes(std::vector<int32_t>& out) {
   const CSizeCountArray& rows = m_partTableBar.GetTable().GetRows();
   for (INT_PTR i = 0; i < rows.GetSize(); ++i) out.push_back(rows.GetAt(i).sizeNumber);
 }
+
+CMarkerViewPort* CMainFrame::GetAuxView() {
+  return m_auxBar.GetView().GetSafeHwnd() != nullptr ? &m_auxBar.GetView() : nullptr;
+}
+
+bool CMainFrame::IsAuxBarVisible() { return m_auxBar.GetSafeHwnd() != nullptr && m_auxBar.IsWindowVisible(); }
 
 CMarkerViewPort* CMainFrame::GetWaitingView() {
   return m_waitingBar.GetView().GetSafeHwnd() != nullptr ? &m_waitingBar.GetView() : nullptr;

@@ -16,6 +16,7 @@
 #include "markerviews/MarkerInfoPanel.h"
 #include "markerviews/MarkerPorts.h"
 #include "markerviews/PexaView.h"
+#include "markerviews/PexaAuxView.h"
 #include "markerviews/PexaPartTable.h"
 #include "markerviews/PexaWaitView.h"
 #include "platform/ui/BarState.h"
@@ -90,6 +91,9 @@ class CMainFrame : public CFrameWnd, public CMarkerFramePort, public CViewScroll
   void GetPartTableColumns(CStylePieceList& out) override;
   void GetPartTableSizes(std::vector<int32_t>& out) override;
   CMarkerViewPort* GetWaitingView() override;
+  CMarkerViewPort* GetAuxView() override;
+  bool IsAuxBarVisible() override;
+  bool AuxShowsMarker() override { return !m_auxBar.GetView().IsOwnFileMode(); }
 
   // ---- commands
   // The dispatcher (Dispatcher.cpp): what the command reached, for the tests.
@@ -125,7 +129,7 @@ class CMainFrame : public CFrameWnd, public CMarkerFramePort, public CViewScroll
   CStatusBar m_statusBar;
   CFrameToolBar m_toolBar;
   CCommandImages m_toolImages;
-  CSizingControlBar m_auxBar;
+  CPexaAuxBar m_auxBar;
   CPexaPartTblBar m_partTableBar;
   CPexaWaitBar m_waitingBar;
   CPieceInfoBar m_pieceInfoBar;

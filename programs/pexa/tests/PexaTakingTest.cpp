@@ -14,6 +14,7 @@
 #include "marker/PlacedPiece.h"
 #include "marker/StylePiece.h"
 #include "markerviews/PaneViewTools.h"
+#include "markerviews/PexaAuxView.h"
 #include "markerviews/PexaPartTable.h"
 #include "markerviews/PexaWaitView.h"
 #include "markerviews/PieceCoverDlg.h"
@@ -485,6 +486,153 @@ TEST_F(PexaPartTableTest, ADoubleClickPlacesTheCopyAtOnceWhateverTheFlags) {
   m_stack.flagsOk = false;
   Table().OnLButtonDblClk(0, Cell(1, 1, 1));
   EXPECT_TRUE(MarkerBytes() == before);
+}
+
+// ---- the auxiliary view
+
+class PexaAuxViewTest : public PexaTakingTest {
+ protected:
+  CPexaAuxBar& Bar() { return Frame()->m_auxBar; }
+  CPexaAuxView& Aux() { return Frame()->m_auxBar.GetView(); }
+  CString Caption() {
+    CString text;
+    Bar().GetWindowText(text);
+    return text;
+  }
+};
+
+TEST_F(PexaAuxViewTest, TheBackgroundIsBlackWithoutAColourAndWhiteForZero) {
+  struct Row {
+    const char* ini;
+    uint32_t back;
+  };
+  for (const Row& r : {Row{"[Other]\nX=1\n", 0x000000}, Row{"[Line]\nBackColor=0\n", 0xFFFFFF},
+                       Row{"[Line]\nBackColor=16777215\n", 0x000000}}) {
+    SCOPED_TRACE(r.ini);
+    ASSERT_TRUE(m_folder.Write("Attribute.ini", r.ini));
+    Bar().RefreshBackground();
+    EXPECT_EQ(r.back, Aux().GetBackColor());
+  }
+}
+
+TEST_F(PexaAuxViewTest, AnOwnFileIsOnlyShownAndClosingReturnsToTheMarker) {
+  const std::string sample = m_folder / "Data/Samples.pxm";
+  // A file of an older kind does not load and changes nothing but the emptied own file.
+  ASSERT_TRUE(m_folder.Write("Data/old.mrk", "not a marker"));
+  const CString caption = Caption();
+  EXPECT_FALSE(Bar().OpenOwnFile((m_folder / "Data/old.mrk").c_str()));
+  EXPECT_FALSE(Aux().IsOwnFileMode());
+  EXPECT_EQ(caption, Caption());
+  Bar().OnMenuCommand(CPexaAuxBar::kCommandSwitch);  // nothing to switch to
+  EXPECT_FALSE(Aux().IsOwnFileMode());
+
+  ASSERT_TRUE(Bar().OpenOwnFile(sample.c_str()));
+  EXPECT_TRUE(Aux().IsOwnFileMode());
+  EXPECT_EQ(CString(("Pexa    " + sample).c_str()), Caption());
+  EXPECT_FALSE(Frame()->AuxShowsMarker());
+  // Shown only: clicks and moves reach no tool, nothing of the marker changes.
+  const std::string before = MarkerBytes();
+  Aux().OnMouseMove(0, CPoint(20, 20));
+  Aux().OnLButtonDown(MK_LBUTTON, CPoint(20, 20));
+  Aux().OnLButtonUp(0, CPoint(20, 20));
+  Aux().OnRButtonDblClk(0, CPoint(20, 20));
+  for (const CRecordingToolStack::Event& e : m_stack.events) EXPECT_EQ(kToolEventLeave, e.kind) << e.kind;
+  EXPECT_TRUE(MarkerBytes() == before);
+  Aux().ReleaseMouse();
+
+  Bar().OnMenuCommand(CPexaAuxBar::kCommandSwitch);
+  EXPECT_FALSE(Aux().IsOwnFileMode()) << "switched to the current marker";
+  Bar().OnMenuCommand(CPexaAuxBar::kCommandSwitch);
+  EXPECT_TRUE(Aux().IsOwnFileMode());
+  Bar().OnMenuCommand(CPexaAuxBar::kCommandClose);
+  EXPECT_FALSE(Aux().IsOwnFileMode());
+  EXPECT_FALSE(Bar().IsFileLoaded());
+  EXPECT_EQ(CString(""), Caption());
+}
+
+TEST_F(PexaAuxViewTest, InTheMarkerAClickReachesTheToolsAndADragOverThePartTableIsHandedOver) {
+  Aux().OnMouseMove(0, CPoint(30, 30));
+  ASSERT_EQ(Aux().GetSafeHwnd(), ::GetCapture()) << "the first move takes the capture";
+  ASSERT_FALSE(m_stack.events.empty());
+  EXPECT_EQ(kToolEventEnter, m_stack.events.back().kind);
+  Aux().OnLButtonDown(MK_LBUTTON, CPoint(30, 30));
+  EXPECT_EQ(kToolEventLeftDown, m_stack.events.back().kind);
+  // Over the part table: a leave event, and the capture is let go.
+  CRect table;
+  Frame()->m_partTableBar.GetWindowRect(&table);
+  CPoint over = table.CenterPoint();
+  Aux().ScreenToClient(&over);
+  Aux().OnMouseMove(MK_LBUTTON, over);
+  EXPECT_EQ(kToolEventLeave, m_stack.events.back().kind);
+  EXPECT_NE(Aux().GetSafeHwnd(), ::GetCapture());
+}
+
+TEST_F(PexaAuxViewTest, FittingToTheFabricAndTheWheelsLimits) {
+  GetCurrentMarkerLayer()->SetWidth(150);
+  Aux().MoveWindow(0, 0, 300, 100);
+  struct Row {
+    bool preview;
+    float top;
+  };
+  for (const Row& r : {Row{false, 151.5f}, Row{true, 153.0f}}) {
+    GetMarkerWorkspace()->SetPreviewMode(r.preview);
+    Bar().FitToFabric(1);
+    const CBoundBox& box = Aux().GetBox();
+    EXPECT_EQ(-1.5f, box.xmin);
+    EXPECT_EQ(-1.5f, box.ymin);
+    EXPECT_EQ(150.0f, box.xmax);
+    EXPECT_EQ(r.top, box.ymax);
+  }
+  GetMarkerWorkspace()->SetPreviewMode(false);
+  // Out: refused once the box would span fewer than 20 pixels.
+  int steps = 0;
+  while (steps < 60 && Aux().WheelZoom(-240, 150, 50)) ++steps;
+  ASSERT_LT(steps, 60);
+  const WorldRect& w = Aux().Painter().GetWorldWindow();
+  EXPECT_GE(Aux().GetBox().GetWidth() * 300 / (w.x1 - w.x0), 20.0f * 0.7f);
+  // In: stops at a window 0.001 wide.
+  steps = 0;
+  while (steps < 400 && Aux().WheelZoom(240, 150, 50)) ++steps;
+  ASSERT_LT(steps, 400);
+  const WorldRect& deep = Aux().Painter().GetWorldWindow();
+  EXPECT_GE(deep.x1 - deep.x0, 0.0009f);
+}
+
+TEST_F(PexaAuxViewTest, TheFabricChoiceListsTheUsedFabrics) {
+  CMarkerFile file;
+  file.CreateLayers(CMarkerFile::kMaxLayers, 150.0f, 1000.0f);
+  for (int n : {1, 3}) {
+    file.GetLayer(n - 1)->SetInUse(1);
+    file.GetLayer(n - 1)->SetName(CString(("Fabric " + std::to_string(n)).c_str()));
+  }
+  file.SetCurrentLayerNumber(1);
+  struct Row {
+    int mode;
+    bool enabled;
+  };
+  for (const Row& r : {Row{1, true}, Row{0, false}}) {
+    SCOPED_TRACE(r.mode);
+    CAuxLayerDlg dlg(Frame());
+    dlg.m_file = &file;
+    dlg.m_mode = r.mode;
+    dlg.m_bed = 1;
+    std::string second;
+    bool enabled = false;
+    uitest::DialogScript script;
+    script.Then([&](HWND h) {
+      HWND list = GetDlgItem(h, CAuxLayerDlg::kFabricList);
+      enabled = IsWindowEnabled(list);
+      char text[64] = {};
+      SendMessage(list, CB_GETLBTEXT, 1, reinterpret_cast<LPARAM>(text));
+      second = text;
+      SendMessage(list, CB_SETCURSEL, 1, 0);
+      uitest::Click(GetDlgItem(h, IDOK));
+    });
+    ASSERT_EQ(IDOK, dlg.DoModal());
+    EXPECT_EQ("Fabric 3", second);
+    EXPECT_EQ(r.enabled, enabled);
+    EXPECT_EQ(3, dlg.m_layer) << "the second used fabric is layer 3";
+  }
 }
 
 }  // namespace
