@@ -302,11 +302,12 @@ namespace {
 // coordinates), with their pictures written; the waiting bar is shown and the bar
 // layout kept in the folder, so that the running program starts with it shown too.
 struct HeadlessBars {
-  CRect table, waiting;
+  CRect table, waiting, aux;
   CPoint firstCell;  // the left half of row 1, column 1 of the part table
 };
 
-HeadlessBars DrawHeadlessBars(PexaFolder& f, const std::string& tablePicture, const std::string& waitingPicture) {
+HeadlessBars DrawHeadlessBars(PexaFolder& f, const std::string& tablePicture, const std::string& waitingPicture,
+                              const std::string& auxPicture) {
   HeadlessBars out;
   const std::string savedConfig = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
   const std::string savedRuntime = std::getenv("XDG_RUNTIME_DIR") ? std::getenv("XDG_RUNTIME_DIR") : "";
@@ -346,6 +347,18 @@ HeadlessBars DrawHeadlessBars(PexaFolder& f, const std::string& tablePicture, co
           waiting.ClientToScreen(&out.waiting);
           out.firstCell = CPoint(out.table.left + table.ColumnX(1) + 4, out.table.top + CPexaPartTblWnd::kHeaderHeight + 8);
         }
+        // The sample as a second file in the auxiliary view, its laid-out fabric.
+        CPexaAuxBar& auxBar = frame->m_auxBar;
+        if (auxBar.OpenOwnFile((f.data / kSample).c_str())) {
+          auxBar.GetView().SetOwnLayer(2);
+          auxBar.FitToFabric(1);
+          auxBar.GetView().RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
+          if (WriteWindowPng(auxBar.GetView().GetSafeHwnd(), auxPicture.c_str())) {
+            auxBar.GetView().GetClientRect(&out.aux);
+            auxBar.GetView().ClientToScreen(&out.aux);
+          }
+          auxBar.OnMenuCommand(CPexaAuxBar::kCommandClose);
+        }
         frame->DestroyWindow();  // keeps the bar layout with the waiting bar shown
       }
     }
@@ -382,10 +395,11 @@ TEST(PexaX11Test, ThePartTableAndTheWaitingViewShowTheSampleAndTakePiecesInTheRu
   ASSERT_TRUE(f.data.Write("Par/$$PexaAutoMark.par", std::string(reinterpret_cast<const char*>(&on), sizeof on)));
   const int16_t hidden[6] = {0, 0, 0, 0, 0, 0};
   ASSERT_TRUE(f.data.Write("Par/$$PexaAllInfo.par", std::string(reinterpret_cast<const char*>(hidden), sizeof hidden)));
-  const HeadlessBars reference =
-      DrawHeadlessBars(f, pictures + "/pexa_headless_table.png", pictures + "/pexa_headless_waiting.png");
+  const HeadlessBars reference = DrawHeadlessBars(f, pictures + "/pexa_headless_table.png",
+                                                 pictures + "/pexa_headless_waiting.png", pictures + "/pexa_headless_aux.png");
   ASSERT_FALSE(reference.table.IsRectEmpty()) << "the headless program drew no part table";
   ASSERT_FALSE(reference.waiting.IsRectEmpty()) << "the headless program drew no waiting view";
+  ASSERT_FALSE(reference.aux.IsRectEmpty()) << "the headless program drew no auxiliary view";
 
   uitest::Xvfb server(kScreen);
   ASSERT_TRUE(server.Ok());
@@ -441,6 +455,34 @@ TEST(PexaX11Test, ThePartTableAndTheWaitingViewShowTheSampleAndTakePiecesInTheRu
   ASSERT_EQ(4u, stored.size());
   std::memcpy(&rate, stored.data(), sizeof rate);
   EXPECT_FLOAT_EQ(0.8f, rate);
+
+  // The sample as a second file in the auxiliary view, through its menu: open it, then
+  // its second fabric (the pieces laid in rows on bed 1).
+  const CPoint inAux = reference.aux.CenterPoint();
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(inAux)));
+  std::this_thread::sleep_for(400ms);
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "click 3"));
+  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_aux_menu.png"));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "key Down Down Down Down Down Down Return"));
+  ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(server.Name(), "Open") > 0; })) << "no file dialog";
+  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "type --delay 20 '" + std::string(f.data / kSample) + "'"));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "key Return"));
+  std::this_thread::sleep_for(1500ms);
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(inAux)));
+  std::this_thread::sleep_for(400ms);
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "click 3"));
+  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "key Down Down Down Down Down Down Down Down Return"));
+  std::this_thread::sleep_for(1200ms);
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_aux_fabric_dialog.png"));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "key Down Return"));
+  std::this_thread::sleep_for(1500ms);
+  const std::string second = pictures + "/pexa_aux_second_file.png";
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), second));
+  EXPECT_GT(SharePercent(ReadPng(second), reference.aux, ReadPng(pictures + "/pexa_headless_aux.png")), 90)
+      << "the auxiliary view differs from the headless one";
 }
 
 }  // namespace
