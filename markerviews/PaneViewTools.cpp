@@ -34,51 +34,17 @@ void CPaneTool::Finish() {
 
 // ---- zoom window
 
-void CPaneZoomWindowTool::DrawRubber() const {
-  if (m_pane->GetSafeHwnd() == nullptr) return;
-  CClientDC dc(m_pane);
-  const int old = dc.SetROP2(R2_NOT);
-  CGdiObject* brush = dc.SelectStockObject(NULL_BRUSH);
-  dc.Rectangle(m_rect[0], m_rect[1], m_rect[2], m_rect[3]);
-  if (brush != nullptr) dc.SelectObject(brush);
-  dc.SetROP2(old);
-}
+CWnd* CPaneZoomWindowTool::RubberWindow() const { return m_pane; }
 
-void CPaneZoomWindowTool::OnLButtonDown(UINT, const int32_t* point) {
-  if (m_state == 0) {
-    m_state = 1;
-    m_rect[0] = m_rect[2] = point[0];
-    m_rect[1] = m_rect[3] = point[1];
-    return;
-  }
-  DrawRubber();
-  const int32_t left = std::min(m_rect[0], point[0]), right = std::max(m_rect[0], point[0]);
-  const int32_t top = std::min(m_rect[1], point[1]), bottom = std::max(m_rect[1], point[1]);
-  m_state = 0;
-  const CRect client = ClientOf(m_pane);
-  // A slip of the hand, small both ways, zooms nothing.
-  if (right - left < client.Width() / 50 && bottom - top < client.Height() / 50) return;
+void CPaneZoomWindowTool::ZoomTo(int32_t left, int32_t top, int32_t right, int32_t bottom) {
   CBoundBox window;
   m_pane->ToWorld(left, bottom, &window.xmin, &window.ymin);
   m_pane->ToWorld(right, top, &window.xmax, &window.ymax);
   m_pane->ShowWindowBox(window);
 }
 
-void CPaneZoomWindowTool::OnMouseMove(UINT, const int32_t* point) {
-  if (m_state != 1) return;
-  DrawRubber();
-  m_rect[2] = point[0];
-  m_rect[3] = point[1];
-  DrawRubber();
-}
-
-void CPaneZoomWindowTool::OnRButtonDown(UINT, const int32_t*) {
-  if (m_state == 1) {
-    DrawRubber();
-    m_state = 0;
-    return;
-  }
-  Finish();
+void CPaneZoomWindowTool::Finish() {
+  if (m_pane != nullptr && m_pane->GetOwnTool() == this) m_pane->ReleaseOwnTool();
 }
 
 BOOL CPaneZoomWindowTool::OnSetCursor(CWnd*, UINT, UINT) {

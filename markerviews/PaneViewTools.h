@@ -30,18 +30,20 @@ class CPaneTool : public CViewTool {
   CPexaPaneView* m_pane;  // not owned
 };
 
-// Two clicks give a window that then fills the pane; the tool stays for the next.
-class CPaneZoomWindowTool : public CPaneTool {
+// The main view's zoom window on a pane: two clicks give a window that then fills the
+// pane, applied to its mapping; the tool stays for the next.
+class CPaneZoomWindowTool : public CZoomWindowTool {
  public:
-  explicit CPaneZoomWindowTool(CPexaPaneView* pane) : CPaneTool(pane, kPaneZoomWindow) {}
-  void OnLButtonDown(UINT flags, const int32_t* point) override;
-  void OnMouseMove(UINT flags, const int32_t* point) override;
-  void OnRButtonDown(UINT flags, const int32_t* point) override;
+  explicit CPaneZoomWindowTool(CPexaPaneView* pane) : CZoomWindowTool(nullptr), m_pane(pane) {}
   BOOL OnSetCursor(CWnd* window, UINT hitTest, UINT message) override;
+  void Finish() override;
+
+ protected:
+  CWnd* RubberWindow() const override;
+  void ZoomTo(int32_t left, int32_t top, int32_t right, int32_t bottom) override;
 
  private:
-  void DrawRubber() const;
-  int32_t m_rect[4] = {0, 0, 0, 0};
+  CPexaPaneView* m_pane;  // not owned
 };
 
 // Twice the window about its centre, only while the pane's box times 10 still covers

@@ -96,11 +96,6 @@ void CPexaAuxView::FitPort(int mode) {
   else FitToWindow();
 }
 
-void CPexaAuxView::RedrawPort() {
-  ReadBackColor();
-  if (m_hWnd != nullptr) Invalidate(TRUE);
-}
-
 // ---- painting
 
 void CPexaAuxView::PaintOwnFile(CDC& dc) {

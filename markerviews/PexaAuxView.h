@@ -19,7 +19,7 @@
 class CMarkerLayer;
 class CMarkerToolSlot;
 
-class CPexaAuxView : public CPexaPaneView, public CMarkerViewPort {
+class CPexaAuxView : public CPexaPaneView {
  public:
   static constexpr const char* kClassName = "CPexaAuxView";
   static constexpr int kMinZoomPixels = 20;
@@ -49,16 +49,9 @@ class CPexaAuxView : public CPexaPaneView, public CMarkerViewPort {
   CBoundBox GetZoomBox() const override;
 
   // ---- the workspace's port
-  CWnd* GetPortWindow() override { return this; }
-  CDevicePainter* TakePortPainter() override { return GetPainter(); }
-  CDevicePainter* GetPortPainter() override { return &m_painter; }
-  void ReleasePortPainter() override { ReleasePainterDC(); }
   int GetPortBed() const override { return m_bed; }
   void SetPortBed(int bed) override { SetBed(bed); }
   void FitPort(int mode) override;
-  void RedrawPort() override;
-  void SetPortCursor(int kind) override { SetCursorKind(kind); }
-  bool CanStartCommand(int) override { return true; }
 
   // ---- message handlers
   void OnPaint();

@@ -59,22 +59,9 @@ BOOL CPexaPaneView::CreatePane(const char* className, const RECT& rect, CWnd* pa
 
 // ---- painter
 
-CDevicePainter* CPexaPaneView::GetPainter() {
-  ReleasePainterDC();
-  if (m_hWnd != nullptr) {
-    m_painter.AttachWindow(this);
-    m_holdsDC = true;
-  }
-  m_painter.EnableClipBox(0);
-  return &m_painter;
-}
+CDevicePainter* CPexaPaneView::GetPainter() { return AttachWindowPainter(m_painter, this, m_holdsDC); }
 
-int CPexaPaneView::ReleasePainterDC() {
-  if (!m_holdsDC) return 0;
-  m_painter.DetachWindow(this);
-  m_holdsDC = false;
-  return 1;
-}
+int CPexaPaneView::ReleasePainterDC() { return DetachWindowPainter(m_painter, this, m_holdsDC); }
 
 // ---- box and mapping
 
@@ -130,23 +117,14 @@ void CPexaPaneView::InvalidateBox(const CBoundBox& box) {
 
 void CPexaPaneView::ReadBackColor() { m_backColor = ReadViewBackground(); }
 
-uint32_t CPexaPaneView::GetContrastColor() const {
-  const uint32_t r = 255 - (m_backColor & 0xFF), g = 255 - ((m_backColor >> 8) & 0xFF),
-                 b = 255 - ((m_backColor >> 16) & 0xFF);
-  return r | (g << 8) | (b << 16);
+void CPexaPaneView::RedrawPort() {
+  ReadBackColor();
+  if (m_hWnd != nullptr) Invalidate(TRUE);
 }
 
-void CPexaPaneView::SetCursorKind(int kind) {
-  HCURSOR cursor = nullptr;
-  if (kind == 1) cursor = ::LoadCursor(nullptr, IDC_SIZEALL);
-  else if (kind >= 2 && kind <= 8) cursor = ::LoadCursor(AfxGetInstanceHandle(), MAKEINTRESOURCE(kCursorResources[kind - 2]));
-  else if (kind == 9) cursor = ::LoadCursor(nullptr, IDC_ARROW);
-  if (cursor == nullptr) {
-    ::SetCursor(m_classCursor != nullptr ? m_classCursor : ::LoadCursor(nullptr, IDC_ARROW));
-    return;
-  }
-  if (::GetCursor() != cursor) ::SetCursor(cursor);
-}
+uint32_t CPexaPaneView::GetContrastColor() const { return ContrastColour(m_backColor); }
+
+void CPexaPaneView::SetCursorKind(int kind) { ShowMarkerCursor(kind, m_classCursor); }
 
 void CPexaPaneView::ReleaseMouse() {
   if (m_hWnd != nullptr && ::GetCapture() == m_hWnd) ::ReleaseCapture();
@@ -154,7 +132,7 @@ void CPexaPaneView::ReleaseMouse() {
 
 // ---- own tool
 
-void CPexaPaneView::SetOwnTool(std::unique_ptr<CPaneTool> tool) {
+void CPexaPaneView::SetOwnTool(std::unique_ptr<CViewTool> tool) {
   // The old tool goes before the new one takes the slot (its Finish clears the slot).
   if (m_ownTool) m_ownTool.reset();
   m_ownTool = std::move(tool);
@@ -163,7 +141,7 @@ void CPexaPaneView::SetOwnTool(std::unique_ptr<CPaneTool> tool) {
 void CPexaPaneView::ReleaseOwnTool() { m_ownTool.reset(); }
 
 bool CPexaPaneView::OfferToOwnTool(int kind, UINT flags, CPoint point) {
-  CPaneTool* tool = m_ownTool.get();
+  CViewTool* tool = m_ownTool.get();
   if (tool == nullptr) return false;
   const int32_t p[2] = {point.x, point.y};
   switch (kind) {
@@ -221,7 +199,7 @@ BOOL CPexaPaneView::OnEraseBkgnd(CDC* dc) {
 }
 
 BOOL CPexaPaneView::OnSetCursor(CWnd* window, UINT hitTest, UINT message) {
-  if (CPaneTool* tool = m_ownTool.get()) {
+  if (CViewTool* tool = m_ownTool.get()) {
     tool->OnSetCursor(window, hitTest, message);
     return TRUE;
   }
@@ -236,7 +214,7 @@ void CPexaPaneView::OnMButtonDown(UINT flags, CPoint point) {
 }
 
 void CPexaPaneView::OnMButtonUp(UINT flags, CPoint point) {
-  if (CPaneTool* tool = m_ownTool.get()) {
+  if (CViewTool* tool = m_ownTool.get()) {
     const int32_t p[2] = {point.x, point.y};
     tool->OnLButtonUp(flags, p);
   }

@@ -10,20 +10,20 @@
 
 #include "base/BoundBox.h"
 #include "draw/DevicePainter.h"
+#include "markerviews/MarkerPorts.h"
 #include "platform/ui/Wnd.h"
 
-class CPaneTool;
+class CViewTool;
 
 // Registers a marker side window's class once per process: double clicks, redraw on
 // resize, the arrow cursor, the face colour. False when it cannot be registered.
 bool RegisterMarkerWindowClass(const char* className);
 
-class CPexaPaneView : public CWnd {
+class CPexaPaneView : public CWnd, public CMarkerViewPort {
  public:
   // The box of a new view.
   static constexpr float kInitialBox[4] = {-1.5f, -1.5f, 1000.0f, 121.5f};
   // The cursor resources of SetCursorKind's kinds 2 to 8; the middle-button pan's.
-  static constexpr int kCursorResources[7] = {186, 135, 137, 1108, 144, 101, 170};
   static constexpr int kCursorPan = 1681;
   static constexpr int kCursorAfterPan = 186;
 
@@ -70,10 +70,20 @@ class CPexaPaneView : public CWnd {
   void ReleaseMouse();
 
   // ---- the view's own navigation tool
-  void SetOwnTool(std::unique_ptr<CPaneTool> tool);
-  CPaneTool* GetOwnTool() const { return m_ownTool.get(); }
+  void SetOwnTool(std::unique_ptr<CViewTool> tool);
+  CViewTool* GetOwnTool() const { return m_ownTool.get(); }
   // Deletes the tool (its Finish calls this; nothing of the tool may run after).
   void ReleaseOwnTool();
+
+  // ---- what the workspace asks of a side view (the views add bed, fit and redraw)
+  CWnd* GetPortWindow() override { return this; }
+  CDevicePainter* TakePortPainter() override { return GetPainter(); }
+  CDevicePainter* GetPortPainter() override { return &m_painter; }
+  void ReleasePortPainter() override { ReleasePainterDC(); }
+  void SetPortCursor(int kind) override { SetCursorKind(kind); }
+  bool CanStartCommand(int) override { return true; }
+  // The background again, then the whole view redrawn.
+  void RedrawPort() override;
 
   // The wheel's zoom about the client point; false when refused (nothing changes).
   bool WheelZoom(short delta, int clientX, int clientY);
@@ -95,7 +105,7 @@ class CPexaPaneView : public CWnd {
   HCURSOR m_classCursor = nullptr;
 
  private:
-  std::unique_ptr<CPaneTool> m_ownTool;
+  std::unique_ptr<CViewTool> m_ownTool;
   int m_minZoomPixels;
   bool m_holdsDC = false;
 

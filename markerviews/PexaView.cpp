@@ -114,28 +114,34 @@ CScrollBar* CPexaView::GetFrameBar(int direction) const {
 
 // ---- painter and colours
 
-CDevicePainter* CPexaView::GetPainter() {
-  ReleasePainterDC();
-  if (m_hWnd != nullptr) {
-    m_painter.AttachWindow(this);
-    m_holdsDC = true;
+CDevicePainter* AttachWindowPainter(CDevicePainter& painter, CWnd* window, bool& holds) {
+  DetachWindowPainter(painter, window, holds);
+  if (window->GetSafeHwnd() != nullptr) {
+    painter.AttachWindow(window);
+    holds = true;
   }
-  m_painter.EnableClipBox(0);
-  return &m_painter;
+  painter.EnableClipBox(0);
+  return &painter;
 }
 
-int CPexaView::ReleasePainterDC() {
-  if (!m_holdsDC) return 0;
-  m_painter.DetachWindow(this);
-  m_holdsDC = false;
+int DetachWindowPainter(CDevicePainter& painter, CWnd* window, bool& holds) {
+  if (!holds) return 0;
+  painter.DetachWindow(window);
+  holds = false;
   return 1;
 }
 
-uint32_t CPexaView::GetContrastColor() const {
-  const uint32_t r = 255 - (m_backColor & 0xFF), g = 255 - ((m_backColor >> 8) & 0xFF),
-                 b = 255 - ((m_backColor >> 16) & 0xFF);
+CDevicePainter* CPexaView::GetPainter() { return AttachWindowPainter(m_painter, this, m_holdsDC); }
+
+int CPexaView::ReleasePainterDC() { return DetachWindowPainter(m_painter, this, m_holdsDC); }
+
+uint32_t ContrastColour(uint32_t background) {
+  const uint32_t r = 255 - (background & 0xFF), g = 255 - ((background >> 8) & 0xFF),
+                 b = 255 - ((background >> 16) & 0xFF);
   return r | (g << 8) | (b << 16);
 }
+
+uint32_t CPexaView::GetContrastColor() const { return ContrastColour(m_backColor); }
 
 void CPexaView::RedrawPort() {
   if (m_hWnd != nullptr) Invalidate(TRUE);
@@ -306,18 +312,21 @@ void CPexaView::InvalidateSegment(float ax, float ay, float bx, float by) {
   InvalidateRect(&r, TRUE);
 }
 
-void CPexaView::SetViewCursor(int kind) {
+void ShowMarkerCursor(int kind, HCURSOR classCursor) {
   HCURSOR cursor = nullptr;
   if (kind == 1) cursor = ::LoadCursor(nullptr, IDC_SIZEALL);
-  else if (kind >= 2 && kind <= 8) cursor = ::LoadCursor(AfxGetInstanceHandle(), MAKEINTRESOURCE(kCursorResources[kind - 2]));
+  else if (kind >= 2 && kind <= 8)
+    cursor = ::LoadCursor(AfxGetInstanceHandle(), MAKEINTRESOURCE(CPexaView::kCursorResources[kind - 2]));
   else if (kind == 9) cursor = ::LoadCursor(nullptr, IDC_ARROW);
   if (cursor == nullptr) {
     // Kind 0 (and any other value): the window class's own cursor again.
-    ::SetCursor(m_classCursor != nullptr ? m_classCursor : ::LoadCursor(nullptr, IDC_ARROW));
+    ::SetCursor(classCursor != nullptr ? classCursor : ::LoadCursor(nullptr, IDC_ARROW));
     return;
   }
   if (::GetCursor() != cursor) ::SetCursor(cursor);
 }
+
+void CPexaView::SetViewCursor(int kind) { ShowMarkerCursor(kind, m_classCursor); }
 
 // ---- taking pieces
 

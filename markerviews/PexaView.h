@@ -44,6 +44,17 @@ class CViewScrollPort {
 // but empty or "0" is white.
 uint32_t ReadViewBackground();
 
+// A marker view's painter on a fresh DC of its window (one it still holds given back
+// first), clipping off; and giving that DC back (0 when none was held).
+CDevicePainter* AttachWindowPainter(CDevicePainter& painter, CWnd* window, bool& holds);
+int DetachWindowPainter(CDevicePainter& painter, CWnd* window, bool& holds);
+
+// Each of red, green and blue of a background taken from 255.
+uint32_t ContrastColour(uint32_t background);
+// The marker views' cursor kinds: 0 (and any other) the class cursor, 1 size-all, 2 to
+// 8 the program's cursors, 9 the arrow; 1 to 9 set only when the cursor differs.
+void ShowMarkerCursor(int kind, HCURSOR classCursor);
+
 // After pieces were placed or moved: the current layer's statistics again and its bed
 // ends redrawn in the main view and, when it shows the marker, the auxiliary view.
 void RefreshBedEndMarks();

@@ -280,11 +280,6 @@ bool CPexaWaitView::TakeItem(const CWaitItem& item) {
   return view != nullptr && view->TakePiece(unplaced.GetAt(0));
 }
 
-void CPexaWaitView::RedrawPort() {
-  ReadBackColor();
-  if (m_hWnd != nullptr) Invalidate(TRUE);
-}
-
 // ---- painting
 
 std::vector<POINT> CPexaWaitView::DevicePoints(const CWaitItem& item) const {

@@ -36,7 +36,7 @@ class CWaitItem : public CObject {
   void Move(float dx, float dy);
 };
 
-class CPexaWaitView : public CPexaPaneView, public CMarkerViewPort {
+class CPexaWaitView : public CPexaPaneView {
  public:
   static constexpr const char* kClassName = "CPexaWaitView";
   static constexpr const char* kCoverFile = "$$PexaPartCover";
@@ -100,16 +100,9 @@ class CPexaWaitView : public CPexaPaneView, public CMarkerViewPort {
   void OnMenuCommand(UINT id);
 
   // ---- the workspace's port
-  CWnd* GetPortWindow() override { return this; }
-  CDevicePainter* TakePortPainter() override { return GetPainter(); }
-  CDevicePainter* GetPortPainter() override { return &m_painter; }
-  void ReleasePortPainter() override { ReleasePainterDC(); }
   int GetPortBed() const override { return 1; }
   void SetPortBed(int) override {}
   void FitPort(int) override { FitItems(); }
-  void RedrawPort() override;
-  void SetPortCursor(int kind) override { SetCursorKind(kind); }
-  bool CanStartCommand(int) override { return true; }
 
   // ---- message handlers
   void OnPaint();

@@ -21,11 +21,10 @@
 #include "nesting/HalfAuto.h"
 #include "nesting/NestRun.h"
 #include "nesting/tests/NestingKit.h"
+#include "nesting/tests/ShapelyJudge.h"
 #include "testkit/TempProgramFolder.h"
 
 namespace {
-
-bool ShapelyThere() { return std::system("/usr/bin/python3 -c 'import shapely' >/dev/null 2>&1") == 0; }
 
 struct PieceState {
   FPoint centre;
@@ -65,38 +64,6 @@ std::vector<uint8_t> Bytes(const CMarkerFile& file) {
   if (!out.OpenMemory() || file.Save(out) != 0) return {};
   const auto bytes = out.Writer()->Bytes();
   return std::vector<uint8_t>(bytes.begin(), bytes.end());
-}
-
-void WriteOutline(std::ofstream& out, const Outline& o) {
-  for (size_t i = 0; i + 1 < o.size(); ++i) out << ' ' << o[i].x << ' ' << o[i].y;
-}
-
-std::string Judge(float width, const std::vector<CPlacedPiece*>& pieces, const std::vector<Outline>& before) {
-  const std::filesystem::path in =
-      std::filesystem::temp_directory_path() / ("half_auto_" + std::to_string(getpid()) + ".txt");
-  {
-    std::ofstream out(in);
-    out.precision(9);
-    out << "fabric " << width << "\n";
-    for (size_t i = 0; i < pieces.size(); ++i) {
-      out << "piece " << (pieces[i]->GetBedNumber() == 1 ? 1 : 0);
-      WriteOutline(out, before[i]);
-      out << "\nafter";
-      WriteOutline(out, nesting::EngineOutline(*pieces[i]));
-      out << "\n";
-    }
-  }
-  const std::string command = "timeout 300 /usr/bin/python3 " + std::string(VK_TEST_SOURCE_DIR) +
-                              "/tests/nest_run_shapely_check.py " + in.string();
-  std::string verdict;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    char buf[512];
-    while (std::fgets(buf, sizeof buf, p)) verdict += buf;
-    if (pclose(p) != 0) verdict += "(the checker failed)";
-  }
-  std::filesystem::remove(in);
-  while (!verdict.empty() && verdict.back() == '\n') verdict.pop_back();
-  return verdict;
 }
 
 class HalfAutoSamples : public ::testing::Test {
@@ -145,7 +112,7 @@ TEST_F(HalfAutoSamples, AllPiecesInOneCall) {
   int laid = 0;
   for (CPlacedPiece* p : waiting) laid += p->GetBedNumber() == 1 ? 1 : 0;
   EXPECT_EQ(0, result) << pieces.GetCount() << " pieces left";
-  EXPECT_EQ("ok", Judge(layer->GetWidth(), waiting, before));
+  EXPECT_EQ("ok", JudgeWithShapely(layer->GetWidth(), waiting, before));
   ASSERT_EQ(0, file.CommitStep());
   ASSERT_EQ(0, file.Undo());
   ExpectRestored(states, original, *layer, Bytes(file), movedPoints);
@@ -164,7 +131,7 @@ TEST_F(HalfAutoSamples, OnePieceAtATime) {
     ASSERT_EQ(0, file.CommitStep());
     ++steps;
   }
-  EXPECT_EQ("ok", Judge(layer->GetWidth(), waiting, before));
+  EXPECT_EQ("ok", JudgeWithShapely(layer->GetWidth(), waiting, before));
   for (int i = 0; i < steps; ++i) ASSERT_EQ(0, file.Undo());
   ExpectRestored(states, original, *layer, Bytes(file), movedPoints);
 }

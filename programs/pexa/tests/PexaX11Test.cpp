@@ -87,10 +87,10 @@ struct HeadlessView {
   CPoint fileMenu;
 };
 
-HeadlessView DrawHeadless(const std::string& picture) {
-  HeadlessView out;
-  PexaFolder f;
-  if (!f.Ok()) return out;
+// The marker program started headless on the folder (its settings beside it), its
+// messages and idle work pumped; `work` gets the frame and a pump, then the program
+// closes and the environment is as it was.
+void RunHeadless(PexaFolder& f, const std::function<void(pexa::CMainFrame*, const std::function<void()>&)>& work) {
   const std::string savedConfig = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
   const std::string savedRuntime = std::getenv("XDG_RUNTIME_DIR") ? std::getenv("XDG_RUNTIME_DIR") : "";
   setenv("XDG_CONFIG_HOME", (f.settings / "config").c_str(), 1);
@@ -102,26 +102,17 @@ HeadlessView DrawHeadless(const std::string& picture) {
     app.m_programFolder = f.data.Path().c_str();
     app.m_argv = {(f.data / "pexa").c_str()};
     if (app.InitInstance()) {
-      for (int round = 0; round < 20; ++round) {
-        MSG m;
-        while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
-        for (LONG i = 0; app.OnIdle(i) && i < 10; ++i) {
+      const std::function<void()> pump = [&] {
+        for (int round = 0; round < 20; ++round) {
+          MSG m;
+          while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+          for (LONG i = 0; app.OnIdle(i) && i < 10; ++i) {
+          }
         }
-      }
+      };
+      pump();
       auto* frame = dynamic_cast<pexa::CMainFrame*>(app.m_pMainWnd);
-      CPexaView* view = frame != nullptr ? frame->GetMainView() : nullptr;
-      if (view != nullptr && view->WritePicture(picture.c_str())) {
-        view->GetClientRect(&out.view);
-        view->ClientToScreen(&out.view);
-        frame->m_horzBar.GetClientRect(&out.horzBar);
-        frame->m_horzBar.ClientToScreen(&out.horzBar);
-        frame->m_vertBar.GetClientRect(&out.vertBar);
-        frame->m_vertBar.ClientToScreen(&out.vertBar);
-        frame->m_statusBar.GetItemRect(2, &out.pane);
-        frame->m_statusBar.ClientToScreen(&out.pane);
-        CRect item;
-        if (GetMenuItemRect(frame->m_hWnd, ::GetMenu(frame->m_hWnd), 0, &item)) out.fileMenu = item.CenterPoint();
-      }
+      work(frame, pump);
       if (frame != nullptr) frame->DestroyWindow();
     }
     app.ExitInstance();
@@ -130,6 +121,26 @@ HeadlessView DrawHeadless(const std::string& picture) {
   MessageBoxHook::SetEcho(true);
   setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
   setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
+}
+
+HeadlessView DrawHeadless(const std::string& picture) {
+  HeadlessView out;
+  PexaFolder f;
+  if (!f.Ok()) return out;
+  RunHeadless(f, [&](pexa::CMainFrame* frame, const std::function<void()>&) {
+    CPexaView* view = frame != nullptr ? frame->GetMainView() : nullptr;
+    if (view == nullptr || !view->WritePicture(picture.c_str())) return;
+    view->GetClientRect(&out.view);
+    view->ClientToScreen(&out.view);
+    frame->m_horzBar.GetClientRect(&out.horzBar);
+    frame->m_horzBar.ClientToScreen(&out.horzBar);
+    frame->m_vertBar.GetClientRect(&out.vertBar);
+    frame->m_vertBar.ClientToScreen(&out.vertBar);
+    frame->m_statusBar.GetItemRect(2, &out.pane);
+    frame->m_statusBar.ClientToScreen(&out.pane);
+    CRect item;
+    if (GetMenuItemRect(frame->m_hWnd, ::GetMenu(frame->m_hWnd), 0, &item)) out.fileMenu = item.CenterPoint();
+  });
   return out;
 }
 
@@ -309,65 +320,38 @@ struct HeadlessBars {
 HeadlessBars DrawHeadlessBars(PexaFolder& f, const std::string& tablePicture, const std::string& waitingPicture,
                               const std::string& auxPicture) {
   HeadlessBars out;
-  const std::string savedConfig = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
-  const std::string savedRuntime = std::getenv("XDG_RUNTIME_DIR") ? std::getenv("XDG_RUNTIME_DIR") : "";
-  setenv("XDG_CONFIG_HOME", (f.settings / "config").c_str(), 1);
-  setenv("XDG_RUNTIME_DIR", (f.settings / "run").c_str(), 1);
-  InitDisplay(DisplayKind::kHeadless);
-  MessageBoxHook::SetEcho(false);
-  {
-    CPexaApp app;
-    app.m_programFolder = f.data.Path().c_str();
-    app.m_argv = {(f.data / "pexa").c_str()};
-    if (app.InitInstance()) {
-      auto* frame = dynamic_cast<pexa::CMainFrame*>(app.m_pMainWnd);
-      const auto pump = [&] {
-        for (int round = 0; round < 20; ++round) {
-          MSG m;
-          while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
-          for (LONG i = 0; app.OnIdle(i) && i < 10; ++i) {
-          }
-        }
-      };
-      pump();
-      if (frame != nullptr) {
-        frame->ShowControlBar(&frame->m_waitingBar, TRUE, FALSE);
-        frame->RecalcLayout();
-        pump();
-        frame->m_waitingBar.GetView().FitItems();
-        CPexaPartTblWnd& table = frame->m_partTableBar.GetTable();
-        CPexaWaitView& waiting = frame->m_waitingBar.GetView();
-        table.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
-        waiting.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
-        if (WriteWindowPng(table.GetSafeHwnd(), tablePicture.c_str()) &&
-            WriteWindowPng(waiting.GetSafeHwnd(), waitingPicture.c_str())) {
-          table.GetClientRect(&out.table);
-          table.ClientToScreen(&out.table);
-          waiting.GetClientRect(&out.waiting);
-          waiting.ClientToScreen(&out.waiting);
-          out.firstCell = CPoint(out.table.left + table.ColumnX(1) + 4, out.table.top + CPexaPartTblWnd::kHeaderHeight + 8);
-        }
-        // The sample as a second file in the auxiliary view, its laid-out fabric.
-        CPexaAuxBar& auxBar = frame->m_auxBar;
-        if (auxBar.OpenOwnFile((f.data / kSample).c_str())) {
-          auxBar.GetView().SetOwnLayer(2);
-          auxBar.FitToFabric(1);
-          auxBar.GetView().RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
-          if (WriteWindowPng(auxBar.GetView().GetSafeHwnd(), auxPicture.c_str())) {
-            auxBar.GetView().GetClientRect(&out.aux);
-            auxBar.GetView().ClientToScreen(&out.aux);
-          }
-          auxBar.OnMenuCommand(CPexaAuxBar::kCommandClose);
-        }
-        frame->DestroyWindow();  // keeps the bar layout with the waiting bar shown
-      }
+  RunHeadless(f, [&](pexa::CMainFrame* frame, const std::function<void()>& pump) {
+    if (frame == nullptr) return;
+    frame->ShowControlBar(&frame->m_waitingBar, TRUE, FALSE);
+    frame->RecalcLayout();
+    pump();
+    frame->m_waitingBar.GetView().FitItems();
+    CPexaPartTblWnd& table = frame->m_partTableBar.GetTable();
+    CPexaWaitView& waiting = frame->m_waitingBar.GetView();
+    table.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
+    waiting.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
+    if (WriteWindowPng(table.GetSafeHwnd(), tablePicture.c_str()) &&
+        WriteWindowPng(waiting.GetSafeHwnd(), waitingPicture.c_str())) {
+      table.GetClientRect(&out.table);
+      table.ClientToScreen(&out.table);
+      waiting.GetClientRect(&out.waiting);
+      waiting.ClientToScreen(&out.waiting);
+      out.firstCell = CPoint(out.table.left + table.ColumnX(1) + 4, out.table.top + CPexaPartTblWnd::kHeaderHeight + 8);
     }
-    app.ExitInstance();
-  }
-  ShutDownDisplay();
-  MessageBoxHook::SetEcho(true);
-  setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
-  setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
+    // The sample as a second file in the auxiliary view, its laid-out fabric.
+    CPexaAuxBar& auxBar = frame->m_auxBar;
+    if (auxBar.OpenOwnFile((f.data / kSample).c_str())) {
+      auxBar.GetView().SetOwnLayer(2);
+      auxBar.FitToFabric(1);
+      auxBar.GetView().RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
+      if (WriteWindowPng(auxBar.GetView().GetSafeHwnd(), auxPicture.c_str())) {
+        auxBar.GetView().GetClientRect(&out.aux);
+        auxBar.GetView().ClientToScreen(&out.aux);
+      }
+      auxBar.OnMenuCommand(CPexaAuxBar::kCommandClose);
+    }
+    // Closing keeps the bar layout with the waiting bar shown.
+  });
   return out;
 }
 
