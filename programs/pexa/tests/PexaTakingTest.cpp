@@ -11,6 +11,7 @@
 #include "base/ParFile.h"
 #include "marker/LayerQueries.h"
 #include "marker/MarkerLayer.h"
+#include "marker/PieceAction.h"
 #include "marker/PlacedPiece.h"
 #include "marker/StylePiece.h"
 #include "markerviews/PaneViewTools.h"
@@ -486,6 +487,31 @@ TEST_F(PexaPartTableTest, ADoubleClickPlacesTheCopyAtOnceWhateverTheFlags) {
   m_stack.flagsOk = false;
   Table().OnLButtonDblClk(0, Cell(1, 1, 1));
   EXPECT_TRUE(MarkerBytes() == before);
+}
+
+TEST_F(PexaPartTableTest, TheSpaceBarWalksThePartTablesColumnsAndRows) {
+  CMarkerWorkspace* ws = GetMarkerWorkspace();
+  const int32_t style = GetMarkerFile()->GetCurrentStyle()->GetStyleNumber();
+  std::vector<std::string> walk;
+  for (int step = 0; step < 10; ++step) {
+    CPlacedPiece* p = ws->TakeNextPiece(1, style);
+    if (p == nullptr) break;
+    walk.push_back(std::to_string(p->GetPieceNumber()) + "/" + std::to_string(p->GetSizeNumber()) + "/" +
+                   std::to_string(p->GetSide()));
+    ws->RememberNextPiece(1, style, p->GetPieceNumber(), p->GetSizeNumber(), p->GetSide(), 0);
+    GetCurrentMarkerLayer()->RecordPieceAction(p, std::make_unique<CPieceBedAction>(1));
+  }
+  // Column by column, largest piece first, each down the size rows; then nothing.
+  std::vector<std::string> expected;
+  for (int c = 0; c < Table().GetColumns().GetCount(); ++c)
+    for (INT_PTR r = 0; r < Table().GetRows().GetSize(); ++r)
+      expected.push_back(std::to_string(Table().GetColumns().GetAt(c)->GetPieceNumber()) + "/" +
+                         std::to_string(Table().GetRows().GetAt(r).sizeNumber) + "/1");
+  EXPECT_EQ(expected, walk);
+  // A remembered piece no longer among the columns ends the walk.
+  GetMarkerFile()->CancelPending();
+  ws->RememberNextPiece(1, style, 999, Table().GetRows().GetAt(2).sizeNumber, 1, 0);
+  EXPECT_EQ(nullptr, ws->TakeNextPiece(1, style));
 }
 
 // ---- the auxiliary view
