@@ -166,6 +166,28 @@ TEST(HalfAuto, WithoutEnclosedPiecesAPositionFarBeyondTheSeatIsRefused) {
   }
 }
 
+TEST(HalfAuto, APieceEnclosedByTheFreeRegionIsWorkedAroundAndNotOverlapped) {
+  // The start is full up to x = 290; a lone piece at x = 300 stands in the free fabric.
+  TestBed bed(kW, 1000);
+  bed.Add(Box(0, 0, 290, kW), 1);
+  CPlacedPiece* island = bed.Add(Box(300, 50, 340, 90), 1);
+  const Outline islandBefore = nesting::EngineOutline(*island);
+  std::vector<CPlacedPiece*> taken{AddTaken(bed, Box(0, 0, 30, 30)), AddTaken(bed, Box(0, 0, 20, 20))};
+  Selection pieces{taken[0], taken[1]};
+  ASSERT_EQ(0, PlaceHalfAutomatic(*bed.File(), 1, pieces));
+  ExpectSound(bed, taken, {Box(0, 0, 30, 30), Box(0, 0, 20, 20)});
+  EXPECT_EQ(islandBefore, nesting::EngineOutline(*island)) << "the enclosed piece stays";
+  // The skyline's seat is the lone piece's top against the full start: the larger piece
+  // rests on it there.
+  EXPECT_NEAR(290, BoxNow(*taken[0]).xmin, 0.35f);
+  EXPECT_NEAR(90, BoxNow(*taken[0]).ymin, 0.35f);
+  for (CPlacedPiece* p : taken) {
+    const PieceBox b = BoxNow(*p);
+    EXPECT_GE(b.xmin, 290 - 0.1f) << "right of the full start";
+    EXPECT_LT(b.xmin, 400.0f) << "near the seat, not beyond the island's neighbourhood";
+  }
+}
+
 TEST(HalfAuto, AMarkerWithoutACurrentLayerPlacesNothing) {
   CMarkerFile empty;
   CPlacedPiece piece;
