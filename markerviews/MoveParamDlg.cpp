@@ -19,7 +19,8 @@ namespace {
 
 constexpr COLORREF kTransparent = 0xC0C0C0;  // the pictures' background
 
-// The picture "Bitmap/<number>.bmp" of the resource folder, or null.
+}  // namespace
+
 std::unique_ptr<CImageList> LoadPicture(int number) {
   const std::string path = std::string(AfxGetResourceFolder().GetString()) + "/Bitmap/" + std::to_string(number) + ".bmp";
   std::ifstream in(path, std::ios::binary);
@@ -34,8 +35,6 @@ std::unique_ptr<CImageList> LoadPicture(int number) {
     return nullptr;
   return list;
 }
-
-}  // namespace
 
 BEGIN_MESSAGE_MAP(CMoveParamDlg, CDialog)
   ON_WM_DRAWITEM()

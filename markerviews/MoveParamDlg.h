@@ -41,6 +41,10 @@ class CMoveParamDlg : public CDialog {
   std::unique_ptr<CImageList> m_pictures[3];
 };
 
+// The picture "Bitmap/<number>.bmp" of the resource folder, its background (C0C0C0)
+// transparent; null when it cannot be read.
+std::unique_ptr<CImageList> LoadPicture(int number);
+
 // Writes the three values as "$$Pexatran" (12 bytes, first, second, third) in the
 // Par folder; false when not written.
 bool WriteMoveParameters(float first, float second, float third);

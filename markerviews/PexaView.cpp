@@ -16,6 +16,9 @@
 #include "marker/MarkerLayer.h"
 #include "marker/PieceAction.h"
 #include "marker/PlacedPiece.h"
+#include "marker/StyleActions.h"
+#include "devices/MarkerDrawing.h"
+#include "nesting/HalfAuto.h"
 #include "markerviews/MarkerGlobals.h"
 #include "markerviews/MarkerText.h"
 #include "markerviews/MarkerToolSlot.h"
@@ -77,8 +80,8 @@ constexpr DefaultMenuRow kDefaultMenu[] = {
 
 WorldRect ToWorldRect(const CBoundBox& b) { return WorldRect{b.xmin, b.ymin, b.xmax, b.ymax}; }
 
-// The view's background from Attribute.ini as the view reads it: a nonzero decimal
-// value is black; present but empty, "0" or white's own value is white.
+}  // namespace
+
 uint32_t ReadViewBackground() {
   char path[kPathBufferSize];
   std::snprintf(path, sizeof path, "%s/Attribute.ini", g_folders.Path(CDataFolders::kProgram));
@@ -86,8 +89,6 @@ uint32_t ReadViewBackground() {
   GetPrivateProfileString("Line", "BackColor", "16777215", value, sizeof value, path);
   return std::atoi(value) != 0 ? 0u : kWhite;
 }
-
-}  // namespace
 
 CPexaView::CPexaView()
     : m_window(kInitialWindow[0], kInitialWindow[1], kInitialWindow[2], kInitialWindow[3]),
@@ -113,28 +114,34 @@ CScrollBar* CPexaView::GetFrameBar(int direction) const {
 
 // ---- painter and colours
 
-CDevicePainter* CPexaView::GetPainter() {
-  ReleasePainterDC();
-  if (m_hWnd != nullptr) {
-    m_painter.AttachWindow(this);
-    m_holdsDC = true;
+CDevicePainter* AttachWindowPainter(CDevicePainter& painter, CWnd* window, bool& holds) {
+  DetachWindowPainter(painter, window, holds);
+  if (window->GetSafeHwnd() != nullptr) {
+    painter.AttachWindow(window);
+    holds = true;
   }
-  m_painter.EnableClipBox(0);
-  return &m_painter;
+  painter.EnableClipBox(0);
+  return &painter;
 }
 
-int CPexaView::ReleasePainterDC() {
-  if (!m_holdsDC) return 0;
-  m_painter.DetachWindow(this);
-  m_holdsDC = false;
+int DetachWindowPainter(CDevicePainter& painter, CWnd* window, bool& holds) {
+  if (!holds) return 0;
+  painter.DetachWindow(window);
+  holds = false;
   return 1;
 }
 
-uint32_t CPexaView::GetContrastColor() const {
-  const uint32_t r = 255 - (m_backColor & 0xFF), g = 255 - ((m_backColor >> 8) & 0xFF),
-                 b = 255 - ((m_backColor >> 16) & 0xFF);
+CDevicePainter* CPexaView::GetPainter() { return AttachWindowPainter(m_painter, this, m_holdsDC); }
+
+int CPexaView::ReleasePainterDC() { return DetachWindowPainter(m_painter, this, m_holdsDC); }
+
+uint32_t ContrastColour(uint32_t background) {
+  const uint32_t r = 255 - (background & 0xFF), g = 255 - ((background >> 8) & 0xFF),
+                 b = 255 - ((background >> 16) & 0xFF);
   return r | (g << 8) | (b << 16);
 }
+
+uint32_t CPexaView::GetContrastColor() const { return ContrastColour(m_backColor); }
 
 void CPexaView::RedrawPort() {
   if (m_hWnd != nullptr) Invalidate(TRUE);
@@ -305,18 +312,21 @@ void CPexaView::InvalidateSegment(float ax, float ay, float bx, float by) {
   InvalidateRect(&r, TRUE);
 }
 
-void CPexaView::SetViewCursor(int kind) {
+void ShowMarkerCursor(int kind, HCURSOR classCursor) {
   HCURSOR cursor = nullptr;
   if (kind == 1) cursor = ::LoadCursor(nullptr, IDC_SIZEALL);
-  else if (kind >= 2 && kind <= 8) cursor = ::LoadCursor(AfxGetInstanceHandle(), MAKEINTRESOURCE(kCursorResources[kind - 2]));
+  else if (kind >= 2 && kind <= 8)
+    cursor = ::LoadCursor(AfxGetInstanceHandle(), MAKEINTRESOURCE(CPexaView::kCursorResources[kind - 2]));
   else if (kind == 9) cursor = ::LoadCursor(nullptr, IDC_ARROW);
   if (cursor == nullptr) {
     // Kind 0 (and any other value): the window class's own cursor again.
-    ::SetCursor(m_classCursor != nullptr ? m_classCursor : ::LoadCursor(nullptr, IDC_ARROW));
+    ::SetCursor(classCursor != nullptr ? classCursor : ::LoadCursor(nullptr, IDC_ARROW));
     return;
   }
   if (::GetCursor() != cursor) ::SetCursor(cursor);
 }
+
+void CPexaView::SetViewCursor(int kind) { ShowMarkerCursor(kind, m_classCursor); }
 
 // ---- taking pieces
 
@@ -329,6 +339,83 @@ bool CPexaView::PrepareTaking() const {
 void CPexaView::PutOnBed(CMarkerLayer* layer, CPlacedPiece* piece) {
   const int bed = GetMarkerWorkspace()->GetPainterBed(&m_painter);
   layer->RecordPieceAction(piece, std::make_unique<CPieceBedAction>(bed));
+  // The style piece counts the copy as placed, in the same step.
+  CStylePiece* stylePiece = piece->GetStylePiece();
+  const CMarkerStyle* style = GetMarkerFile()->FindStyle(piece->GetStyleNumber());
+  if (stylePiece == nullptr || style == nullptr) return;
+  const int32_t layerNumber = GetMarkerFile()->GetCurrentLayerNumber();
+  auto count = std::make_unique<CMarkerAction83>();
+  count->SetFields(layerNumber, style->GetSetFlag(layerNumber, piece->GetSizeNumber(), piece->GetSetNumber()),
+                   piece->GetSide(), 1);
+  layer->RecordStylePieceAction(stylePiece, std::move(count));
+}
+
+PieceDrawParams CPexaView::TakingDrawParams(CDevicePainter* painter) const {
+  const CMarkerWorkspace* ws = GetMarkerWorkspace();
+  PieceDrawParams params;
+  params.painter = painter;
+  params.entityForm = ws->GetDisplayOption(CMarkerWorkspace::kSolidMarking);
+  params.colorBasis = ws->GetColourMode();
+  params.fillWithPieceColor = ws->GetDisplayOption(CMarkerWorkspace::kSolidFill);
+  params.scheme = static_cast<int16_t>(GetDrawMode());
+  return params;
+}
+
+bool CPexaView::PlaceTakenHalfAutomatic(CMarkerLayer* layer, CPlacedPiece* piece) {
+  CMarkerWorkspace* ws = GetMarkerWorkspace();
+  CMarkerFile* file = GetMarkerFile();
+  const int32_t layerNumber = file->GetCurrentLayerNumber();
+  const CMarkerStyle* style = file->FindStyle(piece->GetStyleNumber());
+  ws->RememberNextPiece(layerNumber, piece->GetStyleNumber(), piece->GetPieceNumber(), piece->GetSizeNumber(),
+                        piece->GetSide(),
+                        style != nullptr ? style->GetSetFlag(layerNumber, piece->GetSizeNumber(), piece->GetSetNumber()) : 0);
+  file->CancelPending();
+  PutOnBed(layer, piece);
+  CPlacedPieceList one;
+  one.Add(piece);
+  const PieceDrawParams draw = TakingDrawParams(&m_painter);
+  const std::string snapshot = std::string(g_folders.Path(CDataFolders::kPar)) + "/" + kHalfAutoSnapshot;
+  nesting::HalfAutoOptions options;
+  options.draw = m_holdsDC ? &draw : nullptr;
+  options.snapshotPath = snapshot.c_str();
+  options.workers = 0;
+  if (nesting::PlaceHalfAutomatic(*file, GetMarkerWorkspace()->GetPainterBed(&m_painter), one, options) != 0) {
+    // By hand instead: the placements are taken back and the piece starts again.
+    file->CancelPending();
+    return false;
+  }
+  ws->ReleasePainter(&m_painter);
+  ReleasePainterDC();
+  if (CDevicePainter* aux = ws->GetAuxPainter()) {
+    CPlacedPieceList placed;
+    placed.Add(piece);
+    DrawPlacedPieces(TakingDrawParams(aux), file, placed);
+    ws->ReleasePainter(aux);
+  }
+  file->CommitStep();
+  AfterTaking();
+  RefreshBedEndMarks();
+  return true;
+}
+
+void CPexaView::AfterTaking() {
+  CMarkerFramePort* frame = GetMarkerWorkspace()->GetFramePort();
+  if (frame == nullptr) return;
+  frame->RefreshPartTable();
+  if (CMarkerViewPort* waiting = frame->GetWaitingView()) waiting->RedrawPort();
+}
+
+void RefreshBedEndMarks() {
+  CMarkerLayer* layer = GetCurrentMarkerLayer();
+  if (layer == nullptr) return;
+  layer->Beds().RecalcStatistics();
+  CMarkerWorkspace* ws = GetMarkerWorkspace();
+  if (CMarkerViewPort* main = ws->GetMainView()) main->RedrawPort();
+  if (CMarkerFramePort* frame = ws->GetFramePort()) {
+    if (frame->AuxShowsMarker() && frame->IsAuxBarVisible()) {
+      if (CMarkerViewPort* aux = frame->GetAuxView()) aux->RedrawPort();
+    }
+  }
 }
 
 void CPexaView::MoveToCentre(CMarkerLayer* layer, CPlacedPiece* piece) {
@@ -355,33 +442,74 @@ void CPexaView::StartDrag() {
   }
 }
 
+bool CPexaView::HalfAutoTaking() const {
+  const CMarkerWorkspace* ws = GetMarkerWorkspace();
+  return ws->IsHalfAutoPlacement() && !ws->IsMatchToFabric();
+}
+
+bool CPexaView::PlaceHalfAutomatic(CPlacedPiece* piece) {
+  CMarkerLayer* layer = GetCurrentMarkerLayer();
+  if (piece == nullptr || layer == nullptr) return false;
+  GetPainter();
+  m_takingList.RemoveAll();
+  if (PlaceTakenHalfAutomatic(layer, piece)) return true;
+  ReleasePainterDC();
+  return false;
+}
+
 bool CPexaView::TakePiece(CPlacedPiece* piece) {
   if (piece == nullptr || !PrepareTaking()) return false;
-  // No tool can carry the piece until the tools come: nothing is recorded.
-  if (m_toolStack == nullptr) return false;
   CMarkerLayer* layer = GetCurrentMarkerLayer();
   m_takingQueue.RemoveAll();
-  m_takingList.RemoveAll();
   GetPainter();
+  m_takingList.RemoveAll();
+  if (HalfAutoTaking() && PlaceTakenHalfAutomatic(layer, piece)) return true;
+  // No tool can carry the piece until the tools come: nothing is recorded.
+  if (m_toolStack == nullptr) {
+    ReleasePainterDC();
+    return false;
+  }
   m_takingList.Add(piece);
   GetMarkerFile()->CancelPending();
   MoveToCentre(layer, piece);
   PutOnBed(layer, piece);
   StartDrag();
   ReleasePainterDC();
+  AfterTaking();
   return true;
 }
 
 bool CPexaView::TakePieces(CPlacedPieceList& pieces) {
   if (!PrepareTaking()) return false;
-  if (m_toolStack == nullptr) return false;
   CMarkerLayer* layer = GetCurrentMarkerLayer();
   GetPainter();
   m_takingList.RemoveAll();
+  if (HalfAutoTaking() && pieces.GetCount() == 1 && PlaceTakenHalfAutomatic(layer, pieces.GetAt(0))) {
+    pieces.RemoveAll();
+    return true;
+  }
+  if (m_toolStack == nullptr) {
+    ReleasePainterDC();
+    return false;
+  }
+  // A single piece that half-automatic placement could not place goes by hand alone.
+  const bool single = pieces.GetCount() == 1 && !GetMarkerWorkspace()->IsMatchToFabric();
+  const bool together = GetMarkerWorkspace()->IsHalfAutoPlacement() && !single;
   for (int i = 0; i < pieces.GetCount(); ++i) m_takingQueue.Add(pieces.GetAt(i));
   m_takingQueue.Sort(CPlacedPieceList::kSortArea, 1);
   pieces.RemoveAll();
-  if (m_takingQueue.GetCount() > 0) {
+  if (together) {
+    // Several pieces with half-automatic placement on come in together, all dragged.
+    GetMarkerFile()->CancelPending();
+    while (m_takingQueue.GetCount() > 0) {
+      CPlacedPiece* p = m_takingQueue.GetAt(m_takingQueue.GetCount() - 1);
+      m_takingQueue.RemoveAt(m_takingQueue.GetCount() - 1);
+      m_takingList.Add(p);
+      MoveToCentre(layer, p);
+      PutOnBed(layer, p);
+    }
+    if (m_takingList.GetCount() > 0) StartDrag();
+  } else if (m_takingQueue.GetCount() > 0) {
     CPlacedPiece* first = m_takingQueue.GetAt(0);
     m_takingQueue.RemoveAt(0);
     m_takingList.Add(first);
@@ -391,6 +519,7 @@ bool CPexaView::TakePieces(CPlacedPieceList& pieces) {
     StartDrag();
   }
   ReleasePainterDC();
+  AfterTaking();
   return true;
 }
 

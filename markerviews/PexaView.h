@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "base/BoundBox.h"
+#include "devices/PieceLabels.h"
 #include "marker/PlacedPieceList.h"
 #include "markerviews/MarkerPorts.h"
 #include "platform/gdi/GdiObject.h"
@@ -38,6 +39,26 @@ class CViewScrollPort {
   virtual CScrollBar* GetScrollBar(int direction) = 0;
 };
 
+// The marker views' background from Attribute.ini ([Line] BackColor): a nonzero
+// decimal value is black; missing, it reads as white's value, so black too; present
+// but empty or "0" is white.
+uint32_t ReadViewBackground();
+
+// A marker view's painter on a fresh DC of its window (one it still holds given back
+// first), clipping off; and giving that DC back (0 when none was held).
+CDevicePainter* AttachWindowPainter(CDevicePainter& painter, CWnd* window, bool& holds);
+int DetachWindowPainter(CDevicePainter& painter, CWnd* window, bool& holds);
+
+// Each of red, green and blue of a background taken from 255.
+uint32_t ContrastColour(uint32_t background);
+// The marker views' cursor kinds: 0 (and any other) the class cursor, 1 size-all, 2 to
+// 8 the program's cursors, 9 the arrow; 1 to 9 set only when the cursor differs.
+void ShowMarkerCursor(int kind, HCURSOR classCursor);
+
+// After pieces were placed or moved: the current layer's statistics again and its bed
+// ends redrawn in the main view and, when it shows the marker, the auxiliary view.
+void RefreshBedEndMarks();
+
 class CPexaView : public CShellView, public CMarkerViewPort {
   DECLARE_DYNCREATE(CPexaView)
 
@@ -59,6 +80,8 @@ class CPexaView : public CShellView, public CMarkerViewPort {
   static constexpr int kKeyDelete = 46;
   // Text numbers: the coordinate label of the status pane.
   static constexpr int kTextCoordinates = 14;
+  // The marker as half-automatic placement found it, in the Par folder.
+  static constexpr const char* kHalfAutoSnapshot = "HalfAuto.Pxm";
 
   CPexaView();
   ~CPexaView() override;
@@ -113,6 +136,10 @@ class CPexaView : public CShellView, public CMarkerViewPort {
   // ---- taking waiting pieces into the view
   bool TakePiece(CPlacedPiece* piece);
   bool TakePieces(CPlacedPieceList& pieces);
+  // The piece put on the view's bed and placed half-automatically at once, whatever
+  // the flags (the part table's double click); false, with nothing changed, when it
+  // found no position.
+  bool PlaceHalfAutomatic(CPlacedPiece* piece);
 
   // ---- the right-button menu
   // Fills `menu` from the menu file (or the default table when the file does not
@@ -165,6 +192,14 @@ class CPexaView : public CShellView, public CMarkerViewPort {
   void ReleaseDCs();
   void ShowContextMenu(CPoint point);
   bool PrepareTaking() const;
+  // Half-automatic placement on and plaid matching to the fabric off.
+  bool HalfAutoTaking() const;
+  // One piece put on the bed and placed at once; false (nothing left pending) when it
+  // found no position.
+  bool PlaceTakenHalfAutomatic(CMarkerLayer* layer, CPlacedPiece* piece);
+  PieceDrawParams TakingDrawParams(CDevicePainter* painter) const;
+  // The part table and the waiting view after pieces were taken.
+  void AfterTaking();
   void PutOnBed(CMarkerLayer* layer, CPlacedPiece* piece);
   void MoveToCentre(CMarkerLayer* layer, CPlacedPiece* piece);
   void StartDrag();

@@ -58,14 +58,27 @@ BOOL CRefreshViewTool::OnSetCursor(CWnd*, UINT, UINT) {
 
 // ---- zoom window
 
-void CZoomWindowTool::DrawRubber() const {
-  if (m_view->GetSafeHwnd() == nullptr) return;
-  CClientDC dc(m_view);
+void DrawRubberRectangle(CWnd* window, const int32_t rect[4]) {
+  if (window == nullptr || window->GetSafeHwnd() == nullptr) return;
+  CClientDC dc(window);
   const int old = dc.SetROP2(R2_NOT);
   CGdiObject* brush = dc.SelectStockObject(NULL_BRUSH);
-  dc.Rectangle(m_rect[0], m_rect[1], m_rect[2], m_rect[3]);
+  dc.Rectangle(rect[0], rect[1], rect[2], rect[3]);
   if (brush != nullptr) dc.SelectObject(brush);
   dc.SetROP2(old);
+}
+
+CWnd* CZoomWindowTool::RubberWindow() const { return m_view; }
+
+void CZoomWindowTool::DrawRubber() const { DrawRubberRectangle(RubberWindow(), m_rect); }
+
+void CZoomWindowTool::ZoomTo(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  int32_t client[4];
+  ClientRect(client);
+  CBoundBox window;
+  ToWorld(left, bottom, &window.xmin, &window.ymin);
+  ToWorld(right, top, &window.xmax, &window.ymax);
+  RunZoom(kViewCommandZoomIn, "Zoom In", client, window);
 }
 
 void CZoomWindowTool::OnLButtonDown(UINT, const int32_t* point) {
@@ -86,14 +99,11 @@ void CZoomWindowTool::OnLButtonDown(UINT, const int32_t* point) {
   m_rect[2] = right;
   m_rect[3] = bottom;
   m_state = 0;
-  int32_t client[4];
-  ClientRect(client);
+  CRect client(0, 0, 0, 0);
+  if (CWnd* w = RubberWindow(); w != nullptr && w->GetSafeHwnd() != nullptr) w->GetClientRect(&client);
   // A slip of the hand, small both ways, zooms nothing.
-  if (right - left < (client[2] - client[0]) / 50 && bottom - top < (client[3] - client[1]) / 50) return;
-  CBoundBox window;
-  ToWorld(left, bottom, &window.xmin, &window.ymin);
-  ToWorld(right, top, &window.xmax, &window.ymax);
-  RunZoom(kViewCommandZoomIn, "Zoom In", client, window);
+  if (right - left < client.Width() / 50 && bottom - top < client.Height() / 50) return;
+  ZoomTo(left, top, right, bottom);
 }
 
 void CZoomWindowTool::OnMouseMove(UINT, const int32_t* point) {

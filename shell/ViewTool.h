@@ -34,6 +34,10 @@ inline constexpr int kCursorPanDark = 1681;
 inline constexpr int kCursorArrowLight = 167;
 inline constexpr int kCursorArrowDark = 1102;
 
+// The rubber rectangle of a zoom window (corners x1, y1, x2, y2) drawn inverting on
+// the window: drawing it twice removes it.
+void DrawRubberRectangle(CWnd* window, const int32_t rect[4]);
+
 class CViewTool : public CObject {
   DECLARE_DYNAMIC(CViewTool)
 
@@ -90,6 +94,13 @@ class CZoomWindowTool : public CViewTool {
   void OnMouseMove(UINT flags, const int32_t* point) override;
   void OnRButtonDown(UINT flags, const int32_t* point) override;
   BOOL OnSetCursor(CWnd* window, UINT hitTest, UINT message) override;
+
+ protected:
+  // The window the rectangle is drawn on, in whose client it is given.
+  virtual CWnd* RubberWindow() const;
+  // The normalised rectangle (client pixels) comes to fill the window: the view's
+  // "Zoom In" command.
+  virtual void ZoomTo(int32_t left, int32_t top, int32_t right, int32_t bottom);
 
  private:
   // The rubber rectangle drawn inverting: drawing it twice removes it.

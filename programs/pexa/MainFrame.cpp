@@ -177,6 +177,9 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
   for (const Dock& d : docks) {
     if (!d.bar->Create(d.caption, this, CSize(kDockDefaultWidth, kDockDefaultHeight), TRUE, d.id, d.style)) return -1;
   }
+  m_partTableBar.OnCreateView();
+  m_auxBar.OnCreateView();
+  m_waitingBar.OnCreateView();
   ws->SetDockingBars(&m_partTableBar, &m_auxBar, &m_waitingBar);
   for (CControlBar* bar : {static_cast<CControlBar*>(&m_toolBar), static_cast<CControlBar*>(&m_partTableBar),
                            static_cast<CControlBar*>(&m_auxBar), static_cast<CControlBar*>(&m_waitingBar)})
@@ -275,6 +278,8 @@ void CMainFrame::OnDestroy() {
   // The marker is kept for the next start before anything lets it go.
   CMarkerWorkspace* ws = GetMarkerWorkspace();
   ws->SaveLastMarker();
+  // The part table keeps no pointers into the marker past the frame.
+  m_partTableBar.GetTable().Clear();
   // Nothing of the frame stays with the workspace.
   ws->SetFramePort(nullptr);
   ws->ClearPanels();
@@ -627,6 +632,37 @@ void CMainFrame::LoadBarLayout() {
     bars[i]->SetStateSizes(CSize(v[0], v[1]), CSize(v[2], v[3]), CSize(v[4], v[5]));
   }
   ApplyBarState(this, state);
+}
+
+// ---- the docking bars' views
+
+void CMainFrame::RefreshPartTable() { m_partTableBar.Refresh(); }
+
+void CMainFrame::ResetPartTable() {
+  m_partTableBar.Reset();
+  m_waitingBar.RebuildView();
+}
+
+void CMainFrame::GetPartTableColumns(CStylePieceList& out) {
+  out.RemoveAll();
+  const CStylePieceList& columns = m_partTableBar.GetTable().GetColumns();
+  for (int i = 0; i < columns.GetCount(); ++i) out.Add(columns.GetAt(i));
+}
+
+void CMainFrame::GetPartTableSizes(std::vector<int32_t>& out) {
+  out.clear();
+  const CSizeCountArray& rows = m_partTableBar.GetTable().GetRows();
+  for (INT_PTR i = 0; i < rows.GetSize(); ++i) out.push_back(rows.GetAt(i).sizeNumber);
+}
+
+CMarkerViewPort* CMainFrame::GetAuxView() {
+  return m_auxBar.GetView().GetSafeHwnd() != nullptr ? &m_auxBar.GetView() : nullptr;
+}
+
+bool CMainFrame::IsAuxBarVisible() { return m_auxBar.GetSafeHwnd() != nullptr && m_auxBar.IsWindowVisible(); }
+
+CMarkerViewPort* CMainFrame::GetWaitingView() {
+  return m_waitingBar.GetView().GetSafeHwnd() != nullptr ? &m_waitingBar.GetView() : nullptr;
 }
 
 }  // namespace pexa

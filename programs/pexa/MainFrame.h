@@ -16,6 +16,9 @@
 #include "markerviews/MarkerInfoPanel.h"
 #include "markerviews/MarkerPorts.h"
 #include "markerviews/PexaView.h"
+#include "markerviews/PexaAuxView.h"
+#include "markerviews/PexaPartTable.h"
+#include "markerviews/PexaWaitView.h"
 #include "platform/ui/BarState.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Frame.h"
@@ -81,6 +84,16 @@ class CMainFrame : public CFrameWnd, public CMarkerFramePort, public CViewScroll
 
   // ---- what the workspace asks of the frame
   void SetMainTitle(const char* title) override;
+  // A new marker, layer or style: the part table back to its start and the waiting
+  // view built again.
+  void RefreshPartTable() override;
+  void ResetPartTable() override;
+  void GetPartTableColumns(CStylePieceList& out) override;
+  void GetPartTableSizes(std::vector<int32_t>& out) override;
+  CMarkerViewPort* GetWaitingView() override;
+  CMarkerViewPort* GetAuxView() override;
+  bool IsAuxBarVisible() override;
+  bool AuxShowsMarker() override { return !m_auxBar.GetView().IsOwnFileMode(); }
 
   // ---- commands
   // The dispatcher (Dispatcher.cpp): what the command reached, for the tests.
@@ -116,9 +129,9 @@ class CMainFrame : public CFrameWnd, public CMarkerFramePort, public CViewScroll
   CStatusBar m_statusBar;
   CFrameToolBar m_toolBar;
   CCommandImages m_toolImages;
-  CSizingControlBar m_auxBar;
-  CSizingControlBar m_partTableBar;
-  CSizingControlBar m_waitingBar;
+  CPexaAuxBar m_auxBar;
+  CPexaPartTblBar m_partTableBar;
+  CPexaWaitBar m_waitingBar;
   CPieceInfoBar m_pieceInfoBar;
   CMarkerInfoPanel m_infoPanel;
   CFileQuickBar m_fileQuickBar;

@@ -26,6 +26,7 @@
 #include "platform/ui/Display.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/Message.h"
+#include "platform/ui/Picture.h"
 #include "platform/ui/tests/DialogKit.h"
 #include "nesting/NestRun.h"
 #include "programs/pexa/Dispatcher.h"
@@ -102,14 +103,10 @@ void PumpHeadless(CPexaApp& app) {
   }
 }
 
-// The program started headless on a folder of its own (its settings as the
-// environment meanwhile; `prepare` changes the folder before the start), `body` given
-// its frame once the start-up's work is done, then ended.
-void WithHeadlessPexa(const std::function<void(CPexaApp&, pexa::CMainFrame*)>& body,
-                      const std::function<void(PexaFolder&)>& prepare = nullptr) {
-  PexaFolder f;
-  if (!f.Ok()) return;
-  if (prepare) prepare(f);
+// The program started headless on the folder (its settings as the environment
+// meanwhile), `body` given its frame once the start-up's work is done, then ended and
+// the environment as it was.
+void RunHeadless(PexaFolder& f, const std::function<void(CPexaApp&, pexa::CMainFrame*)>& body) {
   const std::string savedConfig = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
   const std::string savedRuntime = std::getenv("XDG_RUNTIME_DIR") ? std::getenv("XDG_RUNTIME_DIR") : "";
   setenv("XDG_CONFIG_HOME", (f.settings / "config").c_str(), 1);
@@ -132,6 +129,15 @@ void WithHeadlessPexa(const std::function<void(CPexaApp&, pexa::CMainFrame*)>& b
   MessageBoxHook::SetEcho(true);
   setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
   setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
+}
+
+// The same on a folder of its own; `prepare` changes the folder before the start.
+void WithHeadlessPexa(const std::function<void(CPexaApp&, pexa::CMainFrame*)>& body,
+                      const std::function<void(PexaFolder&)>& prepare = nullptr) {
+  PexaFolder f;
+  if (!f.Ok()) return;
+  if (prepare) prepare(f);
+  RunHeadless(f, body);
 }
 
 // `prepare` changes the folder before the start, `act` the program before the picture.
@@ -506,6 +512,173 @@ TEST(PexaX11Test, AutomaticNestingFromTheMenuWithEitherEngine) {
     EXPECT_GT(SamePercent(ReadPng(result), ReadPng(headless), reference.view), 90)
         << "the view after the nesting differs from the headless picture of the same nesting";
   }
+}
+
+}  // namespace
+
+// ---- the part table and the waiting view in the running program
+
+namespace {
+
+// Where the headless program shows the part table and the waiting view (screen
+// coordinates), with their pictures written; the waiting bar is shown and the bar
+// layout kept in the folder, so that the running program starts with it shown too.
+struct HeadlessBars {
+  CRect table, waiting, aux;
+  CPoint firstCell;  // the left half of row 1, column 1 of the part table
+};
+
+HeadlessBars DrawHeadlessBars(PexaFolder& f, const std::string& tablePicture, const std::string& waitingPicture,
+                              const std::string& auxPicture) {
+  HeadlessBars out;
+  RunHeadless(f, [&](CPexaApp& app, pexa::CMainFrame* frame) {
+    const auto pump = [&] { PumpHeadless(app); };
+    if (frame == nullptr) return;
+    frame->ShowControlBar(&frame->m_waitingBar, TRUE, FALSE);
+    frame->RecalcLayout();
+    pump();
+    frame->m_waitingBar.GetView().FitItems();
+    CPexaPartTblWnd& table = frame->m_partTableBar.GetTable();
+    CPexaWaitView& waiting = frame->m_waitingBar.GetView();
+    table.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
+    waiting.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
+    if (WriteWindowPng(table.GetSafeHwnd(), tablePicture.c_str()) &&
+        WriteWindowPng(waiting.GetSafeHwnd(), waitingPicture.c_str())) {
+      table.GetClientRect(&out.table);
+      table.ClientToScreen(&out.table);
+      waiting.GetClientRect(&out.waiting);
+      waiting.ClientToScreen(&out.waiting);
+      out.firstCell = CPoint(out.table.left + table.ColumnX(1) + 4, out.table.top + CPexaPartTblWnd::kHeaderHeight + 8);
+    }
+    // The sample as a second file in the auxiliary view, its laid-out fabric.
+    CPexaAuxBar& auxBar = frame->m_auxBar;
+    if (auxBar.OpenOwnFile((f.data / kSample).c_str())) {
+      auxBar.GetView().SetOwnLayer(2);
+      auxBar.FitToFabric(1);
+      auxBar.GetView().RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
+      if (WriteWindowPng(auxBar.GetView().GetSafeHwnd(), auxPicture.c_str())) {
+        auxBar.GetView().GetClientRect(&out.aux);
+        auxBar.GetView().ClientToScreen(&out.aux);
+      }
+      auxBar.OnMenuCommand(CPexaAuxBar::kCommandClose);
+    }
+    // Closing keeps the bar layout with the waiting bar shown.
+  });
+  return out;
+}
+
+// The share of sampled pixels of a screen rectangle that a window picture has too.
+int SharePercent(const Picture& screen, const CRect& at, const Picture& window) {
+  int same = 0, total = 0;
+  for (int y = 0; y < window.height; y += 3) {
+    for (int x = 0; x < window.width; x += 3) {
+      ++total;
+      if (screen.At(at.left + x, at.top + y) == window.At(x, y)) ++same;
+    }
+  }
+  return total > 0 ? same * 100 / total : 0;
+}
+
+TEST(PexaX11Test, ThePartTableAndTheWaitingViewShowTheSampleAndTakePiecesInTheRunningProgram) {
+  VK_SKIP_WITHOUT_TOOL("Xvfb");
+  VK_SKIP_WITHOUT_TOOL("xdotool");
+  const std::string pictures = PictureFolder();
+  PexaFolder f;
+  ASSERT_TRUE(f.Ok());
+  // Half-automatic placement on, as the semi-automatic placement command keeps it, and
+  // the statistics panel hidden: it would float over the bars.
+  const int16_t on = 1;
+  ASSERT_TRUE(f.data.Write("Par/$$PexaAutoMark.par", std::string(reinterpret_cast<const char*>(&on), sizeof on)));
+  const int16_t hidden[6] = {0, 0, 0, 0, 0, 0};
+  ASSERT_TRUE(f.data.Write("Par/$$PexaAllInfo.par", std::string(reinterpret_cast<const char*>(hidden), sizeof hidden)));
+  const HeadlessBars reference = DrawHeadlessBars(f, pictures + "/pexa_headless_table.png",
+                                                 pictures + "/pexa_headless_waiting.png", pictures + "/pexa_headless_aux.png");
+  ASSERT_FALSE(reference.table.IsRectEmpty()) << "the headless program drew no part table";
+  ASSERT_FALSE(reference.waiting.IsRectEmpty()) << "the headless program drew no waiting view";
+  ASSERT_FALSE(reference.aux.IsRectEmpty()) << "the headless program drew no auxiliary view";
+
+  uitest::Xvfb server(kScreen);
+  ASSERT_TRUE(server.Ok());
+  const pid_t pexa = StartPexa(f, server.Name());
+  ASSERT_GT(pexa, 0);
+  Reaper reaper{pexa};
+  ASSERT_TRUE(WaitFor(60s, [&] { return CountWindows(server.Name(), f.Title()) > 0; }))
+      << "no window titled with the sample's path; the program said:\n" << ReadAll(f.settings / "pexa.log");
+  std::this_thread::sleep_for(1500ms);
+
+  // The part table's rows and pictures and the waiting view's rows, as headless.
+  const std::string start = pictures + "/pexa_bars_start.png";
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), start));
+  const Picture shot = ReadPng(start);
+  EXPECT_GT(SharePercent(shot, reference.table, ReadPng(pictures + "/pexa_headless_table.png")), 90)
+      << "the part table differs from the headless one";
+  EXPECT_GT(SharePercent(shot, reference.waiting, ReadPng(pictures + "/pexa_headless_waiting.png")), 90)
+      << "the waiting view differs from the headless one";
+  const auto waitingBefore = Region(shot, reference.waiting);
+
+  // A double click on the first cell places its copy at once: the cell turns yellow and
+  // the piece leaves the waiting view.
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(reference.firstCell)));
+  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "click --repeat 2 --delay 80 1"));
+  std::this_thread::sleep_for(1500ms);
+  const std::string placed = pictures + "/pexa_bars_placed.png";
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), placed));
+  const Picture after = ReadPng(placed);
+  EXPECT_EQ(0xFFFF00u, after.At(reference.firstCell.x, reference.firstCell.y - 4)) << "the first cell is not yellow";
+  EXPECT_NE(waitingBefore, Region(after, reference.waiting)) << "the waiting view still shows the placed copy";
+
+  // The cover ratio from the waiting view's menu lays the rows over each other.
+  const CPoint inWaiting(reference.waiting.CenterPoint());
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(inWaiting)));
+  std::this_thread::sleep_for(400ms);
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "click 3"));
+  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_waiting_menu.png"));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "key Down Return"));
+  std::this_thread::sleep_for(900ms);
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_cover_dialog.png"));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "key End BackSpace BackSpace BackSpace BackSpace"));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "type 0.8"));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "key Return"));
+  std::this_thread::sleep_for(1200ms);
+  const std::string covered = pictures + "/pexa_waiting_cover.png";
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), covered));
+  EXPECT_NE(Region(after, reference.waiting), Region(ReadPng(covered), reference.waiting))
+      << "the new cover ratio did not lay the rows out again";
+  float rate = 0;
+  const std::string stored = ReadAll(f.data / "Par/$$PexaPartCover.par");
+  ASSERT_EQ(4u, stored.size());
+  std::memcpy(&rate, stored.data(), sizeof rate);
+  EXPECT_FLOAT_EQ(0.8f, rate);
+
+  // The sample as a second file in the auxiliary view, through its menu: open it, then
+  // its second fabric (the pieces laid in rows on bed 1).
+  const CPoint inAux = reference.aux.CenterPoint();
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(inAux)));
+  std::this_thread::sleep_for(400ms);
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "click 3"));
+  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_aux_menu.png"));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "key Down Down Down Down Down Down Return"));
+  ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(server.Name(), "Open") > 0; })) << "no file dialog";
+  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "type --delay 20 '" + std::string(f.data / kSample) + "'"));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "key Return"));
+  std::this_thread::sleep_for(1500ms);
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(inAux)));
+  std::this_thread::sleep_for(400ms);
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "click 3"));
+  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "key Down Down Down Down Down Down Down Down Return"));
+  std::this_thread::sleep_for(1200ms);
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_aux_fabric_dialog.png"));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "key Down Return"));
+  std::this_thread::sleep_for(1500ms);
+  const std::string second = pictures + "/pexa_aux_second_file.png";
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), second));
+  EXPECT_GT(SharePercent(ReadPng(second), reference.aux, ReadPng(pictures + "/pexa_headless_aux.png")), 90)
+      << "the auxiliary view differs from the headless one";
 }
 
 }  // namespace
