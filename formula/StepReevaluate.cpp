@@ -90,6 +90,9 @@ int16_t CHistoryStep::ReevaluateOverSizes(CCommandContext* context, CGeoRef* arg
         case kRecordClick:
           if (CCommandScript* script = context->GetCurrentScript()) script->m_currentStep = a;
           if (auto* handler = dynamic_cast<CClickHandler*>(context)) handler->HandleClick(context, args, argCount);
+          // An execute step that does not run here (off the base size, or a step that
+          // works once) leaves its input as the live run gave it: the flags kept.
+          if (arg != nullptr && arg->IsEmpty() && arg->GetFlags() == 0) arg->SetFlags(r->GetResultFlags());
           break;
         case kRecordStepEnd: {
           if (k != 0) break;

@@ -51,8 +51,8 @@ class CRecordedRun : public CSizedCommandRun {
     driver.Controller().SetSizeList(sizes);
     driver.Controller().ReplaySteps(1, data.GetStepList().GetStepCount());
   }
-  // The first and last point of element `number` in a size.
-  std::vector<float> Ends(int32_t piece, int32_t number) {
+  // The points element `number` is stored by in a size.
+  std::vector<FPoint> Points(int32_t piece, int32_t number) {
     CShape shape;
     if (driver.Controller().GetElement(PackElementId(number, piece, 0), shape) == 0) return {};
     int16_t type = 0;
@@ -60,8 +60,15 @@ class CRecordedRun : public CSizedCommandRun {
     HeapBlock<void> second;
     if (shape.CopyPoints(&type, points.out(), second.out()) != 0 || !points) return {};
     const int count = type == kGeomLine ? 2 : second ? *static_cast<const int16_t*>(second.get()) : 1;
-    const float* p = points.get();
-    return {p[0], p[1], p[2 * (count - 1)], p[2 * (count - 1) + 1]};
+    std::vector<FPoint> all;
+    for (int k = 0; k < count; ++k) all.push_back({points.get()[2 * k], points.get()[2 * k + 1]});
+    return all;
+  }
+  // The first and last point of element `number` in a size.
+  std::vector<float> Ends(int32_t piece, int32_t number) {
+    const std::vector<FPoint> p = Points(piece, number);
+    if (p.empty()) return {};
+    return {p.front().x, p.front().y, p.back().x, p.back().y};
   }
   CRecordBranchSteps branches;
 };
@@ -433,6 +440,64 @@ TEST_F(RecordedDraftingTest, ATextPutAtAnEndFollowsTheChangedMeasure) {
     }
   };
   FollowsTheWiderWaist(m_data, run, expect);
+}
+
+// The smart lines with their second point or length typed as a formula over the
+// waist: a chain of segments and a smooth curve from a typed offset, a horizontal
+// and an upright of a typed length. Replayed with a wider waist, the typed point
+// moves with the measure in every size. A point clicked after it is a free point of
+// the chain: it keeps its offset from the typed point, as in every drafted chain.
+TEST_F(RecordedDraftingTest, ASmartLineTypedFromAMeasureFollowsItsChange) {
+  struct Row {
+    const char* name;
+    int32_t command;
+    const char* typed;
+    bool chain;  // a third point clicked at (30, 10), a right click ending the line
+    // The first element's first and last point in a size of this waist (the first
+    // segment of the chain of segments).
+    std::vector<float> (*ends)(float waist);
+  };
+  const Row rows[] = {
+      {"segments", 10230, "x[Waist]/4y3", true, [](float w) { return std::vector<float>{2, 2, 2 + w / 4, 5}; }},
+      {"curve", 10224, "x[Waist]/4y3", true, [](float w) { return std::vector<float>{2, 2, 15 + w / 4, 10}; }},
+      {"horizontal", 10231, "[Waist]/4", false, [](float w) { return std::vector<float>{2, 2, 2 + w / 4, 2}; }},
+      {"upright", 10232, "[Waist]/10", false, [](float w) { return std::vector<float>{2, 2, 2, 2 + w / 10}; }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    CParametricPattern data;
+    std::vector<int32_t> ids;
+    ThreeMeasuredSizes(data, ids, kWaist);
+    CRecordedRun run(data, table);
+    run.driver.Start(row.command);
+    run.driver.Click(2, 2);
+    run.driver.Type(row.typed);
+    if (row.chain) {
+      run.driver.Click(30, 10);
+      run.driver.RightClick(30, 10);
+    }
+    run.Finish();
+    ASSERT_EQ(data.GetStepList().GetStepCount(), 1);
+    // The curve's ends are the clicks; the typed point is one of the points it is
+    // drawn through.
+    const auto expect = [&](const float waist[3]) {
+      for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const int32_t piece = ids[static_cast<size_t>(i)];
+        const std::vector<float> got = run.Ends(piece, 1);
+        ASSERT_EQ(got.size(), 4u);
+        const std::vector<float> want = row.ends(waist[i]);
+        for (int k = 0; k < 4; ++k) EXPECT_NEAR(got[static_cast<size_t>(k)], want[static_cast<size_t>(k)], 1e-3f) << k;
+        if (row.command != 10224) continue;
+        const std::vector<FPoint> through = run.Points(piece, 1);
+        const bool passes = std::any_of(through.begin(), through.end(), [&](const FPoint& p) {
+          return std::hypot(p.x - (2 + waist[i] / 4), p.y - 5) < 1e-3f;
+        });
+        EXPECT_TRUE(passes) << "the curve runs through the typed point";
+      }
+    };
+    FollowsTheWiderWaist(data, run, expect);
+  }
 }
 
 }  // namespace
