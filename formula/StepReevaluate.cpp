@@ -113,6 +113,12 @@ int16_t CHistoryStep::ReevaluateOverSizes(CCommandContext* context, CGeoRef* arg
         }
       }
     }
+    // The sizes' results joined keep the flags the input was given (Ctrl or Shift at
+    // the pick), which the commands read on the input as a whole.
+    const int16_t type = r->GetTypeCode();
+    if (arg != nullptr && arg->kind == kRefJoined && arg->GetFlags() == 0 && type != kRecordToolParam &&
+        type != kRecordClick && type != kRecordStepEnd)
+      arg->SetFlags(r->GetResultFlags());
   }
   // A click's hand-over runs the controller, which may change the layer.
   MakeSizeCurrent(context, savedSize);

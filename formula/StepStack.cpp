@@ -209,6 +209,16 @@ CConstructionRecord* CStepStack::FindLastRecord(int16_t argIndex) const {
   return nullptr;
 }
 
+bool CStepStack::TakenSinceLastRecord(int16_t argIndex) const {
+  const CHistoryStep* step = GetCurrentStep();
+  for (int16_t i = static_cast<int16_t>(step->GetRecordCount() - 1); i >= 0; --i) {
+    const CConstructionRecord* r = step->GetRecord(i);
+    if (r->GetArgumentIndex() == argIndex) return false;
+    if (r->GetTypeCode() == kRecordClick) return true;
+  }
+  return false;
+}
+
 void CStepStack::RecordInput(CCommandContext* context) {
   CCommandScript* script = context != nullptr ? context->GetCurrentScript() : nullptr;
   if (script == nullptr) return;
@@ -227,8 +237,10 @@ void CStepStack::RecordInput(CCommandContext* context) {
     case kStepDistance:
     case kStepElement:
     case kStepOrdinate:
-      // A positive step value picks again into the step's existing pick record.
-      if (scriptStep.value > 0) {
+      // A positive step value picks again into the step's existing pick record;
+      // not once an execute step has taken those picks (a loop of batches, each
+      // taken in turn): the batch is a record of its own, replayed in its place.
+      if (scriptStep.value > 0 && !TakenSinceLastRecord(index)) {
         if (auto* pick = dynamic_cast<CElementPickRecord*>(FindLastRecord(index))) {
           if (!input.IsEmpty()) pick->Capture(context, input, index);
           return;

@@ -99,6 +99,8 @@ class CStepStack {
  private:
   void SetUpStep(CCommandContext* context, CHistoryStep* step) const;
   CConstructionRecord* FindLastRecord(int16_t argIndex) const;
+  // Whether an execute step ran after the last record of that argument.
+  bool TakenSinceLastRecord(int16_t argIndex) const;
 
   CHistoryStep* m_defaultStep;
   std::vector<std::unique_ptr<CHistoryStep>> m_pushed;

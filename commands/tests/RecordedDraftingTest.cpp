@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -498,6 +499,213 @@ TEST_F(RecordedDraftingTest, ASmartLineTypedFromAMeasureFollowsItsChange) {
     };
     FollowsTheWiderWaist(data, run, expect);
   }
+}
+
+// Every element of every size: its number and the points it is stored by.
+using Drawing = std::vector<std::pair<int32_t, std::vector<FPoint>>>;
+Drawing DrawingOf(CRecordedRun& run, const CPatternData& data, const std::vector<int32_t>& ids) {
+  Drawing all;
+  for (const int32_t piece : ids)
+    for (int32_t n = 1; n <= data.GetMaxElementNumber(); ++n) {
+      std::vector<FPoint> points = run.Points(piece, n);
+      if (!points.empty()) all.emplace_back(PackElementId(n, piece, 0), std::move(points));
+    }
+  return all;
+}
+
+bool SameDrawing(const Drawing& a, const Drawing& b, std::string* why) {
+  if (a.size() != b.size()) return *why = std::to_string(a.size()) + " elements and " + std::to_string(b.size()), false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    bool same = a[i].first == b[i].first && a[i].second.size() == b[i].second.size();
+    for (size_t k = 0; same && k < a[i].second.size(); ++k)
+      same = std::hypot(a[i].second[k].x - b[i].second[k].x, a[i].second[k].y - b[i].second[k].y) < 2e-3f;
+    if (!same) return *why = "element " + std::to_string(a[i].first & 0xFFFF) + " differs", false;
+  }
+  return true;
+}
+
+// The commands that take their picks in batches (the spreads, the dart moved by a
+// ratio, each batch with its amount typed, one over the waist) and in pairs (the
+// trim between boundaries, one boundary a parallel at a measured distance), each
+// drafted on a figure of recorded lines. Recorded, the steps replayed into an empty
+// pattern give the same bytes; with the waist widened, the replay draws what a live
+// run on the wider waist draws, which is not what was drafted.
+TEST_F(RecordedDraftingTest, BatchedAndPairedPicksReplayAsTheLiveRunDrawsThem) {
+  const auto panel = [](CRecordedRun& run) {
+    for (const auto& [a, b] : std::vector<std::pair<FPoint, FPoint>>{{{0, 0}, {20, 0}},
+                                                                     {{20, 0}, {20, 20}},
+                                                                     {{20, 20}, {0, 20}},
+                                                                     {{0, 20}, {0, 0}},
+                                                                     {{7, 0}, {7, 20}},
+                                                                     {{14, 0}, {14, 20}}})
+      run.Draw(10202, a, b);
+  };
+  // The panel's slash lines and outline picked, then the waist as the base line.
+  const auto spread = [panel](CRecordedRun& run, int32_t command, bool edge) {
+    panel(run);
+    run.driver.Start(command);
+    for (const FPoint& p : {FPoint{7, 5}, FPoint{14, 5}, FPoint{3, 0}, FPoint{20, 15}, FPoint{3, 20}, FPoint{0, 15}})
+      run.driver.Click(p.x, p.y);
+    run.driver.RightClick(30, 24);
+    run.driver.Click(1, 20);
+    if (edge) run.driver.Click(0, 15);
+    run.driver.Click(7, 10);
+    run.driver.RightClick(30, 24);
+    run.driver.Type("[Waist]/30");
+    run.driver.Click(14, 10);
+    run.driver.RightClick(30, 24);
+    run.driver.Type("1");
+    run.driver.RightClick(30, 24);
+    run.Finish();
+  };
+  struct Row {
+    const char* name;
+    std::function<void(CRecordedRun&)> draft;
+    int steps;
+  };
+  const Row rows[] = {
+      {"spread on both sides", [&](CRecordedRun& run) { spread(run, 11204, false); }, 7},
+      {"spread on one side", [&](CRecordedRun& run) { spread(run, 11205, true); }, 7},
+      {"dart moved by a ratio",
+       [](CRecordedRun& run) {
+         for (const auto& [a, b] : std::vector<std::pair<FPoint, FPoint>>{{{0, 0}, {20, 0}},
+                                                                          {{20, 0}, {20, 20}},
+                                                                          {{20, 20}, {11, 20}},
+                                                                          {{9, 20}, {0, 20}},
+                                                                          {{0, 20}, {0, 0}},
+                                                                          {{9, 20}, {10, 10}},
+                                                                          {{10, 10}, {11, 20}},
+                                                                          {{16, 20}, {16, 12}}})
+           run.Draw(10202, a, b);
+         run.driver.Start(11211);
+         for (const FPoint p : {FPoint{5, 0}, FPoint{20, 10}, FPoint{13, 20}, FPoint{5, 20}, FPoint{0, 10},
+                                FPoint{9.5f, 15}, FPoint{10.5f, 15}, FPoint{16, 16}})
+           run.driver.Click(p.x, p.y);
+         run.driver.RightClick(30, 30);
+         run.driver.Click(9.5f, 15);
+         run.driver.Click(10.5f, 15);
+         run.driver.RightClick(30, 30);
+         run.driver.Type("[Waist]/60");
+         run.driver.RightClick(30, 30);
+         run.driver.Click(16, 16);
+         run.driver.Type("1");
+         run.driver.RightClick(30, 30);
+         run.Finish();
+       },
+       9},
+      {"trim between boundaries",
+       [](CRecordedRun& run) {
+         run.Draw(10202, {2, 0}, {2, 10});
+         run.driver.Start(10210);
+         run.driver.Type("[Waist]/10");
+         run.driver.Click(2, 1);
+         run.driver.Click(9, 1);
+         run.Finish();
+         run.Draw(10202, {0, 5}, {20, 5});
+         run.driver.Start(10854);
+         run.driver.Click(2, 1);
+         run.driver.Click(2 + 6, 1);
+         run.driver.RightClick(30, 30);
+         run.driver.Click(5, 5);
+         run.driver.RightClick(30, 30);
+         run.Finish();
+       },
+       4},
+  };
+  const auto wire = [](CRecordedRun& run, CPatternPerSizeSteps& perSize) {
+    run.groups.Tools().modify = &g_modifyTool;
+    run.groups.Tools().pattern = &g_patternTool;
+    run.groups.Register(run.driver.Controller());
+    run.driver.Controller().SetStepFamily(ActionFamily::kPatternPerSize, &perSize);
+  };
+  CPatternPerSizeSteps perSize{&PatternStepsPort()};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    CParametricPattern recorded;
+    std::vector<int32_t> ids;
+    ThreeMeasuredSizes(recorded, ids, kWaist);
+    CRecordedRun run(recorded, table);
+    wire(run, perSize);
+    row.draft(run);
+    EXPECT_FALSE(run.driver.RanAway());
+    for (const std::string& note : run.driver.Controller().GetNotes()) ADD_FAILURE() << note;
+    ASSERT_EQ(recorded.GetStepList().GetStepCount(), row.steps);
+    const Drawing drafted = DrawingOf(run, recorded, ids);
+
+    // The steps replayed into an empty pattern of the same sizes.
+    {
+      CParametricPattern empty;
+      std::vector<int32_t> emptyIds;
+      ThreeMeasuredSizes(empty, emptyIds, kWaist);
+      const std::string steps = WrittenToMemory([&](CFileStream& out) { return recorded.GetStepList().Write(out); });
+      ASSERT_EQ(ReadFromMemory(steps, [&](CFileStream& in) { return empty.GetStepList().Read(in); }), 0);
+      CRecordedRun replay(empty, table);
+      wire(replay, perSize);
+      replay.ReplayAll(empty);
+      for (const std::string& note : replay.driver.Controller().GetNotes()) ADD_FAILURE() << note;
+      empty.GetChangeHistory().Clear();
+      CParametricPattern copy;
+      const std::string bytes = WrittenToMemory([&](CFileStream& out) { return recorded.Write(out); });
+      ASSERT_EQ(ReadFromMemory(bytes, [&](CFileStream& in) { return copy.Read(in); }), 0);
+      copy.GetChangeHistory().Clear();
+      EXPECT_TRUE(PatternBytes(empty) == PatternBytes(copy)) << "the replay draws what was drafted";
+    }
+
+    SetWaist(recorded, kWider);
+    run.ReplayAll(recorded);
+    for (const std::string& note : run.driver.Controller().GetNotes()) ADD_FAILURE() << note;
+    const Drawing replayed = DrawingOf(run, recorded, ids);
+
+    CParametricPattern wider;
+    std::vector<int32_t> widerIds;
+    ThreeMeasuredSizes(wider, widerIds, kWider);
+    CRecordedRun live(wider, table);
+    wire(live, perSize);
+    row.draft(live);
+    std::string why;
+    EXPECT_TRUE(SameDrawing(replayed, DrawingOf(live, wider, widerIds), &why)) << why;
+    EXPECT_FALSE(SameDrawing(replayed, drafted, &why)) << "the wider waist moved nothing";
+    run.driver.Controller().SetStepFamily(ActionFamily::kPatternPerSize, nullptr);
+    live.driver.Controller().SetStepFamily(ActionFamily::kPatternPerSize, nullptr);
+  }
+}
+
+// The trim between boundaries keeps the part of the line between them; one boundary
+// is a parallel a tenth of the waist from the other, so the kept part follows it.
+TEST_F(RecordedDraftingTest, ATrimBetweenAMeasuredBoundaryFollowsItsChange) {
+  CRecordedRun& run = Measured();
+  run.groups.Tools().modify = &g_modifyTool;
+  run.groups.Register(run.driver.Controller());
+  run.Draw(10202, {2, 0}, {2, 10});
+  run.driver.Start(10210);
+  run.driver.Type("[Waist]/10");
+  run.driver.Click(2, 1);
+  run.driver.Click(9, 1);
+  run.Finish();
+  run.Draw(10202, {0, 5}, {20, 5});
+  run.driver.Start(10854);
+  run.driver.Click(2, 1);
+  run.driver.Click(8, 1);
+  run.driver.RightClick(30, 30);
+  run.driver.Click(5, 5);
+  run.driver.RightClick(30, 30);
+  run.Finish();
+  ASSERT_EQ(m_data.GetStepList().GetStepCount(), 4);
+  const auto expect = [&](const float waist[3]) {
+    for (int i = 0; i < 3; ++i) {
+      SCOPED_TRACE(i);
+      const int32_t piece = m_ids[static_cast<size_t>(i)];
+      std::vector<std::vector<float>> level;
+      for (int32_t n = 1; n <= m_data.GetMaxElementNumber(); ++n) {
+        const std::vector<float> e = run.Ends(piece, n);
+        if (e.size() == 4 && std::fabs(e[1] - 5) < 1e-3f && std::fabs(e[3] - 5) < 1e-3f) level.push_back(e);
+      }
+      ASSERT_EQ(level.size(), 1u) << "one part of the line stays";
+      EXPECT_NEAR(std::min(level[0][0], level[0][2]), 2, 1e-3f);
+      EXPECT_NEAR(std::max(level[0][0], level[0][2]), 2 + waist[i] / 10, 1e-3f);
+    }
+  };
+  FollowsTheWiderWaist(m_data, run, expect);
 }
 
 }  // namespace

@@ -329,8 +329,10 @@ end
 
 # The region is outlined as for the area fill, then dragged from the centre of its box
 # to where it goes; Ctrl and the mouse wheel scale it meanwhile. One undo level, outside
-# the construction history: the copies are placed by its execute steps from the drag,
-# not from inputs a replayed step gives back.
+# the construction history: its execute steps put the region's elements, the point
+# inside it and the scale into inputs 9 to 12, steps that take no input and whose
+# records keep nothing, and the elements inside are found by the tool in each size;
+# run as a step, those inputs come back empty and nothing is copied.
 command 10221 RegionTransfer
   name 21752
   group 1 1 21
