@@ -708,4 +708,15 @@ TEST_F(RecordedDraftingTest, ATrimBetweenAMeasuredBoundaryFollowsItsChange) {
   FollowsTheWiderWaist(m_data, run, expect);
 }
 
+// The block's parallel and perpendicular are both drawn from the waist line: the
+// first step is used by the two after it, the parallel by none.
+TEST_F(RecordedDraftingTest, TheStepsThatUseADraftedLineAreFoundFromTheirPicks) {
+  CRecordedRun& run = Measured();
+  DraftBlock(run);
+  ASSERT_EQ(m_data.GetStepList().GetStepCount(), 3);
+  EXPECT_EQ(run.driver.Controller().StepsUsingHistoryStep(1), (std::vector<int>{2, 3}));
+  EXPECT_TRUE(run.driver.Controller().StepsUsingHistoryStep(2).empty());
+  EXPECT_TRUE(run.driver.Controller().StepsUsingHistoryStep(3).empty()) << "the last step";
+}
+
 }  // namespace
