@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
@@ -717,6 +719,55 @@ TEST_F(RecordedDraftingTest, TheStepsThatUseADraftedLineAreFoundFromTheirPicks) 
   EXPECT_EQ(run.driver.Controller().StepsUsingHistoryStep(1), (std::vector<int>{2, 3}));
   EXPECT_TRUE(run.driver.Controller().StepsUsingHistoryStep(2).empty());
   EXPECT_TRUE(run.driver.Controller().StepsUsingHistoryStep(3).empty()) << "the last step";
+}
+
+// The parametric sample laid into the program folder: its four steps keep their
+// formulas, it saves to the bytes it was read from, and a wider waist in its size
+// table moves the waist line's end and the side seam's top in every size.
+TEST_F(RecordedDraftingTest, TheSampleBlockFollowsAWaistChangedInItsSizeTable) {
+  const std::string path = std::string(VK_TEST_PROGRAM_DIR) + "/Data/Block.pac";
+  std::ifstream in(path, std::ios::binary);
+  const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(file.empty()) << path;
+  CParametricPattern sample;
+  ASSERT_EQ(ReadFromMemory(file, [&](CFileStream& stream) { return sample.Read(stream); }), 0);
+  EXPECT_TRUE(WrittenToMemory([&](CFileStream& out) { return sample.Write(out); }) == file);
+  ASSERT_EQ(sample.GetStepList().GetStepCount(), 4);
+  std::string texts;
+  for (int i = 0; i < 4; ++i) {
+    const CHistoryStep& step = *sample.GetStepList().GetStep(i);
+    for (int16_t k = 0; k < step.GetRecordCount(); ++k)
+      if (const auto* point = dynamic_cast<const CPointRecord*>(step.GetRecord(k)))
+        for (int t = 0; t < point->GetCount(); ++t) texts += point->GetText(t).value_or("") + ";";
+  }
+  EXPECT_NE(texts.find("[Waist]/4"), std::string::npos) << texts;
+  EXPECT_NE(texts.find("[Hip]/4"), std::string::npos) << texts;
+
+  std::vector<int32_t> ids;
+  for (int i = 1; i <= 3; ++i) ids.push_back(sample.GetPieceTable().GetPieceIdAt(i));
+  g_sysAttr.m_words[kWordApplyChecked] = 1;
+  CRecordedRun run(sample, table);
+  const float hip[3] = {90, 96, 102};
+  const auto expect = [&](const float waist[3]) {
+    for (int i = 0; i < 3; ++i) {
+      SCOPED_TRACE(i);
+      const int32_t piece = ids[static_cast<size_t>(i)];
+      const std::vector<float> waistLine = run.Ends(piece, 1), side = run.Ends(piece, 4);
+      ASSERT_EQ(waistLine.size(), 4u);
+      ASSERT_EQ(side.size(), 4u);
+      EXPECT_NEAR(waistLine[2], 2 + waist[i] / 4, 1e-3f);
+      EXPECT_NEAR(std::max(side[1], side[3]), 20, 1e-3f);
+      const bool upward = side[3] > side[1];
+      EXPECT_NEAR(upward ? side[2] : side[0], 2 + waist[i] / 4, 1e-3f) << "the seam's top";
+      EXPECT_NEAR(upward ? side[0] : side[2], 2 + hip[i] / 4, 1e-3f) << "the seam's foot";
+    }
+  };
+  const float waist[3] = {64, 70, 76}, wider[3] = {68, 74, 82};
+  expect(waist);
+  SetWaist(sample, wider);
+  run.ReplayAll(sample);
+  for (const std::string& note : run.driver.Controller().GetNotes()) ADD_FAILURE() << note;
+  expect(wider);
 }
 
 }  // namespace
