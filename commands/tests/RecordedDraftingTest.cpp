@@ -146,6 +146,24 @@ class RecordedDraftingTest : public SizedCommandsTest {
     run.driver.Click(17, 6);
     run.Finish();
   }
+  // A line across two uprights, the second a parallel a tenth of the waist from the
+  // first, trimmed between them: what stays runs from x 2 to 2 + waist / 10.
+  static void DraftTrim(CRecordedRun& run) {
+    run.Draw(10202, {2, 0}, {2, 10});
+    run.driver.Start(10210);
+    run.driver.Type("[Waist]/10");
+    run.driver.Click(2, 1);
+    run.driver.Click(9, 1);
+    run.Finish();
+    run.Draw(10202, {0, 5}, {20, 5});
+    run.driver.Start(10854);
+    run.driver.Click(2, 1);
+    run.driver.Click(8, 1);
+    run.driver.RightClick(30, 30);
+    run.driver.Click(5, 5);
+    run.driver.RightClick(30, 30);
+    run.Finish();
+  }
   // Where the block's elements lie in a size of this waist: the waist line, the
   // parallel, the perpendicular from the waist line's end.
   static std::vector<std::vector<float>> Expected(float waist) {
@@ -595,24 +613,7 @@ TEST_F(RecordedDraftingTest, BatchedAndPairedPicksReplayAsTheLiveRunDrawsThem) {
          run.Finish();
        },
        9},
-      {"trim between boundaries",
-       [](CRecordedRun& run) {
-         run.Draw(10202, {2, 0}, {2, 10});
-         run.driver.Start(10210);
-         run.driver.Type("[Waist]/10");
-         run.driver.Click(2, 1);
-         run.driver.Click(9, 1);
-         run.Finish();
-         run.Draw(10202, {0, 5}, {20, 5});
-         run.driver.Start(10854);
-         run.driver.Click(2, 1);
-         run.driver.Click(2 + 6, 1);
-         run.driver.RightClick(30, 30);
-         run.driver.Click(5, 5);
-         run.driver.RightClick(30, 30);
-         run.Finish();
-       },
-       4},
+      {"trim between boundaries", DraftTrim, 4},
   };
   const auto wire = [](CRecordedRun& run, CPatternPerSizeSteps& perSize) {
     run.groups.Tools().modify = &g_modifyTool;
@@ -678,20 +679,7 @@ TEST_F(RecordedDraftingTest, ATrimBetweenAMeasuredBoundaryFollowsItsChange) {
   CRecordedRun& run = Measured();
   run.groups.Tools().modify = &g_modifyTool;
   run.groups.Register(run.driver.Controller());
-  run.Draw(10202, {2, 0}, {2, 10});
-  run.driver.Start(10210);
-  run.driver.Type("[Waist]/10");
-  run.driver.Click(2, 1);
-  run.driver.Click(9, 1);
-  run.Finish();
-  run.Draw(10202, {0, 5}, {20, 5});
-  run.driver.Start(10854);
-  run.driver.Click(2, 1);
-  run.driver.Click(8, 1);
-  run.driver.RightClick(30, 30);
-  run.driver.Click(5, 5);
-  run.driver.RightClick(30, 30);
-  run.Finish();
+  DraftTrim(run);
   ASSERT_EQ(m_data.GetStepList().GetStepCount(), 4);
   const auto expect = [&](const float waist[3]) {
     for (int i = 0; i < 3; ++i) {

@@ -15,11 +15,11 @@
 #include "base/SysAttr.h"
 #include "commands/CommandGroups.h"
 #include "commands/ToolStepsAdapter.h"
+#include "data/samples/SampleFile.h"
 #include "control/ParamBranches.h"
 #include "formula/ParametricPattern.h"
 #include "pattern/LabeledTable.h"
 #include "pattern/PieceTable.h"
-#include "base/FileStream.h"
 #include "testkit/CommandDriver.h"
 #include "tools/draw/DrawTool.h"
 
@@ -120,12 +120,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "the block was not recorded as its four steps\n");
     return 1;
   }
-  const std::string path = argv[2];
-  CParametricPattern again;
-  CFileStream stream;
-  if (data.SaveFile(path.c_str()) != 0 || !stream.Open(path.c_str(), 0) || again.Read(stream) != 0 ||
-      !stream.Close() || again.SaveFile(path.c_str()) != 0) {
-    std::fprintf(stderr, "%s: not written\n", path.c_str());
+  if (!WriteSampleFile(data, argv[2])) {
+    std::fprintf(stderr, "%s: not written\n", argv[2]);
     return 1;
   }
   return 0;
