@@ -150,8 +150,9 @@ end
 # rebuilds seam lines and corners from them. Texts 21850 to 21899.
 
 # The corner and width-by-text changes stay one undo level outside the construction
-# history: run as a step they set the edges' widths and corners in every size, but
-# the seam lines are not built again after them (why is not yet found).
+# history: run as a step they set the edges' widths and corners in every size and the
+# seam lines are offset again, but their ends are not cut back at the corners and
+# the edges stay marked to be built (why is not yet found).
 command 11803 SeamCorner
   name 21850
   group 6 2 3
