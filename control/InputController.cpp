@@ -663,6 +663,10 @@ int CInputController::DeleteHistorySteps(int from, int count) {
   return g_recordManager.DeleteSteps(this, from, from + count - 1);
 }
 
+std::vector<int> CInputController::StepsUsingHistoryStep(int n) const {
+  return g_recordManager.GetStepsUsing(const_cast<CInputController*>(this), n);
+}
+
 bool CInputController::IsOtherCheckedSize(int32_t pieceId) const {
   const CPatternData* data = GetModel() != nullptr ? GetModel()->GetPatternData() : nullptr;
   if (data == nullptr) return false;

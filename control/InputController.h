@@ -123,6 +123,8 @@ class CInputController : public CCommandContext, public CCommandRunner, public C
   CHistoryStep* GetHistoryStep(int n) const;
   // Deletes `count` steps from `from`; the steps left.
   int DeleteHistorySteps(int from, int count);
+  // The later steps that use what step n made (1-based, in order).
+  std::vector<int> StepsUsingHistoryStep(int n) const;
   // Whether the record's history mode ends a running command (other than 0, 1, -1).
   static bool EndsRunningCommand(int16_t historyMode) {
     return historyMode != 0 && historyMode != 1 && historyMode != -1;

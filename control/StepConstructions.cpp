@@ -287,7 +287,8 @@ StepAnswer CProjectionTagSteps::RunStep(CDesignController& c, uint16_t action, i
 // ---- pattern-tool steps over the sizes
 
 int SizePosition(CDesignController& c) {
-  if (!c.IsWorkingOffBase()) return 0;
+  // A replay runs the step once for each size, the base size among them.
+  if (!c.IsWorkingOffBase() && !g_recordManager.IsReplaying()) return 0;
   CIntArray sizes;
   c.GetApplySizes(sizes);
   const int32_t current = g_drawState.GetCurrentSize();
@@ -328,7 +329,7 @@ StepAnswer CPatternPerSizeSteps::RunStep(CDesignController& c, uint16_t action, 
       }
       return sub == 3 ? Next() : Unchanged();
     case 11211:
-      return m_tool->Step11211(c, 2, sub, ForSize(k, refs, {1, 2, 3, 7}, narrowed)) != 0 ? Alt() : Next();
+      return m_tool->Step11211(c, 2, sub, ForSize(k, refs, {1, 2, 3, 5, 6, 7}, narrowed)) != 0 ? Alt() : Next();
     case 11214:
       if (sub <= 2) {
         m_tool->Step11214(c, sub, ForSize(k, refs, {1, 2}, narrowed));

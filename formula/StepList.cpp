@@ -167,8 +167,13 @@ void TakeSnapshot(DrawingSnapshot* s) {
 void ApplySnapshot(const DrawingSnapshot& s) {
   g_drawState.SetLineStyle(s.lineStyle);
   g_drawState.SetPenWidth(s.penWidth);
-  g_unitSetting.SetUnit(s.unit);
-  g_unitSetting.SetResolution(s.resolution);
+  // A snapshot that never took the unit (no setting has resolution 0: a new pattern's
+  // steps before the first capture) leaves the unit the steps were drafted in, so
+  // that a typed length is not read again in another unit.
+  if (s.resolution > 0) {
+    g_unitSetting.SetUnit(s.unit);
+    g_unitSetting.SetResolution(s.resolution);
+  }
   g_drawState.SetPointMark(s.pointMark);
   g_drawState.SetShapeFlags(s.shapeFlags);
   g_drawState.SetDashPattern(s.dash);

@@ -90,6 +90,9 @@ int16_t CHistoryStep::ReevaluateOverSizes(CCommandContext* context, CGeoRef* arg
         case kRecordClick:
           if (CCommandScript* script = context->GetCurrentScript()) script->m_currentStep = a;
           if (auto* handler = dynamic_cast<CClickHandler*>(context)) handler->HandleClick(context, args, argCount);
+          // An execute step that does not run here (off the base size, or a step that
+          // works once) leaves its input as the live run gave it: the flags kept.
+          if (arg != nullptr && arg->IsEmpty() && arg->GetFlags() == 0) arg->SetFlags(r->GetResultFlags());
           break;
         case kRecordStepEnd: {
           if (k != 0) break;
@@ -110,6 +113,12 @@ int16_t CHistoryStep::ReevaluateOverSizes(CCommandContext* context, CGeoRef* arg
         }
       }
     }
+    // The sizes' results joined keep the flags the input was given (Ctrl or Shift at
+    // the pick), which the commands read on the input as a whole.
+    const int16_t type = r->GetTypeCode();
+    if (arg != nullptr && arg->kind == kRefJoined && arg->GetFlags() == 0 && type != kRecordToolParam &&
+        type != kRecordClick && type != kRecordStepEnd)
+      arg->SetFlags(r->GetResultFlags());
   }
   // A click's hand-over runs the controller, which may change the layer.
   MakeSizeCurrent(context, savedSize);

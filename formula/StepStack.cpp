@@ -2,6 +2,7 @@
 #include "formula/StepStack.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -209,6 +210,16 @@ CConstructionRecord* CStepStack::FindLastRecord(int16_t argIndex) const {
   return nullptr;
 }
 
+bool CStepStack::TakenSinceLastRecord(int16_t argIndex) const {
+  const CHistoryStep* step = GetCurrentStep();
+  for (int16_t i = static_cast<int16_t>(step->GetRecordCount() - 1); i >= 0; --i) {
+    const CConstructionRecord* r = step->GetRecord(i);
+    if (r->GetArgumentIndex() == argIndex) return false;
+    if (r->GetTypeCode() == kRecordClick) return true;
+  }
+  return false;
+}
+
 void CStepStack::RecordInput(CCommandContext* context) {
   CCommandScript* script = context != nullptr ? context->GetCurrentScript() : nullptr;
   if (script == nullptr) return;
@@ -227,8 +238,10 @@ void CStepStack::RecordInput(CCommandContext* context) {
     case kStepDistance:
     case kStepElement:
     case kStepOrdinate:
-      // A positive step value picks again into the step's existing pick record.
-      if (scriptStep.value > 0) {
+      // A positive step value picks again into the step's existing pick record;
+      // not once an execute step has taken those picks (a loop of batches, each
+      // taken in turn): the batch is a record of its own, replayed in its place.
+      if (scriptStep.value > 0 && !TakenSinceLastRecord(index)) {
         if (auto* pick = dynamic_cast<CElementPickRecord*>(FindLastRecord(index))) {
           if (!input.IsEmpty()) pick->Capture(context, input, index);
           return;
@@ -594,6 +607,62 @@ int CRecordManager::DeleteSteps(CCommandContext* context, int first, int last) {
   CStepList& list = pattern->GetStepList();
   for (int k = first; k <= last; ++k) list.DeleteStep(first - 1);
   return list.GetTotalCount();
+}
+
+namespace {
+
+// The element numbers "E<n>" in a point tag ("PRJ(E5,0.25)", "INT(E3,E4,0.5)").
+void TagElements(const std::string& tag, std::vector<int32_t>& out) {
+  for (size_t i = 0; i + 1 < tag.size(); ++i)
+    if (tag[i] == 'E' && (i == 0 || tag[i - 1] == '(' || tag[i - 1] == ',') && std::isdigit(static_cast<unsigned char>(tag[i + 1])))
+      out.push_back(std::atoi(tag.c_str() + i + 1));
+}
+
+// The element numbers the inputs of a step name: its picks, its points on elements
+// and its element lists.
+std::vector<int32_t> NamedElements(const CHistoryStep& step) {
+  std::vector<int32_t> out;
+  for (int16_t k = 0; k < step.GetRecordCount(); ++k) {
+    const CConstructionRecord* r = step.GetRecord(k);
+    if (const auto* pick = dynamic_cast<const CElementPickRecord*>(r)) {
+      for (int i = 0; i < pick->GetTextCount(); ++i) {
+        const std::string text = pick->GetText(i).value_or("");
+        const size_t comma = text.find(',');
+        // "n,0" is a numbered point, no element.
+        if (comma != std::string::npos && text.compare(comma + 1, std::string::npos, "0") == 0) continue;
+        out.push_back(std::atoi(text.c_str()));
+      }
+    } else if (const auto* points = dynamic_cast<const CPointRecord*>(r)) {
+      for (int i = 0; i < points->GetCount(); ++i) TagElements(points->GetText(i).value_or(""), out);
+    } else if (const auto* two = dynamic_cast<const CTwoPointRecord*>(r)) {
+      out.insert(out.end(), two->GetElements().begin(), two->GetElements().end());
+      for (int i = 0; i < 2; ++i) TagElements(two->GetText(i).value_or(""), out);
+    } else if (const auto* list = dynamic_cast<const CElementListRecord*>(r)) {
+      for (int i = 0; i < list->GetElements().GetSize(); ++i) out.push_back(list->GetElements().GetAt(i));
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::vector<int> CRecordManager::GetStepsUsing(CCommandContext* context, int n) const {
+  std::vector<int> users;
+  CParametricPattern* pattern = ParametricOf(context);
+  if (pattern == nullptr) return users;
+  const CStepList& list = pattern->GetStepList();
+  const int total = list.GetTotalCount();
+  const CHistoryStep* step = list.GetStep(n - 1);
+  if (step == nullptr || n >= total) return users;
+  // Step n made the numbers past the counter it began with, up to the one the next
+  // step began with.
+  const int32_t from = step->m_elementCounter, to = list.GetStep(n)->m_elementCounter;
+  if (to <= from) return users;
+  for (int k = n; k < total; ++k) {
+    const std::vector<int32_t> named = NamedElements(*list.GetStep(k));
+    if (std::any_of(named.begin(), named.end(), [&](int32_t e) { return e > from && e <= to; })) users.push_back(k + 1);
+  }
+  return users;
 }
 
 void CRecordManager::AddPbuName(CCommandContext* context, const char* name) {

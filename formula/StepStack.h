@@ -99,6 +99,8 @@ class CStepStack {
  private:
   void SetUpStep(CCommandContext* context, CHistoryStep* step) const;
   CConstructionRecord* FindLastRecord(int16_t argIndex) const;
+  // Whether an execute step ran after the last record of that argument.
+  bool TakenSinceLastRecord(int16_t argIndex) const;
 
   CHistoryStep* m_defaultStep;
   std::vector<std::unique_ptr<CHistoryStep>> m_pushed;
@@ -127,6 +129,9 @@ class CRecordManager {
   const std::vector<int>& GetStepsWithLostReferences() const { return m_lostSteps; }
   // Deletes steps first to last (1-based); the number of committed steps left.
   int DeleteSteps(CCommandContext* context, int first, int last);
+  // The later steps (1-based, in order) whose inputs name an element step n made:
+  // they would lose it if step n went.
+  std::vector<int> GetStepsUsing(CCommandContext* context, int n) const;
   void AddPbuName(CCommandContext* context, const char* name);
 
  private:

@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
@@ -51,8 +54,8 @@ class CRecordedRun : public CSizedCommandRun {
     driver.Controller().SetSizeList(sizes);
     driver.Controller().ReplaySteps(1, data.GetStepList().GetStepCount());
   }
-  // The first and last point of element `number` in a size.
-  std::vector<float> Ends(int32_t piece, int32_t number) {
+  // The points element `number` is stored by in a size.
+  std::vector<FPoint> Points(int32_t piece, int32_t number) {
     CShape shape;
     if (driver.Controller().GetElement(PackElementId(number, piece, 0), shape) == 0) return {};
     int16_t type = 0;
@@ -60,8 +63,15 @@ class CRecordedRun : public CSizedCommandRun {
     HeapBlock<void> second;
     if (shape.CopyPoints(&type, points.out(), second.out()) != 0 || !points) return {};
     const int count = type == kGeomLine ? 2 : second ? *static_cast<const int16_t*>(second.get()) : 1;
-    const float* p = points.get();
-    return {p[0], p[1], p[2 * (count - 1)], p[2 * (count - 1) + 1]};
+    std::vector<FPoint> all;
+    for (int k = 0; k < count; ++k) all.push_back({points.get()[2 * k], points.get()[2 * k + 1]});
+    return all;
+  }
+  // The first and last point of element `number` in a size.
+  std::vector<float> Ends(int32_t piece, int32_t number) {
+    const std::vector<FPoint> p = Points(piece, number);
+    if (p.empty()) return {};
+    return {p.front().x, p.front().y, p.back().x, p.back().y};
   }
   CRecordBranchSteps branches;
 };
@@ -134,6 +144,24 @@ class RecordedDraftingTest : public SizedCommandsTest {
     run.driver.Click(17, 2);
     run.driver.Start(13111);  // the side: a free point again
     run.driver.Click(17, 6);
+    run.Finish();
+  }
+  // A line across two uprights, the second a parallel a tenth of the waist from the
+  // first, trimmed between them: what stays runs from x 2 to 2 + waist / 10.
+  static void DraftTrim(CRecordedRun& run) {
+    run.Draw(10202, {2, 0}, {2, 10});
+    run.driver.Start(10210);
+    run.driver.Type("[Waist]/10");
+    run.driver.Click(2, 1);
+    run.driver.Click(9, 1);
+    run.Finish();
+    run.Draw(10202, {0, 5}, {20, 5});
+    run.driver.Start(10854);
+    run.driver.Click(2, 1);
+    run.driver.Click(8, 1);
+    run.driver.RightClick(30, 30);
+    run.driver.Click(5, 5);
+    run.driver.RightClick(30, 30);
     run.Finish();
   }
   // Where the block's elements lie in a size of this waist: the waist line, the
@@ -433,6 +461,301 @@ TEST_F(RecordedDraftingTest, ATextPutAtAnEndFollowsTheChangedMeasure) {
     }
   };
   FollowsTheWiderWaist(m_data, run, expect);
+}
+
+// The smart lines with their second point or length typed as a formula over the
+// waist: a chain of segments and a smooth curve from a typed offset, a horizontal
+// and an upright of a typed length. Replayed with a wider waist, the typed point
+// moves with the measure in every size. A point clicked after it is a free point of
+// the chain: it keeps its offset from the typed point, as in every drafted chain.
+TEST_F(RecordedDraftingTest, ASmartLineTypedFromAMeasureFollowsItsChange) {
+  struct Row {
+    const char* name;
+    int32_t command;
+    const char* typed;
+    bool chain;  // a third point clicked at (30, 10), a right click ending the line
+    // The first element's first and last point in a size of this waist (the first
+    // segment of the chain of segments).
+    std::vector<float> (*ends)(float waist);
+  };
+  const Row rows[] = {
+      {"segments", 10230, "x[Waist]/4y3", true, [](float w) { return std::vector<float>{2, 2, 2 + w / 4, 5}; }},
+      {"curve", 10224, "x[Waist]/4y3", true, [](float w) { return std::vector<float>{2, 2, 15 + w / 4, 10}; }},
+      {"horizontal", 10231, "[Waist]/4", false, [](float w) { return std::vector<float>{2, 2, 2 + w / 4, 2}; }},
+      {"upright", 10232, "[Waist]/10", false, [](float w) { return std::vector<float>{2, 2, 2, 2 + w / 10}; }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    CParametricPattern data;
+    std::vector<int32_t> ids;
+    ThreeMeasuredSizes(data, ids, kWaist);
+    CRecordedRun run(data, table);
+    run.driver.Start(row.command);
+    run.driver.Click(2, 2);
+    run.driver.Type(row.typed);
+    if (row.chain) {
+      run.driver.Click(30, 10);
+      run.driver.RightClick(30, 10);
+    }
+    run.Finish();
+    ASSERT_EQ(data.GetStepList().GetStepCount(), 1);
+    // The curve's ends are the clicks; the typed point is one of the points it is
+    // drawn through.
+    const auto expect = [&](const float waist[3]) {
+      for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const int32_t piece = ids[static_cast<size_t>(i)];
+        const std::vector<float> got = run.Ends(piece, 1);
+        ASSERT_EQ(got.size(), 4u);
+        const std::vector<float> want = row.ends(waist[i]);
+        for (int k = 0; k < 4; ++k) EXPECT_NEAR(got[static_cast<size_t>(k)], want[static_cast<size_t>(k)], 1e-3f) << k;
+        if (row.command != 10224) continue;
+        const std::vector<FPoint> through = run.Points(piece, 1);
+        const bool passes = std::any_of(through.begin(), through.end(), [&](const FPoint& p) {
+          return std::hypot(p.x - (2 + waist[i] / 4), p.y - 5) < 1e-3f;
+        });
+        EXPECT_TRUE(passes) << "the curve runs through the typed point";
+      }
+    };
+    FollowsTheWiderWaist(data, run, expect);
+  }
+}
+
+// Every element of every size: its number and the points it is stored by.
+using Drawing = std::vector<std::pair<int32_t, std::vector<FPoint>>>;
+Drawing DrawingOf(CRecordedRun& run, const CPatternData& data, const std::vector<int32_t>& ids) {
+  Drawing all;
+  for (const int32_t piece : ids)
+    for (int32_t n = 1; n <= data.GetMaxElementNumber(); ++n) {
+      std::vector<FPoint> points = run.Points(piece, n);
+      if (!points.empty()) all.emplace_back(PackElementId(n, piece, 0), std::move(points));
+    }
+  return all;
+}
+
+bool SameDrawing(const Drawing& a, const Drawing& b, std::string* why) {
+  if (a.size() != b.size()) return *why = std::to_string(a.size()) + " elements and " + std::to_string(b.size()), false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    bool same = a[i].first == b[i].first && a[i].second.size() == b[i].second.size();
+    for (size_t k = 0; same && k < a[i].second.size(); ++k)
+      same = std::hypot(a[i].second[k].x - b[i].second[k].x, a[i].second[k].y - b[i].second[k].y) < 2e-3f;
+    if (!same) return *why = "element " + std::to_string(a[i].first & 0xFFFF) + " differs", false;
+  }
+  return true;
+}
+
+// The commands that take their picks in batches (the spreads, the dart moved by a
+// ratio, each batch with its amount typed, one over the waist) and in pairs (the
+// trim between boundaries, one boundary a parallel at a measured distance), each
+// drafted on a figure of recorded lines. Recorded, the steps replayed into an empty
+// pattern give the same bytes; with the waist widened, the replay draws what a live
+// run on the wider waist draws, which is not what was drafted.
+TEST_F(RecordedDraftingTest, BatchedAndPairedPicksReplayAsTheLiveRunDrawsThem) {
+  const auto panel = [](CRecordedRun& run) {
+    for (const auto& [a, b] : std::vector<std::pair<FPoint, FPoint>>{{{0, 0}, {20, 0}},
+                                                                     {{20, 0}, {20, 20}},
+                                                                     {{20, 20}, {0, 20}},
+                                                                     {{0, 20}, {0, 0}},
+                                                                     {{7, 0}, {7, 20}},
+                                                                     {{14, 0}, {14, 20}}})
+      run.Draw(10202, a, b);
+  };
+  // The panel's slash lines and outline picked, then the waist as the base line.
+  const auto spread = [panel](CRecordedRun& run, int32_t command, bool edge) {
+    panel(run);
+    run.driver.Start(command);
+    for (const FPoint& p : {FPoint{7, 5}, FPoint{14, 5}, FPoint{3, 0}, FPoint{20, 15}, FPoint{3, 20}, FPoint{0, 15}})
+      run.driver.Click(p.x, p.y);
+    run.driver.RightClick(30, 24);
+    run.driver.Click(1, 20);
+    if (edge) run.driver.Click(0, 15);
+    run.driver.Click(7, 10);
+    run.driver.RightClick(30, 24);
+    run.driver.Type("[Waist]/30");
+    run.driver.Click(14, 10);
+    run.driver.RightClick(30, 24);
+    run.driver.Type("1");
+    run.driver.RightClick(30, 24);
+    run.Finish();
+  };
+  struct Row {
+    const char* name;
+    std::function<void(CRecordedRun&)> draft;
+    int steps;
+  };
+  const Row rows[] = {
+      {"spread on both sides", [&](CRecordedRun& run) { spread(run, 11204, false); }, 7},
+      {"spread on one side", [&](CRecordedRun& run) { spread(run, 11205, true); }, 7},
+      {"dart moved by a ratio",
+       [](CRecordedRun& run) {
+         for (const auto& [a, b] : std::vector<std::pair<FPoint, FPoint>>{{{0, 0}, {20, 0}},
+                                                                          {{20, 0}, {20, 20}},
+                                                                          {{20, 20}, {11, 20}},
+                                                                          {{9, 20}, {0, 20}},
+                                                                          {{0, 20}, {0, 0}},
+                                                                          {{9, 20}, {10, 10}},
+                                                                          {{10, 10}, {11, 20}},
+                                                                          {{16, 20}, {16, 12}}})
+           run.Draw(10202, a, b);
+         run.driver.Start(11211);
+         for (const FPoint p : {FPoint{5, 0}, FPoint{20, 10}, FPoint{13, 20}, FPoint{5, 20}, FPoint{0, 10},
+                                FPoint{9.5f, 15}, FPoint{10.5f, 15}, FPoint{16, 16}})
+           run.driver.Click(p.x, p.y);
+         run.driver.RightClick(30, 30);
+         run.driver.Click(9.5f, 15);
+         run.driver.Click(10.5f, 15);
+         run.driver.RightClick(30, 30);
+         run.driver.Type("[Waist]/60");
+         run.driver.RightClick(30, 30);
+         run.driver.Click(16, 16);
+         run.driver.Type("1");
+         run.driver.RightClick(30, 30);
+         run.Finish();
+       },
+       9},
+      {"trim between boundaries", DraftTrim, 4},
+  };
+  const auto wire = [](CRecordedRun& run, CPatternPerSizeSteps& perSize) {
+    run.groups.Tools().modify = &g_modifyTool;
+    run.groups.Tools().pattern = &g_patternTool;
+    run.groups.Register(run.driver.Controller());
+    run.driver.Controller().SetStepFamily(ActionFamily::kPatternPerSize, &perSize);
+  };
+  CPatternPerSizeSteps perSize{&PatternStepsPort()};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    CParametricPattern recorded;
+    std::vector<int32_t> ids;
+    ThreeMeasuredSizes(recorded, ids, kWaist);
+    CRecordedRun run(recorded, table);
+    wire(run, perSize);
+    row.draft(run);
+    EXPECT_FALSE(run.driver.RanAway());
+    for (const std::string& note : run.driver.Controller().GetNotes()) ADD_FAILURE() << note;
+    ASSERT_EQ(recorded.GetStepList().GetStepCount(), row.steps);
+    const Drawing drafted = DrawingOf(run, recorded, ids);
+
+    // The steps replayed into an empty pattern of the same sizes.
+    {
+      CParametricPattern empty;
+      std::vector<int32_t> emptyIds;
+      ThreeMeasuredSizes(empty, emptyIds, kWaist);
+      const std::string steps = WrittenToMemory([&](CFileStream& out) { return recorded.GetStepList().Write(out); });
+      ASSERT_EQ(ReadFromMemory(steps, [&](CFileStream& in) { return empty.GetStepList().Read(in); }), 0);
+      CRecordedRun replay(empty, table);
+      wire(replay, perSize);
+      replay.ReplayAll(empty);
+      for (const std::string& note : replay.driver.Controller().GetNotes()) ADD_FAILURE() << note;
+      empty.GetChangeHistory().Clear();
+      CParametricPattern copy;
+      const std::string bytes = WrittenToMemory([&](CFileStream& out) { return recorded.Write(out); });
+      ASSERT_EQ(ReadFromMemory(bytes, [&](CFileStream& in) { return copy.Read(in); }), 0);
+      copy.GetChangeHistory().Clear();
+      EXPECT_TRUE(PatternBytes(empty) == PatternBytes(copy)) << "the replay draws what was drafted";
+    }
+
+    SetWaist(recorded, kWider);
+    run.ReplayAll(recorded);
+    for (const std::string& note : run.driver.Controller().GetNotes()) ADD_FAILURE() << note;
+    const Drawing replayed = DrawingOf(run, recorded, ids);
+
+    CParametricPattern wider;
+    std::vector<int32_t> widerIds;
+    ThreeMeasuredSizes(wider, widerIds, kWider);
+    CRecordedRun live(wider, table);
+    wire(live, perSize);
+    row.draft(live);
+    std::string why;
+    EXPECT_TRUE(SameDrawing(replayed, DrawingOf(live, wider, widerIds), &why)) << why;
+    EXPECT_FALSE(SameDrawing(replayed, drafted, &why)) << "the wider waist moved nothing";
+    run.driver.Controller().SetStepFamily(ActionFamily::kPatternPerSize, nullptr);
+    live.driver.Controller().SetStepFamily(ActionFamily::kPatternPerSize, nullptr);
+  }
+}
+
+// The trim between boundaries keeps the part of the line between them; one boundary
+// is a parallel a tenth of the waist from the other, so the kept part follows it.
+TEST_F(RecordedDraftingTest, ATrimBetweenAMeasuredBoundaryFollowsItsChange) {
+  CRecordedRun& run = Measured();
+  run.groups.Tools().modify = &g_modifyTool;
+  run.groups.Register(run.driver.Controller());
+  DraftTrim(run);
+  ASSERT_EQ(m_data.GetStepList().GetStepCount(), 4);
+  const auto expect = [&](const float waist[3]) {
+    for (int i = 0; i < 3; ++i) {
+      SCOPED_TRACE(i);
+      const int32_t piece = m_ids[static_cast<size_t>(i)];
+      std::vector<std::vector<float>> level;
+      for (int32_t n = 1; n <= m_data.GetMaxElementNumber(); ++n) {
+        const std::vector<float> e = run.Ends(piece, n);
+        if (e.size() == 4 && std::fabs(e[1] - 5) < 1e-3f && std::fabs(e[3] - 5) < 1e-3f) level.push_back(e);
+      }
+      ASSERT_EQ(level.size(), 1u) << "one part of the line stays";
+      EXPECT_NEAR(std::min(level[0][0], level[0][2]), 2, 1e-3f);
+      EXPECT_NEAR(std::max(level[0][0], level[0][2]), 2 + waist[i] / 10, 1e-3f);
+    }
+  };
+  FollowsTheWiderWaist(m_data, run, expect);
+}
+
+// The block's parallel and perpendicular are both drawn from the waist line: the
+// first step is used by the two after it, the parallel by none.
+TEST_F(RecordedDraftingTest, TheStepsThatUseADraftedLineAreFoundFromTheirPicks) {
+  CRecordedRun& run = Measured();
+  DraftBlock(run);
+  ASSERT_EQ(m_data.GetStepList().GetStepCount(), 3);
+  EXPECT_EQ(run.driver.Controller().StepsUsingHistoryStep(1), (std::vector<int>{2, 3}));
+  EXPECT_TRUE(run.driver.Controller().StepsUsingHistoryStep(2).empty());
+  EXPECT_TRUE(run.driver.Controller().StepsUsingHistoryStep(3).empty()) << "the last step";
+}
+
+// The parametric sample laid into the program folder: its four steps keep their
+// formulas, it saves to the bytes it was read from, and a wider waist in its size
+// table moves the waist line's end and the side seam's top in every size.
+TEST_F(RecordedDraftingTest, TheSampleBlockFollowsAWaistChangedInItsSizeTable) {
+  const std::string path = std::string(VK_TEST_PROGRAM_DIR) + "/Data/Block.pac";
+  std::ifstream in(path, std::ios::binary);
+  const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(file.empty()) << path;
+  CParametricPattern sample;
+  ASSERT_EQ(ReadFromMemory(file, [&](CFileStream& stream) { return sample.Read(stream); }), 0);
+  EXPECT_TRUE(WrittenToMemory([&](CFileStream& out) { return sample.Write(out); }) == file);
+  ASSERT_EQ(sample.GetStepList().GetStepCount(), 4);
+  std::string texts;
+  for (int i = 0; i < 4; ++i) {
+    const CHistoryStep& step = *sample.GetStepList().GetStep(i);
+    for (int16_t k = 0; k < step.GetRecordCount(); ++k)
+      if (const auto* point = dynamic_cast<const CPointRecord*>(step.GetRecord(k)))
+        for (int t = 0; t < point->GetCount(); ++t) texts += point->GetText(t).value_or("") + ";";
+  }
+  EXPECT_NE(texts.find("[Waist]/4"), std::string::npos) << texts;
+  EXPECT_NE(texts.find("[Hip]/4"), std::string::npos) << texts;
+
+  std::vector<int32_t> ids;
+  for (int i = 1; i <= 3; ++i) ids.push_back(sample.GetPieceTable().GetPieceIdAt(i));
+  g_sysAttr.m_words[kWordApplyChecked] = 1;
+  CRecordedRun run(sample, table);
+  const float hip[3] = {90, 96, 102};
+  const auto expect = [&](const float waist[3]) {
+    for (int i = 0; i < 3; ++i) {
+      SCOPED_TRACE(i);
+      const int32_t piece = ids[static_cast<size_t>(i)];
+      const std::vector<float> waistLine = run.Ends(piece, 1), side = run.Ends(piece, 4);
+      ASSERT_EQ(waistLine.size(), 4u);
+      ASSERT_EQ(side.size(), 4u);
+      EXPECT_NEAR(waistLine[2], 2 + waist[i] / 4, 1e-3f);
+      EXPECT_NEAR(std::max(side[1], side[3]), 20, 1e-3f);
+      const bool upward = side[3] > side[1];
+      EXPECT_NEAR(upward ? side[2] : side[0], 2 + waist[i] / 4, 1e-3f) << "the seam's top";
+      EXPECT_NEAR(upward ? side[0] : side[2], 2 + hip[i] / 4, 1e-3f) << "the seam's foot";
+    }
+  };
+  const float waist[3] = {64, 70, 76}, wider[3] = {68, 74, 82};
+  expect(waist);
+  SetWaist(sample, wider);
+  run.ReplayAll(sample);
+  for (const std::string& note : run.driver.Controller().GetNotes()) ADD_FAILURE() << note;
+  expect(wider);
 }
 
 }  // namespace

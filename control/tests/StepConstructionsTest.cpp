@@ -423,7 +423,8 @@ TEST_F(StepConstructionsTest, PatternToolStepsTakeTheirSizesComponent) {
       {11204, 3, true, 0, StepNext::kNext, {}},
       {11204, 4, false, 0, StepNext::kUnchanged, {}},
       {11211, 5, false, 1, StepNext::kAlt, {"11211 2 5 | * * * * * * *"}},
-      {11211, 5, true, 0, StepNext::kNext, {"11211 2 5 | 12 22 32 - - - 72"}},
+      // The slash line and its ratio (5, 6) are taken in every size as the dart is.
+      {11211, 5, true, 0, StepNext::kNext, {"11211 2 5 | 12 22 32 - 52 62 72"}},
       {11214, 2, false, 0, StepNext::kNext, {"11214 2 | * * * * * * *", "record"}},
       {11214, 2, true, 0, StepNext::kNext, {"11214 2 | 12 22 - - - - -"}},
       {11214, 1, false, 0, StepNext::kNext, {"11214 1 | * * * * * * *"}},

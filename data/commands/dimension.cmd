@@ -54,7 +54,9 @@ end
 # meeting point along the target line, 3 at step 9 flips the part and goes back to
 # the clicks, 1 places it (input 11 is the recorded point, a ratio along the target
 # line, kept in the history). It stays one undo level outside the construction
-# history: recorded as a step, the part does not yet land where the clicks slid it.
+# history: how far the clicks slid the part is kept in the dimension tool between
+# the clicks, not in a step input, so a replay could not put the part where the
+# clicks slid it.
 command 10417 MatchMove
   name 21720
   group 2 1 16

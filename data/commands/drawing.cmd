@@ -214,12 +214,10 @@ end
 # form step (the draw tool's step 3, the flag word its parameter 8 gives).
 # A click or a typed "x..y.." (an offset from the start) gives the second point;
 # then a smooth curve through the points clicked, a right click ending it.
-# The smart lines stay outside the construction history (one undo level each): a
-# typed second point is kept as an offset that a replay cannot place again.
 command 10224 SmartLine
   name 20665
   group 1 1 23
-  history -2
+  history 1
   step P 1 20666                  # 1: the start
   step Z 0 20667 next=5 alt=4     # 2: a click goes to 5, a typed point to 4
   step A 0 0                      # 3: the direction flags (none)
@@ -238,7 +236,7 @@ end
 command 10230 SmartSegments
   name 21500
   group 1 1 23
-  history -2
+  history 1
   short SLS
   step P 1 20666                  # 1: the start
   step Z 0 20667 next=5 alt=4     # 2: a click goes to 5, a typed point to 4
@@ -258,7 +256,7 @@ end
 command 10231 SmartHorizontal
   name 21501
   group 1 1 23
-  history -2
+  history 1
   short SLH
   step P 1 20666 next=3           # 1: the start
   step Z 0 21503 next=5 alt=4     # 2: a click goes to 5, a typed length to 4
@@ -277,7 +275,7 @@ end
 command 10232 SmartVertical
   name 21502
   group 1 1 23
-  history -2
+  history 1
   short SLV
   step P 1 20666 next=3           # 1: the start
   step Z 0 21503 next=5 alt=4     # 2: a click goes to 5, a typed length to 4
@@ -332,8 +330,10 @@ end
 
 # The region is outlined as for the area fill, then dragged from the centre of its box
 # to where it goes; Ctrl and the mouse wheel scale it meanwhile. One undo level, outside
-# the construction history: the copies are placed by its execute steps from the drag,
-# not from inputs a replayed step gives back.
+# the construction history: its execute steps put the region's elements, the point
+# inside it and the scale into inputs 9 to 12, steps that take no input and whose
+# records keep nothing, and the elements inside are found by the tool in each size;
+# run as a step, those inputs come back empty and nothing is copied.
 command 10221 RegionTransfer
   name 21752
   group 1 1 21

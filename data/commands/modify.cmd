@@ -95,12 +95,10 @@ command 10852 StretchWindow
   step X 10852 1                  # 5: the corners put after the picks, the displacement kept
 end
 
-# One undo level outside the construction history: recorded, its trim between the
-# boundaries does not yet give the live result.
 command 10854 TrimBetweenBoundaries
   name 21411
   group 2 2 4
-  history -2
+  history 1
   short TRB
   step D 100 21402 flags=1        # 1: the boundaries in pairs; Ctrl keeps the parts outside the pairs
   step D 100 21403                # 2: the elements to trim

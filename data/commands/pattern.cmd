@@ -240,12 +240,12 @@ command 11251 SplitByValues
   step P 2 22708                  # 7: mode 6: the two points of the turn
 end
 
-# The spreads stay one undo level outside the construction history: recorded, their
-# batches of slash lines do not yet open as the live run opens them.
+# Each batch of slash lines is its own pick record, replayed in its place with its
+# amount.
 command 11204 SpreadBothSides
   name 22702
   group 4 1 13
-  history -2
+  history 1
   step D 100 22711                # 1: the elements to spread
   step D 1 22712                  # 2: the base line, picked near the end that stays
   step X 11204 1                  # 3: the spread picks start afresh in every size
@@ -257,7 +257,7 @@ end
 command 11205 SpreadOneSide
   name 22703
   group 4 1 14
-  history -2
+  history 1
   step D 100 22711                # 1: the elements to spread
   step D 1 22712                  # 2: the base line, picked near the end that stays
   step D 1 22713                  # 3: the edge line the first strip keeps to
@@ -285,12 +285,10 @@ command 11214 SmoothDarts
   step P 30 22805 alt=8           # 7: points the seam should follow, or the right
 end                               #    button to take it as shown
 
-# One undo level outside the construction history: recorded, the move by a ratio does
-# not yet move the dart in every size as the live run does.
 command 11211 MoveDartByRatio
   name 22801
   group 4 1 4
-  history -2
+  history 1
   step D 100 22264 next=8         # 1: the outline of the piece
   step D 100 22806 alt=5          # 2: a dart's two legs, then the right button; the right
                                   #    button alone goes on to the slash lines

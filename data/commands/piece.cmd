@@ -82,8 +82,10 @@ end
 # The options of the command's dialog lead on: a piece unfolded at a fold line asks
 # for that line, and a copy made a piece asks for what its grain line mode needs
 # (mode 0 two points, mode 5 an element to run along, mode 6 one to run square to).
-# One undo level outside the construction history: recorded, the placed copy does
-# not yet take its options and flips as the live run does.
+# One undo level outside the construction history: the outline, what lies inside it
+# and the flip are gathered into the piece tool by its execute steps, not into step
+# inputs, and a recorded run does not run those steps again: the copy would come
+# without what lies inside.
 command 11246 PlacePieceCopy
   name 21809
   group 2 5 2
@@ -148,7 +150,9 @@ end
 # rebuilds seam lines and corners from them. Texts 21850 to 21899.
 
 # The corner and width-by-text changes stay one undo level outside the construction
-# history: recorded, they do not yet give the live result.
+# history: run as a step they set the edges' widths and corners in every size and the
+# seam lines are offset again, but their ends are not cut back at the corners and
+# the edges stay marked to be built (why is not yet found).
 command 11803 SeamCorner
   name 21850
   group 6 2 3

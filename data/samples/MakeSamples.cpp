@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "base/ElementKinds.h"
-#include "base/FileStream.h"
 #include "base/RecordLayout.h"
+#include "data/samples/SampleFile.h"
 #include "formula/ParametricPattern.h"
 #include "pattern/PieceTable.h"
 #include "pattern/Shape.h"
@@ -485,12 +485,8 @@ int main(int argc, char** argv) {
       return 1;
     }
     // Reading numbers the pieces by their places in the file, where the sample size
-    // stands in the middle of each family; written once more after a read, the file
-    // holds what opening it gives, so that opening and saving changes no byte.
-    CParametricPattern again;
-    CFileStream stream;
-    if (data.SaveFile(path.c_str()) != 0 || !stream.Open(path.c_str(), 0) || again.Read(stream) != 0 ||
-        !stream.Close() || again.SaveFile(path.c_str()) != 0) {
+    // stands in the middle of each family.
+    if (!WriteSampleFile(data, path)) {
       std::fprintf(stderr, "%s: not written\n", path.c_str());
       return 1;
     }

@@ -51,6 +51,7 @@ constexpr int kTextDeleteCurrent = 19012;
 constexpr int kTextDeleteToEnd = 19013;
 constexpr int kTextAtFirst = 19014;
 constexpr int kTextCaption = 19015;
+constexpr int kTextStepInUse = 19016;
 constexpr int kTextReplace = 40902;
 constexpr int kHandOverNames = 10000;
 constexpr int kMaxRowText = 255;
@@ -443,6 +444,22 @@ void CStepPlayerDlg::RunCommand(UINT id) {
     case kDeleteCurrent:
     case kDeleteToEnd:
       if (PastEnd()) return;
+      // A step that later steps build on is kept: they would lose what it made.
+      if (id == kDeleteCurrent) {
+        std::vector<int> users;
+        {
+          Binding bind(*this);
+          users = m_controller->StepsUsingHistoryStep(c);
+        }
+        if (!users.empty()) {
+          std::string list;
+          for (const int step : users) list += (list.empty() ? "" : ", ") + std::to_string(step);
+          char text[1024];
+          std::snprintf(text, sizeof text, Text(kTextStepInUse).GetString(), c, list.c_str());
+          AfxMessageBox(text, MB_OK);
+          return;
+        }
+      }
       if (Ask(id == kDeleteCurrent ? kTextDeleteCurrent : kTextDeleteToEnd)) {
         Binding bind(*this);
         m_stepCount = m_controller->DeleteHistorySteps(c, id == kDeleteCurrent ? 1 : n - c + 1);

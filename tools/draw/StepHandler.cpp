@@ -2,6 +2,7 @@
 // typed or record a value in the history while their inputs are being collected.
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "base/ElementKinds.h"
@@ -9,7 +10,9 @@
 #include "control/ToolController.h"
 #include "draw/DevicePainter.h"
 #include "formula/CommandScript.h"
+#include "formula/ConstructionRecords.h"
 #include "formula/Formula.h"
+#include "formula/HistoryStep.h"
 #include "formula/StepStack.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/Wnd.h"
@@ -62,6 +65,27 @@ void SetInput(CCommandScript& script, CGeoRef* refs, int slot, const CGeoRef& va
 }
 
 bool HasComponent(const CGeoRef& r) { return CGeometryEngine::GetComponentCount(r) > 0; }
+
+// The chain kept in the history as the texts of its points. Its step takes no input
+// of its own, and the record such a step is given keeps nothing to rebuild the chain
+// from on a replay; a point record keeps the start, the typed second point as its
+// offset from the start, and each placed point.
+void RecordChain(CToolController& c, const CGeoRef& chain) {
+  CHistoryStep* step = g_stepStack.GetCurrentStep();
+  if (step == nullptr) return;
+  for (int16_t k = static_cast<int16_t>(step->GetRecordCount() - 1); k >= 0; --k) {
+    CConstructionRecord* record = step->GetRecord(k);
+    if (record->GetArgumentIndex() != kChain) continue;
+    if (auto* points = dynamic_cast<CPointRecord*>(record)) {
+      points->Capture(&c, chain, kChain);
+      return;
+    }
+    step->RemoveRecord(k);
+  }
+  auto record = std::make_unique<CPointRecord>();
+  record->Capture(&c, chain, kChain);
+  step->AddRecord(std::move(record));
+}
 
 std::vector<CGeoRef> PointsOf(const CGeoRef& chain) {
   std::vector<CGeoRef> out;
@@ -183,7 +207,7 @@ void SmartLineStep(CToolController& c, CCommandScript& script, const ScriptStep&
     SetInput(script, refs, kChain, ChainOf({start, second}));
     BandThrough(c, script, refs[kChain], kFeedbackPointChain);
     script.m_nextStep = kPlaceStep;
-    RecordStep(c, refs[kChain], kChain + 1);
+    RecordChain(c, refs[kChain]);
     return;
   }
   if (variant != 2) return;
@@ -200,7 +224,7 @@ void SmartLineStep(CToolController& c, CCommandScript& script, const ScriptStep&
   if (point.kind != kRefEmpty) {
     points.push_back(Placed(c, point));
     SetInput(script, refs, kChain, ChainOf(points));
-    RecordStep(c, refs[kChain], kChain + 1);
+    RecordChain(c, refs[kChain]);
   }
   if (!closing) {
     BandThrough(c, script, refs[kChain], kFeedbackPointChain);

@@ -261,6 +261,65 @@ TEST_F(StepPlayerTest, DeleteTakesTheStepAtThePositionAfterItsQuestion) {
   EXPECT_EQ(Player().StepCount(), 2);
 }
 
+// A step whose elements later steps pick is kept when it alone is deleted: the
+// message names the steps that use it and nothing goes. Step 1 makes element 1 and
+// step 2 element 2; step 3 picks element 1 and step 4 takes a point on element 2, so
+// steps 1 and 2 are refused until the steps using them are gone; a step nobody uses
+// goes at once, and deleting to the end takes the users along.
+TEST_F(StepPlayerTest, AStepThatLaterStepsUseIsKeptWithTheUsersNamed) {
+  CStyleFile style;
+  const int32_t size = OneSize(style);
+  const int32_t counters[5] = {0, 1, 2, 2, 2};
+  for (int k = 0; k < 5; ++k) {
+    CHistoryStep step;
+    step.m_commandId = static_cast<int16_t>(kFirstCommand + k);
+    step.m_masterPiece = static_cast<int16_t>(size);
+    step.m_elementCounter = counters[k];
+    if (k == 2) {
+      auto pick = std::make_unique<CElementPickRecord>();
+      pick->SetTexts({std::string("1,2"), std::string("3,0")});  // element 1; point 3 is no element
+      step.AddRecord(std::move(pick));
+    }
+    if (k == 3) {
+      auto point = std::make_unique<CPointRecord>();
+      point->SetTexts({std::string("PRJ(E2,0.5000)")});
+      step.AddRecord(std::move(point));
+    }
+    step.AddRecord(std::make_unique<CStepEndRecord>());
+    style.GetStepList().AddCommittedCopy(step);
+  }
+  const std::string file = folder.Path() + "/Data/used.pac";
+  ASSERT_EQ(style.SaveFile(file.c_str()), 0);
+  ASSERT_TRUE(Player().OpenPattern(file.c_str()));
+  const auto deleteAt = [&](int step, UINT command) {
+    // The position is the step after the last one run.
+    if (step == 1) Player().RunCommand(CStepPlayerDlg::kBackToHead);
+    else Player().GoTo(step - 1);
+    MessageBoxHook::Reset();
+    MessageBoxHook::PushAnswer(IDYES);
+    Player().RunCommand(command);
+  };
+  const auto refused = [&](int step, const char* users) {
+    char want[512];
+    std::snprintf(want, sizeof want, TextOf(19016).c_str(), step, users);
+    return std::string(MessageBoxHook::LastText().GetString()) == want;
+  };
+  deleteAt(2, CStepPlayerDlg::kDeleteCurrent);
+  EXPECT_TRUE(refused(2, "4")) << MessageBoxHook::LastText().GetString();
+  EXPECT_EQ(Player().StepCount(), 5);
+  deleteAt(5, CStepPlayerDlg::kDeleteCurrent);  // used by none
+  EXPECT_EQ(Player().StepCount(), 4);
+  deleteAt(4, CStepPlayerDlg::kDeleteCurrent);
+  EXPECT_EQ(Player().StepCount(), 3);
+  deleteAt(2, CStepPlayerDlg::kDeleteCurrent);  // its user gone, it goes
+  EXPECT_EQ(Player().StepCount(), 2);
+  deleteAt(1, CStepPlayerDlg::kDeleteCurrent);
+  EXPECT_TRUE(refused(1, "2")) << MessageBoxHook::LastText().GetString();
+  EXPECT_EQ(Player().StepCount(), 2);
+  deleteAt(1, CStepPlayerDlg::kDeleteToEnd);
+  EXPECT_EQ(Player().StepCount(), 0);
+}
+
 // The studio's views share the controller: a replay must leave it bound to what it
 // was bound to, not to the player's copy, which dies with the dialog.
 TEST_F(StepPlayerTest, TheControllerIsGivenBackAfterEveryReplay) {

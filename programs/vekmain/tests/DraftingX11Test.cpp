@@ -4,10 +4,12 @@
 // click, a perpendicular, a curve, a dart on a centre line; undo and redo; saved,
 // closed and opened again. Each step's prompt
 // is read from the status bar and each result is on the screen at once, before any
-// repaint the test asks for (pictures/studio_drafting_*.png).
+// repaint the test asks for (pictures/studio_drafting_*.png). The parametric sample
+// block follows a waist changed in the size table.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -256,6 +258,70 @@ TEST_F(DraftingX11Test, WhatACommandRemovedLeavesTheScreenAtOnce) {
   ASSERT_TRUE(Shot("7_deleted"));
   EXPECT_TRUE(Paths(line.number - 1).empty()) << "the line is not deleted: " << Prompt();
   EXPECT_FALSE(DrawnAt(middle)) << "the deleted line stays on the screen";
+}
+
+// The parametric sample block opened in the running studio; a line across it drafted
+// from the Draw menu, its length typed as an eighth of the waist. The waist of every
+// size changed in the size table opened from its menu: on OK the steps replay, and the
+// waist line, the side seam and the typed line follow on the screen at once.
+TEST_F(DraftingX11Test, TheSampleBlockFollowsTheWaistChangedInTheSizeTable) {
+  VK_STUDIO_XVFB(server);
+  StudioEnding ending{this};
+  ASSERT_TRUE(StartStudio({m_folder / "Data/Block.pac"}));
+  uitest::PumpFor(1500);
+  ASSERT_NE(View(), nullptr);
+  ASSERT_NE(ActiveDoc(), nullptr);
+  CStyleFile* style = ActiveDoc()->GetStyle();
+  ASSERT_EQ(style->GetStepList().GetStepCount(), 4) << "the sample's steps";
+  const float waist = 64, wider = 72;  // the master size S
+  ASSERT_NEAR(End(1).x, 2 + waist / 4, 1e-3f) << "the waist line";
+
+  // The line runs from where the click fell, an eighth of the waist long.
+  const Drawn across = Line(kHorizontalLine, {2, 11}, "[Waist]/8,0");
+  ASSERT_GT(across.number, 0) << "the line across: " << Prompt();
+  const auto length = [&] {
+    for (const Path& p : Paths(across.number - 1))
+      if (p.number == across.number) return std::fabs(p.b.x - p.a.x);
+    return -1.0f;
+  };
+  EXPECT_NEAR(length(), waist / 8, 1e-3f);
+  EXPECT_EQ(style->GetStepList().GetStepCount(), 5) << "the line is a step of the block";
+  EXPECT_TRUE(DrawnAt({2 + waist / 8 - 1, 11}));
+  EXPECT_FALSE(DrawnAt({2 + wider / 8 - 0.5f, 11}));
+  ASSERT_TRUE(Shot("8_block_before"));
+
+  // The waist row's cells, one a size, typed in the table's own editor.
+  constexpr UINT kSizeTable = 10504;
+  uitest::DialogScript script;
+  script.Then([&](HWND h) {
+    auto& table = *static_cast<CSizeTableDlg*>(CWnd::FromHandle(h));
+    const float values[3] = {wider, wider + 6, wider + 12};
+    for (int size = 0; size < 3; ++size) {
+      table.SetEdit(4, size);
+      table.BeginCellEdit();
+      char text[16];
+      std::snprintf(text, sizeof text, "%g", values[size]);
+      ::SetWindowText(::GetDlgItem(table.m_hWnd, CSizeTableDlg::kEditor), text);
+      EXPECT_EQ(table.EndCellEdit(), 0);
+    }
+    uitest::PumpFor(300);
+    uitest::WriteScreenPng(m_server, m_pictures + "/studio_drafting_9_size_table.png");
+    ::SendMessage(table.m_hWnd, WM_COMMAND, IDOK, 0);
+  });
+  ASSERT_TRUE(FromMenu(static_cast<UINT>(MenuOf(kSizeTable)), kSizeTable));
+  uitest::PumpFor(1000);
+  EXPECT_EQ(script.Opened(), 1);
+  EXPECT_TRUE(script.Done());
+
+  EXPECT_NEAR(End(1).x, 2 + wider / 4, 1e-3f) << "the waist line follows";
+  EXPECT_NEAR(length(), wider / 8, 1e-3f) << "the typed line follows";
+  bool sideFollows = false;
+  for (const Path& p : Paths(0))
+    sideFollows = sideFollows || Dist(p.a, {2 + wider / 4, 20}) < 1e-3f || Dist(p.b, {2 + wider / 4, 20}) < 1e-3f;
+  EXPECT_TRUE(sideFollows) << "the side seam's top";
+  EXPECT_TRUE(DrawnAt({2 + wider / 8 - 0.5f, 11})) << "the longer line is on the screen";
+  EXPECT_TRUE(DrawnAt({2 + wider / 4 - 0.5f, 20})) << "the longer waist is on the screen";
+  ASSERT_TRUE(Shot("10_block_after"));
 }
 
 }  // namespace
