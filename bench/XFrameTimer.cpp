@@ -74,6 +74,7 @@ struct Session {
     while (Clock::now() < until) {
       window = FindWindow(dpy, DefaultRootWindow(dpy), part);
       if (window != 0) {
+        if (std::getenv("VK_FRAME_TIMER_VERBOSE") != nullptr) std::fprintf(stderr, "window 0x%lx\n", window);
         damage = XDamageCreate(dpy, window, XDamageReportNonEmpty);
         XSync(dpy, False);
         return true;
@@ -82,9 +83,9 @@ struct Session {
     }
     return false;
   }
-  // The time of the last damage report before `quietMs` without one, or of `start`
-  // when none came; the reports are taken as they arrive.
-  Clock::time_point LastDamage(Clock::time_point start, int quietMs, double limitSeconds = 60) {
+  // The time of the last damage report before `quietMs` without one after the first,
+  // or of `start` when none came within `firstMs`; the reports are taken as they arrive.
+  Clock::time_point LastDamage(Clock::time_point start, int quietMs, int firstMs = 30000, double limitSeconds = 120) {
     Clock::time_point last = start;
     bool any = false;
     const auto until = start + std::chrono::duration<double>(limitSeconds);
@@ -101,7 +102,7 @@ struct Session {
       }
       const auto now = Clock::now();
       if (now > until) break;
-      const int left = quietMs - static_cast<int>(Ms(now - (any ? last : start)));
+      const int left = any ? quietMs - static_cast<int>(Ms(now - last)) : firstMs - static_cast<int>(Ms(now - start));
       if (left <= 0) break;
       pollfd p{fd, POLLIN, 0};
       poll(&p, 1, left);
@@ -181,7 +182,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "the window \"%s\" did not appear\n", title);
       return 1;
     }
-    const auto last = s.LastDamage(Clock::now(), 1500, 120);
+    const auto last = s.LastDamage(Clock::now(), 1500);
     Report("opening", {Ms(last - start)});
     std::printf("pid %d left running\n", static_cast<int>(child));
     return 0;
@@ -190,18 +191,18 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "the window \"%s\" did not appear\n", title);
     return 1;
   }
-  s.LastDamage(Clock::now(), 500);  // whatever was still being drawn
+  s.LastDamage(Clock::now(), 500, 500);  // whatever was still being drawn
   if (mode == "click" && argc >= 5) {
     s.MoveTo(std::atoi(argv[3]), std::atoi(argv[4]));
     s.Button(1);
-    s.LastDamage(Clock::now(), 500);
+    s.LastDamage(Clock::now(), 500, 2000);
     return 0;
   }
   std::vector<double> times;
   if (mode == "wheel" && argc >= 6) {
     const int x = std::atoi(argv[3]), y = std::atoi(argv[4]), count = std::atoi(argv[5]);
     s.MoveTo(x, y);
-    s.LastDamage(Clock::now(), 300);
+    s.LastDamage(Clock::now(), 300, 1000);
     for (int i = 0; i < count; ++i) {
       const auto start = Clock::now();
       s.Button(i % 2 == 0 ? 4 : 5);
@@ -213,11 +214,11 @@ int main(int argc, char** argv) {
   if (mode == "motion" && argc >= 7) {
     const int x = std::atoi(argv[3]), y = std::atoi(argv[4]), step = std::atoi(argv[5]), count = std::atoi(argv[6]);
     s.MoveTo(x, y);
-    s.LastDamage(Clock::now(), 300);
+    s.LastDamage(Clock::now(), 300, 1000);
     for (int i = 1; i <= count; ++i) {
       const auto start = Clock::now();
       s.MoveTo(x + i * step, y);
-      times.push_back(Ms(s.LastDamage(start, 300) - start));
+      times.push_back(Ms(s.LastDamage(start, 300, 5000) - start));
     }
     Report("motion", times);
     return 0;
