@@ -1,6 +1,7 @@
 #include "programs/lorn/MainFrame.h"
 
 #include <cstring>
+#include <iterator>
 
 #include "platform/ui/App.h"
 #include "platform/ui/Mdi.h"
@@ -54,6 +55,13 @@ CMainFrame::~CMainFrame() = default;
 
 int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
   if (CMDIFrameWnd::OnCreate(cs) == -1) return -1;
+  // The bars' buttons and tips are named before the job menu is first relabelled:
+  // every command of both menus is known from here.
+  for (const auto* table : {&kIdleLabels[0], &kJobLabels[0]}) {
+    const size_t count = table == &kIdleLabels[0] ? std::size(kIdleLabels) : std::size(kJobLabels);
+    for (size_t i = 0; i < count; ++i)
+      if (table[i][0] >= kPopupLimit) m_prompts[table[i][0]] = table[i][1];
+  }
   const DWORD style = WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC;
   if (!m_idleBar.CreateEx(this, TBSTYLE_FLAT, style, CRect(0, 0, 0, 0), kIdleBarId) ||
       !m_idleBar.LoadToolBar(kIdleResource))
@@ -61,6 +69,11 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
   if (!m_jobBar.CreateEx(this, TBSTYLE_FLAT, style, CRect(0, 0, 0, 0), kJobBarId) ||
       !m_jobBar.LoadToolBar(kJobResource))
     return -1;
+  // The buttons carry their commands' names (the bars have no images).
+  for (CFrameToolBar* bar : {&m_idleBar, &m_jobBar})
+    for (int i = 0; i < bar->GetCount(); ++i)
+      if (const auto it = m_prompts.find(bar->GetItemID(i)); it != m_prompts.end())
+        bar->SetButtonText(i, LornText(static_cast<int>(it->second)));
   if (!m_statusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_BOTTOM, AFX_IDW_STATUS_BAR)) return -1;
   const UINT panes[] = {ID_SEPARATOR, kCapsPane, kNumPane, kScrollPane};
   m_statusBar.SetIndicators(panes, 4);
