@@ -199,13 +199,14 @@ TEST(LornX11Test, JobWindowsListAndSendAndTheMenuPausesContinuesAndDeletes) {
   ASSERT_TRUE(HandOver(f.Spool("Pen"), penJobs[1], second));
   std::this_thread::sleep_for(1100ms);
   ASSERT_TRUE(HandOver(f.Spool("Pen"), penJobs[2], third));
-  const std::string lptJob = RandomBytes(5000, 4);
+  const std::string lptJob = RandomBytes(8 * 1024 * 1024, 4), lptNext = RandomBytes(1000, 5);
   ASSERT_TRUE(HandOver(f.Spool("Lpt"), "[plot][PC-12]1700000300.plt", lptJob));
+  std::this_thread::sleep_for(1100ms);
+  ASSERT_TRUE(HandOver(f.Spool("Lpt"), "[plot][PC-12]1700000301_2.plt", lptNext));
   // The two plotter windows one above the other.
   ASSERT_TRUE(MenuItem(server.Name(), places.windowMenu, 1));
   ASSERT_TRUE(WaitFor(30s, [&] { return pty.ReceivedSize() > 100000; }));
-  ASSERT_TRUE(fifo.WaitFor(lptJob.size(), 20000));
-  EXPECT_EQ(fifo.Received(), lptJob);
+  ASSERT_TRUE(fifo.WaitFor(100000, 20000));
   std::this_thread::sleep_for(800ms);
   const std::string pictures = vk_process::PictureFolder();
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/lorn_jobs_sending.png"));
@@ -241,6 +242,10 @@ TEST(LornX11Test, JobWindowsListAndSendAndTheMenuPausesContinuesAndDeletes) {
   EXPECT_LT(cut, big.size());
   EXPECT_TRUE(got.compare(0, cut, big, 0, cut) == 0) << "what went of the deleted job is not its beginning";
   EXPECT_TRUE(got.compare(cut, std::string::npos, second + third) == 0) << "the next jobs did not follow whole";
+  ASSERT_TRUE(fifo.WaitFor(lptJob.size() + lptNext.size(), 60000));
+  EXPECT_TRUE(fifo.Received() == lptJob + lptNext) << "the parallel port's jobs did not arrive whole and in order";
+  ASSERT_TRUE(WaitFor(10s, [&] { return !fs::exists(f.Spool("Lpt") + "/[plot][PC-12]1700000301_2.plt"); }));
+  std::this_thread::sleep_for(800ms);
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/lorn_jobs_done.png"));
 
   // A second start brings the first forward and ends.
