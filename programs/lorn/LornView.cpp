@@ -268,7 +268,21 @@ void CLornView::ReportOnce(int kind, const char* text) {
   if (text != nullptr) AfxMessageBox(text, MB_OK);
 }
 
+void CLornView::CollectEndedJob(CPortWriter* writer) {
+  // Only a thread that has ended: a timer may have started the next job before the
+  // end of the last one was handled here.
+  if (writer->m_busy != 0 || !writer->HasThread()) return;
+  if (writer->m_held != 0 && !m_currentJobPath.IsEmpty()) {
+    m_heldPath = m_currentJobPath;
+    m_heldAt = writer->m_written;
+    m_heldTotal = writer->m_total > 0 ? static_cast<uint32_t>(writer->m_total) : 0;
+  }
+  StopWriter(writer);
+}
+
 bool CLornView::StartNextJob() {
+  CollectEndedJob(&m_serialWriter);
+  CollectEndedJob(&m_parallelWriter);
   if (m_serialWriter.m_busy != 0 || m_parallelWriter.m_busy != 0) return true;
   // A held job keeps its place: the ones after it wait until it is continued or deleted.
   if (IsHeld()) return true;
@@ -317,12 +331,7 @@ LRESULT CLornView::OnWriterNote(WPARAM wp, LPARAM) {
 LRESULT CLornView::OnWriterJobEnded(WPARAM wp, LPARAM) {
   auto* writer = reinterpret_cast<CPortWriter*>(wp);
   if (writer != &m_serialWriter && writer != &m_parallelWriter) return 0;
-  if (writer->m_held != 0 && !m_currentJobPath.IsEmpty()) {
-    m_heldPath = m_currentJobPath;
-    m_heldAt = writer->m_written;
-    m_heldTotal = writer->m_total > 0 ? static_cast<uint32_t>(writer->m_total) : 0;
-  }
-  StopWriter(writer);
+  CollectEndedJob(writer);
   RefreshJobList();
   StartNextJob();
   return 0;
@@ -387,6 +396,8 @@ void CLornView::OnContinue() {
   m_sending = 1;
   m_serialWriter.m_pause = 0;
   m_parallelWriter.m_pause = 0;
+  CollectEndedJob(&m_serialWriter);
+  CollectEndedJob(&m_parallelWriter);
   if (IsHeld() && m_serialWriter.m_busy == 0 && m_parallelWriter.m_busy == 0) {
     // The held job goes on with its next unsent byte.
     CPortWriter* writer = WriterOfPort(GetPortName());

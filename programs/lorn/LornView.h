@@ -123,6 +123,8 @@ class CLornView : public CView {
   CString StateText(const CString& path) const;
   CPortWriter* WriterOfPort(const CString& port);
   void StopWriter(CPortWriter* writer);
+  // Takes in a send thread that has ended: a held job is kept, the writer closed.
+  void CollectEndedJob(CPortWriter* writer);
   void ReportOnce(int kind, const char* text);
   void WatchFolder();
   bool FolderChanged();

@@ -40,6 +40,12 @@ class FarEnd {
     return true;
   }
   void SetReading(bool on) { m_reading = on; }
+  // Room for what will come, so that receiving allocates nothing (a benchmark counts
+  // the heap of the writer alone).
+  void Reserve(size_t size) {
+    std::lock_guard<std::mutex> hold(m_mutex);
+    m_received.reserve(size);
+  }
 
  protected:
   void StartReader() {

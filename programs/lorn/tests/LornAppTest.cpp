@@ -92,6 +92,14 @@ TEST_F(LornAppTest, EmptyPlotterListGivesTheIdleMenuAndNoWindow) {
   Frame()->GetMessageString(lorn::kSelectDevice, prompt);
   EXPECT_STREQ(prompt, "Select Device");
   EXPECT_TRUE(Frame()->IsWindowVisible());  // no tray: the window shows
+  // About: the version line of the program folder's version file.
+  uitest::DialogScript script;
+  script.Then([](HWND dlg) {
+    EXPECT_STREQ(uitest::Text(dlg, 2325), "Version 1.0");
+    CWnd::FromHandle(dlg)->SendMessage(WM_COMMAND, IDOK, 0);
+  });
+  m_app->OnAppAbout();
+  EXPECT_EQ(script.Opened(), 1);
 }
 
 TEST_F(LornAppTest, SelectDeviceOpensOneWindowPerServedPlotterOnceAndClosingTheLastGoesIdle) {
