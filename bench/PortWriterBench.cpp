@@ -16,20 +16,11 @@
 #include <string>
 #include <thread>
 
+#include "AllocationCount.h"
 #include "RatioReporter.h"
 #include "programs/lorn/PortWriter.h"
 #include "programs/lorn/tests/FarEnds.h"
 #include "testkit/TempProgramFolder.h"
-
-// Not under the address sanitizer, which keeps operator new to itself.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VK_NO_ALLOCATION_COUNT 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define VK_NO_ALLOCATION_COUNT 1
-#endif
 
 namespace {
 
@@ -108,6 +99,7 @@ void SerialWriterJob(benchmark::State& state) {
     WaitReceived(b.far, expected);
     peak = static_cast<double>(g_peak - before) / static_cast<double>(size);
   }
+  (void)peak;  // not counted under the address sanitizer
 #ifndef VK_NO_ALLOCATION_COUNT
   state.counters["peak_heap_per_job_byte"] = peak;
 #endif

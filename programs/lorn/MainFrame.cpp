@@ -1,6 +1,5 @@
 #include "programs/lorn/MainFrame.h"
 
-#include <cstring>
 #include <iterator>
 
 #include "platform/ui/App.h"
@@ -44,7 +43,6 @@ constexpr UINT kJobLabels[][2] = {{0, 55023},
 BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_WM_CREATE()
   ON_WM_DESTROY()
-  ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, OnNeedTip)
   ON_UPDATE_COMMAND_UI(kCapsPane, OnUpdateLock)
   ON_UPDATE_COMMAND_UI(kNumPane, OnUpdateLock)
   ON_UPDATE_COMMAND_UI(kScrollPane, OnUpdateLock)
@@ -55,8 +53,8 @@ CMainFrame::~CMainFrame() = default;
 
 int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
   if (CMDIFrameWnd::OnCreate(cs) == -1) return -1;
-  // The bars' buttons and tips are named before the job menu is first relabelled:
-  // every command of both menus is known from here.
+  // The bars' buttons are named before the job menu is first relabelled: every
+  // command of both menus is known from here.
   for (const auto* table : {&kIdleLabels[0], &kJobLabels[0]}) {
     const size_t count = table == &kIdleLabels[0] ? std::size(kIdleLabels) : std::size(kJobLabels);
     for (size_t i = 0; i < count; ++i)
@@ -159,18 +157,6 @@ void CMainFrame::GetMessageString(UINT id, CString& message) const {
   message = LornText(static_cast<int>(it->second));
   const int newline = message.Find('\n');
   if (newline >= 0) message = message.Left(newline);
-}
-
-BOOL CMainFrame::OnNeedTip(UINT, NMHDR* nm, LRESULT* result) {
-  auto* tt = reinterpret_cast<TOOLTIPTEXTA*>(nm);
-  CString tip;
-  GetMessageString(static_cast<UINT>(nm->idFrom), tip);
-  const size_t n = std::min(static_cast<size_t>(tip.GetLength()), sizeof tt->szText - 1);
-  std::memcpy(tt->szText, tip.GetString(), n);
-  tt->szText[n] = '\0';
-  tt->lpszText = tt->szText;
-  if (result != nullptr) *result = 0;
-  return TRUE;
 }
 
 void CMainFrame::OnUpdateLock(CCmdUI* ui) {

@@ -49,7 +49,6 @@ class CMainFrame : public CMDIFrameWnd {
 
   int OnCreate(LPCREATESTRUCT cs);
   void OnDestroy();
-  BOOL OnNeedTip(UINT id, NMHDR* nm, LRESULT* result);
   void OnUpdateLock(CCmdUI* ui);
 
   CStatusBar m_statusBar;

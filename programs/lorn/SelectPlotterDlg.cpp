@@ -22,16 +22,6 @@ bool Contains(const std::vector<CString>& names, const CString& name) {
   return std::any_of(names.begin(), names.end(), [&](const CString& n) { return n.CompareNoCase(name) == 0; });
 }
 
-std::vector<CString> ListTexts(const CListBox& list) {
-  std::vector<CString> out;
-  for (int i = 0; i < list.GetCount(); ++i) {
-    CString text;
-    list.GetText(i, text);
-    out.push_back(text);
-  }
-  return out;
-}
-
 }  // namespace
 
 std::vector<CString> CSelectPlotterDlg::OfferedPlotters(const CDevManager& devices) {
@@ -79,7 +69,8 @@ BOOL CSelectPlotterDlg::OnInitDialog() {
   CDevManager devices;
   if (devices.LoadDeviceFile()) {
     for (const CString& name : OfferedPlotters(devices)) m_offered.AddString(name);
-    for (const CString& name : SortedUnique(PrunedServed(devices))) m_served.AddString(name);
+    m_servedNames = SortedUnique(PrunedServed(devices));
+    for (const CString& name : m_servedNames) m_served.AddString(name);
   }
   return TRUE;
 }
@@ -99,13 +90,18 @@ void CSelectPlotterDlg::OnAdd() {
   if (at < 0) return;
   CString name;
   m_offered.GetText(at, name);
-  if (Contains(ListTexts(m_served), name)) return;
+  if (Contains(m_servedNames, name)) return;
+  m_servedNames.push_back(name);
   m_served.AddString(name);
 }
 
 void CSelectPlotterDlg::OnRemove() {
   const int at = m_served.GetCurSel();
-  if (at >= 0) m_served.DeleteString(static_cast<UINT>(at));
+  if (at < 0) return;
+  CString name;
+  m_served.GetText(at, name);
+  m_served.DeleteString(static_cast<UINT>(at));
+  std::erase_if(m_servedNames, [&](const CString& n) { return n.CompareNoCase(name) == 0; });
 }
 
 void CSelectPlotterDlg::OnOK() {
@@ -116,7 +112,7 @@ void CSelectPlotterDlg::OnOK() {
     AfxMessageBox("The device file can not be read: the plotter list was not saved.", MB_OK | MB_ICONWARNING);
     return;
   }
-  const std::vector<CString> served = SortedUnique(ListTexts(m_served));
+  const std::vector<CString> served = SortedUnique(m_servedNames);
   devices.m_extraPlotterNames = served;
   if (!devices.SaveDeviceFile()) return;  // the save told why
   m_saved = served;

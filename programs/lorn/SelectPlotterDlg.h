@@ -37,6 +37,8 @@ class CSelectPlotterDlg : public CDialog {
 
   CListBox m_offered;
   CListBox m_served;
+  // The served names as list 1002 shows them (in the order they came).
+  std::vector<CString> m_servedNames;
   // The served list as OK saved it.
   std::vector<CString> m_saved;
 

@@ -20,28 +20,10 @@
 #include "programs/lorn/LornApp.h"
 #include "programs/lorn/LornView.h"
 #include "programs/lorn/MainFrame.h"
+#include "testkit/ScopedEnv.h"
 #include "testkit/TempProgramFolder.h"
 
 namespace lorntest {
-
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::string& value) : m_name(name) {
-    const char* old = std::getenv(name);
-    m_had = old != nullptr;
-    if (m_had) m_old = old;
-    setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnv() {
-    if (m_had) setenv(m_name, m_old.c_str(), 1);
-    else unsetenv(m_name);
-  }
-
- private:
-  const char* m_name;
-  std::string m_old;
-  bool m_had = false;
-};
 
 struct PlotterSpec {
   std::string name;

@@ -26,6 +26,7 @@
 #include "programs/lorn/tests/FarEnds.h"
 #include "testkit/OutsideTool.h"
 #include "testkit/ProgramProcess.h"
+#include "testkit/ScopedEnv.h"
 #include "testkit/TempProgramFolder.h"
 // Last: Xlib's macros.
 #include "platform/ui/tests/X11Screen.h"
@@ -101,10 +102,8 @@ struct Places {
 
 Places FindPlaces(LornFolder& f, const std::vector<std::string>& penJobs) {
   Places out;
-  const std::string savedConfig = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
-  const std::string savedRuntime = std::getenv("XDG_RUNTIME_DIR") ? std::getenv("XDG_RUNTIME_DIR") : "";
-  setenv("XDG_CONFIG_HOME", (f.settings / "config").c_str(), 1);
-  setenv("XDG_RUNTIME_DIR", (f.settings / "run").c_str(), 1);
+  const ScopedEnv config("XDG_CONFIG_HOME", f.settings / "config");
+  const ScopedEnv runtime("XDG_RUNTIME_DIR", f.settings / "run");
   InitDisplay(DisplayKind::kHeadless);
   MessageBoxHook::SetEcho(false);
   {
@@ -136,8 +135,6 @@ Places FindPlaces(LornFolder& f, const std::vector<std::string>& penJobs) {
   for (const std::string& j : penJobs) fs::remove(f.Spool("Pen") + "/" + j);
   ShutDownDisplay();
   MessageBoxHook::SetEcho(true);
-  setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
-  setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
   return out;
 }
 
