@@ -134,16 +134,29 @@ void CLornView::OnDestroy() {
 // ---- the plotter record and its folder
 
 bool CLornView::LoadRecord(CPlotter* out) const {
-  CDevManager devices;
-  if (!devices.LoadDeviceFile()) return false;
-  for (int i = 0; i < devices.GetPlotterCount(); ++i) {
-    CPlotter* p = devices.GetPlotterAt(i);
-    if (p != nullptr && p->m_name.CompareNoCase(m_plotterName) == 0) {
-      *out = *p;
-      return true;
+  // The device file is read again only when it changed (the timers ask many times a
+  // second while jobs go).
+  struct stat st {};
+  const CString file = CString(g_folders.Path(CDataFolders::kProgram)) + "/Device.drv";
+  const bool seen = ::stat(file, &st) == 0;
+  const RecordStamp stamp{seen, static_cast<long long>(st.st_ino), static_cast<long long>(st.st_size),
+                          static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec, m_plotterName};
+  if (!(m_recordStamp == stamp)) {
+    m_recordStamp = stamp;
+    m_recordFound = false;
+    CDevManager devices;
+    if (seen && devices.LoadDeviceFile()) {
+      for (int i = 0; i < devices.GetPlotterCount() && !m_recordFound; ++i) {
+        CPlotter* p = devices.GetPlotterAt(i);
+        if (p != nullptr && p->m_name.CompareNoCase(m_plotterName) == 0) {
+          m_record = *p;
+          m_recordFound = true;
+        }
+      }
     }
   }
-  return false;
+  if (m_recordFound) *out = m_record;
+  return m_recordFound;
 }
 
 CString CLornView::GetSpoolFolder() const {

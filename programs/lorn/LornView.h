@@ -9,14 +9,13 @@
 #include <ctime>
 #include <vector>
 
+#include "devices/Plotter.h"
 #include "platform/core/String.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Doc.h"
 #include "platform/ui/View.h"
 #include "programs/lorn/PortWriter.h"
 
-class CPlotter;
-class CDevManager;
 
 class CLornDoc : public CDocument {
   DECLARE_DYNCREATE(CLornDoc)
@@ -128,6 +127,18 @@ class CLornView : public CView {
   void ReportOnce(int kind, const char* text);
   void WatchFolder();
   bool FolderChanged();
+
+  struct RecordStamp {
+    bool seen = false;
+    long long inode = 0, size = 0, modified = 0;
+    CString plotter;
+    bool operator==(const RecordStamp& o) const {
+      return seen == o.seen && inode == o.inode && size == o.size && modified == o.modified && plotter == o.plotter;
+    }
+  };
+  mutable RecordStamp m_recordStamp;
+  mutable bool m_recordFound = false;
+  mutable CPlotter m_record;
 
   CListCtrl m_list;
   // A job whose port refused a byte: kept, shown as held, resumed by Continue from

@@ -244,8 +244,9 @@ bool CSerialPortWriter::Open(const char* portName, const char* portsFile, int ba
     Note(PortNote::kPortNotOpened);
     return false;
   }
-  // The driver's queue sizes have no termios form: the kernel keeps its own.
-  if (!m_port.Purge()) {
+  // The driver's queue sizes have no termios form: the kernel keeps its own. Only the
+  // input is dropped: the last job's tail may still be on its way to the plotter.
+  if (!m_port.PurgeInput()) {
     m_port.Close();
     return false;
   }

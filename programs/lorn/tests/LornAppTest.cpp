@@ -290,6 +290,7 @@ TEST_F(LornAppTest, PauseContinueAndDeleteFromTheView) {
   view->List().SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
   view->OnDelete();
   EXPECT_FALSE(fs::exists(folder + "/[2][h]1700000001.plt"));
+  Pump(200);  // what was on its way before the delete
   const size_t afterDelete = m_pty.ReceivedSize();
   Pump(800);
   EXPECT_EQ(m_pty.ReceivedSize(), afterDelete);
@@ -400,7 +401,9 @@ TEST_F(LornAppTest, NoJobLostUnderLoad) {
       std::this_thread::sleep_for(std::chrono::milliseconds(300 + r() % 1500));
       FarEnd* end = ends[r() % 2];
       end->SetReading(false);
-      std::this_thread::sleep_for(std::chrono::milliseconds(200 + r() % 1000));
+      // Well below a write's time-out, which would hold the job (as a plotter that
+      // stopped taking data for good would).
+      std::this_thread::sleep_for(std::chrono::milliseconds(100 + r() % 600));
       end->SetReading(true);
     }
   });
@@ -416,7 +419,17 @@ TEST_F(LornAppTest, NoJobLostUnderLoad) {
   });
   producer.join();
   staller.join();
-  ASSERT_TRUE(done) << "received " << m_pty.ReceivedSize() + fifo.ReceivedSize() << " of " << total;
+  if (!done) {
+    std::string state;
+    for (CLornView* v : Views())
+      state += std::string(v->m_plotterName.GetString()) + (v->IsHeld() ? " held" : "") + " current " +
+               v->m_currentJobPath.GetString() + " busy " + std::to_string(v->m_serialWriter.m_busy) + "/" +
+               std::to_string(v->m_parallelWriter.m_busy) + "; ";
+    for (const std::string& f : folders)
+      for (const auto& e : fs::directory_iterator(f)) state += e.path().filename().string() + " ";
+    FAIL() << "received " << m_pty.ReceivedSize() << " + " << fifo.ReceivedSize() << " of " << total << ": " << state
+           << " messages " << MessageBoxHook::ShownCount() << " " << MessageBoxHook::LastText().GetString();
+  }
   for (int port = 0; port < 2; ++port) {
     std::string whole;
     for (const auto& b : expected[port]) whole += b;

@@ -86,6 +86,23 @@ TEST_F(PortWriterTest, SerialJobArrivesWholeAndItsFileGoes) {
   EXPECT_FALSE(m_serial.IsOpen());  // each job opens the port anew
 }
 
+TEST_F(PortWriterTest, OpeningTheLineForTheNextJobKeepsTheLastJobsTail) {
+  // The far end has not read the first job yet when the second opens the line: more
+  // of it than the far end's line takes waits in the terminal's buffer.
+  m_pty.SetReading(false);
+  const std::string first = RandomBytes(8000, 11), second = RandomBytes(700, 12);
+  for (const std::string* bytes : {&first, &second}) {
+    const std::string path = Job("[t][H]1700000000.plt", *bytes);
+    ASSERT_TRUE(OpenSerial());
+    ASSERT_TRUE(m_serial.StartJob(path.c_str()));
+    ASSERT_TRUE(WaitIdle(m_serial, 20000));
+    EXPECT_FALSE(fs::exists(path));
+  }
+  m_pty.SetReading(true);
+  ASSERT_TRUE(m_pty.WaitFor(first.size() + second.size(), 3000));
+  EXPECT_EQ(m_pty.Received(), first + second);
+}
+
 TEST_F(PortWriterTest, EmptyJobWritesNothingAndGoes) {
   for (CPortWriter* w : {static_cast<CPortWriter*>(&m_serial), &m_parallel}) {
     const std::string path = Job("[e][H]1700000000.plt", "");
