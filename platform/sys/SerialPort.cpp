@@ -188,6 +188,11 @@ bool CSerialPort::Purge() {
   return ::tcflush(m_fd, TCIOFLUSH) == 0;
 }
 
+bool CSerialPort::PurgeInput() {
+  if (m_fd < 0) return errno = EBADF, false;
+  return ::tcflush(m_fd, TCIFLUSH) == 0;
+}
+
 bool CSerialPort::Read(void* out, size_t size, DWORD* got) {
   *got = 0;
   if (m_fd < 0) return errno = EBADF, false;

@@ -84,6 +84,9 @@ class CSerialPort {
   bool SetTimeouts(const COMMTIMEOUTS& timeouts);
   // Drops what waits in both directions.
   bool Purge();
+  // Drops what waits in the input queue only: bytes written earlier stay on their way
+  // (a port opened again after a job must not cut that job's tail).
+  bool PurgeInput();
 
   // Reads at most `size` bytes by the time-outs; false on a device error (a hung-up
   // line), with the bytes read so far in *got.

@@ -191,6 +191,17 @@ TEST(SerialPortTest, WritesReachTheFarEndAndTheInputCountShowsWhatWaits) {
   EXPECT_EQ(port.GetInputCount(), 100u);
   ASSERT_TRUE(port.Purge());
   EXPECT_EQ(port.GetInputCount(), 0u);
+  // Dropping the input alone leaves what was written on its way, also more than the
+  // far end's line takes before it reads (the rest waits in the terminal's buffer,
+  // where dropping the output would lose it).
+  const std::string job(10000, 'p');
+  ASSERT_TRUE(port.Write(job.data(), job.size(), &written));
+  ASSERT_EQ(written, job.size());
+  pty.Send(std::string(10, 'z'));
+  for (int i = 0; i < 50 && port.GetInputCount() < 10; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(port.PurgeInput());
+  EXPECT_EQ(port.GetInputCount(), 0u);
+  EXPECT_EQ(pty.Received(200), job);
   // A read-only port does not write.
   CSerialPort readOnly;
   port.Close();

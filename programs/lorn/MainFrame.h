@@ -1,0 +1,81 @@
+// lorn::CMainFrame: the print manager's MDI frame. Menu and tool bar 128 while no
+// plotter window is open (Select Device, About), menu and tool bar 129 while some
+// are (Pause, Continue, Delete, the window arrangements, About); every label from
+// the text table, each relabelled command entered in the prompt map that the status
+// bar's prompts come from. lorn::CChildFrame: the frame of one plotter window, which
+// switches the bars as plotter windows come and go.
+#pragma once
+#include <unordered_map>
+
+#include "platform/ui/Frame.h"
+#include "platform/ui/StatusBar.h"
+#include "shell/ToolBarEx.h"
+
+class CMenu;
+
+namespace lorn {
+
+inline constexpr UINT kSelectDevice = 32773;
+inline constexpr UINT kPauseCommand = 32777;
+inline constexpr UINT kContinueCommand = 32778;
+inline constexpr UINT kDeleteCommand = 32783;
+
+class CMainFrame : public CMDIFrameWnd {
+  DECLARE_DYNCREATE(CMainFrame)
+
+ public:
+  static constexpr UINT kIdleResource = 128;
+  static constexpr UINT kJobResource = 129;
+  static constexpr UINT kIdleBarId = 0xE800;  // AFX_IDW_TOOLBAR
+  static constexpr UINT kJobBarId = 0xE801;
+  static constexpr int kTextCaption = 55027;
+  static constexpr int kTextIdle = 943;
+  static constexpr size_t kPromptBuckets = 17;
+
+  CMainFrame();
+  ~CMainFrame() override;
+
+  // Menu 128 with its labels, made the frame's menu; tool bar 128 shown.
+  void RelabelIdleMenu();
+  // Menu 129 with its labels and the caption 55027; tool bar 129 shown.
+  void RelabelJobMenu();
+  // Which bars and menu show: the job ones while a plotter window is open.
+  void ShowJobBars(bool jobs);
+  bool ShowsJobMenu() const { return m_showsJobs; }
+  int CountPlotterWindows() const;
+
+  void GetMessageString(UINT id, CString& message) const override;
+  void OnUpdateFrameTitle(BOOL addToTitle) override;
+
+  int OnCreate(LPCREATESTRUCT cs);
+  void OnDestroy();
+  void OnUpdateLock(CCmdUI* ui);
+
+  CStatusBar m_statusBar;
+  CFrameToolBar m_idleBar;
+  CFrameToolBar m_jobBar;
+  // Command id to text number; the status bar's prompts are looked up here first.
+  std::unordered_map<UINT, UINT> m_prompts{kPromptBuckets};
+
+ private:
+  void Relabel(CMenu* menu, const UINT (*table)[2], size_t count);
+  HMENU m_idleMenu = nullptr;
+  HMENU m_jobMenu = nullptr;
+  bool m_showsJobs = false;
+
+  DECLARE_MESSAGE_MAP()
+};
+
+class CChildFrame : public CMDIChildWnd {
+  DECLARE_DYNCREATE(CChildFrame)
+
+ public:
+  int OnCreate(LPCREATESTRUCT cs);
+  void OnDestroy();
+  // Select Device here shows the dialog and opens nothing.
+  void OnSelectDevice();
+
+  DECLARE_MESSAGE_MAP()
+};
+
+}  // namespace lorn

@@ -1,0 +1,270 @@
+// The built print manager end to end on a private X server: started with "vekmain"
+// on a program folder serving two plotters (COM1 on a pseudo-terminal, LPT1 on a
+// FIFO), its job windows listing the jobs with their progress, Pause, Continue and
+// Delete from its menu acting on the job being sent, a second start bringing it
+// forward and ending, and a start without "vekmain" showing the window too (no tray
+// here to hold it).
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "devices/DevManager.h"
+#include "platform/sys/MessageBox.h"
+#include "platform/ui/Display.h"
+#include "platform/ui/Mdi.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/Message.h"
+#include "programs/lorn/LornApp.h"
+#include "programs/lorn/LornView.h"
+#include "programs/lorn/MainFrame.h"
+#include "programs/lorn/tests/FarEnds.h"
+#include "testkit/OutsideTool.h"
+#include "testkit/ProgramProcess.h"
+#include "testkit/ScopedEnv.h"
+#include "testkit/TempProgramFolder.h"
+// Last: Xlib's macros.
+#include "platform/ui/tests/X11Screen.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using lorntest::FifoFarEnd;
+using lorntest::PtyFarEnd;
+using vk_process::CountWindows;
+using vk_process::WaitExit;
+using vk_process::WaitFor;
+using Reaper = vk_process::ProcessReaper;
+
+constexpr const char* kScreen = "1024x768x24";
+constexpr const char* kTitle = "Print Manager";
+
+std::string RandomBytes(size_t n, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::string s(n, '\0');
+  for (char& c : s) c = static_cast<char>(rng() & 0xFF);
+  return s;
+}
+
+struct LornFolder {
+  TempProgramFolder data{TempProgramFolder::kDefaultFiles};
+  TempProgramFolder settings{TempProgramFolder::kEmpty};
+  bool Ok(const std::string& ports) {
+    if (!data.Ok() || !settings.Ok()) return false;
+    if (!vk_process::PlaceProgram(VK_LORN_PROGRAM, data / "lorn")) return false;
+    std::error_code ec;
+    fs::create_directories(settings / "config", ec);
+    fs::create_directories(settings / "run", ec);
+    fs::permissions(settings / "run", fs::perms::owner_all, ec);
+    return !ec && data.Write("Ports.ini", "[Ports]\n" + ports) &&
+           data.Write("Lorn.ini", "[Timing]\nProgressMs=300\nAfterJobMs=200\n");
+  }
+  bool Serve(const char* penPort, const char* lptPort) {
+    CDevManager devices;
+    const std::pair<const char*, const char*> plotters[] = {{"Pen", penPort}, {"Lpt", lptPort}};
+    for (const auto& [name, port] : plotters) {
+      auto* p = new CPlotter;
+      p->m_name = name;
+      p->m_port = port;
+      p->m_parity = "None";
+      devices.AddPlotter(p);
+      devices.m_userPlotters.emplace_back(name);
+    }
+    devices.m_extraPlotterNames = {"Lpt", "Pen"};
+    return devices.SaveDeviceFileAs((data / "Device.drv").c_str());
+  }
+  std::string Spool(const char* plotter) { return data / (std::string("HPGL/") + plotter); }
+};
+
+// A job put into a spool folder as the writers do: ".tmp", then the rename.
+bool HandOver(const std::string& folder, const std::string& name, const std::string& bytes) {
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  const std::string tmp = folder + "/" + name.substr(0, name.size() - 4) + ".tmp";
+  FILE* f = std::fopen(tmp.c_str(), "wb");
+  if (f == nullptr) return false;
+  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  std::fclose(f);
+  return ok && std::rename(tmp.c_str(), (folder + "/" + name).c_str()) == 0;
+}
+
+// Where the headless program, on the same folder and screen, has the Print popup of
+// its menu bar and the bottom row (the oldest job) of the Pen window's list.
+struct Places {
+  CPoint printMenu, windowMenu, oldestPenRow;
+};
+
+Places FindPlaces(LornFolder& f, const std::vector<std::string>& penJobs) {
+  Places out;
+  const ScopedEnv config("XDG_CONFIG_HOME", f.settings / "config");
+  const ScopedEnv runtime("XDG_RUNTIME_DIR", f.settings / "run");
+  InitDisplay(DisplayKind::kHeadless);
+  MessageBoxHook::SetEcho(false);
+  {
+    // Ports of no kind: the same windows and rows, and nothing sent.
+    f.Serve("NONE1", "NONE2");
+    for (const std::string& j : penJobs) HandOver(f.Spool("Pen"), j, "x");
+    CLornApp app;
+    app.m_programFolder = f.data.Path().c_str();
+    app.m_argv = {(f.data / "lorn").c_str(), "vekmain"};
+    if (app.InitInstance()) {
+      auto* frame = app.GetMainFrame();
+      CRect item;
+      if (GetMenuItemRect(frame->m_hWnd, ::GetMenu(frame->m_hWnd), 0, &item)) out.printMenu = item.CenterPoint();
+      if (GetMenuItemRect(frame->m_hWnd, ::GetMenu(frame->m_hWnd), 1, &item)) out.windowMenu = item.CenterPoint();
+      frame->MDITile(MDITILE_HORIZONTAL);
+      for (CLornView* v : app.PlotterViews()) {
+        if (v->m_plotterName != "Pen") continue;
+        v->RefreshJobList();
+        CRect row;
+        if (v->List().GetItemRect(v->List().GetItemCount() - 1, &row, LVIR_BOUNDS)) {
+          v->List().ClientToScreen(&row);
+          out.oldestPenRow = CPoint(row.left + 30, row.CenterPoint().y);
+        }
+      }
+      frame->DestroyWindow();
+    }
+    app.ExitInstance();
+  }
+  for (const std::string& j : penJobs) fs::remove(f.Spool("Pen") + "/" + j);
+  ShutDownDisplay();
+  MessageBoxHook::SetEcho(true);
+  return out;
+}
+
+std::string Point(CPoint p) { return std::to_string(p.x) + " " + std::to_string(p.y); }
+
+// An item of a menu by its place (Print: 0 Pause, 1 Continue, 2 Delete, 3 Exit;
+// Window: 0 Cascade, 1 Tile horizontally, 2 Tile vertically).
+bool MenuItem(const std::string& display, CPoint menu, int index) {
+  if (!uitest::RunTool(display, "mousemove " + Point(menu) + " click 1")) return false;
+  std::this_thread::sleep_for(600ms);
+  std::string keys = "key";
+  for (int i = 0; i <= index; ++i) keys += " Down";
+  keys += " Return";
+  const bool ok = uitest::RunTool(display, keys);
+  std::this_thread::sleep_for(400ms);
+  return ok;
+}
+
+// The bytes the far end has, once they stopped coming for a while.
+size_t Settled(lorntest::FarEnd& end) {
+  size_t last = end.ReceivedSize();
+  for (;;) {
+    std::this_thread::sleep_for(1200ms);
+    const size_t now = end.ReceivedSize();
+    if (now == last) return now;
+    last = now;
+  }
+}
+
+TEST(LornX11Test, JobWindowsListAndSendAndTheMenuPausesContinuesAndDeletes) {
+  VK_SKIP_WITHOUT_TOOL("Xvfb");
+  VK_SKIP_WITHOUT_TOOL("xdotool");
+  PtyFarEnd pty;
+  ASSERT_TRUE(pty.Ok());
+  LornFolder f;
+  FifoFarEnd fifo(f.data / "lpt1.fifo");
+  ASSERT_TRUE(fifo.Ok());
+  ASSERT_TRUE(f.Ok("COM1=" + pty.Path() + "\nLPT1=" + fifo.Path() + "\n"));
+  const std::vector<std::string> penJobs = {"[Vekmain-shirt][PC-12]1700000000.plt", "[Vekmain-skirt][PC-12]1700000100.plt",
+                                            "[marker 7][PC-3]1700000200_2.plt"};
+  const Places places = FindPlaces(f, penJobs);
+  ASSERT_NE(places.printMenu, CPoint(0, 0));
+  ASSERT_NE(places.oldestPenRow, CPoint(0, 0));
+  ASSERT_TRUE(f.Serve("COM1", "LPT1"));
+
+  uitest::Xvfb server(kScreen);
+  ASSERT_TRUE(server.Ok());
+  const pid_t lorn = vk_process::SpawnProgram({f.data / "lorn", "vekmain"}, server.Name(), f.settings.Path(),
+                                              f.settings / "lorn.log");
+  ASSERT_GT(lorn, 0);
+  Reaper reaper{lorn};
+  ASSERT_TRUE(WaitFor(60s, [&] { return CountWindows(server.Name(), kTitle) > 0; }))
+      << "no print manager window; it said:\n" << vk_process::ReadFileBytes(f.settings / "lorn.log");
+
+  // The jobs, oldest first: a long one that is being sent while the shots are taken.
+  const std::string big = RandomBytes(6 * 1024 * 1024, 1), second = RandomBytes(2000, 2), third = RandomBytes(3000, 3);
+  ASSERT_TRUE(HandOver(f.Spool("Pen"), penJobs[0], big));
+  std::this_thread::sleep_for(1100ms);
+  ASSERT_TRUE(HandOver(f.Spool("Pen"), penJobs[1], second));
+  std::this_thread::sleep_for(1100ms);
+  ASSERT_TRUE(HandOver(f.Spool("Pen"), penJobs[2], third));
+  const std::string lptJob = RandomBytes(8 * 1024 * 1024, 4), lptNext = RandomBytes(1000, 5);
+  ASSERT_TRUE(HandOver(f.Spool("Lpt"), "[plot][PC-12]1700000300.plt", lptJob));
+  std::this_thread::sleep_for(1100ms);
+  ASSERT_TRUE(HandOver(f.Spool("Lpt"), "[plot][PC-12]1700000301_2.plt", lptNext));
+  // The two plotter windows one above the other.
+  ASSERT_TRUE(MenuItem(server.Name(), places.windowMenu, 1));
+  ASSERT_TRUE(WaitFor(30s, [&] { return pty.ReceivedSize() > 100000; }));
+  ASSERT_TRUE(fifo.WaitFor(100000, 20000));
+  std::this_thread::sleep_for(800ms);
+  const std::string pictures = vk_process::PictureFolder();
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/lorn_jobs_sending.png"));
+
+  // Pause: the bytes stop within a second.
+  ASSERT_TRUE(MenuItem(server.Name(), places.printMenu, 0));
+  const size_t paused = Settled(pty);
+  EXPECT_LT(paused, big.size());
+  std::this_thread::sleep_for(1500ms);
+  EXPECT_EQ(pty.ReceivedSize(), paused);
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/lorn_jobs_paused.png"));
+  // Continue: on with the next unsent byte.
+  ASSERT_TRUE(MenuItem(server.Name(), places.printMenu, 1));
+  ASSERT_TRUE(WaitFor(10s, [&] { return pty.ReceivedSize() > paused + 10000; }));
+  // Delete of the job being sent (its row, the oldest, selected first; the first click
+  // after the menu gives the window the focus, the second selects).
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(places.oldestPenRow)));
+  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "click 1"));
+  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "click 1"));
+  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/lorn_job_selected.png"));
+  ASSERT_TRUE(MenuItem(server.Name(), places.printMenu, 2));
+  ASSERT_TRUE(WaitFor(15s, [&] { return !fs::exists(f.Spool("Pen") + "/" + penJobs[0]); }));
+  ASSERT_TRUE(WaitFor(30s, [&] {
+    return !fs::exists(f.Spool("Pen") + "/" + penJobs[1]) && !fs::exists(f.Spool("Pen") + "/" + penJobs[2]);
+  }));
+  Settled(pty);
+  const std::string got = pty.Received();
+  ASSERT_GT(got.size(), second.size() + third.size());
+  const size_t cut = got.size() - second.size() - third.size();
+  EXPECT_LT(cut, big.size());
+  EXPECT_TRUE(got.compare(0, cut, big, 0, cut) == 0) << "what went of the deleted job is not its beginning";
+  EXPECT_TRUE(got.compare(cut, std::string::npos, second + third) == 0) << "the next jobs did not follow whole";
+  ASSERT_TRUE(fifo.WaitFor(lptJob.size() + lptNext.size(), 60000));
+  EXPECT_TRUE(fifo.Received() == lptJob + lptNext) << "the parallel port's jobs did not arrive whole and in order";
+  ASSERT_TRUE(WaitFor(10s, [&] { return !fs::exists(f.Spool("Lpt") + "/[plot][PC-12]1700000301_2.plt"); }));
+  std::this_thread::sleep_for(800ms);
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/lorn_jobs_done.png"));
+
+  // A second start brings the first forward and ends.
+  const pid_t again = vk_process::SpawnProgram({f.data / "lorn"}, server.Name(), f.settings.Path(),
+                                               f.settings / "lorn2.log");
+  Reaper reaper2{again};
+  EXPECT_EQ(WaitExit(again, 60s), 0) << vk_process::ReadFileBytes(f.settings / "lorn2.log");
+  reaper2.pid = -1;
+  EXPECT_EQ(CountWindows(server.Name(), kTitle), 1);
+
+  // Exit from the menu.
+  ASSERT_TRUE(MenuItem(server.Name(), places.printMenu, 3));
+  EXPECT_EQ(WaitExit(lorn, 60s), 0) << vk_process::ReadFileBytes(f.settings / "lorn.log");
+  reaper.pid = -1;
+
+  // Without "vekmain" and with no tray host, the window shows all the same.
+  const pid_t hidden = vk_process::SpawnProgram({f.data / "lorn"}, server.Name(), f.settings.Path(),
+                                                f.settings / "lorn3.log");
+  Reaper reaper3{hidden};
+  EXPECT_TRUE(WaitFor(60s, [&] { return CountWindows(server.Name(), kTitle) > 0; }));
+  ::kill(hidden, SIGTERM);
+  WaitExit(hidden, 20s);
+}
+
+}  // namespace
