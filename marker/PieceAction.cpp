@@ -13,6 +13,60 @@ using namespace MarkerActionTypes;
 void CPieceTransformAction::CopyFrom(const CPieceTransformAction& other) {
   CPieceAction::CopyFrom(static_cast<const CPieceAction&>(other));
   m_transform = other.m_transform;
+  m_before = other.m_before;
+}
+
+struct SPieceGeometry {
+  CShapeGroup shapes;
+  CBoundBox box;
+  uint8_t autoUpdate = 0;
+  CPointArray outline, outline2, grainLine;
+  CGridPoint mainGridPoint;
+  CGridPointList gridPoints;
+  CPieceTransform transform;
+  float bounds[4] = {};
+  float area = 0;
+};
+
+std::shared_ptr<SPieceGeometry> CPlacedPiece::SaveGeometry() const {
+  auto saved = std::make_shared<SPieceGeometry>();
+  saved->shapes.CopyFrom(*this);
+  saved->box = m_box;
+  saved->autoUpdate = m_autoUpdate;
+  saved->outline.Copy(m_outline);
+  saved->outline2.Copy(m_outline2);
+  saved->grainLine.Copy(m_grainLine);
+  saved->mainGridPoint.CopyFrom(m_mainGridPoint);
+  saved->gridPoints.CopyFrom(m_gridPoints);
+  saved->transform = m_transform;
+  std::memcpy(saved->bounds, m_bounds, sizeof m_bounds);
+  saved->area = m_area;
+  return saved;
+}
+
+void CPlacedPiece::RestoreGeometry(const SPieceGeometry& saved) {
+  const int32_t id = m_id;
+  const CString name = m_name, secondName = m_secondName;
+  CIntArray ids1, ids2;
+  ids1.Copy(m_ids1);
+  ids2.Copy(m_ids2);
+  CShapeGroup::CopyFrom(saved.shapes);
+  // Only the shapes were the saved group's: the piece's own group fields stay.
+  m_id = id;
+  m_name = name;
+  m_secondName = secondName;
+  m_ids1.Copy(ids1);
+  m_ids2.Copy(ids2);
+  m_box = saved.box;
+  m_autoUpdate = saved.autoUpdate;
+  m_outline.Copy(saved.outline);
+  m_outline2.Copy(saved.outline2);
+  m_grainLine.Copy(saved.grainLine);
+  m_mainGridPoint.CopyFrom(saved.mainGridPoint);
+  m_gridPoints.CopyFrom(saved.gridPoints);
+  m_transform = saved.transform;
+  std::memcpy(m_bounds, saved.bounds, sizeof m_bounds);
+  m_area = saved.area;
 }
 
 namespace {
@@ -63,6 +117,7 @@ void CPlacedPiece::DoAction(CPieceAction* action) {
     FPoint c;
     // A piece without a grain line has no reference point: it is not moved.
     if (GetGrainLineCenter(&c) != 0) return;
+    move->m_before = SaveGeometry();
     CPieceTransform t = move->GetTransform();
     if (type == kPieceResetTurn) {
       t = m_transform;
@@ -145,6 +200,10 @@ void CPlacedPiece::UndoAction(CPieceAction* action) {
   const int32_t type = action->GetType();
   auto* move = dynamic_cast<CPieceTransformAction*>(action);
   if (move != nullptr && (type == kPieceTransform || type == kPieceResetTurn)) {
+    if (move->m_before) {
+      RestoreGeometry(*move->m_before);
+      return;
+    }
     FPoint c;
     if (GetGrainLineCenter(&c) != 0) return;
     CPieceTransform k = move->GetTransform();

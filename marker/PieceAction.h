@@ -4,10 +4,13 @@
 // again, restores it. CPlacedPiece::DoAction and UndoAction carry them out.
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "base/Containers.h"
 #include "marker/MarkerAction.h"
 #include "marker/PieceValues.h"
+
+struct SPieceGeometry;
 
 // Type 1: moves, turns and mirrors the piece about its grain-line centre.
 class CPieceTransformAction : public CPieceAction {
@@ -26,6 +29,11 @@ class CPieceTransformAction : public CPieceAction {
  protected:
   CPieceTransformAction(int32_t type, const CPieceTransform& t) : CPieceAction(type), m_transform(t) {}
   CPieceTransform m_transform;
+
+ private:
+  friend class CPlacedPiece;
+  // The piece as it was before the action was last done; its undo puts it back.
+  std::shared_ptr<SPieceGeometry> m_before;
 };
 
 // Type 6: turns and mirrors the piece back to the orientation it came in with; its

@@ -5,6 +5,7 @@
 // the fabric length, y across it, y up).
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "base/BoundBox.h"
 #include "base/Containers.h"
@@ -16,6 +17,9 @@ class CFileStream;
 class CPieceAction;
 class CStylePiece;
 struct CMarkerVersions;
+
+// What a move, turn or flip of a placed piece changes (PieceAction.cpp).
+struct SPieceGeometry;
 
 class CPlacedPiece : public CShapeGroup {
  public:
@@ -157,6 +161,10 @@ class CPlacedPiece : public CShapeGroup {
  private:
   // Moves, turns and mirrors outlines, grain line, grid points and shapes by t about c.
   void TransformGeometry(const CPieceTransform& t, const FPoint& c);
+  // What a move, turn or flip changes, kept so that undoing one restores the piece's
+  // coordinates exactly rather than through the inverse transform's rounding.
+  std::shared_ptr<SPieceGeometry> SaveGeometry() const;
+  void RestoreGeometry(const SPieceGeometry& saved);
   void RecalcOutlineBox();
 
   // The plain fields sit together, widest first, so that the record, made once for

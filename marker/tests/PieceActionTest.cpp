@@ -325,7 +325,8 @@ TEST(PieceActionTest, GrainLineAndOutlinesExchangeWhole) {
 }
 
 // Random piece actions, each its own step, undone in reverse order, give every
-// piece's outline, grain line, grid points and transform back.
+// piece's outline, grain line, grid points and transform back exactly; redone and
+// undone again, the same.
 void RunRandomActions(uint32_t seed, bool gridAngles) {
   SCOPED_TRACE(testing::Message() << "seed " << seed << (gridAngles ? " grid" : " any angle"));
   std::mt19937 random(seed);
@@ -376,27 +377,19 @@ void RunRandomActions(uint32_t seed, bool gridAngles) {
     layer.CommitStep();
   }
   for (int step = 0; step < steps; ++step) ASSERT_EQ(layer.Undo(), 0);
+  for (int step = 0; step < steps / 2; ++step) ASSERT_EQ(layer.Redo(), 0);
+  for (int step = 0; step < steps / 2; ++step) ASSERT_EQ(layer.Undo(), 0);
   const std::vector<Snapshot> end = take();
-  const float tolerance = gridAngles ? 0.0f : 2e-3f;
+  // Undo puts back what each action found, so any turn comes back exactly too.
   for (size_t i = 0; i < pieces.size(); ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(end[i].bed, start[i].bed);
     EXPECT_EQ(end[i].group, start[i].group);
-    if (gridAngles) {
-      EXPECT_EQ(end[i].transform, start[i].transform);
-      EXPECT_EQ(end[i].outline, start[i].outline);
-      EXPECT_EQ(end[i].outline2, start[i].outline2);
-      EXPECT_EQ(end[i].grid0, start[i].grid0);
-      EXPECT_EQ(end[i].centre, start[i].centre);
-    } else {
-      EXPECT_EQ(end[i].transform.GetFlip(), start[i].transform.GetFlip());
-      EXPECT_NEAR(end[i].transform.GetAngle(), start[i].transform.GetAngle(), 1e-3);
-      for (size_t k = 0; k < start[i].outline.size(); ++k) {
-        EXPECT_NEAR(end[i].outline[k].x, start[i].outline[k].x, tolerance);
-        EXPECT_NEAR(end[i].outline[k].y, start[i].outline[k].y, tolerance);
-      }
-      EXPECT_NEAR(end[i].grid0.x, start[i].grid0.x, tolerance);
-    }
+    EXPECT_EQ(end[i].transform, start[i].transform);
+    EXPECT_EQ(end[i].outline, start[i].outline);
+    EXPECT_EQ(end[i].outline2, start[i].outline2);
+    EXPECT_EQ(end[i].grid0, start[i].grid0);
+    EXPECT_EQ(end[i].centre, start[i].centre);
     EXPECT_EQ(end[i].grid1, start[i].grid1);  // inactive, never moved
   }
 }

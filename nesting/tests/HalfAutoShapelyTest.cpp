@@ -2,8 +2,7 @@
 // patterns, three sizes each) judged by shapely: all of them in one call, and one at a
 // time as the user takes them. No two laid pieces overlap, every laid piece is inside
 // the fabric within 0.1 and only translated; one undo of each step gives back the
-// marker: its bytes but for the last bits of moved coordinates (the model undoes an
-// offset by applying its inverse, which float sums do not always take back exactly).
+// marker's bytes.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -42,21 +41,18 @@ std::vector<PieceState> States(const CMarkerLayer& layer) {
   return out;
 }
 
-// The marker as it was: every piece on its bed at its place within 0.001, and the
-// bytes of the whole document the same but for at most the moved coordinates.
+// The marker as it was: every piece on its bed at its place, and the bytes of the
+// whole document the same.
 void ExpectRestored(const std::vector<PieceState>& was, const std::vector<uint8_t>& bytes, const CMarkerLayer& layer,
-                    const std::vector<uint8_t>& now, size_t movedPoints) {
+                    const std::vector<uint8_t>& now) {
   const std::vector<PieceState> is = States(layer);
   ASSERT_EQ(was.size(), is.size());
   for (size_t i = 0; i < was.size(); ++i) {
     EXPECT_EQ(was[i].bed, is[i].bed) << i;
-    EXPECT_NEAR(was[i].centre.x, is[i].centre.x, 0.001f) << i;
-    EXPECT_NEAR(was[i].centre.y, is[i].centre.y, 0.001f) << i;
+    EXPECT_EQ(was[i].centre.x, is[i].centre.x) << i;
+    EXPECT_EQ(was[i].centre.y, is[i].centre.y) << i;
   }
-  ASSERT_EQ(bytes.size(), now.size());
-  size_t differing = 0;
-  for (size_t i = 0; i < bytes.size(); ++i) differing += bytes[i] != now[i] ? 1 : 0;
-  EXPECT_LE(differing, movedPoints * 8) << "more than moved coordinates changed";
+  EXPECT_TRUE(bytes == now) << "undo gives the saved bytes back";
 }
 
 std::vector<uint8_t> Bytes(const CMarkerFile& file) {
@@ -86,8 +82,6 @@ class HalfAutoSamples : public ::testing::Test {
     ASSERT_GT(waiting.size(), 10u);
     original = Bytes(file);
     states = States(*layer);
-    for (CPlacedPiece* p : waiting)
-      movedPoints += static_cast<size_t>(p->GetOutlineCount() + p->GetOutline2Count() + p->GetGrainLineCount()) + 4;
   }
 
   CMarkerFile file;
@@ -96,7 +90,6 @@ class HalfAutoSamples : public ::testing::Test {
   std::vector<Outline> before;
   std::vector<uint8_t> original;
   std::vector<PieceState> states;
-  size_t movedPoints = 0;  // every point a move shifts, with the box
 };
 
 TEST_F(HalfAutoSamples, AllPiecesInOneCall) {
@@ -115,7 +108,7 @@ TEST_F(HalfAutoSamples, AllPiecesInOneCall) {
   EXPECT_EQ("ok", JudgeRun(layer->GetWidth(), waiting, before));
   ASSERT_EQ(0, file.CommitStep());
   ASSERT_EQ(0, file.Undo());
-  ExpectRestored(states, original, *layer, Bytes(file), movedPoints);
+  ExpectRestored(states, original, *layer, Bytes(file));
 }
 
 TEST_F(HalfAutoSamples, OnePieceAtATime) {
@@ -133,7 +126,7 @@ TEST_F(HalfAutoSamples, OnePieceAtATime) {
   }
   EXPECT_EQ("ok", JudgeRun(layer->GetWidth(), waiting, before));
   for (int i = 0; i < steps; ++i) ASSERT_EQ(0, file.Undo());
-  ExpectRestored(states, original, *layer, Bytes(file), movedPoints);
+  ExpectRestored(states, original, *layer, Bytes(file));
 }
 
 }  // namespace

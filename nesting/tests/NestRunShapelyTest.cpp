@@ -121,7 +121,6 @@ TEST(NestRunShapely, TheSampleMarkers) {
     const char* name;
     std::function<bool(CMarkerFile&)> build;
     float width;
-    bool exactCoordinates;
   };
   const Row rows[] = {
       {"sample patterns", [](CMarkerFile& f) {
@@ -129,12 +128,12 @@ TEST(NestRunShapely, TheSampleMarkers) {
          const bool built = BuildSampleMarkerFromPatterns(std::string(DefaultProgramFolder()) + "/Data", f, &error);
          EXPECT_TRUE(built) << error;
          return built;
-       }, 150, false},
+       }, 150},
       {"test kit", [](CMarkerFile& f) {
          BuildSampleMarker(f);
          f.LinkPieces();
          return true;
-       }, 120, true},
+       }, 120},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -174,18 +173,8 @@ TEST(NestRunShapely, TheSampleMarkers) {
     ASSERT_EQ(0, layer.CommitStep());
     ASSERT_EQ(0, layer.Undo());
     EXPECT_EQ(counts, PlacedCounts(file));
-    for (size_t i = 0; i < pieces.size(); ++i) {
-      EXPECT_EQ(wasOnBed[i] ? 1 : 0, pieces[i]->GetBedNumber());
-      const Outline now = nesting::EngineOutline(*pieces[i]);
-      ASSERT_EQ(before[i].size(), now.size());
-      for (size_t k = 0; k < now.size(); ++k) {
-        EXPECT_NEAR(before[i][k].x, now[k].x, 0.001f);
-        EXPECT_NEAR(before[i][k].y, now[k].y, 0.001f);
-      }
-    }
-    // Undoing a move translates back in floats: the bytes come back where the
-    // coordinates survive the round trip, as the test kit's do.
-    if (row.exactCoordinates) EXPECT_TRUE(saved == Saved(file)) << "undo gives the saved bytes back";
+    for (size_t i = 0; i < pieces.size(); ++i) EXPECT_EQ(wasOnBed[i] ? 1 : 0, pieces[i]->GetBedNumber());
+    EXPECT_TRUE(saved == Saved(file)) << "undo gives the saved bytes back";
   }
 }
 
