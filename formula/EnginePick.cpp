@@ -255,24 +255,32 @@ int16_t PickElements(CCommandContext* context, const CStepInput* script, int16_t
     auto* instance = dynamic_cast<CPieceElement*>(candidates.GetAt(i));
     if (instance == nullptr) continue;
     const int32_t id = PackElementId(instance->m_elementNumber, instance->m_pieceId, 0);
+    // The tests that need no copy look at the instance itself; only a candidate that
+    // passes them is copied for the hit test (most of a big pattern lies far from the
+    // pointer).
     CShape shape;
+    const CShape* probe = instance;
     if (instance->GetType() == kGeomEmpty) {
       // Only a master-only pick takes an empty instance, with the geometry the element
       // has in another piece.
       if (masterOnly < 1 || model->GetElementAnySize(id, shape) == 0) continue;
+      probe = &shape;
     } else {
-      if (instance->m_elementNumber < 0 || instance->GetType() < 1 || shape.CopyFrom(*instance) != 0) continue;
+      if (instance->m_elementNumber < 0 || instance->GetType() < 1 || !instance->IsValid()) continue;
     }
-    if (const uint32_t bits = DisplayBits(shape); bits != 0 && g_elementFilter.TestBits(bits) == 0) continue;
-    if (script != nullptr && !script->AcceptsCategory(shape.GetFilterBit(), shape.GetFlags())) continue;
+    if (const uint32_t bits = DisplayBits(*probe); bits != 0 && g_elementFilter.TestBits(bits) == 0) continue;
+    if (script != nullptr && !script->AcceptsCategory(probe->GetFilterBit(), probe->GetFlags())) continue;
     if (IsOnHiddenLayer(*data, *instance)) continue;
     if (a <= 3 || a == 7) {
       painter->EnableClipBox(t);
       float bounds[4];
-      if (shape.GetType() != kGeomPoint && shape.GetBoundingBox(bounds)) {
+      if (probe->GetType() != kGeomPoint && probe->GetBoundingBox(bounds)) {
         const int16_t cls = painter->ClassifyBox(bounds);
         if ((t <= 2 && cls == kClassOutside) || (t == 3 && cls == kClassInside)) continue;
       }
+    }
+    if (probe == instance && shape.CopyFrom(*instance) != 0) continue;
+    if (a <= 3 || a == 7) {
       const int16_t h = painter->DrawElements(&shape, kColourPicked, data);
       if (h == kClassNothing || (t == 1 && h != kClassInside) || (t == 2 && h == kClassOutside) ||
           (t == 3 && h < kClassOutside))
