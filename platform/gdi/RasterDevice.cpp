@@ -47,6 +47,42 @@ CRect GrownBox(double x0, double y0, double x1, double y1, double grow) {
                edge(std::ceil(y1 + grow)) + 1);
 }
 
+// The pixels a thin pen's outlines walk inside `box`, in order: visit(x, y, value)
+// with 1 for the pen and, in an opaque dash gap, 2 for the background; a transparent
+// gap leaves its pixels unvisited.
+template <class Visit>
+void WalkThinOutlines(const SFigure& f, const CRect& box, bool opaque, Visit&& visit) {
+  const std::vector<int> dashes = DashPattern(f.penStyle);
+  int period = 0;
+  for (int d : dashes) period += d;
+  int along = 0;
+  for (const SFigure::SOutline& o : f.outlines) {
+    const size_t n = o.points.size();
+    if (n == 0) continue;
+    const size_t segments = o.closed ? n : n - 1;
+    for (size_t i = 0; i < segments; ++i) {
+      const SPointD& a = o.points[i];
+      const SPointD& b = o.points[(i + 1) % n];
+      const int x0 = static_cast<int>(std::lround(a.x)), y0 = static_cast<int>(std::lround(a.y));
+      const int x1 = static_cast<int>(std::lround(b.x)), y1 = static_cast<int>(std::lround(b.y));
+      WalkLinePixels(x0, y0, x1, y1, box, [&](int x, int y, int k) {
+        uint8_t value = 1;
+        if (period > 0) {
+          int t = (along + k) % period, on = 1;
+          for (int d : dashes) {
+            if (t < d) break;
+            t -= d;
+            on ^= 1;
+          }
+          value = on ? 1 : (opaque ? 2 : 0);
+        }
+        if (value) visit(x, y, value);
+      });
+      along += std::max(std::abs(x1 - x0), std::abs(y1 - y0));
+    }
+  }
+}
+
 }  // namespace
 
 CRasterDevice::CRasterDevice(int width, int height, COLORREF fill, int dpi)
@@ -196,35 +232,7 @@ void CRasterDevice::DrawFigure(const SFigure& f, const SPaintState& paint) {
   penMask.Init(box);
   if (f.usePen) {
     if (f.thin) {
-      const std::vector<int> dashes = DashPattern(f.penStyle);
-      int period = 0;
-      for (int d : dashes) period += d;
-      int along = 0;
-      for (const SFigure::SOutline& o : f.outlines) {
-        const size_t n = o.points.size();
-        if (n == 0) continue;
-        const size_t segments = o.closed ? n : n - 1;
-        for (size_t i = 0; i < segments; ++i) {
-          const SPointD& a = o.points[i];
-          const SPointD& b = o.points[(i + 1) % n];
-          const int x0 = static_cast<int>(std::lround(a.x)), y0 = static_cast<int>(std::lround(a.y));
-          const int x1 = static_cast<int>(std::lround(b.x)), y1 = static_cast<int>(std::lround(b.y));
-          WalkLine(x0, y0, x1, y1, box, [&](int x, int y, int k) {
-            uint8_t value = 1;
-            if (period > 0) {
-              int t = (along + k) % period, on = 1;
-              for (int d : dashes) {
-                if (t < d) break;
-                t -= d;
-                on ^= 1;
-              }
-              value = on ? 1 : (paint.opaque ? 2 : 0);
-            }
-            if (value) penMask.Set(x, y, value);
-          });
-          along += std::max(std::abs(x1 - x0), std::abs(y1 - y0));
-        }
-      }
+      WalkThinOutlines(f, box, paint.opaque, [&](int x, int y, uint8_t value) { penMask.Set(x, y, value); });
     } else {
       penMask.AddCairo(1, [&](cairo_t* cr) {
         for (const SFigure::SOutline& o : f.outlines) AddCairoPath(cr, o.points, 0.5, o.closed);
@@ -256,9 +264,6 @@ void CRasterDevice::DrawFigure(const SFigure& f, const SPaintState& paint) {
 void CRasterDevice::DrawThinOutlines(const SFigure& f, const CRect& box, const SPaintState& paint) {
   SBitmapData* px = m_pixels.get();
   if (!px || !px->Valid() || box.IsRectEmpty() || paint.rop2 == R2_NOP) return;
-  const std::vector<int> dashes = DashPattern(f.penStyle);
-  int period = 0;
-  for (int d : dashes) period += d;
   const uint64_t width = static_cast<uint64_t>(box.Width());
   // Each walked pixel as (its place in the box << 24 | the visit's order), the value
   // kept apart: sorted, the last visit of each pixel is the last of its run.
@@ -267,37 +272,13 @@ void CRasterDevice::DrawThinOutlines(const SFigure& f, const CRect& box, const S
   hits.clear();
   values.clear();
   bool ordered = true;
-  int along = 0;
-  for (const SFigure::SOutline& o : f.outlines) {
-    const size_t n = o.points.size();
-    if (n == 0) continue;
-    const size_t segments = o.closed ? n : n - 1;
-    for (size_t i = 0; i < segments; ++i) {
-      const SPointD& a = o.points[i];
-      const SPointD& b = o.points[(i + 1) % n];
-      const int x0 = static_cast<int>(std::lround(a.x)), y0 = static_cast<int>(std::lround(a.y));
-      const int x1 = static_cast<int>(std::lround(b.x)), y1 = static_cast<int>(std::lround(b.y));
-      WalkLinePixels(x0, y0, x1, y1, box, [&](int x, int y, int k) {
-        uint8_t value = 1;
-        if (period > 0) {
-          int t = (along + k) % period, on = 1;
-          for (int d : dashes) {
-            if (t < d) break;
-            t -= d;
-            on ^= 1;
-          }
-          value = on ? 1 : (paint.opaque ? 2 : 0);
-        }
-        if (!value) return;  // a transparent gap leaves what is there
-        const uint64_t place = static_cast<uint64_t>(y - box.top) * width + static_cast<uint64_t>(x - box.left);
-        const uint64_t key = place << 24 | (values.size() & 0xFFFFFFu);
-        if (!hits.empty() && key < hits.back()) ordered = false;
-        hits.push_back(key);
-        values.push_back(value);
-      });
-      along += std::max(std::abs(x1 - x0), std::abs(y1 - y0));
-    }
-  }
+  WalkThinOutlines(f, box, paint.opaque, [&](int x, int y, uint8_t value) {
+    const uint64_t place = static_cast<uint64_t>(y - box.top) * width + static_cast<uint64_t>(x - box.left);
+    const uint64_t key = place << 24 | (values.size() & 0xFFFFFFu);
+    if (!hits.empty() && key < hits.back()) ordered = false;
+    hits.push_back(key);
+    values.push_back(value);
+  });
   if (hits.empty()) return;
   // More visits than the order field holds: the mask keeps the last value for us.
   if (values.size() > 0xFFFFFFu) {

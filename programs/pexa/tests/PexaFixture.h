@@ -18,30 +18,12 @@
 #include "platform/ui/Display.h"
 #include "programs/pexa/MainFrame.h"
 #include "programs/pexa/PexaApp.h"
+#include "testkit/ScopedEnv.h"
 #include "testkit/TempProgramFolder.h"
 
 namespace vk_pexa_test {
 
 namespace fs = std::filesystem;
-
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::string& value) : m_name(name) {
-    const char* old = std::getenv(name);
-    m_had = old != nullptr;
-    if (m_had) m_old = old;
-    setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnv() {
-    if (m_had) setenv(m_name, m_old.c_str(), 1);
-    else unsetenv(m_name);
-  }
-
- private:
-  const char* m_name;
-  std::string m_old;
-  bool m_had = false;
-};
 
 inline std::string ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
