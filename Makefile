@@ -14,6 +14,8 @@ export CCACHE_BASEDIR := $(CURDIR)
 # apt-get line (otherwise): the list is .ci/packages, shared with .ci/run.
 packages:
 	@.ci/ensure-packages
+	@test -d $(BUILD)/npm/node_modules/gcode-parser || npm install --prefix $(BUILD)/npm --no-audit --no-fund \
+	  gcode-parser@2.2.0 || { echo "gcode-parser needs npm (apt-get install npm)" >&2; exit 1; }
 
 # Line tables are debug information enough for the sanitizers' reports, and keep the
 # linked test programs a fraction of the size full debug information makes them.

@@ -10,6 +10,8 @@
 #include <sstream>
 #include <vector>
 
+#include "markerfiles/tests/CutFileKit.h"
+
 using namespace markerfiles;
 
 namespace {
@@ -362,5 +364,50 @@ TEST(CutFiles, SavesAndFailures) {
   EXPECT_EQ(job.WriteGgt((dir / "missing" / "cut.ggt").string().c_str(), 10, 150, false, &error), 1);
   EXPECT_EQ(error, kCutFileError);
   EXPECT_EQ(ReadAll(txt), first);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(CutFiles, ReadByGcodeParser) {
+  // Three pieces: slits (several polylines), a V and a box notch, one on the selvedge
+  // and one beside the first strip, in TXT and in GGT with the slits always cut.
+  auto build = [] {
+    auto job = std::make_unique<CCutJob>();
+    auto slits = Piece(kSquare);
+    const FPoint s1[2] = {{3, 0}, {3, 1}}, s2[2] = {{10, 4}, {9, 4}};
+    slits->AddNotch(s1, 1), slits->AddNotch(s2, 1);
+    slits->SetNotchOut(1);
+    job->AddPiece(std::move(slits));
+    auto notched = Piece({{0, 20}, {10, 20}, {10, 30}, {0, 30}, {0, 20}});
+    const FPoint v[3] = {{4, 30}, {5, 29}, {6, 30}}, box[4] = {{10, 22}, {9.2f, 22}, {9.2f, 23}, {10, 23}};
+    notched->AddNotch(v, 3), notched->AddNotch(box, 4);
+    job->AddPiece(std::move(notched));
+    job->AddPiece(Piece({{35, 140}, {45, 140}, {45, 150}, {35, 150}, {35, 140}}));
+    return job;
+  };
+  const auto dir = std::filesystem::temp_directory_path() / ("vk_cut_parser_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  auto expect = [](CCutJob& job, const std::vector<int>& order) {
+    std::vector<cutfilekit::UnitPiece> pieces;
+    for (int i : order) {
+      cutfilekit::UnitPiece paths;
+      for (const auto& line : job.GetPieces()[size_t(i)]->GetPath()) paths.push_back(cutfilekit::Units(*line));
+      pieces.push_back(paths);
+    }
+    return pieces;
+  };
+  auto txtJob = build();
+  txtJob->m_codes.SetTxtCodes();
+  const std::string txt = (dir / "cut.txt").string();
+  ASSERT_EQ(txtJob->WriteTxt(txt.c_str()), 0);
+  EXPECT_EQ(txtJob->GetPieces()[0]->GetPath().size(), 1u) << "notches out and slits not forced: no slit";
+  EXPECT_EQ(cutfilekit::ReadWithGcodeParser(txt, expect(*txtJob, {0, 1, 2})), "ok");
+
+  auto ggtJob = build();
+  ggtJob->m_codes.SetGgtCodes();
+  ggtJob->m_codes.m_headerCode = GgtMarkerLine("lay.mrk", 150, 45);
+  const std::string ggt = (dir / "cut.ggt").string();
+  ASSERT_EQ(ggtJob->WriteGgt(ggt.c_str(), 45, 150, true), 0);
+  EXPECT_EQ(ggtJob->GetPieces()[0]->GetPath().size(), 3u) << "slits always cut";
+  EXPECT_EQ(cutfilekit::ReadWithGcodeParser(ggt, expect(*ggtJob, ggtJob->GgtOrder(45, 150))), "ok");
   std::filesystem::remove_all(dir);
 }

@@ -15,6 +15,7 @@
 #include "marker/PieceValues.h"
 #include "marker/PlacedPiece.h"
 #include "markerfiles/CutJob.h"
+#include "markerfiles/tests/CutFileKit.h"
 #include "markerfiles/tests/PieceShapesKit.h"
 #include "pattern/Shape.h"
 
@@ -244,5 +245,37 @@ TEST(IsoFile, WriteSkipAndFailure) {
   std::filesystem::create_directories(dir / "taken");
   EXPECT_EQ(WriteIsoCutFile(pieces, 100, 150, {}, nullptr, (dir / "taken").string().c_str(), &message), 1);
   EXPECT_EQ(message, kCutFileError);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(IsoFile, ReadByGcodeParser) {
+  auto piece = Rectangle();
+  piece->SetSerialNumber(1);
+  piece->AddShape(NotchShape({3, {5, 0}, {0, 1}, 0.5f, 0.4f}));
+  CGridPoint main;
+  main.SetPoint(8, 4), main.SetFlags(1, 1);
+  piece->SetMainGridPoint(main);
+  auto hole = Arc(3, 3, 0.2f, 0, 360);
+  hole->SetFlag(0x8000);
+  piece->AddShape(std::move(hole));
+  auto line = LineShape({9, 3}, {5, 3});
+  line->SetFlag(0x8000);
+  piece->AddShape(std::move(line));
+  auto plain = Rectangle();
+  plain->SetSerialNumber(2);
+  const auto dir = std::filesystem::temp_directory_path() / ("vk_iso_parser_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string path = (dir / "cut.iso").string();
+  ASSERT_EQ(WriteIsoCutFile({piece.get(), plain.get()}, 20, 150, {1, 2}, nullptr, path.c_str()), 0);
+  // The knife goes to the matching point, the hole, cuts the line from its nearer end,
+  // then the outline from the beginning nearest to it, the notch splitting the path;
+  // the second piece starts where the first ended, at (10, 5).
+  const std::vector<cutfilekit::UnitPiece> want = {
+      {{{500, 300}, {900, 300}},
+       {{1000, 500}, {0, 500}, {0, 0}, {500, 0}, {500, 50}},
+       {{500, 0}, {1000, 0}, {1000, 500}}},
+      {{{1000, 500}, {0, 500}, {0, 0}, {1000, 0}, {1000, 500}}},
+  };
+  EXPECT_EQ(cutfilekit::ReadWithGcodeParser(path, want), "ok");
   std::filesystem::remove_all(dir);
 }
