@@ -46,29 +46,26 @@ int WriteWhole(const char* path, const std::string& text, std::string* error) {
 
 // ---- code table
 
-void CCutCodeTable::SetTxtCodes() {
-  m_scale = 100;
-  m_startCode = "H1*";
-  m_headerCode = "G71*";
-  m_numberPrefix = "N";
-  m_recordEnd = "*";
-  m_toolUp = "M15*";
-  m_toolDown = "M14*";
-  m_slitEndCode = "M19*";
-  m_endCode = "M0*";
+namespace {
+
+// The codes both file kinds share; they differ in the head and the end.
+void SetCodes(CCutCodeTable& t, const char* start, const char* header, const char* end) {
+  t.m_scale = 100;
+  t.m_startCode = start;
+  t.m_headerCode = header;
+  t.m_numberPrefix = "N";
+  t.m_recordEnd = "*";
+  t.m_toolUp = "M15*";
+  t.m_toolDown = "M14*";
+  t.m_slitEndCode = "M19*";
+  t.m_endCode = end;
 }
 
-void CCutCodeTable::SetGgtCodes() {
-  m_scale = 100;
-  m_startCode = "*M20*";
-  m_headerCode.clear();
-  m_numberPrefix = "N";
-  m_recordEnd = "*";
-  m_toolUp = "M15*";
-  m_toolDown = "M14*";
-  m_slitEndCode = "M19*";
-  m_endCode = "M00*";
-}
+}  // namespace
+
+void CCutCodeTable::SetTxtCodes() { SetCodes(*this, "H1*", "G71*", "M0*"); }
+
+void CCutCodeTable::SetGgtCodes() { SetCodes(*this, "*M20*", "", "M00*"); }
 
 // ---- cut piece
 

@@ -48,6 +48,16 @@ std::unique_ptr<CShape> Arc(float cx, float cy, float r, float start, float end)
   return shape;
 }
 
+// An internal full circle (a hole at (3, 3)) and an internal line from (9, 3) to (5, 3).
+void AddHoleAndInternalLine(CPlacedPiece& piece) {
+  auto hole = Arc(3, 3, 0.2f, 0, 360);
+  hole->SetFlag(0x8000);
+  piece.AddShape(std::move(hole));
+  auto line = LineShape({9, 3}, {5, 3});
+  line->SetFlag(0x8000);
+  piece.AddShape(std::move(line));
+}
+
 std::string Lines(std::initializer_list<const char*> lines) {
   std::string out;
   for (const char* l : lines) out += std::string(l) + "\r\n";
@@ -112,12 +122,7 @@ TEST(IsoPiece, MarksHolesAndInternalLines) {
     list.Add(std::move(g));
   }
   piece->SetGridPoints(list);
-  auto hole = Arc(3, 3, 0.2f, 0, 360);
-  hole->SetFlag(0x8000);
-  piece->AddShape(std::move(hole));
-  auto line = LineShape({9, 3}, {5, 3});
-  line->SetFlag(0x8000);
-  piece->AddShape(std::move(line));
+  AddHoleAndInternalLine(*piece);
   // Matching points nearest first from (0, 0): (2, 1) then (8, 4); the unflagged
   // (6, 1) is no matching point. The line is cut from its end nearer the hole.
   EXPECT_EQ(Block(*piece), Lines({"N1*", "M15*", "QX200Y100*", "M01*", "QX800Y400*", "M01*", "M15*", "X300Y300*M43*",
@@ -255,12 +260,7 @@ TEST(IsoFile, ReadByGcodeParser) {
   CGridPoint main;
   main.SetPoint(8, 4), main.SetFlags(1, 1);
   piece->SetMainGridPoint(main);
-  auto hole = Arc(3, 3, 0.2f, 0, 360);
-  hole->SetFlag(0x8000);
-  piece->AddShape(std::move(hole));
-  auto line = LineShape({9, 3}, {5, 3});
-  line->SetFlag(0x8000);
-  piece->AddShape(std::move(line));
+  AddHoleAndInternalLine(*piece);
   auto plain = Rectangle();
   plain->SetSerialNumber(2);
   const auto dir = std::filesystem::temp_directory_path() / ("vk_iso_parser_" + std::to_string(::getpid()));
