@@ -1,6 +1,7 @@
 #include "markerfiles/CutJob.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -361,10 +362,20 @@ void CCutPiece::TrimAtSelvedge(float w) {
   m_path = std::move(next);
 }
 
+void AppendCutPoint(std::string& out, float x, float y, int scale) {
+  char text[48];
+  char* end = text;
+  *end++ = 'X';
+  end = std::to_chars(end, text + sizeof text, long(std::trunc(double(scale) * double(x) + 0.5))).ptr;
+  *end++ = 'Y';
+  end = std::to_chars(end, text + sizeof text, long(std::trunc(double(scale) * double(y) + 0.5))).ptr;
+  *end++ = '*';
+  out.append(text, size_t(end - text));
+}
+
 std::string CCutPiece::FormatPoint(float x, float y) const {
-  const auto unit = [&](float v) { return long(std::trunc(double(m_scale) * double(v) + 0.5)); };
-  char text[64];
-  std::snprintf(text, sizeof text, "X%ldY%ld*", unit(x), unit(y));
+  std::string text;
+  AppendCutPoint(text, x, y, m_scale);
   return text;
 }
 
@@ -376,11 +387,13 @@ void CCutPiece::WriteRecord(const CCutCodeTable& codes, std::string& out, int k)
     const int q = line.GetSize();
     if (q == 0) continue;
     const bool lastLine = t + 1 == m_path.size();
-    AddLine(out, FormatPoint(line[0].x, line[0].y));
+    AppendCutPoint(out, line[0].x, line[0].y, m_scale);
+    out += "\r\n";
     AddLine(out, codes.m_toolDown);
     for (int i = 1; i < q; ++i) {
       if (i == q - 1 && !lastLine) AddLine(out, codes.m_slitEndCode);
-      AddLine(out, FormatPoint(line[i].x, line[i].y));
+      AppendCutPoint(out, line[i].x, line[i].y, m_scale);
+      out += "\r\n";
     }
     AddLine(out, codes.m_toolUp);
   }

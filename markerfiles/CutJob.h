@@ -101,6 +101,10 @@ class CCutPiece : public CObject {
   std::vector<std::unique_ptr<CCutNotch>> m_notches;
 };
 
+// Appends "X<x>Y<y>*" with each value trunc(scale * v + 0.5), the point text of every
+// cutting file.
+void AppendCutPoint(std::string& out, float x, float y, int scale);
+
 // The text a writer gives with 1: the file could not be made.
 inline constexpr const char* kCutFileError = "Can't open the file";
 

@@ -41,10 +41,17 @@ void AddLine(std::string& out, const std::string& line) {
   out += "\r\n";
 }
 
+void AddPoint(std::string& out, const FPoint& p) {
+  AppendCutPoint(out, p.x, p.y, 100);
+  out += "\r\n";
+}
+
 struct Element {
   int32_t id = 0;
-  Points own;    // in the shape's own direction
-  Points along;  // in outline direction
+  Points along;          // in outline direction
+  bool flipped = false;  // the shape runs against the outline
+  const FPoint& OwnFirst() const { return flipped ? along.back() : along.front(); }
+  const FPoint& OwnLast() const { return flipped ? along.front() : along.back(); }
 };
 
 struct Slit {
@@ -57,6 +64,12 @@ struct CutPath {
 };
 
 bool ShapePoints(const CShape& shape, Points* out) {
+  if (shape.GetType() == kGeomLine) {  // the common case, without the general flattening
+    float p[4];
+    if (shape.GetPoints(p) < 2) return false;
+    *out = {{p[0], p[1]}, {p[2], p[3]}};
+    return true;
+  }
   CPointArray list;
   if (!ShapeOutlinePoints(shape, &list) || list.GetSize() < 1) return false;
   out->assign(list.GetData(), list.GetData() + list.GetSize());
@@ -124,15 +137,17 @@ bool BuildElements(const CPlacedPiece& piece, const CIntArray& ids, std::vector<
     if (type != kGeomLine && type != kGeomArc && type != kGeomSmoothCurve && type != kGeomPolyline) return false;
     Element e;
     e.id = shape->m_id;
-    if (!ShapePoints(*shape, &e.own)) return false;
-    e.along = e.own;
-    if (entry < 0) std::reverse(e.along.begin(), e.along.end());
+    if (!ShapePoints(*shape, &e.along)) return false;
+    e.flipped = entry < 0;
+    if (e.flipped) std::reverse(e.along.begin(), e.along.end());
     elements.push_back(std::move(e));
   }
   Points chain;
+  chain.reserve(elements.size() * 2 + 1);
   for (const Element& e : elements) {
     for (size_t i = 0; i < e.along.size(); ++i) {
-      if (!chain.empty() && Dist(chain.back(), e.along[i]) < 0.001f) {
+      const float dx = chain.empty() ? 1 : chain.back().x - e.along[i].x, dy = chain.empty() ? 1 : chain.back().y - e.along[i].y;
+      if (dx * dx + dy * dy < 1e-6f) {
         if (i + 1 == e.along.size()) chain.back() = e.along[i];
         continue;
       }
@@ -146,7 +161,7 @@ bool BuildElements(const CPlacedPiece& piece, const CIntArray& ids, std::vector<
   CalcPolygonArea(chain.data(), int(chain.size()), &area, &orientation);
   if (orientation == -1) {
     std::reverse(elements.begin(), elements.end());
-    for (Element& e : elements) std::reverse(e.along.begin(), e.along.end());
+    for (Element& e : elements) std::reverse(e.along.begin(), e.along.end()), e.flipped = !e.flipped;
   }
   *out = std::move(elements);
   return true;
@@ -157,8 +172,7 @@ int FirstElement(const std::vector<Element>& elements, int32_t cutStart, FPoint*
   if (cutStart != 0) {
     for (int k = 0; k < n; ++k) {
       if (elements[size_t(k)].id != std::abs(cutStart)) continue;
-      const Points& own = elements[size_t(k)].own;
-      const FPoint at = cutStart > 0 ? own.front() : own.back();
+      const FPoint at = cutStart > 0 ? elements[size_t(k)].OwnFirst() : elements[size_t(k)].OwnLast();
       const int first = Dist(at, elements[size_t(k)].along.front()) < 0.01f ? k : (k + 1) % n;
       *running = elements[size_t(first)].along.front();
       return first;
@@ -181,22 +195,21 @@ std::vector<Points> ReverseCutPaths(const std::vector<Element>& elements, int fi
   Points current;
   bool reverseRun = false;
   auto close = [&] {
-    if (current.size() >= 2) paths.push_back(current);
-    current.clear();
+    if (current.size() >= 2) paths.push_back(std::move(current));
+    current = {};
   };
   for (int step = 0; step < n; ++step) {
     const int k = (first + step) % n;
     const Points& along = elements[size_t(k)].along;
-    Points against(along.rbegin(), along.rend());
     if (!reversed(k)) {
       if (reverseRun) close(), reverseRun = false;
       current.insert(current.end(), along.begin() + (current.empty() ? 0 : 1), along.end());
     } else if (!reverseRun) {
       close();
       reverseRun = true;
-      current = against;
+      current.assign(along.rbegin(), along.rend());
     } else {
-      current.insert(current.begin(), against.begin(), against.end() - 1);
+      current.insert(current.begin(), along.rbegin(), along.rend() - 1);
     }
   }
   close();
@@ -220,7 +233,7 @@ std::vector<CutPath> CutSlits(const std::vector<Points>& paths, std::vector<Slit
     current.points.push_back(path[0]);
     auto finish = [&](bool slit) {
       current.slitEnd = slit;
-      if (current.points.size() >= 2) out.push_back(current);
+      if (current.points.size() >= 2) out.push_back(std::move(current));
       current = {};
     };
     for (size_t i = 0; i + 1 < path.size(); ++i) {
@@ -281,9 +294,8 @@ Points NearestFirst(Points points, FPoint* running) {
 }  // namespace
 
 std::string FormatIsoCoordinate(float x, float y, int scale) {
-  const auto unit = [&](float v) { return long(std::trunc(double(v) * scale + 0.5)); };
-  char text[64];
-  std::snprintf(text, sizeof text, "X%ldY%ld*", unit(x), unit(y));
+  std::string text;
+  AppendCutPoint(text, x, y, scale);
   return text;
 }
 
@@ -337,9 +349,9 @@ int WriteIsoPiece(const CPlacedPiece& piece, std::string& out, int sequence, FPo
       Points line = lines[best];
       lines.erase(lines.begin() + long(best));
       if (backwards) std::reverse(line.begin(), line.end());
-      AddLine(out, FormatIsoCoordinate(line[0].x, line[0].y));
+      AddPoint(out, line[0]);
       AddLine(out, "M14*");
-      for (size_t i = 1; i < line.size(); ++i) AddLine(out, FormatIsoCoordinate(line[i].x, line[i].y));
+      for (size_t i = 1; i < line.size(); ++i) AddPoint(out, line[i]);
       AddLine(out, "M15*");
       *running = line.back();
     }
@@ -350,11 +362,11 @@ int WriteIsoPiece(const CPlacedPiece& piece, std::string& out, int sequence, FPo
   const std::vector<CutPath> paths = CutSlits(ReverseCutPaths(elements, first, cut.reverseCut), slits);
   for (const CutPath& path : paths) {
     const Points& q = path.points;
-    AddLine(out, FormatIsoCoordinate(q[0].x, q[0].y));
+    AddPoint(out, q[0]);
     AddLine(out, "M14*");
     for (size_t i = 1; i < q.size(); ++i) {
       if (path.slitEnd && i + 1 == q.size()) AddLine(out, "M19*");
-      AddLine(out, FormatIsoCoordinate(q[i].x, q[i].y));
+      AddPoint(out, q[i]);
     }
     AddLine(out, "M15*");
     *running = q.back();
