@@ -301,10 +301,26 @@ std::string FormatIsoCoordinate(float x, float y, int scale) {
 
 int WriteIsoPiece(const CPlacedPiece& piece, std::string& out, int sequence, FPoint* running, const IsoPieceCut& cut) {
   CIntArray ids;
-  bool variantB = piece.GetIdList(2, ids) > 0;
-  if (!variantB && piece.GetIdList(1, ids) == 0) return 1;
+  const bool variantB = piece.GetIdList(2, ids) > 0;
   std::vector<Element> elements;
-  if (!BuildElements(piece, ids, &elements) || elements.empty()) return 1;
+  if (variantB || piece.GetIdList(1, ids) > 0) {
+    if (!BuildElements(piece, ids, &elements) || elements.empty()) return 1;
+  } else {
+    // Without outline ids the piece is cut along its stored outline, one element
+    // that no cut start or reverse cut names.
+    const CPointArray& o = piece.Outline();
+    if (o.GetSize() < 3) return 1;
+    Element e;
+    e.along.assign(o.GetData(), o.GetData() + o.GetSize());
+    Points closed = e.along;
+    closed.push_back(closed.front());
+    float area = 0;
+    int orientation = 0;
+    CalcPolygonArea(closed.data(), int(closed.size()), &area, &orientation);
+    if (orientation == -1) std::reverse(e.along.begin(), e.along.end());
+    if (Dist(e.along.front(), e.along.back()) >= 0.001f) e.along.push_back(e.along.front());
+    elements.push_back(std::move(e));
+  }
   std::vector<Slit> slits;
   Points holes;
   std::vector<Points> lines;

@@ -27,8 +27,9 @@ using IsoCutLookup = std::function<IsoPieceCut(const CPlacedPiece&)>;
 std::string FormatIsoCoordinate(float x, float y, int scale = 100);
 
 // Appends one piece block numbered `sequence`; `running` is the knife's place, moved
-// to the last point visited. 0 written; 1 skipped with nothing written: no outline
-// ids, or an outline shape missing or of a kind without outline points.
+// to the last point visited. A piece without outline ids is cut along its stored
+// outline. 0 written; 1 skipped with nothing written: no outline at all, or an outline
+// shape missing or of a kind without outline points.
 int WriteIsoPiece(const CPlacedPiece& piece, std::string& out, int sequence, FPoint* running,
                   const IsoPieceCut& cut = {});
 

@@ -30,6 +30,26 @@ inline UnitPath Units(const FPoint* points, int count) {
 }
 inline UnitPath Units(const CPointArray& a) { return Units(a.GetData(), a.GetSize()); }
 
+inline std::string RunChecker(const std::string& file, const std::string& expected) {
+  const std::string command = "timeout 60 node " + std::string(VK_TEST_SOURCE_DIR) + "/tests/cut_file_check.js " +
+                              VK_NODE_MODULES + " " + file + " " + expected + " 2>&1";
+  std::string result;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe)) result += buffer;
+    if (pclose(pipe) != 0 && result.empty()) result = "failed: " + command;
+  }
+  while (!result.empty() && (result.back() == '\n' || result.back() == '\r')) result.pop_back();
+  if (result.find("Cannot find module") != std::string::npos)
+    result = "gcode-parser is needed: npm install --prefix build/npm gcode-parser@2.2.0 (" + result + ")";
+  return result;
+}
+
+// The form and the number of pieces alone.
+inline std::string ReadWithGcodeParser(const std::string& file, int pieces) {
+  return RunChecker(file, "count:" + std::to_string(pieces));
+}
+
 inline std::string ReadWithGcodeParser(const std::string& file, const std::vector<UnitPiece>& expected) {
   const auto json = std::filesystem::temp_directory_path() / ("cut_expected_" + std::to_string(::getpid()) + ".json");
   {
@@ -47,18 +67,8 @@ inline std::string ReadWithGcodeParser(const std::string& file, const std::vecto
     }
     out << "]";
   }
-  const std::string command = "timeout 60 node " + std::string(VK_TEST_SOURCE_DIR) + "/tests/cut_file_check.js " +
-                              VK_NODE_MODULES + " " + file + " " + json.string() + " 2>&1";
-  std::string result;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe)) result += buffer;
-    if (pclose(pipe) != 0 && result.empty()) result = "failed: " + command;
-  }
+  const std::string result = RunChecker(file, json.string());
   std::filesystem::remove(json);
-  while (!result.empty() && (result.back() == '\n' || result.back() == '\r')) result.pop_back();
-  if (result.find("Cannot find module") != std::string::npos)
-    result = "gcode-parser is needed: npm install --prefix build/npm gcode-parser@2.2.0 (" + result + ")";
   return result;
 }
 

@@ -88,6 +88,11 @@ TEST(IsoPiece, OutlineAndNotchSlits) {
   const std::string plain = Lines({"N1*", "M15*", "X0Y0*", "M14*", "X1000Y0*", "X1000Y500*", "X0Y500*", "X0Y0*", "M15*"});
   EXPECT_EQ(Block(*Rectangle()), plain);
   EXPECT_EQ(Block(*Rectangle(true)), plain) << "a clockwise outline is cut counter-clockwise";
+  // Without outline ids: the stored outline, turned counter-clockwise and closed.
+  CPlacedPiece stored;
+  const FPoint clockwise[4] = {{0, 0}, {0, 5}, {10, 5}, {10, 0}};
+  stored.SetOutline(4, clockwise);
+  EXPECT_EQ(Block(stored), Lines({"N1*", "M15*", "X1000Y0*", "M14*", "X1000Y500*", "X0Y500*", "X0Y0*", "X1000Y0*", "M15*"}));
 
   struct Case {
     const char* name;
@@ -181,7 +186,7 @@ TEST(IsoPiece, ArcsAndSkippedPieces) {
   std::string out;
   FPoint running{0, 0};
   CPlacedPiece none;
-  EXPECT_EQ(WriteIsoPiece(none, out, 1, &running), 1) << "no outline ids";
+  EXPECT_EQ(WriteIsoPiece(none, out, 1, &running), 1) << "no outline ids and no stored outline";
   CPlacedPiece missing;
   missing.AddShape(LineShape({0, 0}, {1, 0}));
   missing.SetIdList(1, Ids({1, 2}));

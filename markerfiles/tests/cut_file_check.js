@@ -3,13 +3,16 @@
 // order, M15 after each number line, M14 after each path's first point, M19 only before
 // a path's last point, M15 after each path, every coordinate within one unit.
 // Usage: node cut_file_check.js <node_modules dir> <file> <expected.json>
-// expected.json: [[path, ...] per piece], a path being [[x, y], ...] in file units.
+// expected.json: [[path, ...] per piece], a path being [[x, y], ...] in file units; or
+// count:<n> for the form and the piece count alone.
 'use strict';
 const fs = require('fs');
 const path = require('path');
 const [, , modules, file, expectedFile] = process.argv;
 const parser = require(path.join(modules, 'gcode-parser'));
-const expected = JSON.parse(fs.readFileSync(expectedFile, 'utf8'));
+// "count:<n>" checks the form and the number of pieces alone.
+const onlyCount = expectedFile.startsWith('count:');
+const expected = onlyCount ? null : JSON.parse(fs.readFileSync(expectedFile, 'utf8'));
 const text = fs.readFileSync(file, 'latin1');
 
 function fail(message, lineNo) {
@@ -74,6 +77,13 @@ lines.forEach((raw, i) => {
   fail(`unexpected line ${raw}`, n);
 });
 
+if (onlyCount) {
+  const wanted = Number(expectedFile.slice(6));
+  if (pieces.length !== wanted) fail(`${pieces.length} pieces, wanted ${wanted}`, 0);
+  if (pieces.some((paths) => paths.length === 0)) fail('a piece without a path', 0);
+  console.log('ok');
+  process.exit(0);
+}
 if (pieces.length !== expected.length) fail(`${pieces.length} pieces, wanted ${expected.length}`, 0);
 pieces.forEach((paths, p) => {
   const want = expected[p];
