@@ -123,7 +123,8 @@ class CCutJob : public CObject {
   // cannot be written, the old one kept and `error` given kCutFileError.
   int WriteTxt(const char* path, std::string* error = nullptr);
   // Pieces in 30 cm strips across the lay, up the first strip by box centre y, down the
-  // second and so on; a piece no strip reaches joins the strip nearest to it in x.
+  // second and so on; a piece no strip reaches joins the strip of its left end (the
+  // first or last strip beyond them), so every piece is cut.
   int WriteGgt(const char* path, float usedLength, float width, bool alwaysCutSlits, std::string* error = nullptr);
   // The texts alone, for the writers above and their tests.
   std::string BuildTxt();
