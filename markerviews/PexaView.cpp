@@ -22,6 +22,7 @@
 #include "markerviews/MarkerGlobals.h"
 #include "markerviews/MarkerText.h"
 #include "markerviews/MarkerToolSlot.h"
+#include "markerviews/MarkCmdStack.h"
 #include "markerviews/MarkerWorkspace.h"
 #include "markerviews/PexaDoc.h"
 #include "platform/gdi/DC.h"
@@ -566,6 +567,12 @@ void CPexaView::OnDraw(CDC* dc) {
 int CPexaView::OnCreate(LPCREATESTRUCT cs) {
   if (CShellView::OnCreate(cs) == -1) return -1;
   m_classCursor = ::LoadCursor(nullptr, IDC_ARROW);
+  if (m_toolStack == nullptr) {
+    if (CMarkerToolMaker* maker = GetMarkerToolMaker()) {
+      m_ownStack = std::make_unique<CMarkCmdStack>(*maker);
+      m_toolStack = m_ownStack.get();
+    }
+  }
   // The frame around the view keeps its own scroll bars and lays the view out.
   if (m_scrollPort == nullptr) m_scrollPort = dynamic_cast<CViewScrollPort*>(GetParentFrame());
   return 0;
