@@ -96,7 +96,7 @@ void DrawFamily(CDevicePainter* ctx, const CMarkerLayer& layer, const FPoint* ou
     if (f.mode == 1) seg[0] = {box[0], at}, seg[1] = {box[2], at};
     else seg[0] = {at, 0.0f}, seg[1] = {at + slant, width};
     ++drawn;
-    if (nesting::ClipSegmentToFabric(outline, count, seg) == 1) DrawPolyline(ctx, seg, 1, colours[colour]);
+      if (nesting::ClipSegmentToFabric(outline, count, seg) == 1) DrawPolyline(ctx, seg, 1, colours[colour]);
   };
   // A repeat's line positions: its boundary (colour 0), then its stripes.
   auto repeatLines = [&](int k, std::vector<std::pair<float, int>>& out) {
@@ -129,8 +129,15 @@ void DrawFamily(CDevicePainter* ctx, const CMarkerLayer& layer, const FPoint* ou
   int16_t fabricCount = 0;
   layer.Beds().GetFabricOutline(fabric, &fabricCount);
   if (fabricCount != 5) return;
-  const float startLow = fabric[0].x, startHigh = fabric[3].x;
-  const float endLow = fabric[1].x, endHigh = fabric[2].x;
+  // The start and end side's ends on the lower and the upper edge.
+  float startLow = 1e30f, endLow = -1e30f, startHigh = 1e30f, endHigh = -1e30f;
+  for (int i = 0; i < 4; ++i) {
+    const bool lower = std::fabs(fabric[i].y) <= std::fabs(fabric[i].y - width);
+    float& start = lower ? startLow : startHigh;
+    float& end = lower ? endLow : endHigh;
+    start = std::fmin(start, fabric[i].x);
+    end = std::fmax(end, fabric[i].x);
+  }
   for (int k = -1; drawn < kMostGridLines; --k) {
     repeatLines(k, lines);
     bool reaches = false;
