@@ -18,19 +18,6 @@ namespace {
 
 constexpr uint32_t kRed = 0x0000FF;
 constexpr uint32_t kBlue = 0xFF0000;
-constexpr float kDegrees = 3.14159265358979f / 180.0f;
-
-float SkewShift(const CMarkerLayer& layer) {
-  if (layer.GetFabricShape() != 1) return 0.0f;
-  const float t = std::tan(layer.GetSkewAngle() * kDegrees);
-  return std::fabs(t) < 1e-6f ? 0.0f : layer.GetWidth() / t;
-}
-
-void Line(CDevicePainter* ctx, float x1, float y1, float x2, float y2, uint32_t colour) {
-  const FPoint p[2] = {{x1, y1}, {x2, y2}};
-  DrawPolyline(ctx, p, 1, colour);
-}
-
 PieceDrawParams DrawParams(CDevicePainter* ctx, const CMarkerWorkspace& ws) {
   PieceDrawParams params;
   params.painter = ctx;
@@ -75,22 +62,22 @@ void CCmdMarkPart::Draw(CDevicePainter* ctx) {
   DrawFabric(ctx, *layer);
 
   const float width = layer->GetWidth();
-  const float shift = SkewShift(*layer);
+  const float shift = FabricSkewShift(*layer);
   if (ws->GetDisplayOption(CMarkerWorkspace::kVerticalLine) != 0) {
     const float x = ws->GetVerticalLinePosition();
-    Line(ctx, x, 0, x + shift, width, kRed);
+    DrawMarkerLine(ctx, x, 0, x + shift, width, kRed);
   }
   if (ws->GetDisplayOption(CMarkerWorkspace::kHorizontalLines) != 0) {
     const float* ys = ws->GetHorizontalLinePositions();
     for (int i = 0; i < 3; ++i)
-      if (!(ys[i] - 1.0f > width)) Line(ctx, 0, ys[i], layer->GetLength(), ys[i], kRed);
+      if (!(ys[i] - 1.0f > width)) DrawMarkerLine(ctx, 0, ys[i], layer->GetLength(), ys[i], kRed);
   }
   for (int k = 1; k <= layer->GetLengthMarkCount(); ++k) {
     int32_t markBed = 0;
     float position = 0;
     CString first, second;
     if (layer->GetLengthMark(k, &markBed, &position, &first, &second) != 0 || markBed != bed) continue;
-    Line(ctx, position, 0, position + shift, width, kBlue);
+    DrawMarkerLine(ctx, position, 0, position + shift, width, kBlue);
   }
   if (mainView) {
     for (int i = 0; i < layer->GetPolylineCount(); ++i) {

@@ -26,18 +26,6 @@ constexpr float kSmallestRepeat = 0.001f;
 constexpr int kMostGridLines = 20000;
 constexpr float kEndTolerance = 0.001f;
 
-// The upper edge's shift of a parallelogram fabric (0 on a rectangle).
-float SkewShift(const CMarkerLayer& layer) {
-  if (layer.GetFabricShape() != 1) return 0.0f;
-  const float t = std::tan(layer.GetSkewAngle() * kDegrees);
-  return std::fabs(t) < 1e-6f ? 0.0f : layer.GetWidth() / t;
-}
-
-void Line(CDevicePainter* ctx, float x1, float y1, float x2, float y2, uint32_t colour) {
-  const FPoint p[2] = {{x1, y1}, {x2, y2}};
-  DrawPolyline(ctx, p, 1, colour);
-}
-
 void OutlineExtent(const FPoint* outline, int count, float box[4]) {
   box[0] = box[2] = outline[0].x;
   box[1] = box[3] = outline[0].y;
@@ -161,6 +149,17 @@ void DrawFamily(CDevicePainter* ctx, const CMarkerLayer& layer, const FPoint* ou
 
 }  // namespace
 
+float FabricSkewShift(const CMarkerLayer& layer) {
+  if (layer.GetFabricShape() != 1) return 0.0f;
+  const float t = std::tan(layer.GetSkewAngle() * kDegrees);
+  return std::fabs(t) < 1e-6f ? 0.0f : layer.GetWidth() / t;
+}
+
+void DrawMarkerLine(CDevicePainter* ctx, float x1, float y1, float x2, float y2, uint32_t colour) {
+  const FPoint p[2] = {{x1, y1}, {x2, y2}};
+  DrawPolyline(ctx, p, 1, colour);
+}
+
 uint32_t MarkerForeground() {
   CMarkerWorkspace* ws = GetMarkerWorkspace();
   auto* main = ws ? dynamic_cast<CPexaView*>(ws->GetMainView()) : nullptr;
@@ -223,10 +222,10 @@ void DrawUsedLengthLine(CDevicePainter* ctx) {
   const float width = layer->GetWidth();
   if (layer->GetFabricShape() != 1) {
     const float u = layer->Beds().GetBedLength(bed);
-    Line(ctx, u, 0, u, width, MarkerForeground());
+    DrawMarkerLine(ctx, u, 0, u, width, MarkerForeground());
   } else {
     const float u = layer->Beds().GetSkewedBedLength(bed);
-    Line(ctx, u, 0, u + SkewShift(*layer), width, MarkerForeground());
+    DrawMarkerLine(ctx, u, 0, u + FabricSkewShift(*layer), width, MarkerForeground());
   }
 }
 
@@ -239,7 +238,7 @@ void RefreshUsedLength() {
   const bool auxSameBed = aux != nullptr && ws->GetAuxBed() == ws->GetMainBed();
   const float width = layer->GetWidth();
   const bool parallelogram = layer->GetFabricShape() == 1;
-  const float k = SkewShift(*layer);
+  const float k = FabricSkewShift(*layer);
   auto usedOf = [&](int bed) {
     return parallelogram ? layer->Beds().GetSkewedBedLength(bed) : layer->Beds().GetBedLength(bed);
   };

@@ -18,6 +18,11 @@ inline constexpr int kGridColours = 16;
 // The colour everything but the pieces is drawn in: the main view's background
 // inverted.
 uint32_t MarkerForeground();
+// The shift of a parallelogram fabric's upper edge against its lower edge, W / tan(skew)
+// (0 on a rectangle): lines across the fabric lean by it.
+float FabricSkewShift(const CMarkerLayer& layer);
+// A straight line between two marker points, solid 1-pixel pen in the colour.
+void DrawMarkerLine(CDevicePainter* ctx, float x1, float y1, float x2, float y2, uint32_t colour);
 // The 16 grid colours; all the foreground colour when the file cannot be read.
 void ReadGridColours(uint32_t colours[kGridColours]);
 

@@ -3,16 +3,13 @@
 // running tool.
 #include <gtest/gtest.h>
 
-#include "draw/DevicePainter.h"
 #include "marker/MarkerFile.h"
 #include "marker/MarkerLayer.h"
 #include "marker/PlacedPiece.h"
 #include "markertools/CmdMarkPart.h"
 #include "markerviews/MarkerGlobals.h"
 #include "markerviews/MarkerWorkspace.h"
-#include "markerviews/tests/WorkspaceKit.h"
-#include "platform/gdi/DC.h"
-#include "platform/gdi/GdiObject.h"
+#include "markerviews/tests/MainViewRaster.h"
 #include "platform/ui/Display.h"
 #include "testkit/MarkerSamples.h"
 #include "testkit/ScopedProgramFolder.h"
@@ -21,51 +18,26 @@ namespace {
 
 constexpr COLORREF kRed = RGB(255, 0, 0);
 
-class MainPort : public wstest::RecordingView {
- public:
-  CDevicePainter* GetPortPainter() override { return painter; }
-  CDevicePainter* painter = nullptr;
-};
-
 class CmdMarkPartTest : public ::testing::Test {
  protected:
   void SetUp() override {
     InitDisplay(DisplayKind::kHeadless);
     ASSERT_TRUE(folder.Ok());
-    ASSERT_TRUE(parent.Open());
-    CClientDC screen(&parent);
-    ASSERT_TRUE(dc.CreateCompatibleDC(&screen));
-    ASSERT_TRUE(canvas.CreateCompatibleBitmap(&screen, 400, 300));
-    dc.SelectObject(&canvas);
-    painter.AttachDC(&dc);
-    const DeviceRect device{0, 0, 400, 300};
-    const WorldRect world{-20, -20, 220, 140};
-    painter.SetMapping(0, &device, &world);
-    port.painter = &painter;
-    g_markerWorkspace.SetMainView(&port);
+    ASSERT_TRUE(raster.Open(400, 300, WorldRect{-20, -20, 220, 140}));
   }
   void TearDown() override {
-    painter.AttachDC(nullptr);
-    g_markerWorkspace.SetMainView(nullptr);
     g_markerWorkspace.SetDisplayOption(CMarkerWorkspace::kHorizontalLines, 0);
     g_markerWorkspace.SetDisplayOption(CMarkerWorkspace::kVerticalLine, 0);
     g_markerFile.Reset();
   }
   void Paint(markertools::CCmdMarkPart& tool) {
-    dc.FillSolidRect(0, 0, 400, 300, RGB(0, 0, 0));
-    tool.Draw(&painter);
+    raster.Clear(RGB(0, 0, 0));
+    tool.Draw(&raster.painter);
   }
-  COLORREF At(float x, float y) {
-    const CPoint p = WorldToDevice(&painter, FPoint{x, y});
-    return dc.GetPixel(p.x, p.y);
-  }
+  COLORREF At(float x, float y) { return raster.At(x, y); }
 
   ScopedProgramFolder folder{TempProgramFolder::kEmpty};
-  wstest::ParentWindow parent;
-  CDC dc;
-  CBitmap canvas;
-  CDevicePainter painter;
-  MainPort port;
+  wstest::MainViewRaster raster;
 };
 
 TEST_F(CmdMarkPartTest, AlignmentLines) {
@@ -103,9 +75,9 @@ TEST_F(CmdMarkPartTest, CarriedPiecesAreLeftToTheRunningTool) {
   g_markerFile.SetCurrentLayerNumber(1);
   CMarkerLayer* layer = GetCurrentMarkerLayer();
   ASSERT_NE(layer, nullptr);
-  const DeviceRect device{0, 0, 400, 300};
+  const DeviceRect device{0, 0, raster.Width(), raster.Height()};
   const WorldRect world{0, 0, layer->GetLength(), layer->GetWidth()};
-  painter.SetMapping(0, &device, &world);
+  raster.painter.SetMapping(0, &device, &world);
   CPlacedPiece* piece = layer->GetPieces().GetAt(0);
   ASSERT_NE(piece, nullptr);
   FPoint centre{};

@@ -16,7 +16,7 @@
 #include "markerviews/MarkerPainting.h"
 #include "markerviews/MarkerTools.h"
 #include "markerviews/MarkerWorkspace.h"
-#include "markerviews/tests/WorkspaceKit.h"
+#include "markerviews/tests/MainViewRaster.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/GdiObject.h"
 #include "platform/ui/Display.h"
@@ -30,13 +30,6 @@ constexpr COLORREF kBack = RGB(0, 0, 0);
 constexpr COLORREF kFore = RGB(255, 255, 255);
 constexpr COLORREF kGreen = RGB(0, 255, 0);
 
-// The main view's port, answering with the test's painter.
-class PainterView : public RecordingView {
- public:
-  CDevicePainter* GetPortPainter() override { return painter; }
-  CDevicePainter* painter = nullptr;
-};
-
 class MarkerPaintingTest : public ::testing::Test {
  protected:
   static constexpr int kWidth = 440, kHeight = 240;
@@ -44,40 +37,22 @@ class MarkerPaintingTest : public ::testing::Test {
   void SetUp() override {
     InitDisplay(DisplayKind::kHeadless);
     ASSERT_TRUE(folder.Ok());
-    ASSERT_TRUE(parent.Open());
-    CClientDC screen(&parent);
-    ASSERT_TRUE(dc.CreateCompatibleDC(&screen));
-    ASSERT_TRUE(canvas.CreateCompatibleBitmap(&screen, kWidth, kHeight));
-    dc.SelectObject(&canvas);
-    dc.FillSolidRect(0, 0, kWidth, kHeight, kBack);
-    painter.AttachDC(&dc);
-    const DeviceRect device{0, 0, kWidth, kHeight};
-    const WorldRect world{-10, -10, 210, 110};
-    painter.SetMapping(0, &device, &world);
-    view.painter = &painter;
-    g_markerWorkspace.SetMainView(&view);
+    ASSERT_TRUE(raster.Open(kWidth, kHeight, WorldRect{-10, -10, 210, 110}));
     g_markerFile.Reset();
     g_markerFile.CreateLayers(1, 100, 200);
     g_markerFile.SetCurrentLayerNumber(1);
     layer = GetCurrentMarkerLayer();
     ASSERT_NE(layer, nullptr);
-    layer->SetWidth(100);
-    layer->SetLength(200);
     layer->Beds().SetBedFabricLength(1, 200);
     g_markerWorkspace.SetMatchToFabric(true);
     g_markerWorkspace.SetGridShown(true);
   }
   void TearDown() override {
-    painter.AttachDC(nullptr);
-    g_markerWorkspace.SetMainView(nullptr);
     g_markerWorkspace.SetMatchToFabric(false);
     g_markerWorkspace.SetGridShown(false);
     g_markerFile.Reset();
   }
-  COLORREF At(float x, float y) {
-    const CPoint p = WorldToDevice(&painter, FPoint{x, y});
-    return dc.GetPixel(p.x, p.y);
-  }
+  COLORREF At(float x, float y) { return raster.At(x, y); }
   // Vertical lines of family 1 from origin 10 with these spacings.
   void VerticalFamily(std::vector<float> spacings) {
     CPlacementRules& rules = layer->GetRules();
@@ -95,11 +70,9 @@ class MarkerPaintingTest : public ::testing::Test {
   static COLORREF GridColour(int i) { return RGB(16 * i + 8, 100, 200 - i); }
 
   ScopedProgramFolder folder{TempProgramFolder::kEmpty};
-  ParentWindow parent;
-  CDC dc;
-  CBitmap canvas;
-  CDevicePainter painter;
-  PainterView view;
+  MainViewRaster raster;
+  CDevicePainter& painter = raster.painter;
+  CDC& dc = raster.dc;
   CMarkerLayer* layer = nullptr;
 };
 
@@ -138,7 +111,7 @@ TEST_F(MarkerPaintingTest, GridLinesOfOneFamily) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
-    dc.FillSolidRect(0, 0, kWidth, kHeight, kBack);
+    raster.Clear(kBack);
     VerticalFamily(row.spacings);
     DrawFabricGrid(&painter, *layer);
     for (const Probe& p : row.probes) {
@@ -165,11 +138,11 @@ TEST_F(MarkerPaintingTest, GridOnlyWhereAllowed) {
                       {"not the main view", true, true, true, false, false}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
-    dc.FillSolidRect(0, 0, kWidth, kHeight, kBack);
+    raster.Clear(kBack);
     g_markerWorkspace.SetGridShown(row.shown);
     g_markerWorkspace.SetMatchToFabric(row.toFabric);
     layer->GetRules().SetFlag(row.rules ? 1 : 0);
-    view.painter = row.mainView ? &painter : nullptr;
+    raster.shown = row.mainView;
     DrawFabricGrid(&painter, *layer);
     EXPECT_EQ(At(40, 50) == GridColour(0), row.drawn);
   }
@@ -185,7 +158,7 @@ TEST_F(MarkerPaintingTest, PieceGridsStayInsideTheirBoxes) {
   EXPECT_EQ(At(40, 80), kBack);
   EXPECT_EQ(At(70, 40), kBack);
   // Only a closed five-point outline is drawn.
-  dc.FillSolidRect(0, 0, kWidth, kHeight, kBack);
+  raster.Clear(kBack);
   DrawPlaidGrid(&painter, *layer, box, 4);
   EXPECT_EQ(At(40, 40), kBack);
 }
@@ -198,7 +171,7 @@ TEST_F(MarkerPaintingTest, FabricAndSelvedges) {
   for (const Row& row : {Row{0, false, false}, Row{1, true, true}, Row{2, true, false}, Row{3, false, true},
                          Row{4, false, false}}) {
     SCOPED_TRACE(row.mode);
-    dc.FillSolidRect(0, 0, kWidth, kHeight, kBack);
+    raster.Clear(kBack);
     layer->SetFabricOption(row.mode);
     DrawFabric(&painter, *layer);
     EXPECT_EQ(At(100, 0), row.lower ? kGreen : kFore);
