@@ -433,7 +433,13 @@ void CPexaView::StartDrag() {
   CRect client(0, 0, 0, 0);
   if (m_hWnd != nullptr) GetClientRect(&client);
   const int x = client.Width() / 2, y = client.Height() / 2;
-  m_toolStack->BeginDrag(&m_painter, m_takingList, x, y);
+  if (!m_toolStack->BeginDrag(&m_painter, m_takingList, x, y)) {
+    // No tool carries them: the pieces go back to waiting, their move taken back.
+    GetMarkerFile()->CancelPending();
+    m_takingList.RemoveAll();
+    m_takingQueue.RemoveAll();
+    return;
+  }
   m_takingList.RemoveAll();
   CPoint screen(x, y);
   if (m_hWnd != nullptr) {

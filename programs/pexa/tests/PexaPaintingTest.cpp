@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "marker/LayerParts.h"
+#include "marker/LayerQueries.h"
+#include "marker/PlacedPiece.h"
 #include "marker/MarkerFile.h"
 #include "marker/MarkerLayer.h"
 #include "markerviews/MarkerGlobals.h"
@@ -83,6 +85,31 @@ TEST_F(PexaPaintingTest, TheMainViewPaintsTheMarker) {
   ws->SetGridShown(false);
   ws->SetDisplayOption(CMarkerWorkspace::kHorizontalLines, 0);
   ws->SetDisplayOption(CMarkerWorkspace::kVerticalLine, 0);
+}
+
+// Until a marking tool carries taken pieces, a piece taken by hand stays waiting where
+// it was, with nothing left in the open step.
+TEST_F(PexaPaintingTest, APieceTakenByHandWaitsWhileNoToolCarriesIt) {
+  ASSERT_TRUE(StartPexa());
+  ASSERT_EQ(0, GetMarkerWorkspace()->LoadMarker((m_folder / "Data/Samples.pxm").c_str()));
+  GetMarkerFile()->SetCurrentLayerNumber(1);
+  GetMarkerFile()->SetCurrentStyleIndex(0);
+  CMarkerLayer* layer = GetCurrentMarkerLayer();
+  CPlacedPieceList pieces;
+  CLayerQueries(*layer).SelectPieces(0, 0, pieces, 0);
+  CPlacedPiece* piece = nullptr;
+  for (int i = 0; i < pieces.GetCount() && piece == nullptr; ++i)
+    if (pieces.GetAt(i)->GetBedNumber() == 0) piece = pieces.GetAt(i);
+  ASSERT_NE(piece, nullptr);
+  FPoint before{}, after{};
+  piece->GetGrainLineCenter(&before);
+  View()->TakePiece(piece);
+  piece->GetGrainLineCenter(&after);
+  EXPECT_EQ(piece->GetBedNumber(), 0);
+  EXPECT_NEAR(after.x, before.x, 0.01f);
+  EXPECT_NEAR(after.y, before.y, 0.01f);
+  EXPECT_EQ(layer->GetPending().GetSize(), 0);
+  EXPECT_FALSE(GetMarkerFile()->CanUndo());
 }
 
 }  // namespace
