@@ -22,6 +22,7 @@
 #include "markerviews/MarkerGlobals.h"
 #include "markerviews/MarkerText.h"
 #include "markerviews/MarkerToolSlot.h"
+#include "markerviews/MarkCmdStack.h"
 #include "markerviews/MarkerWorkspace.h"
 #include "markerviews/PexaDoc.h"
 #include "platform/gdi/DC.h"
@@ -432,7 +433,13 @@ void CPexaView::StartDrag() {
   CRect client(0, 0, 0, 0);
   if (m_hWnd != nullptr) GetClientRect(&client);
   const int x = client.Width() / 2, y = client.Height() / 2;
-  m_toolStack->BeginDrag(&m_painter, m_takingList, x, y);
+  if (!m_toolStack->BeginDrag(&m_painter, m_takingList, x, y)) {
+    // No tool carries them: the pieces go back to waiting, their move taken back.
+    GetMarkerFile()->CancelPending();
+    m_takingList.RemoveAll();
+    m_takingQueue.RemoveAll();
+    return;
+  }
   m_takingList.RemoveAll();
   CPoint screen(x, y);
   if (m_hWnd != nullptr) {
@@ -566,6 +573,12 @@ void CPexaView::OnDraw(CDC* dc) {
 int CPexaView::OnCreate(LPCREATESTRUCT cs) {
   if (CShellView::OnCreate(cs) == -1) return -1;
   m_classCursor = ::LoadCursor(nullptr, IDC_ARROW);
+  if (m_toolStack == nullptr) {
+    if (CMarkerToolMaker* maker = GetMarkerToolMaker()) {
+      m_ownStack = std::make_unique<CMarkCmdStack>(*maker);
+      m_toolStack = m_ownStack.get();
+    }
+  }
   // The frame around the view keeps its own scroll bars and lays the view out.
   if (m_scrollPort == nullptr) m_scrollPort = dynamic_cast<CViewScrollPort*>(GetParentFrame());
   return 0;

@@ -8,6 +8,7 @@
 // units client pixels (y down).
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "base/BoundBox.h"
 #include "devices/PieceLabels.h"
@@ -18,6 +19,7 @@
 
 class CMarkerLayer;
 class CMarkerToolSlot;
+class CMarkCmdStack;
 class CPexaDoc;
 class CPlacedPiece;
 class CMenu;
@@ -206,6 +208,8 @@ class CPexaView : public CShellView, public CMarkerViewPort {
 
   uint32_t m_backColor = 0;
   CMarkerToolSlot* m_toolStack = nullptr;   // not owned
+  // The view's own stack, made at creation when the program registered its tools.
+  std::unique_ptr<CMarkCmdStack> m_ownStack;
   CViewScrollPort* m_scrollPort = nullptr;  // not owned
   CPlacedPieceList m_takingQueue;           // pieces still to come into the view
   CBrush m_backBrush;

@@ -16,6 +16,7 @@
 #include "draw/LineStyleSet.h"
 #include "geometry/GeometryEngine.h"
 #include "marker/MarkerFile.h"
+#include "markertools/CmdMarkPart.h"
 #include "markerviews/MarkerGlobals.h"
 #include "markerviews/MarkerText.h"
 #include "markerviews/MarkerWorkspace.h"
@@ -38,6 +39,9 @@ BEGIN_MESSAGE_MAP(CPexaApp, CWinApp)
 END_MESSAGE_MAP()
 
 namespace {
+
+// The tools the main view's stack starts by itself.
+markertools::CMarkToolMaker g_toolMaker;
 
 constexpr uint32_t kWhite = 0xFFFFFF;
 std::uintptr_t g_gdiplusToken = 0;
@@ -133,6 +137,9 @@ BOOL CPexaApp::InitInstance() {
   // Printer drivers cannot be installed here: the queues are only looked at.
   if (g_devManager.LoadDeviceFile() && !ArePlotterQueuesInstalled(g_devManager))
     std::fprintf(stderr, "pexa: a configured plotter has no print queue\n");
+
+  // Before the main view is made: it builds its tool stack from the maker.
+  SetMarkerToolMaker(&g_toolMaker);
 
   SetRegistryKey("Local AppWizard-Generated Applications");
   LoadStdProfileSettings(4);

@@ -364,6 +364,8 @@ HeadlessShrink ShrinkHeadless(const std::string& picture) {
       return;
     GetMarkerWorkspace()->SaveLastMarker();
     out.laid = ReadAll(carryOver);
+    // The program on the screen starts on the laid marker and fits its view to it.
+    view->FitToExtent();
     if (!pexa::RunLayerStep(*layer, [](CMarkerLayer& l) { return pexa::RecordLayerShrinkage(l, 1, 2, 0); })) return;
     PumpHeadless(app);
     if (view->WritePicture(picture.c_str())) {

@@ -1,0 +1,71 @@
+// CMarkCmdStack: the main marker view's tool stack. A default marking tool always
+// lies at the bottom (a finished one is replaced by a fresh one), typed characters
+// pass the workspace's key table first, refusals show at the pointer, and the views
+// ask it before they start a piece command. The tools themselves live above this
+// folder: the program registers the maker that builds them.
+#pragma once
+#include <ctime>
+#include <memory>
+
+#include "markerviews/MarkerToolSlot.h"
+#include "markerviews/MarkerTools.h"
+#include "platform/core/String.h"
+
+class CVekTipWnd;
+
+// Builds the tools the stack itself starts.
+class CMarkerToolMaker {
+ public:
+  virtual ~CMarkerToolMaker() = default;
+  // The default marking tool (named "CCmdMarkPart").
+  virtual std::unique_ptr<CCmdList> MakeMarkTool() = 0;
+  // The rubber-rectangle zoom tool of the zoom key; null while there is none.
+  virtual std::unique_ptr<CCmdList> MakeZoomTool() { return nullptr; }
+};
+
+// The maker the program registers at start-up (not owned); null before.
+void SetMarkerToolMaker(CMarkerToolMaker* maker);
+CMarkerToolMaker* GetMarkerToolMaker();
+
+class CMarkCmdStack : public CCmdStack, public CMarkerToolSlot {
+ public:
+  static constexpr int kLayerRefusedText = 40901;
+  static constexpr int kExclusiveRefusedText = 40910;
+  static constexpr int kTextRefusalBit = 128;
+
+  // Starts with a fresh default tool from the maker (kept, not owned).
+  explicit CMarkCmdStack(CMarkerToolMaker& maker);
+  ~CMarkCmdStack() override;
+
+  void Reset() override;
+  void AfterEvent(CDevicePainter* ctx) override;
+  // The text in the tip at the pointer.
+  void ShowMessage(const CString& text) override;
+  // Key table first: code 3 nothing, 6 the previous view window, 7 the zoom tool;
+  // anything else goes to the tools, letters raised to upper case.
+  void OnCharacter(CDevicePainter* ctx, UINT character);
+
+  // ---- the view's slot
+  void Start(CWnd* view) override;
+  void OnEvent(CDevicePainter* painter, int kind, int value, int x, int y) override;
+  void OnChar(CDevicePainter* painter, UINT character, UINT flags) override;
+  void Draw(CDevicePainter* painter) override { CCmdStack::Draw(painter); }
+  bool IsIdleMarkTool() const override;
+  bool CheckLayer() override;
+  bool CheckFlags(int flags) override;
+  // No marking tool carries taken pieces yet: nothing is started.
+  bool BeginDrag(CDevicePainter*, CPlacedPieceList&, int, int) override { return false; }
+
+  // The last text ShowMessage was given (empty before any).
+  const CString& GetLastMessage() const { return m_lastMessage; }
+
+ protected:
+  void HideStaleTip() override;
+
+ private:
+  CMarkerToolMaker& m_maker;
+  CWnd* m_view = nullptr;
+  std::unique_ptr<CVekTipWnd> m_tip;
+  std::time_t m_tipShownAt = 0;
+  CString m_lastMessage;
+};
