@@ -205,9 +205,10 @@ bool CMrkFile::ReadLayer(CByteReader& r, CMkLayer& layer) {
     for (int32_t k = 0; k < n; ++k) {
       float position = 0.0f;
       if (!r.ReadF32(position, "length mark position")) return false;
-      if (position < 0.0f) continue;  // a removed mark: nothing follows it
+      // A removed mark (negative, or not a number): nothing follows it.
+      if (!(position >= 0.0f)) continue;
       auto mark = std::make_unique<CMkLengthMark>();
-      mark->position = static_cast<int32_t>(position);
+      mark->position = position;
       if (!ReadLengthText(r, mark->firstText, "length mark text", true) ||
           !ReadLengthText(r, mark->secondText, "length mark text", true))
         return false;

@@ -35,7 +35,7 @@ class CMkPlacementRules {
 };
 
 struct CMkLengthMark {
-  int32_t position = 0;
+  float position = 0.0f;  // 4 bytes, a length like the marker's own marks
   std::string firstText;
   std::string secondText;
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 
 #include "markerfiles/tests/MrkWriterKit.h"
@@ -121,12 +122,12 @@ TEST(MrkFile, ReadsEveryVersionBand) {
 
 TEST(MrkFile, LengthMarkWithNegativePositionTakesNoTexts) {
   MrkFixture f;
-  f.lengthMarks = {-2.0f, 50.0f};
+  f.lengthMarks = {-2.0f, std::nanf(""), 50.0f};
   CMrkFile file;
   ASSERT_EQ(file.LoadBytes(Bytes(f)), 0) << file.Error().Describe();
   const auto& marks = file.layers[0]->lengthMarks;
   ASSERT_EQ(marks.size(), 1u);
-  EXPECT_EQ(marks[0]->position, 50);
+  EXPECT_FLOAT_EQ(marks[0]->position, 50.0f);
   EXPECT_EQ(marks[0]->firstText, "x");
   EXPECT_EQ(marks[0]->secondText, "y");
 }

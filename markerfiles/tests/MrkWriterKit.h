@@ -139,7 +139,7 @@ class MrkWriterKit {
       w.WriteI32(static_cast<int32_t>(m_f.lengthMarks.size()));
       for (float pos : m_f.lengthMarks) {
         w.WriteF32(pos);
-        if (pos < 0.0f) continue;
+        if (!(pos >= 0.0f)) continue;
         Text("x");
         Text("y");
       }
