@@ -73,6 +73,15 @@ bool ReadI32s(CByteReader& r, int32_t* out, size_t n, const char* field) {
   return true;
 }
 
+// Sets of a size in a layer; below 0 the size is not laid there.
+bool ReadSetCounts(CByteReader& r, int32_t* out, size_t n, const char* field) {
+  for (size_t k = 0; k < n; ++k) {
+    if (!r.ReadI32(out[k], field)) return false;
+    if (out[k] > mrk::kMaxSets) return r.OutOfRange(field, out[k], mrk::kMaxSets, __LINE__);
+  }
+  return true;
+}
+
 bool ReadBox(CByteReader& r, std::array<float, 4>& box, const char* field) {
   return r.ReadF32s(box.data(), box.size(), field);
 }
@@ -291,12 +300,14 @@ bool CMrkFile::ReadStyle(CByteReader& r, CMkStyle& style) {
       if (!r.ReadI32(e.sizeNumber, "size number") ||
           !ReadI32s(r, e.startNumber.data(), kMkLayers, "start numbers") ||
           !ReadI32s(r, e.present.data(), kMkLayers, "present") ||
-          !ReadI32s(r, e.normalCount.data(), kMkLayers, "normal counts") ||
-          !ReadI32s(r, e.reversedCount.data(), kMkLayers, "reversed counts"))
+          !ReadSetCounts(r, e.normalCount.data(), kMkLayers, "normal counts") ||
+          !ReadSetCounts(r, e.reversedCount.data(), kMkLayers, "reversed counts"))
         return false;
     } else {
       int32_t values[4] = {};
-      if (!r.ReadI32(e.sizeNumber, "size number") || !ReadI32s(r, values, 4, "size counts")) return false;
+      if (!r.ReadI32(e.sizeNumber, "size number") || !ReadI32s(r, values, 2, "size counts") ||
+          !ReadSetCounts(r, values + 2, 2, "size counts"))
+        return false;
       e.startNumber.fill(values[0]);
       e.present.fill(values[1]);
       e.normalCount.fill(values[2]);

@@ -44,6 +44,10 @@ constexpr int32_t kPlacedTriStateFrom = 3;
 constexpr int32_t kPlacedGridPointsFrom = 5;
 constexpr int32_t kPlacedTrailerFrom = 6;
 
+// The most sets of one kind (normal or reversed) a size entry may give a layer: the
+// pair form packs them in a byte, and the marker lays out every set it is given.
+constexpr int32_t kMaxSets = 255;
+
 // Record sentinels.
 constexpr int32_t kLayerMark = 32;
 constexpr int32_t kNoteMark = 35;

@@ -7,8 +7,13 @@
 #include "marker/MarkerFile.h"
 #include "marker/MarkerLayer.h"
 #include "marker/MarkerStyle.h"
+#include "markerfiles/MrkFile.h"
 
 namespace {
+
+// Sets of one kind a size entry gives a layer; counts below 0 mean "not laid". The
+// readers refuse larger counts, so the bound only keeps other callers' tables small.
+int32_t Sets(int32_t count) { return std::clamp(count, 0, mrk::kMaxSets); }
 
 constexpr float kNewLayerWidth = 120.0f;
 constexpr float kNewLayerLength = 1000.0f;
@@ -76,17 +81,15 @@ std::unique_ptr<CMarkerStyle> ConvertOldStyleSettings(const CMkStyle& old) {
   for (int layer = 1; layer <= kMkLayers; ++layer) {
     const size_t t = static_cast<size_t>(layer - 1);
     int32_t most = 0;
-    // Counts below 0 mean "not laid" in the older forms: they add no sets.
-    for (const CMkSizeEntry& e : old.sizeEntries)
-      most = std::max(most, std::max(e.normalCount[t], 0) + std::max(e.reversedCount[t], 0));
+    for (const CMkSizeEntry& e : old.sizeEntries) most = std::max(most, Sets(e.normalCount[t]) + Sets(e.reversedCount[t]));
     if (most <= 0 || sizes == 0) continue;
     std::vector<int32_t> counts(static_cast<size_t>(sizes), 0);
     std::vector<int32_t> flags(static_cast<size_t>(sizes) * static_cast<size_t>(most), 0);
     for (const CMkSizeEntry& e : old.sizeEntries) {
       if (e.sizeNumber < 1 || e.sizeNumber > sizes) continue;  // a size the style does not name
       const size_t s = static_cast<size_t>(e.sizeNumber - 1);
-      const int32_t normal = std::max(e.normalCount[t], 0);
-      const int32_t total = normal + std::max(e.reversedCount[t], 0);
+      const int32_t normal = Sets(e.normalCount[t]);
+      const int32_t total = normal + Sets(e.reversedCount[t]);
       counts[s] = e.present[t] != 0 ? total : -1;
       for (int32_t k = normal; k < total; ++k) flags[s * static_cast<size_t>(most) + static_cast<size_t>(k)] = 1;
     }

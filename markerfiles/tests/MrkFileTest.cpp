@@ -77,8 +77,8 @@ TEST(MrkFile, ReadsEveryVersionBand) {
     ASSERT_EQ(style.sizeEntries.size(), 2u);
     const CMkSizeEntry& entry = style.sizeEntries[1];
     EXPECT_EQ(entry.sizeNumber, 2);
-    EXPECT_EQ(entry.present[9], row.v.style >= 2 ? 109 : 8);
-    EXPECT_EQ(entry.reversedCount[0], row.v.style >= 2 ? 300 : 10);
+    EXPECT_EQ(entry.present[9], row.v.style >= 2 ? 19 : 8);
+    EXPECT_EQ(entry.reversedCount[0], row.v.style >= 2 ? 30 : 10);
     ASSERT_EQ(style.sizeNames.size(), 2u);
     EXPECT_EQ(style.sizeNames[1].name, "L");
     EXPECT_EQ(style.sizeNames[1].sizeNumber, 2);
@@ -183,6 +183,7 @@ TEST(MrkFile, RefusesDamageWholeAndNamesIt) {
   add("size 0", [](MrkFixture& f) { f.placed[1].size = 0; }, "size number");
   add("old piece in layer 11", [](MrkFixture& f) { f.v.stylePiece = 1; f.oldPieceLayer = 11; }, "piece layer");
   add("no layers", [](MrkFixture& f) { f.layers = 0; }, "layers in use");
+  add("more sets than a layer takes", [](MrkFixture& f) { f.reversedSets = 250; }, "reversed counts");
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     CMrkFile file;

@@ -37,6 +37,7 @@ struct MrkFixture {
   std::string stylePath = "styles\\coat.pac";
   int32_t styleNameMark = 64;
   int32_t oldPieceLayer = 2;  // for old-layout style pieces
+  int32_t reversedSets = 30;  // of the first layer in each size entry, one more per layer
   std::vector<float> lengthMarks = {50.0f, -1.0f, 75.0f};
   std::vector<MrkPlacedSpec> placed = {{}, {"B-M", 2, 1, 2, 1, 2, 1}};
 };
@@ -172,7 +173,7 @@ class MrkWriterKit {
       w.WriteI32(s);
       if (v >= 2) {
         for (int a = 0; a < 4; ++a)
-          for (int t = 0; t < 10; ++t) w.WriteI32(a * 100 + t);
+          for (int t = 0; t < 10; ++t) w.WriteI32(a == 3 ? m_f.reversedSets + t : a * 10 + t);
       } else {
         for (int a = 0; a < 4; ++a) w.WriteI32(a + 7);
       }
