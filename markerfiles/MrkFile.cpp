@@ -106,9 +106,11 @@ int CMrkFile::Load(const char* path) {
   m_error = CReadError{};
   std::vector<uint8_t> bytes;
   if (!ReadWholeFile(path, bytes, false)) {
+    // No bytes at all: said as a file that ends before its first field.
     m_error.kind = ReadErrorKind::kTruncated;
-    m_error.field = "file";
-    m_error.context = "cannot be opened";
+    m_error.context = "file that cannot be opened";
+    m_error.field = "contents";
+    m_error.needed = 1;
     return 1;
   }
   return LoadBytes(bytes);

@@ -249,6 +249,7 @@ TEST(MrkFile, LoadsFromDiskAndReportsAMissingFile) {
   EXPECT_EQ(file.placedPieces.size(), 2u);
   EXPECT_EQ(file.Load((folder / "none.mrk").c_str()), 1);
   ExpectEmpty(file);
+  EXPECT_EQ(file.Error().kind, ReadErrorKind::kTruncated);
 }
 
 TEST(OldMarkerRecords, ElementAndLookups) {
