@@ -154,7 +154,7 @@ bool CMrkFile::ReadBody(CByteReader& r) {
   int32_t layerCount = 0;
   if (!r.ReadI32(layerCount, "layer count")) return false;
   if (layerCount < layersInUse) return r.OutOfRange("layer count", layerCount, layersInUse, __LINE__);
-  if (!r.CheckCount(layerCount, INT32_MAX, kLayerLeastBytes, "layer count")) return false;
+  if (!r.CheckCount(layerCount, mrk::kMaxLayers, kLayerLeastBytes, "layer count")) return false;
   for (int32_t k = 0; k < layerCount; ++k) {
     auto layer = std::make_unique<CMkLayer>();
     if (!ReadLayer(r, *layer)) return false;

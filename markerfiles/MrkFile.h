@@ -48,6 +48,9 @@ constexpr int32_t kPlacedTrailerFrom = 6;
 // pair form packs them in a byte, and the marker lays out every set it is given.
 constexpr int32_t kMaxSets = 255;
 
+// The most layer records a file may hold: the marker it opens as has no more.
+constexpr int32_t kMaxLayers = 50;
+
 // Record sentinels.
 constexpr int32_t kLayerMark = 32;
 constexpr int32_t kNoteMark = 35;

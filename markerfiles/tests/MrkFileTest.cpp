@@ -183,6 +183,7 @@ TEST(MrkFile, RefusesDamageWholeAndNamesIt) {
   add("size 0", [](MrkFixture& f) { f.placed[1].size = 0; }, "size number");
   add("old piece in layer 11", [](MrkFixture& f) { f.v.stylePiece = 1; f.oldPieceLayer = 11; }, "piece layer");
   add("no layers", [](MrkFixture& f) { f.layers = 0; }, "layers in use");
+  add("more layers than a marker holds", [](MrkFixture& f) { f.layers = 51; }, "layer count");
   add("more sets than a layer takes", [](MrkFixture& f) { f.reversedSets = 250; }, "reversed counts");
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
@@ -225,12 +226,13 @@ TEST(MrkFile, EveryCutIsRefused) {
 }
 
 TEST(MrkFile, CountBeyondTheBytesIsRefusedBeforeAllocation) {
-  // A body of counts claiming two billion records in a few bytes.
+  // A body claiming 40 layer records in a few bytes.
   CByteWriter w;
   w.WriteI32(1);
   for (int k = 0; k < 7; ++k) w.WriteI32(1);
   w.WriteI32(1);
-  w.WriteI32(0x7FFFFFFF);
+  w.WriteI32(40);
+  w.WriteZeros(64);
   CMrkFile file;
   EXPECT_EQ(file.LoadBytes(w.Bytes()), 1);
   EXPECT_STREQ(file.Error().field, "layer count");
