@@ -19,6 +19,13 @@ constexpr float kNewLayerWidth = 120.0f;
 constexpr float kNewLayerLength = 1000.0f;
 constexpr int kMarkerLayers = CMarkerFile::kMaxLayers;
 
+// The stored mode truncated; one that no integer holds (not a number, or huge) is
+// taken as none.
+int32_t ShrinkMode(float mode) {
+  if (!(mode > -2147483648.0f && mode < 2147483648.0f)) return -1;
+  return static_cast<int32_t>(mode);
+}
+
 void ConvertRules(const CMkPlacementRules& old, CPlacementRules& rules) {
   if (old.enabled == 0 || (old.arrayA.empty() && old.arrayB.empty())) return;
   rules.SetRotations(1, 0.0f, 2, 90.0f);
@@ -42,7 +49,7 @@ int ConvertOldLayers(std::span<const std::unique_ptr<CMkLayer>> layers, CMarkerF
     layer->SetName(CString(old->name.c_str()));
     layer->SetDescription(CString(old->description.c_str()));
     layer->SetNote(CString(old->note.c_str()));
-    layer->SetShrinkage(static_cast<int32_t>(old->shrinkMode), static_cast<float>(old->shrinkFirst),
+    layer->SetShrinkage(ShrinkMode(old->shrinkMode), static_cast<float>(old->shrinkFirst),
                         static_cast<float>(old->shrinkSecond));
     layer->SetSetCount(old->setCount);
     layer->SetLength(old->length);

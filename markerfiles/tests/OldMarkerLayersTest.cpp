@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 #include "base/FileStream.h"
 #include "marker/MarkerFile.h"
@@ -81,6 +83,24 @@ TEST(OldMarkerLayers, LayersTakeTheOldFabricTextsMarksAndGrid) {
   EXPECT_FLOAT_EQ(origin, 2.0f);
   // Nothing of the conversion is in the undo history.
   EXPECT_FALSE(marker.CanUndo());
+}
+
+TEST(OldMarkerLayers, ShrinkModeIsTruncatedOrNone) {
+  const std::pair<float, int32_t> rows[] = {{1.9f, 1}, {0.5f, 0}, {-1.0f, -1}, {std::nanf(""), -1}, {-2.1e37f, -1}};
+  std::vector<std::unique_ptr<CMkLayer>> layers;
+  for (const auto& row : rows) {
+    layers.push_back(std::make_unique<CMkLayer>());
+    layers.back()->shrinkMode = row.first;
+  }
+  CMarkerFile marker;
+  marker.Reset();
+  ASSERT_EQ(ConvertOldLayers(layers, marker), 5);
+  for (int i = 0; i < 5; ++i) {
+    int32_t mode = 7;
+    float first = 0.0f, second = 0.0f;
+    marker.GetLayer(i)->GetShrinkage(&mode, &first, &second);
+    EXPECT_EQ(mode, rows[i].second) << rows[i].first;
+  }
 }
 
 TEST(OldMarkerLayers, NoOldLayersMakeNone) {
