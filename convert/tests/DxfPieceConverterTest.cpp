@@ -18,6 +18,7 @@
 #include "convert/DxfPieceConverter.h"
 #include "convert/FileOptions.h"
 #include "convert/tests/DxfReaderTestKit.h"
+#include "convert/tests/PatternPicture.h"
 #include <fstream>
 #include <array>
 #include "draw/DevicePainter.h"
@@ -577,7 +578,66 @@ TEST_F(DxfPieceConverterTest, GradeRulesBecomeFormulas) {
     float x = 0, y = 0;
     g.GetGradePointCoords(1, &x, &y);
     EXPECT_NEAR(x, 10 * c.m_scale, 1e-4);
-    (void)row.dx;
+    // Column 1 holds the x offsets, one per size in the document's size order.
+    const CLabeledTable& values = d.GetGradeRules().GetValueTable(0);
+    for (size_t j = 0; j < row.dx.size(); ++j)
+      EXPECT_NEAR(values.GetCell(static_cast<int>(j) + 1, 1), row.dx[j], 1e-5) << "size " << j + 1;
     ExpectTripleWrite(d, dir / "graded.pac");
   }
+}
+
+// An AAMA file of our own read with its rule file: the reader grades the sample
+// pieces into the other sizes, the converter makes one graded document, which is
+// saved, read back, written again and drawn.
+TEST_F(DxfPieceConverterTest, AamaFileWithRulesDrawn) {
+  const std::string rules =
+      "UNITS: METRIC\nNUMBER OF SIZES: 3\nSIZE LIST: S M L\nSAMPLE SIZE: M\n"
+      "RULE: DELTA 1\n-1,0\n0,0\n1,0\nRULE: DELTA 2\n-1,-1.5\n0,0\n1,1.5\nEND\n";
+  DxfText t;
+  t.Section("ENTITIES").Insert("F", 0, 0, 0).Insert("B", 30, 0, 0).EndSection();
+  t.Section("BLOCKS").Block("F").Text("PIECE: Front", 3, 26, 1.5f, 0).Text("SIZE: M", 3, 24, 1, 0);
+  t.Polyline(1, "1").Vertex(0, 0).Vertex(20, 0).Vertex(20, 30).Vertex(0, 30).Vertex(0, 0).SeqEnd();
+  t.Line(7, 10, 5, 10, 25).Line(8, 4, 12, 16, 12).Point(4, 10, 0, {}).Point(13, 10, 18, {});
+  t.Text("#1", 20, 0, 0.5f, 0).Text("#2", 20, 30, 0.5f, 0).Text("FRONT", 4, 14, 2, 0, 8).EndBlock();
+  t.Block("B").Text("PIECE: Back", 3, 26, 1.5f, 0).Text("SIZE: M", 3, 24, 1, 0);
+  t.Polyline(1, "1").Vertex(0, 0).Vertex(25, 0).Vertex(25, 30).Vertex(12, 34).Vertex(0, 30).Vertex(0, 0).SeqEnd();
+  t.Line(7, 12, 5, 12, 25).Text("#2", 25, 30, 0.5f, 0).EndBlock().EndSection();
+  CDxfFileReader r;
+  r.m_importType = kDxfImportAama;
+  r.m_unit = kDxfUnitCm;
+  r.m_fileName = (dir / "coat.dxf").c_str();
+  ReadDxf(r, t.Eof(), rules);
+  r.FinishPieces();
+  CPatternData d;
+  CDxfPieceConverter c;
+  ASSERT_EQ(c.Convert(r, d), 0);
+  EXPECT_EQ(Names(c.m_sizes), (std::vector<std::string>{"S", "M", "L"}));
+  EXPECT_EQ(c.m_buildingIndex, 2);
+  EXPECT_EQ(Names(c.m_pieceNames), (std::vector<std::string>{"Front", "Back"}));
+  for (int32_t entry = 1; entry <= 3; ++entry) {
+    SCOPED_TRACE(entry);
+    EXPECT_EQ(OutlineIds(d, entry, 2, 1).size(), 4u) << "the front's cut line";
+    EXPECT_EQ(OutlineIds(d, entry, 3, 1).size(), 5u) << "the back's";
+    EXPECT_EQ(ShapesOf(d, entry, 2, kGeomTwoArmMark).size(), 1u) << "the notch";
+  }
+  // Rule 1 moves along x only; rule 2 on both pieces, each text its own grade point.
+  CPatternGrading& g = d.GetGrading();
+  ASSERT_EQ(g.GetGradePointCount(), 3);
+  std::vector<std::string> formulas;
+  for (int p = 1; p <= 3; ++p) {
+    int32_t piece = 0, stamp = 0;
+    int16_t code = 0;
+    char text[256] = {};
+    g.GetGradeRule(p, 0, 1, &piece, &code, text, &stamp);
+    formulas.push_back(text);
+  }
+  EXPECT_EQ(formulas, (std::vector<std::string>{"P1=mov(P1,D1,0)", "P2=mov(P2,D2,D3)", "P3=mov(P3,D4,D5)"}));
+  ExpectTripleWrite(d, dir / "coat.pac");
+
+  pattern_picture::Picture picture(d, WorldRect{-3, -3, 62, 38}, 1040, 660);
+  picture.Save("dxf_pieces_graded.png");
+  EXPECT_TRUE(picture.InkedNear(5, 0)) << "the front's bottom edge";
+  EXPECT_TRUE(picture.InkedNear(42, 34)) << "the back's top point";
+  EXPECT_TRUE(picture.InkedNear(10, 18)) << "the drill hole's circle";
+  EXPECT_FALSE(picture.InkedNear(27.5f, 15)) << "between the pieces";
 }
