@@ -641,3 +641,38 @@ TEST_F(DxfPieceConverterTest, AamaFileWithRulesDrawn) {
   EXPECT_TRUE(picture.InkedNear(10, 18)) << "the drill hole's circle";
   EXPECT_FALSE(picture.InkedNear(27.5f, 15)) << "between the pieces";
 }
+
+TEST_F(DxfPieceConverterTest, AligningAndArranging) {
+  auto boxOf = [](const CPatternData& d, int32_t entry, int32_t layer) {
+    CBoundBox box;
+    d.GetLayerPieceBounds(entry, layer, box);
+    return std::vector<float>{box.xmin, box.ymin, box.xmax, box.ymax};
+  };
+  // Front in every size, Back only in S and L: the current size M gives the front's
+  // centre, the first size with a back (S) the back's.
+  Blocks b;
+  b.reader.m_options.alignSizes = 1;
+  b.reader.m_sampleSize = "M";
+  AddSquare(b.Add("Front", "S"), 50, 0, 8);
+  AddSquare(b.Add("Back", "S"), 0, 20, 10);
+  AddSquare(b.Add("Front", "M"), 0, 0, 10);
+  AddSquare(b.Add("Front", "L"), 30, 30, 12);
+  AddSquare(b.Add("Back", "L"), 100, 100, 12);
+  CPatternData d;
+  CDxfPieceConverter c;
+  ASSERT_EQ(c.Convert(b.reader, d), 0);
+  EXPECT_EQ(boxOf(d, 2, 2), (std::vector<float>{0, 0, 10, 10})) << "the reference stays";
+  EXPECT_EQ(boxOf(d, 1, 2), (std::vector<float>{1, 1, 9, 9}));
+  EXPECT_EQ(boxOf(d, 3, 2), (std::vector<float>{-1, -1, 11, 11}));
+  EXPECT_EQ(boxOf(d, 1, 3), (std::vector<float>{0, 20, 10, 30}));
+  EXPECT_EQ(boxOf(d, 3, 3), (std::vector<float>{-1, 19, 11, 31}));
+
+  // One layer arranged keeps its place.
+  Blocks one;
+  one.reader.m_options.rearrange = 1;
+  AddSquare(one.Add("Front", "M"), 3, 4, 10);
+  CPatternData single;
+  CDxfPieceConverter c1;
+  ASSERT_EQ(c1.Convert(one.reader, single), 0);
+  EXPECT_EQ(boxOf(single, 1, 2), (std::vector<float>{3, 4, 13, 14}));
+}
