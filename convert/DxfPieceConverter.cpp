@@ -161,15 +161,13 @@ void CDxfPieceConverter::BuildSizeList(CDxfFileReader& reader) {
   m_sizes = rules.m_sizeNames;
   const bool ruleSample = rules.m_sampleSize.GetLength() != 0;
   const CString building = ruleSample ? rules.m_sampleSize : fileSample;
-  if (building.GetLength() == 0) {
-    m_buildingIndex = 1;
-    return;
+  if (building.GetLength() != 0) {
+    m_buildingIndex = indexOf(building, ruleSample ? static_cast<size_t>(rules.m_sizeCount) : m_sizes.size());
+    if (m_buildingIndex == 0) m_sizes.insert(m_sizes.begin(), building);
   }
-  m_buildingIndex = indexOf(building, ruleSample ? static_cast<size_t>(rules.m_sizeCount) : m_sizes.size());
-  if (m_buildingIndex == 0) {
-    m_sizes.insert(m_sizes.begin(), building);
-    m_buildingIndex = 1;
-  }
+  // A rule file that announces sizes it does not list still gives one size.
+  if (m_sizes.empty()) m_sizes.push_back("None");
+  if (m_buildingIndex == 0) m_buildingIndex = 1;
 }
 
 void CDxfPieceConverter::BuildPieceNames(CDxfFileReader& reader) {

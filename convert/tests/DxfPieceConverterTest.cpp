@@ -183,6 +183,17 @@ TEST_F(DxfPieceConverterTest, RuleFileSizesAndBuildingSizeOnly) {
       {"building size only", 1, "36", {"34", "36", "38"}, 2},
       {"a sample the list lacks goes in front", 0, "40", {"40", "34", "36", "38"}, 1},
   };
+  // Sizes announced but not listed, and no sample: one size "None".
+  {
+    Blocks b;
+    b.Rules("NUMBER OF SIZES: 3\nEND\n");
+    AddSquare(b.Add("Front", "36"), 0, 0, 10);
+    CPatternData d;
+    CDxfPieceConverter c;
+    ASSERT_EQ(c.Convert(b.reader, d), 0);
+    EXPECT_EQ(Names(c.m_sizes), (std::vector<std::string>{"None"}));
+    EXPECT_EQ(c.m_buildingIndex, 1);
+  }
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     FileOptionsBlock words;
