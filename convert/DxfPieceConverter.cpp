@@ -213,9 +213,14 @@ int16_t CDxfPieceConverter::Convert(CDxfFileReader& reader, CPatternData& data) 
     return 0;
   }
 
+  const bool bySizes = m_splitBySizes == 1;
+  if (!bySizes && m_pieceNames.empty()) {
+    // No named piece to put into a file: say so rather than leave an empty document.
+    Fail("file " + m_path + " has no named pieces to convert");
+    return 1;
+  }
   if (!MakeOutputFolder()) return 1;
   CPatternData second;
-  const bool bySizes = m_splitBySizes == 1;
   if (bySizes) {
     // Every block's vertices once, each against the first building block of its name.
     std::vector<CDxfBlockPiece*> bases;

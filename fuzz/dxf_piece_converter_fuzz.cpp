@@ -76,8 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   CPatternData doc;
   CDxfPieceConverter converter;
-  converter.Convert(r, doc);
-  ExpectSameAgain(doc);
+  // A conversion that answers 1 said why; its document is not the caller's to keep.
+  if (converter.Convert(r, doc) == 0) ExpectSameAgain(doc);
   for (const std::string& path : converter.m_writtenFiles) {
     CFileStream in;
     CPatternData back;

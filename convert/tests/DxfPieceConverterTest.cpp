@@ -291,6 +291,13 @@ TEST_F(DxfPieceConverterTest, OutputFolderAndRefusedTitles) {
   CDxfPieceConverter c;
   EXPECT_EQ(c.Convert(b.reader, d), 1);
   EXPECT_EQ(d.GetPieceTable().GetPieceCount(), 0);
+  // Split by pieces with no named piece: no file, and the caller hears of it.
+  Blocks unnamed;
+  unnamed.reader.m_convertByPiece = 1;
+  AddSquare(unnamed.Add("", "M"), 0, 0, 10);
+  CDxfPieceConverter c2;
+  EXPECT_EQ(c2.Convert(unnamed.reader, d), 1);
+  EXPECT_TRUE(c2.m_writtenFiles.empty());
 }
 
 TEST_F(DxfPieceConverterTest, TwentyFirstSizeTakesTheFirstColour) {
