@@ -291,6 +291,20 @@ TEST_F(DxfPieceConverterTest, OutputFolderAndRefusedTitles) {
   CDxfPieceConverter c;
   EXPECT_EQ(c.Convert(b.reader, d), 1);
   EXPECT_EQ(d.GetPieceTable().GetPieceCount(), 0);
+  // A title whose folder can be made but whose file name is too long to open: the
+  // save fails, the caller hears of it and the folder holds no half file.
+  {
+    Blocks longTitle;
+    longTitle.reader.m_fileName = ("/tmp/in/" + std::string(250, 't') + ".dxf").c_str();
+    longTitle.reader.m_convertBySize = 1;
+    AddSquare(longTitle.Add("Front", "M"), 0, 0, 10);
+    CDxfPieceConverter c3;
+    EXPECT_EQ(c3.Convert(longTitle.reader, d), 1);
+    EXPECT_TRUE(c3.m_writtenFiles.empty());
+    ASSERT_FALSE(c3.m_outputFolder.empty());
+    EXPECT_TRUE(std::filesystem::is_empty(c3.m_outputFolder));
+    EXPECT_NE(c3.m_failure.find("failed to save"), std::string::npos);
+  }
   // Split by pieces with no named piece: no file, and the caller hears of it.
   Blocks unnamed;
   unnamed.reader.m_convertByPiece = 1;
