@@ -15,6 +15,7 @@
 #include "base/Memory.h"
 #include "base/RecordLayout.h"
 #include "convert/FileOptions.h"
+#include "convert/PaOutline.h"
 #include "exchange/GradeRuleFile.h"
 #include "pattern/LayerPiece.h"
 #include "pattern/PatternData.h"
@@ -52,33 +53,23 @@ std::vector<FPoint> PointsOf(const DxfPolyline& line) {
   return p;
 }
 
-// The foot of p on the point list taken as a polyline, its distance and the length
-// along the list from its start to the foot.
+// The foot of p on the point list taken as a polyline and its distance.
 struct Foot {
   FPoint at{0, 0};
   double distance = 1e30;
-  double along = 0;
 };
 Foot NearestOnPolyline(const std::vector<FPoint>& q, const FPoint& p) {
   Foot best;
-  double run = 0;
   for (size_t i = 0; i + 1 < q.size(); ++i) {
     const double dx = q[i + 1].x - q[i].x, dy = q[i + 1].y - q[i].y, len2 = dx * dx + dy * dy;
     double t = len2 > 0 ? ((p.x - q[i].x) * dx + (p.y - q[i].y) * dy) / len2 : 0;
     t = std::clamp(t, 0.0, 1.0);
     const FPoint f{static_cast<float>(q[i].x + t * dx), static_cast<float>(q[i].y + t * dy)};
     const double d = std::hypot(p.x - f.x, p.y - f.y);
-    if (d < best.distance) best = {f, d, run + t * std::sqrt(len2)};
-    run += std::sqrt(len2);
+    if (d < best.distance) best = {f, d};
   }
   return best;
 }
-double PolylineLength(const std::vector<FPoint>& q) {
-  double run = 0;
-  for (size_t i = 0; i + 1 < q.size(); ++i) run += std::hypot(q[i + 1].x - q[i].x, q[i + 1].y - q[i].y);
-  return run;
-}
-
 // The stored points of a line or curve (a curve's trim cell left out).
 std::vector<FPoint> StoredPoints(const CShape& shape) {
   int16_t type = 0;
@@ -746,9 +737,8 @@ int32_t CDxfPieceConverter::AddNotchMark(CLayerPiece& piece, const DxfNotchRecor
   if (host == nullptr || hostPoints.size() < 2) return 0;
   // A point beside its host is taken onto it, so that the mark has a direction.
   const FPoint on = hostFoot.at;
-  float position = static_cast<float>(hostFoot.along);
-  if (Coincide(p, hostPoints.front())) position = 0;
-  else if (Coincide(p, hostPoints.back())) position = static_cast<float>(PolylineLength(hostPoints));
+  float position = 0;
+  if (!PositionAlongElement(*host, on, kNear, &position)) return 0;
 
   float length = 0, width = 0;
   if (m_options.customNotchSize == 1) {
