@@ -553,6 +553,24 @@ TEST_F(DxfPieceConverterTest, NotchMarks) {
     EXPECT_NEAR(F32(rec, Mark37Rec::kV1 + 4), row.dy, 1e-5);
     EXPECT_EQ(I16(rec, Mark37Rec::kArm1), 1);
   }
+  // On a curve the place is measured along the curve: a straight run of curve points
+  // from (0,0) to (10,0), cut only at the outline's corners.
+  {
+    Blocks b;
+    b.reader.m_curveMode = 1;
+    b.reader.m_curvePoints = 1;
+    CDxfBlockPiece& p = b.Add("Front", "M");
+    AddPolyline(p, 1, {{0, 0}, {2.5f, 0}, {5, 0}, {7.5f, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}});
+    for (DxfVertex& v : p.m_polylines[0]->vertices) v.kind = v.x == 0 || v.x == 10 ? 1 : 2;
+    p.m_notches.push_back({4, 0, 1, 0, 0});
+    CPatternData d;
+    CDxfPieceConverter c;
+    ASSERT_EQ(c.Convert(b.reader, d), 0);
+    ASSERT_EQ(ShapesOf(d, 1, 2, kGeomSmoothCurve).size(), 1u);
+    const auto marks = ShapesOf(d, 1, 2, kGeomTwoArmMark);
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_NEAR(F32(RecordOf(*marks[0]), Mark37Rec::kDistance), 4, 0.01);
+  }
   // Far from every line: no mark.
   Blocks b;
   CDxfBlockPiece& p = b.Add("Front", "M");
