@@ -29,7 +29,7 @@
 #include "platform/gdi/DC.h"
 #include "platform/gdi/DrawDevice.h"
 #include "platform/sys/MessageBox.h"
-#include "testkit/TempProgramFolder.h"
+#include "testkit/ScopedProgramFolder.h"
 
 namespace {
 
@@ -149,10 +149,11 @@ void ExpectTripleWrite(CPatternData& d, const std::string& path) {
 class DxfPieceConverterTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ASSERT_TRUE(dir.Ok());
     MessageBoxHook::Reset();
     MessageBoxHook::SetEcho(false);
   }
-  TempProgramFolder dir{TempProgramFolder::kEmpty};
+  ScopedProgramFolder dir{TempProgramFolder::kEmpty};
 };
 
 }  // namespace
