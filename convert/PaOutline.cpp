@@ -232,37 +232,11 @@ CHit NearestElement(const std::vector<CPieceElement*>& set, const FPoint& p, boo
   return hit;
 }
 
-// The length along the element from its start to p; false when the element or the
-// part is empty. `ends`: within 0.01 of an end the answer is 0 or the whole length.
-bool PositionAlong(const CPieceElement& e, const FPoint& p, bool ends, float* position) {
-  CPoolScope scope(g_geometry);
-  const CGeoRef ref = g_geometry.MakeElementFromShape(e);
-  if (ref.kind == 0) return false;
-  CGeoRef startRef, endRef;
-  FPoint start, end;
-  g_geometry.GetEndPoints(ref, &startRef, &endRef, &start, &end);
-  if (ends) {
-    if (std::fabs(p.x - start.x) < kEndTolerance && std::fabs(p.y - start.y) < kEndTolerance) {
-      *position = 0;
-      return true;
-    }
-    if (std::fabs(p.x - end.x) < kEndTolerance && std::fabs(p.y - end.y) < kEndTolerance) {
-      *position = g_geometry.GetLength(ref);
-      return true;
-    }
-  }
-  const CGeoRef at = g_geometry.MakePoint(&p.x, &p.y);
-  const CGeoRef part = g_geometry.GetSubElement(ref, startRef, startRef, at, at);
-  if (part.kind == 0) return false;
-  *position = g_geometry.GetLength(part);
-  return true;
-}
-
 int32_t IdOf(const CPieceElement& e, int32_t piece) { return PackElementId(e.m_elementNumber, piece, 0); }
 
 bool Attach(CMarkState& m, const CPieceElement& host, int32_t piece, const FPoint& at, bool ends) {
   float position = 0;
-  if (!PositionAlong(host, at, ends, &position)) return false;
+  if (!PositionAlongElement(host, at, ends ? kEndTolerance : 0.0f, &position)) return false;
   m.point = at;
   RecSetF32(m.rec, Mark37Rec::kDistance, position);
   RecSetI16(m.rec, Mark37Rec::kEnd, 1);
@@ -445,6 +419,30 @@ void OutlineLayerPiece(CLayerPiece& lp, int32_t piece, bool pa3) {
 }
 
 }  // namespace
+
+bool PositionAlongElement(const CShape& e, const FPoint& p, float endTolerance, float* position) {
+  CPoolScope scope(g_geometry);
+  const CGeoRef ref = g_geometry.MakeElementFromShape(e);
+  if (ref.kind == 0) return false;
+  CGeoRef startRef, endRef;
+  FPoint start, end;
+  g_geometry.GetEndPoints(ref, &startRef, &endRef, &start, &end);
+  if (endTolerance > 0) {
+    if (std::fabs(p.x - start.x) < endTolerance && std::fabs(p.y - start.y) < endTolerance) {
+      *position = 0;
+      return true;
+    }
+    if (std::fabs(p.x - end.x) < endTolerance && std::fabs(p.y - end.y) < endTolerance) {
+      *position = g_geometry.GetLength(ref);
+      return true;
+    }
+  }
+  const CGeoRef at = g_geometry.MakePoint(&p.x, &p.y);
+  const CGeoRef part = g_geometry.GetSubElement(ref, startRef, startRef, at, at);
+  if (part.kind == 0) return false;
+  *position = g_geometry.GetLength(part);
+  return true;
+}
 
 bool PaOutlinePoints(const CShape& shape, CPointArray* out) { return CandidatePoints(shape, out); }
 

@@ -19,6 +19,11 @@ int16_t ClassifyClosedOutline(const FPoint& p, const FPoint* q, int n);
 // none.
 bool PaOutlinePoints(const CShape& shape, CPointArray* out);
 
+// The length along the line, arc or curve from its start to p; false when the element
+// or that part is empty. Within endTolerance of an end (0: no such test) the answer
+// is 0 or the whole length.
+bool PositionAlongElement(const CShape& e, const FPoint& p, float endTolerance, float* position);
+
 // pa3: the PA3 variant (all-zero net links, marks attached to the net line first).
 void RunPaOutlinePass(CPatternData& data, bool pa3);
 // The pass that ends an import: the mark attachment alone, or the outline pass.
