@@ -63,13 +63,14 @@ std::vector<Outline> AllPieces() {
   return all;
 }
 
-std::string RunShapely(const std::string& input) {
+std::string RunShapely(const std::string& input, double areaShare = 0.01) {
   const std::filesystem::path dir = std::filesystem::temp_directory_path();
   const std::string stem = "outline_shapely_" + std::to_string(::getpid());
   const std::filesystem::path in = dir / (stem + ".in"), out = dir / (stem + ".out");
   std::ofstream(in) << input;
   const std::string command = "timeout 300 /usr/bin/python3 " + std::string(VK_TEST_SOURCE_DIR) +
-                              "/tests/outline_shapely_check.py " + in.string() + " > " + out.string();
+                              "/tests/outline_shapely_check.py " + in.string() + " " + std::to_string(areaShare) +
+                              " > " + out.string();
   const int status = std::system(command.c_str());
   std::ifstream file(out);
   std::string verdict((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
@@ -101,7 +102,12 @@ TEST(OutlineShapely, EqualGapsMatchTheMitredBuffer) {
       input += line.str();
     }
   EXPECT_EQ(refused, 0) << "pieces whose offset was refused";
-  EXPECT_EQ(RunShapely(input), "ok\n");
+  // The published pieces come within 1 % of the full mitre. Our own pieces, used where
+  // the published ones are not beside the repository, are small and carry V notches and
+  // L-shaped bites, where the edge offset and the full mitre (limit 1e4) part by up to
+  // about 3.5 % of their area; they are held to 4 %.
+  const bool published = std::filesystem::exists(InstancePath("shirts"));
+  EXPECT_EQ(RunShapely(input, published ? 0.01 : 0.04), "ok\n");
 }
 
 TEST(OutlineShapely, RandomNotchesLeaveSimpleOutlinesSmallerByTheirArea) {

@@ -3,8 +3,8 @@
 
 Input (argv[1]): pairs of lines. `gap G x y x y ...` (a counter-clockwise outline)
 followed by `result x y ...` (ShrinkOutline's result with four gaps G): every vertex of
-the outline lies inside or on the result, and the result's area is within 1 % of the
-outline's mitred buffer by G. `notch A N x y ...` followed by `result x y ...` (the
+the outline lies inside or on the result, and the result's area is within the share
+argv[2] (default 1 %) of the outline's mitred buffer by G. `notch A N x y ...` followed by `result x y ...` (the
 outline after N notch cuts of total area A): the result is a simple, valid polygon
 whose area is smaller by A within 0.1 % of A (and float rounding). Prints `ok` or one
 fault a line.
@@ -21,6 +21,7 @@ def points(words):
 
 def main():
     lines = [l.split() for l in open(sys.argv[1]) if l.strip()]
+    share = float(sys.argv[2]) if len(sys.argv) > 2 else 0.01
     faults = []
     for i in range(0, len(lines), 2):
         head, result = lines[i], lines[i + 1]
@@ -33,7 +34,7 @@ def main():
             if outside:
                 faults.append('piece %d gap %g: vertex %s outside the result' % (i // 2, gap, outside[0]))
             want = before.buffer(gap, join_style=2, mitre_limit=1e4).area
-            if abs(after.area - want) > 0.01 * want:
+            if abs(after.area - want) > share * want:
                 faults.append('piece %d gap %g: area %.4f, mitred buffer %.4f' % (i // 2, gap, after.area, want))
         else:
             cut = float(head[1])
