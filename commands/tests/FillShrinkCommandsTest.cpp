@@ -144,6 +144,19 @@ class FillShrinkCommandsTest : public ::testing::Test {
     }
     return out;
   }
+  // The colour and boundary count of fill element `number` in the piece; false when it
+  // has no fill data there.
+  bool FillColour(int32_t number, int32_t piece, int32_t* colour, int16_t* ids) {
+    CShape shape;
+    int16_t type = 0;
+    HeapBlock<void> block;
+    if (C().GetElement(PackElementId(number, piece, 0), shape) == 0 || shape.GetGeomData(&type, block.out()) != 0)
+      return false;
+    const auto* rec = static_cast<const uint8_t*>(block.get());
+    *colour = RecI32(rec, FillRec::kColour);
+    *ids = RecI16(rec, FillRec::kIdCount);
+    return true;
+  }
   // A tag naming element `number` of the master piece, picked at p.
   CGeoRef Pick(int32_t number, FPoint p) {
     return g_geometry.MakeTaggedPoint(1, &p, &p, 0, GetPatternHandle(&data), PackElementId(number, pieces[0], 0), nullptr);
@@ -248,13 +261,10 @@ TEST_F(FillShrinkCommandsTest, APieceFillChangesTheSettingsOnlyFromItsRecord) {
   const std::vector<int32_t> fills = OfKind(pieces[0], kGeomFill);
   ASSERT_EQ(fills.size(), 1u);
   const auto colour = [&](int32_t piece) {
-    CShape shape;
-    int16_t type = 0;
-    HeapBlock<void> block;
-    if (C().GetElement(PackElementId(fills[0], piece, 0), shape) == 0 || shape.GetGeomData(&type, block.out()) != 0)
-      return -1;
-    const auto* rec = static_cast<const uint8_t*>(block.get());
-    return RecI16(rec, FillRec::kIdCount) == 4 ? RecI32(rec, FillRec::kColour) : -2;
+    int32_t c = 0;
+    int16_t ids = 0;
+    if (!FillColour(fills[0], piece, &c, &ids)) return -1;
+    return ids == 4 ? c : -2;
   };
   std::remove(CParRecord::PathOf(10220).c_str());
   CGeoRef refs[20];
@@ -290,12 +300,9 @@ TEST_F(FillShrinkCommandsTest, TheFillsRegionIsChainedInTheSizeShownAndAPieceFil
   const std::vector<int32_t> fills = OfKind(pieces[0], kGeomFill);
   ASSERT_EQ(fills.size(), 1u);
   const auto colour = [&](int32_t piece) {
-    CShape shape;
-    int16_t type = 0;
-    HeapBlock<void> block;
-    if (C().GetElement(PackElementId(fills[0], piece, 0), shape) == 0 || shape.GetGeomData(&type, block.out()) != 0)
-      return -1;
-    return RecI32(static_cast<const uint8_t*>(block.get()), FillRec::kColour);
+    int32_t c = 0;
+    int16_t ids = 0;
+    return FillColour(fills[0], piece, &c, &ids) ? c : -1;
   };
   // The right side of the size shown cut short: its boundary leaves a gap.
   const auto rightSide = [&](float top) {
