@@ -15,3 +15,11 @@ vk_add_test_binary(vekconv_dialogs_tests
     ${CMAKE_CURRENT_LIST_DIR}/tests/ImportBarsTest.cpp
     ${PROJECT_SOURCE_DIR}/platform/ui/tests/DialogKit.cpp
   LIBS vk_vekconv_dialogs vk_testkit)
+# The dialogs as windows under a private Xvfb with their pictures, in a process of
+# their own (skipped without Xvfb or an X11 display).
+vk_add_test_binary(vekconv_dialogs_x11_tests
+  PROGRAM_FOLDER
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/ImportDialogsX11Test.cpp ${PROJECT_SOURCE_DIR}/platform/ui/tests/DialogKit.cpp
+          ${PROJECT_SOURCE_DIR}/platform/ui/tests/X11Session.cpp
+  LIBS vk_vekconv_dialogs vk_testkit
+  SHARDS 1)
