@@ -1,8 +1,5 @@
 #include "programs/vekconv/PreviewOpenDlg.h"
 
-#include <algorithm>
-#include <cstdio>
-
 #include "base/BoundBox.h"
 #include "base/FileStream.h"
 #include "base/SysAttr.h"
@@ -40,7 +37,7 @@ END_MESSAGE_MAP()
 
 void CPreviewPane::OnPaint() {
   CPaintDC dc(this);
-  if (m_dialog != nullptr) m_dialog->DrawPreview(&dc);
+  if (m_paint) m_paint(&dc);
 }
 
 IMPLEMENT_DYNAMIC(CPreviewOpenDlg, CFileDialog)
@@ -53,9 +50,7 @@ CPreviewOpenDlg::CPreviewOpenDlg(BOOL openFileDialog, const char* defExt, const 
     : CFileDialog(openFileDialog, defExt, fileName, flags, filter != nullptr ? filter : "All Files(*.*)|*.*||",
                   parent),
       m_painter(std::make_unique<CDevicePainter>()) {
-  const CString folder = RememberedFolder(false);
-  std::snprintf(g_openInitialFolder, sizeof g_openInitialFolder, "%s", folder.GetString());
-  m_ofn.lpstrInitialDir = g_openInitialFolder;
+  StartInRememberedFolder(this, g_openInitialFolder, sizeof g_openInitialFolder);
   m_ofn.Flags |= OFN_ENABLETEMPLATE | OFN_HIDEREADONLY;
   m_ofn.lpTemplateName = IDD;
   m_background = g_elementFilter.GetBackColor();
@@ -73,7 +68,7 @@ void CPreviewOpenDlg::OnInitDone() {
   CRect group = ControlRect(this, kIdPreview);
   group.OffsetRect(places.fileList.right + 10 - group.left, places.top - 5 - group.top);
   GetDlgItem(kIdPreview)->MoveWindow(group.left, group.top, group.Width(), group.Height());
-  m_pane.m_dialog = this;
+  m_pane.m_paint = [this](CDC* dc) { DrawPreview(dc); };
   m_pane.CreateEx(0, nullptr, nullptr, WS_CHILD | WS_VISIBLE,
                   CRect(group.left + 5, group.top + 15, group.right - 5, group.bottom - 5), this, 0);
   GetDlgItem(kIdInfo)->MoveWindow(group.left + 20, group.bottom + 10, group.Width() - 20, group.Height());

@@ -3,6 +3,7 @@
 // the list and the file's style information under it. Pattern, DXF and AAMA, plot
 // and PA files are previewed, each through the reader that imports it.
 #pragma once
+#include <functional>
 #include <memory>
 
 #include "formula/ParametricPattern.h"
@@ -11,14 +12,13 @@
 
 class CDevicePainter;
 class CPathView;
-class CPreviewOpenDlg;
 
 // The preview's own window over the inside of the group box (the box would cover
-// what the dialog drew under it); it paints the last preview again.
+// what the dialog drew under it); its painting is the dialog's.
 class CPreviewPane : public CWnd {
   DECLARE_DYNAMIC(CPreviewPane)
  public:
-  CPreviewOpenDlg* m_dialog = nullptr;
+  std::function<void(CDC*)> m_paint;
   void OnPaint();
   DECLARE_MESSAGE_MAP()
 };

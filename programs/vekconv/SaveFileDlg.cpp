@@ -1,7 +1,5 @@
 #include "programs/vekconv/SaveFileDlg.h"
 
-#include <cstdio>
-
 #include "platform/sys/Files.h"
 #include "platform/sys/MessageBox.h"
 #include "platform/ui/DialogTemplate.h"
@@ -27,9 +25,7 @@ END_MESSAGE_MAP()
 CSaveFileDlg::CSaveFileDlg(BOOL openFileDialog, const char* defExt, const char* fileName, DWORD flags,
                            const char* filter, CWnd* parent)
     : CFileDialog(openFileDialog, defExt, fileName, flags, filter, parent) {
-  const CString folder = RememberedFolder(false);
-  std::snprintf(g_saveInitialFolder, sizeof g_saveInitialFolder, "%s", folder.GetString());
-  m_ofn.lpstrInitialDir = g_saveInitialFolder;
+  StartInRememberedFolder(this, g_saveInitialFolder, sizeof g_saveInitialFolder);
   m_ofn.Flags |= OFN_ENABLETEMPLATE | OFN_ENABLEHOOK | OFN_HIDEREADONLY;
   m_ofn.lpTemplateName = IDD;
 }
@@ -62,10 +58,7 @@ bool CSaveFileDlg::StoreStyleInfo() {
   const CString path = GetPathName();
   StyleInfoRecord record;
   if (!BuildStyleRecord(this, path, &record)) {
-    CString message = AfxLoadText(kTextPathTooLong);
-    const int at = message.Find("%s");
-    if (at >= 0) message = message.Left(at) + path + message.Mid(at + 2);
-    AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(TextWithPath(kTextPathTooLong, path), MB_OK | MB_ICONEXCLAMATION);
     return false;
   }
   m_styleInfo = record;

@@ -6,7 +6,6 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -27,31 +26,13 @@
 #include "shell/FileDialogLayout.h"
 #include "shell/PathView.h"
 #include "shell/StyleInfoFields.h"
+#include "testkit/ProgramTexts.h"
 #include "testkit/ScopedProgramFolder.h"
 
 using uitest::Click;
 using uitest::DialogScript;
 
 namespace {
-
-CTextTable& OwnTexts() {
-  static CTextTable* table = [] {
-    auto* t = new CTextTable;
-    std::ifstream in(std::string(VK_TEST_PROGRAM_DIR) + "/Vekconv/vekconvstr.edt", std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    t->Parse(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-    return t;
-  }();
-  return *table;
-}
-
-// The program's own table first, then the shared one.
-bool ImportText(int number, CString* out) {
-  char text[128];
-  if (OwnTexts().Query(1, number, text) != 0 && g_textTable.Query(1, number, text) != 0) return false;
-  *out = text;
-  return true;
-}
 
 std::string Text(HWND dlg, int id) { return uitest::Text(dlg, id).GetString(); }
 
@@ -68,7 +49,7 @@ class ImportDialogsTest : public ::testing::Test {
     InitDisplay(DisplayKind::kHeadless);
     ASSERT_TRUE(folder.Ok());
     g_textTable.Reload();
-    AfxSetTextSource(&ImportText);
+    AfxSetTextSource(&ImportProgramText);
     AfxSetResourceFolder((std::string(VK_TEST_PROGRAM_DIR) + "/Vekconv").c_str());
     MessageBoxHook::Reset();
     MessageBoxHook::SetEcho(false);

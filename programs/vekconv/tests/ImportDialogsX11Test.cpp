@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "base/Folders.h"
@@ -20,27 +19,10 @@
 #include "programs/vekconv/PreviewOpenDlg.h"
 #include "programs/vekconv/SaveFileDlg.h"
 #include "shell/StyleInfoFields.h"
+#include "testkit/ProgramTexts.h"
 #include "testkit/ScopedProgramFolder.h"
 
-namespace {
-
 using namespace uitest;
-
-bool ImportText(int number, CString* out) {
-  static CTextTable* own = [] {
-    auto* t = new CTextTable;
-    std::ifstream in(std::string(VK_TEST_PROGRAM_DIR) + "/Vekconv/vekconvstr.edt", std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    t->Parse(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-    return t;
-  }();
-  char text[128];
-  if (own->Query(1, number, text) != 0 && g_textTable.Query(1, number, text) != 0) return false;
-  *out = text;
-  return true;
-}
-
-}  // namespace
 
 TEST(ImportDialogsX11Test, TheDialogsOnTheScreen) {
   ScopedProgramFolder folder(TempProgramFolder::kDefaultFiles);
@@ -49,7 +31,7 @@ TEST(ImportDialogsX11Test, TheDialogsOnTheScreen) {
   if (!server.Ready()) return;
   g_textTable.Reload();
   MessageBoxHook::SetEcho(false);
-  AfxSetTextSource(&ImportText);
+  AfxSetTextSource(&ImportProgramText);
   AfxSetResourceFolder((std::string(VK_TEST_PROGRAM_DIR) + "/Vekconv").c_str());
   const std::string data = g_folders.Path(CDataFolders::kData);
   std::filesystem::copy_file(std::string(VK_TEST_PROGRAM_DIR) + "/Data/Bodice.pac", data + "/Bodice.pac",
