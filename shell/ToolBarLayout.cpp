@@ -240,7 +240,9 @@ CSize CToolBarEx::CalcFixedLayout(BOOL stretch, BOOL horz) {
   if (!m_itemLayout) return CToolBar::CalcFixedLayout(stretch, horz);
   // Item rectangles are measured as a horizontal bar's; vertical bars wrap every row.
   m_bVertical = FALSE;
-  return LayoutButtons((stretch ? LM_STRETCH : 0) | (horz ? LM_HORZ : 0), -1);
+  // The wraps are kept on the bar: a docked bar is laid out only here, and the bar
+  // places its buttons by them.
+  return LayoutButtons((stretch ? LM_STRETCH : 0) | (horz ? LM_HORZ : 0) | LM_COMMIT, -1);
 }
 
 void CToolBarEx::OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) {

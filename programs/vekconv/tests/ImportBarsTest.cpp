@@ -156,6 +156,14 @@ TEST_F(ImportBarsTest, RowsBreakAfterAPlainSeparatorElseAfterAButtonButNeverAtAC
   bar.CalcInsideRect(inside, TRUE);
   EXPECT_EQ(size.cx, 2 * w - inside.Width());
   EXPECT_EQ(size.cy, 2 * h + 6 - inside.Height());
+
+  // Docked at a side, each button stands in a row of its own, kept on the bar.
+  bar.Fill({Button(1), Button(2), Button(3)});
+  const CSize side = bar.CalcFixedLayout(FALSE, FALSE);
+  EXPECT_EQ(Wraps(bar.Data()), (std::vector<int>{0, 1}));
+  CRect sideInside(0, 0, 0, 0);
+  bar.CalcInsideRect(sideInside, FALSE);
+  EXPECT_EQ(side, CSize(w - sideInside.Width(), 3 * h - sideInside.Height()));
 }
 
 TEST_F(ImportBarsTest, ButtonDataTurnsTheEnabledBitAndAnEqualRecordChangesNothing) {
