@@ -203,9 +203,9 @@ BOOL CPathView::Create(CWnd* parent, const CRect& rect, UINT id) {
 }
 
 int CPathView::OnCreate(LPCREATESTRUCT) {
-  m_pager.Create(WS_VISIBLE, CRect(0, 0, 0, 0), this, kIdPager);
-  m_list.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | LBS_NOTIFY, CRect(0, 0, 0, 0), &m_pager,
-                kIdList);
+  if (!m_pager.Create(WS_VISIBLE, CRect(0, 0, 0, 0), this, kIdPager) ||
+      !m_list.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | LBS_NOTIFY, CRect(0, 0, 0, 0), &m_pager, kIdList))
+    return -1;
   m_list.m_notifyWnd = this;
   if (!m_options.pagerFitsEntries) m_pager.SetChildSize(0, kChildHeight);
   m_pager.SetChild(&m_list);
