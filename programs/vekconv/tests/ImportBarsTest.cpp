@@ -32,6 +32,13 @@ class ImportBarsTest : public ::testing::Test {
     if (frame != nullptr && frame->m_hWnd != nullptr) frame->DestroyWindow();
     AfxSetResourceFolder(nullptr);
   }
+  // Makes `bar` a shown bar of two buttons, `first` and the next id.
+  void MakeBar(CToolBarEx* bar, UINT first) {
+    ASSERT_TRUE(bar->CreateEx(frame, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP));
+    const UINT ids[] = {first, first + 1};
+    bar->SetButtons(ids, 2);
+    bar->MoveWindow(0, 0, 300, 30);
+  }
   ScopedProgramFolder folder{ScopedProgramFolder::kEmpty};
   CFrameWnd* frame = nullptr;
 };
@@ -168,10 +175,7 @@ TEST_F(ImportBarsTest, RowsBreakAfterAPlainSeparatorElseAfterAButtonButNeverAtAC
 
 TEST_F(ImportBarsTest, ButtonDataTurnsTheEnabledBitAndAnEqualRecordChangesNothing) {
   LaidOutBar bar;
-  ASSERT_TRUE(bar.CreateEx(frame, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP));
-  const UINT ids[] = {10, 11};
-  bar.SetButtons(ids, 2);
-  bar.MoveWindow(0, 0, 300, 30);
+  MakeBar(&bar, 10);
   TBBUTTON b;
   bar.GetButtonData(0, &b);
   EXPECT_EQ(b.fsState & TBSTATE_ENABLED, 0);  // enabled: no disabled bit
@@ -191,10 +195,7 @@ TEST_F(ImportBarsTest, ButtonDataTurnsTheEnabledBitAndAnEqualRecordChangesNothin
 
 TEST_F(ImportBarsTest, AChecksShowsPressedRedrawsOnlyOnChangeAndADisabledButtonIsNotPressed) {
   CImageToolBar bar;
-  ASSERT_TRUE(bar.CreateEx(frame, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP));
-  const UINT ids[] = {20, 21};
-  bar.SetButtons(ids, 2);
-  bar.MoveWindow(0, 0, 300, 30);
+  MakeBar(&bar, 20);
   CToolBarCmdUI ui;
   ui.m_pOther = &bar;
   ui.m_nIndex = 1;
