@@ -176,6 +176,11 @@ TEST_F(ImportDialogsTest, ThePreviewPicksItsReaderByTheExtensionInAnyCase) {
   EXPECT_STREQ(open.Info().note, "lined");
   EXPECT_EQ(open.Info().season, 2);
   EXPECT_EQ(MessageBoxHook::ShownCount(), 0);
+  // A plot file is read into the pattern and carries no style information.
+  ASSERT_TRUE(folder.Write("Data/strokes.HPGL", "IN;SP1;PU0,0;PD4000,0,4000,4000,0,4000,0,0;PU;"));
+  EXPECT_TRUE(open.ShowPreview((data + "/strokes.HPGL").c_str()));
+  EXPECT_EQ(open.Info().season, -1);
+  EXPECT_EQ(StyleInfoText(open.Info()), "");
 
   // Nothing to show, each with the record cleared: a folder, a missing file, a
   // damaged pattern, and a kind the dialog does not read (told once).
