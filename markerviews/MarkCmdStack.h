@@ -21,6 +21,8 @@ class CMarkerToolMaker {
   virtual std::unique_ptr<CCmdList> MakeMarkTool() = 0;
   // The rubber-rectangle zoom tool of the zoom key; null while there is none.
   virtual std::unique_ptr<CCmdList> MakeZoomTool() { return nullptr; }
+  // The piece selection the tools start as their sub-tool; null while there is none.
+  virtual std::unique_ptr<CCmdAppList> MakeSelectTool() { return nullptr; }
 };
 
 // The maker the program registers at start-up (not owned); null before.
