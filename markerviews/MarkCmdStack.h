@@ -4,14 +4,13 @@
 // ask it before they start a piece command. The tools themselves live above this
 // folder: the program registers the maker that builds them.
 #pragma once
-#include <ctime>
 #include <memory>
 
 #include "markerviews/MarkerToolSlot.h"
 #include "markerviews/MarkerTools.h"
 #include "platform/core/String.h"
 
-class CVekTipWnd;
+class CCmdTipWnd;
 
 // Builds the tools the stack itself starts.
 class CMarkerToolMaker {
@@ -58,6 +57,8 @@ class CMarkCmdStack : public CCmdStack, public CMarkerToolSlot {
   // No marking tool carries taken pieces yet: nothing is started.
   bool BeginDrag(CDevicePainter*, CPlacedPieceList&, int, int) override { return false; }
 
+  // The tip at the pointer (null before Start).
+  CCmdTipWnd* GetTip() const { return m_tip.get(); }
   // The last text ShowMessage was given (empty before any).
   const CString& GetLastMessage() const { return m_lastMessage; }
 
@@ -67,7 +68,6 @@ class CMarkCmdStack : public CCmdStack, public CMarkerToolSlot {
  private:
   CMarkerToolMaker& m_maker;
   CWnd* m_view = nullptr;
-  std::unique_ptr<CVekTipWnd> m_tip;
-  std::time_t m_tipShownAt = 0;
+  std::unique_ptr<CCmdTipWnd> m_tip;
   CString m_lastMessage;
 };
