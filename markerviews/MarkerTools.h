@@ -179,6 +179,10 @@ class CCmdStack {
   std::vector<std::unique_ptr<CCmdList>> m_tools;
 };
 
+// The marker box invalidated in the main view and in the auxiliary view while it is
+// shown.
+void InvalidateMarkerBox(const CBoundBox& box);
+
 // ---- coordinates and rubber lines
 FPoint DeviceToWorld(const CDevicePainter* ctx, const CPoint& point);
 CPoint WorldToDevice(const CDevicePainter* ctx, const FPoint& point);

@@ -186,6 +186,11 @@ void CPexaView::ShowWindowBox(const CBoundBox& box) {
   SetWorldWindow(fitted);
 }
 
+void CPexaView::ZoomToBox(const CBoundBox& box) {
+  if (box.IsEmpty() || box.xmax - box.xmin < kMinZoomSpan || box.ymax - box.ymin < kMinZoomSpan) return;
+  ShowWindowBox(box);
+}
+
 void CPexaView::ShowPreviousWindow() {
   if (m_scrollPort != nullptr) m_scrollPort->SwapScrollStates();
   SetWorldWindow(m_previousWindow);

@@ -123,6 +123,10 @@ class CPexaView : public CShellView, public CMarkerViewPort {
   void SetWorldWindow(const CBoundBox& box);
   void ShowWindowBox(const CBoundBox& box);
   void ShowPreviousWindow();
+  // The zoom tool's rectangle: shown as ShowWindowBox shows it; a box thinner than
+  // kMinZoomSpan either way keeps the window (no scale of zero).
+  static constexpr float kMinZoomSpan = 0.01f;
+  void ZoomToBox(const CBoundBox& box);
   void CenterOn(float x, float y);
   void ResizeWorldWindow();
   void FitToExtent();
