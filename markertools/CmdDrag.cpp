@@ -62,7 +62,9 @@ CRect CCmdDrag::GetRect() const {
 }
 
 void CCmdDrag::Draw(CDevicePainter* ctx) {
-  if (CDC* dc = ctx ? ctx->GetDC() : nullptr) {
+  // Idle, there is no rubber; a repaint of the view must not draw the last one.
+  CDC* dc = ctx && m_state != 0 ? ctx->GetDC() : nullptr;
+  if (dc != nullptr) {
     const CRect r = GetRect();
     dc->DrawFocusRect(&r);
   }
@@ -82,8 +84,8 @@ int CCmdDrag::HandleEvent(CDevicePainter* ctx, int kind, int, int x, int y) {
         CCmdList::Abort(ctx);
       } else if (kind == EV_LDOWN) {
         m_start = m_end = CPoint(x, y);
-        ShowRubber(ctx);
         m_state = 1;
+        ShowRubber(ctx);
       }
       return 1;
     case 1:
@@ -132,7 +134,7 @@ CCmdDragLineH::CCmdDragLineH(const int hit[4]) {
 }
 
 void CCmdDragLineH::Draw(CDevicePainter* ctx) {
-  if (ctx == nullptr) return;
+  if (ctx == nullptr || m_state == 0) return;
   CMarkerWorkspace* ws = m_workspace;
   int right = m_hit[2];
   if (ws && ws->IsAuxViewPainter(ctx)) right = ctx->GetDeviceRect().right;
@@ -148,8 +150,8 @@ int CCmdDragLineH::HandleEvent(CDevicePainter* ctx, int kind, int value, int x, 
     if (kind != EV_LDOWN) return 1;
     m_start = CPoint(x, m_hit[3] - 4);
     m_end = m_start;
-    ShowRubber(ctx);
     m_state = 1;
+    ShowRubber(ctx);
     return 1;
   }
   return CCmdDrag::HandleEvent(ctx, kind, value, x, y);
@@ -186,7 +188,7 @@ CCmdDragLineV::CCmdDragLineV(const int hit[4]) {
 
 void CCmdDragLineV::Draw(CDevicePainter* ctx) {
   const CMarkerLayer* layer = GetCurrentMarkerLayer();
-  if (layer == nullptr || ctx == nullptr) return;
+  if (layer == nullptr || ctx == nullptr || m_state == 0) return;
   const FPoint e = DeviceToWorld(ctx, m_end);
   const float width = layer->GetWidth();
   if (layer->GetFabricShape() == 1) {
@@ -208,8 +210,8 @@ int CCmdDragLineV::HandleEvent(CDevicePainter* ctx, int kind, int value, int x, 
     if (layer && layer->GetFabricShape() == 1) m_start = CPoint(m_hit[0], m_hit[1]);
     else m_start = CPoint(m_hit[0] + 4, 0);
     m_end = m_start;
-    ShowRubber(ctx);
     m_state = 1;
+    ShowRubber(ctx);
     return 1;
   }
   return CCmdDrag::HandleEvent(ctx, kind, value, x, y);

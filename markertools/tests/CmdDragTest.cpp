@@ -153,7 +153,7 @@ TEST_F(AlignmentLineTest, TheVerticalLineIsStoredAtItsFootOnAParallelogram) {
   EXPECT_EQ(g_markerWorkspace.GetVerticalLinePosition(), 0);
 }
 
-TEST_F(AlignmentLineTest, RubberFiguresDrawnTwiceLeaveThePictureAsItWas) {
+TEST_F(AlignmentLineTest, RubberFiguresDrawnTwiceLeaveThePictureAsItWasAndIdleToolsDrawNone) {
   raster.Clear(RGB(20, 60, 100));
   auto bytes = [&] {
     std::vector<COLORREF> px;
@@ -173,6 +173,9 @@ TEST_F(AlignmentLineTest, RubberFiguresDrawnTwiceLeaveThePictureAsItWas) {
     tool->HandleEvent(&raster.painter, EV_MOVE, 0, 180, 120);
     EXPECT_NE(bytes(), before);  // the rubber shows
     tool->Abort(&raster.painter);
+    EXPECT_EQ(bytes(), before);
+    // Idle, a repaint of the view draws no rubber.
+    tool->Draw(&raster.painter);
     EXPECT_EQ(bytes(), before);
   }
 }

@@ -20,7 +20,10 @@ void MeasurePieceBody(CMainFrame& frame) {
   const bool pushed = stack->Push(ctx, std::make_unique<markertools::CCmdPartInfo>());
   if (ctx) ws->ReleasePainter(ctx);
   if (!pushed) return;
-  frame.m_pieceInfoBar.ShowWindow(SW_SHOW);
+  // Shown afresh, so that it comes up over the frame: the dialog is already marked
+  // shown from its creation, under the frame.
+  frame.m_pieceInfoBar.ShowWindow(SW_HIDE);
+  frame.m_pieceInfoBar.SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
   frame.m_pieceInfoBar.ShowPiece(nullptr);
 }
 
