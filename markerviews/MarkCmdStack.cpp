@@ -6,6 +6,8 @@
 #include "markerviews/MarkerText.h"
 #include "markerviews/MarkerWorkspace.h"
 #include "markerviews/PexaView.h"
+#include "platform/sys/MessageBox.h"
+#include "platform/ui/Beep.h"
 #include "platform/ui/Window.h"
 
 namespace {
@@ -37,10 +39,13 @@ void CMarkCmdStack::AfterEvent(CDevicePainter* ctx) {
 
 void CMarkCmdStack::ShowMessage(const CString& text) {
   m_lastMessage = text;
-  if (!m_tip) return;
-  POINT cursor{};
-  GetCursorPos(&cursor);
-  m_tip->ShowTip(cursor.x, cursor.y, text);
+  MessageBeep(MB_ICONQUESTION);
+  if (m_tip) {
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    m_tip->ShowTip(cursor.x, cursor.y, text);
+  }
+  MessageBeep(MB_OK);
 }
 
 void CMarkCmdStack::HideStaleTip() {

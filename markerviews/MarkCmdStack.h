@@ -40,7 +40,7 @@ class CMarkCmdStack : public CCmdStack, public CMarkerToolSlot {
 
   void Reset() override;
   void AfterEvent(CDevicePainter* ctx) override;
-  // The text in the tip at the pointer.
+  // A question beep, the text in the tip at the pointer, a plain beep.
   void ShowMessage(const CString& text) override;
   // Key table first: code 3 nothing, 6 the previous view window, 7 the zoom tool;
   // anything else goes to the tools, letters raised to upper case.

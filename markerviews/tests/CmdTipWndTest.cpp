@@ -5,6 +5,9 @@
 #include "markerviews/CmdTipWnd.h"
 #include "markerviews/MarkCmdStack.h"
 #include "markerviews/tests/WorkspaceKit.h"
+#include "markerviews/MarkerText.h"
+#include "platform/sys/MessageBox.h"
+#include "platform/ui/Beep.h"
 #include "platform/ui/Display.h"
 
 namespace {
@@ -83,6 +86,45 @@ TEST_F(CmdTipWndShownTest, LongerTextsMakeAWiderTip) {
   const int narrow = WindowRect().Width();
   tip.ShowTip(100, 300, "This tool cannot start while another one runs");
   EXPECT_GT(WindowRect().Width(), narrow);
+}
+
+// A default tool that holds every bit once pressed, so that a push over it is refused.
+class BusyTool : public CCmdAppList {
+ public:
+  BusyTool() {
+    m_name = "CCmdMarkPart";
+    m_ownFlags = 24;
+  }
+  int GetNeedFlags() const override { return 24; }
+  int HandleEvent(CDevicePainter*, int kind, int, int, int) override {
+    if (kind == EV_LDOWN) m_state = 1;
+    return 1;
+  }
+};
+
+// A tool that needs a bit the busy default tool holds.
+class NeedingTool : public CCmdAppList {
+ public:
+  NeedingTool() { m_name = "CCmdNeeding"; }
+  int GetNeedFlags() const override { return 16; }
+};
+
+class BusyMaker : public CMarkerToolMaker {
+ public:
+  std::unique_ptr<CCmdList> MakeMarkTool() override { return std::make_unique<BusyTool>(); }
+};
+
+TEST_F(CmdTipWndShownTest, ARefusalBeepsAroundTheTipAtThePointer) {
+  BusyMaker maker;
+  CMarkCmdStack stack(maker);
+  stack.Start(&owner);
+  ASSERT_NE(stack.GetTip(), nullptr);
+  stack.OnLButtonDown(nullptr, 0, 5, 5);
+  UiBeep::TakeBeeps();
+  EXPECT_FALSE(stack.Push(nullptr, std::make_unique<NeedingTool>()));
+  EXPECT_EQ(UiBeep::TakeBeeps(), (std::vector<UINT>{MB_ICONQUESTION, MB_OK}));
+  EXPECT_TRUE(stack.GetTip()->IsTipShown());
+  EXPECT_STREQ(stack.GetTip()->GetText(), MarkerText(CCmdStack::kRefusedText));
 }
 
 }  // namespace
