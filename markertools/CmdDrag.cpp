@@ -125,12 +125,27 @@ int CCmdDrag::HandleEvent(CDevicePainter* ctx, int kind, int, int x, int y) {
   return 1;
 }
 
-// ---- CCmdDragLineH
+// ---- the alignment lines
 
-CCmdDragLineH::CCmdDragLineH(const int hit[4]) {
-  m_name = "CCmdDragLineH";
+CCmdDragLine::CCmdDragLine(const char* name, const int hit[4]) {
+  m_name = name;
   m_ownFlags = kFlags;
   std::copy(hit, hit + 4, m_hit);
+}
+
+int CCmdDragLine::HandleEvent(CDevicePainter* ctx, int kind, int value, int x, int y) {
+  if (kind == EV_RDOWN) {
+    Abort(ctx);
+    return 1;
+  }
+  if (m_state == 0) {
+    if (kind != EV_LDOWN) return 1;
+    m_start = m_end = StartPoint(x);
+    m_state = 1;
+    ShowRubber(ctx);
+    return 1;
+  }
+  return CCmdDrag::HandleEvent(ctx, kind, value, x, y);
 }
 
 void CCmdDragLineH::Draw(CDevicePainter* ctx) {
@@ -139,22 +154,6 @@ void CCmdDragLineH::Draw(CDevicePainter* ctx) {
   int right = m_hit[2];
   if (ws && ws->IsAuxViewPainter(ctx)) right = ctx->GetDeviceRect().right;
   DrawXorLineDev(ctx, m_hit[0], m_end.y, right, m_end.y, kRed);
-}
-
-int CCmdDragLineH::HandleEvent(CDevicePainter* ctx, int kind, int value, int x, int y) {
-  if (kind == EV_RDOWN) {
-    Abort(ctx);
-    return 1;
-  }
-  if (m_state == 0) {
-    if (kind != EV_LDOWN) return 1;
-    m_start = CPoint(x, m_hit[3] - 4);
-    m_end = m_start;
-    m_state = 1;
-    ShowRubber(ctx);
-    return 1;
-  }
-  return CCmdDrag::HandleEvent(ctx, kind, value, x, y);
 }
 
 void CCmdDragLineH::ApplyRect(CDevicePainter* ctx) {
@@ -178,14 +177,6 @@ void CCmdDragLineH::ApplyRect(CDevicePainter* ctx) {
   ShowLineMove(ws, ctx, FPoint{box.xmin, old}, FPoint{box.xmax, old}, FPoint{box.xmin, y}, FPoint{box.xmax, y});
 }
 
-// ---- CCmdDragLineV
-
-CCmdDragLineV::CCmdDragLineV(const int hit[4]) {
-  m_name = "CCmdDragLineV";
-  m_ownFlags = kFlags;
-  std::copy(hit, hit + 4, m_hit);
-}
-
 void CCmdDragLineV::Draw(CDevicePainter* ctx) {
   const CMarkerLayer* layer = GetCurrentMarkerLayer();
   if (layer == nullptr || ctx == nullptr || m_state == 0) return;
@@ -199,22 +190,10 @@ void CCmdDragLineV::Draw(CDevicePainter* ctx) {
   }
 }
 
-int CCmdDragLineV::HandleEvent(CDevicePainter* ctx, int kind, int value, int x, int y) {
-  if (kind == EV_RDOWN) {
-    Abort(ctx);
-    return 1;
-  }
-  if (m_state == 0) {
-    if (kind != EV_LDOWN) return 1;
-    const CMarkerLayer* layer = GetCurrentMarkerLayer();
-    if (layer && layer->GetFabricShape() == 1) m_start = CPoint(m_hit[0], m_hit[1]);
-    else m_start = CPoint(m_hit[0] + 4, 0);
-    m_end = m_start;
-    m_state = 1;
-    ShowRubber(ctx);
-    return 1;
-  }
-  return CCmdDrag::HandleEvent(ctx, kind, value, x, y);
+CPoint CCmdDragLineV::StartPoint(int) const {
+  const CMarkerLayer* layer = GetCurrentMarkerLayer();
+  if (layer && layer->GetFabricShape() == 1) return CPoint(m_hit[0], m_hit[1]);
+  return CPoint(m_hit[0] + 4, 0);
 }
 
 void CCmdDragLineV::ApplyRect(CDevicePainter* ctx) {

@@ -41,43 +41,53 @@ class CCmdDrag : public CCmdAppList {
   CPoint m_end{0, 0};
 };
 
-// Carries one of the three horizontal alignment lines. The hit record is what the
-// caller found under the click: the line's number (1 to 3) where a rectangle has its
-// left edge, then top (line y - 4), right (the line's right end), bottom (line y + 4).
-class CCmdDragLineH : public CCmdDrag {
+// Carries one of the workspace's alignment lines: the right button ends it in any
+// state, the first left press starts the rubber where the caller's hit record puts the
+// line, then the rectangle's machine runs.
+class CCmdDragLine : public CCmdDrag {
  public:
   static constexpr int kFlags = 12;
 
-  explicit CCmdDragLineH(const int hit[4]);
   int GetNeedFlags() const override { return 4; }
-  // A red rubber line at the end point's height.
-  void Draw(CDevicePainter* ctx) override;
   int HandleEvent(CDevicePainter* ctx, int kind, int value, int x, int y) override;
-  // Moves the line by the rubber's travel; above the near edge it is stored as 0.
-  void ApplyRect(CDevicePainter* ctx) override;
 
- private:
+ protected:
+  CCmdDragLine(const char* name, const int hit[4]);
+  // The rubber's start for a press at device x.
+  virtual CPoint StartPoint(int x) const = 0;
+
   int m_hit[4];
 };
 
-// Carries the vertical alignment line. The hit record is a device rectangle around
-// the line (left = line x - 4) on a rectangular fabric, or a device point on the line
-// (its first two fields) on a parallelogram one.
-class CCmdDragLineV : public CCmdDrag {
+// A horizontal line. The hit record: the line's number (1 to 3) where a rectangle has
+// its left edge, then top (line y - 4), right (the line's right end), bottom (line
+// y + 4).
+class CCmdDragLineH : public CCmdDragLine {
  public:
-  static constexpr int kFlags = 12;
+  explicit CCmdDragLineH(const int hit[4]) : CCmdDragLine("CCmdDragLineH", hit) {}
+  // A red rubber line at the end point's height.
+  void Draw(CDevicePainter* ctx) override;
+  // Moves the line by the rubber's travel; above the near edge it is stored as 0.
+  void ApplyRect(CDevicePainter* ctx) override;
 
-  explicit CCmdDragLineV(const int hit[4]);
-  int GetNeedFlags() const override { return 4; }
+ protected:
+  CPoint StartPoint(int x) const override { return CPoint(x, m_hit[3] - 4); }
+};
+
+// The vertical line. The hit record: a device rectangle around the line (left = line
+// x - 4) on a rectangular fabric, or a device point on the line (its first two
+// fields) on a parallelogram one.
+class CCmdDragLineV : public CCmdDragLine {
+ public:
+  explicit CCmdDragLineV(const int hit[4]) : CCmdDragLine("CCmdDragLineV", hit) {}
   // A red rubber line through the end point across the fabric, leaning with a
   // parallelogram's start side.
   void Draw(CDevicePainter* ctx) override;
-  int HandleEvent(CDevicePainter* ctx, int kind, int value, int x, int y) override;
   // Moves the line by the rubber's travel, stored as its x at the near edge (y 0).
   void ApplyRect(CDevicePainter* ctx) override;
 
- private:
-  int m_hit[4];
+ protected:
+  CPoint StartPoint(int x) const override;
 };
 
 }  // namespace markertools

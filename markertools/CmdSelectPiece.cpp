@@ -32,17 +32,6 @@ constexpr int kArrowCursor = 9;
 constexpr int kCriterionBed = 6;
 constexpr int kCriterionOnBed = 7;
 
-PieceDrawParams ViewDrawParams(CDevicePainter* ctx, const CMarkerWorkspace& ws) {
-  PieceDrawParams params;
-  params.painter = ctx;
-  params.entityForm = ws.GetDisplayOption(CMarkerWorkspace::kSolidMarking);
-  params.colorBasis = ws.GetColourMode();
-  params.fillWithPieceColor = ws.GetDisplayOption(CMarkerWorkspace::kSolidFill);
-  const auto* main = dynamic_cast<const CPexaView*>(ws.GetMainView());
-  params.scheme = static_cast<int16_t>(main ? main->GetDrawMode() : 2);
-  return params;
-}
-
 void OnePiece(CPlacedPiece* piece, CPlacedPieceList& out) {
   out.RemoveAll();
   out.Add(piece);
@@ -56,7 +45,7 @@ void CCmdPartSelect::DrawPieceSelected(CDevicePainter* ctx, CPlacedPiece* piece)
   if (ctx == nullptr || ctx->GetDC() == nullptr || m_workspace == nullptr || piece == nullptr) return;
   CPlacedPieceList one;
   OnePiece(piece, one);
-  PieceDrawParams params = ViewDrawParams(ctx, *m_workspace);
+  PieceDrawParams params = MarkerPieceDrawParams(ctx);
   params.style = 0;
   DrawMarkedPieces(params, m_markerFile, one);
 }
@@ -70,7 +59,7 @@ void CCmdPartSelect::DrawPieceNormal(CDevicePainter* ctx, CPlacedPiece* piece) {
 void CCmdPartSelect::DrawListNormal(CDevicePainter* ctx, const CPlacedPieceList& pieces) {
   CMarkerLayer* layer = GetCurrentMarkerLayer();
   if (ctx == nullptr || ctx->GetDC() == nullptr || m_workspace == nullptr || layer == nullptr) return;
-  PieceDrawParams params = ViewDrawParams(ctx, *m_workspace);
+  PieceDrawParams params = MarkerPieceDrawParams(ctx);
   params.style = 1;  // the highlight taken off first
   DrawMarkedPieces(params, m_markerFile, pieces);
   params.style = 0;
@@ -126,7 +115,7 @@ int CCmdPartSelect::HandleEvent(CDevicePainter* ctx, int kind, int value, int x,
         if (m_dragMode > 0) {
           if (m_current == m_press) {
             // The first move of a drag shows the pieces' inverting outlines.
-            PieceDrawParams params = ViewDrawParams(ctx, *m_workspace);
+            PieceDrawParams params = MarkerPieceDrawParams(ctx);
             params.entityForm = 0;
             params.style = 2;
             if (ctx && ctx->GetDC()) DrawPieceOutlines(params, m_markerFile, m_selection);
@@ -209,7 +198,7 @@ int CCmdPartSelect::OnLeftUp(CDevicePainter* ctx, int x, int y) {
   auto eraseFeedback = [&] {
     if (m_dragMode == 0 || m_current == m_press) return;
     DrawXorLineDev(ctx, m_press.x, m_press.y, m_current.x, m_current.y, MarkerForeground());
-    PieceDrawParams params = ViewDrawParams(ctx, *m_workspace);
+    PieceDrawParams params = MarkerPieceDrawParams(ctx);
     params.entityForm = 0;
     params.style = 2;
     if (ctx && ctx->GetDC()) DrawPieceOutlines(params, m_markerFile, m_selection);
@@ -360,7 +349,7 @@ void CCmdPartSelect::RedrawAfterDrop(CDevicePainter* ctx) {
   InvalidateAroundSelection();
   RefreshUsedLength();
   if (ctx->GetDC() != nullptr) {
-    const PieceDrawParams params = ViewDrawParams(ctx, *ws);
+    const PieceDrawParams params = MarkerPieceDrawParams(ctx);
     DrawPlacedPieces(params, m_markerFile, m_selection);
     DrawPieceGrids(ctx, *layer, m_selection);
     DrawFabric(ctx, *layer);

@@ -203,7 +203,6 @@ class CPexaView : public CShellView, public CMarkerViewPort {
   // One piece put on the bed and placed at once; false (nothing left pending) when it
   // found no position.
   bool PlaceTakenHalfAutomatic(CMarkerLayer* layer, CPlacedPiece* piece);
-  PieceDrawParams TakingDrawParams(CDevicePainter* painter) const;
   // The part table and the waiting view after pieces were taken.
   void AfterTaking();
   void PutOnBed(CMarkerLayer* layer, CPlacedPiece* piece);

@@ -353,6 +353,23 @@ struct HeadlessShrink {
   std::string laid, carryOver;
 };
 
+// The sample's pieces wait beside the fabric: laid on bed 1, the carry-over saved as
+// the program on the screen starts from it, and the view fitted to it as that program
+// fits its own. The carry-over's bytes, or empty when the laying failed.
+std::string LaySampleOnBed1(CPexaView* view) {
+  CMarkerLayer* layer = GetCurrentMarkerLayer();
+  if (view == nullptr || layer == nullptr || !pexa::RunLayerStep(*layer, [](CMarkerLayer& l) {
+        return nesting::RunInternalNesting(nullptr, *GetMarkerFile(), 1, l, 1, 1) == 0;
+      }))
+    return std::string();
+  char carryOver[kPathBufferSize] = {};
+  CMarkerWorkspace::GetCarryOverPath(carryOver);
+  GetMarkerWorkspace()->SaveLastMarker();
+  const std::string laid = ReadAll(carryOver);
+  view->FitToExtent();
+  return laid;
+}
+
 HeadlessShrink ShrinkHeadless(const std::string& picture) {
   HeadlessShrink out;
   WithHeadlessPexa([&](CPexaApp& app, pexa::CMainFrame* frame) {
@@ -360,16 +377,8 @@ HeadlessShrink ShrinkHeadless(const std::string& picture) {
     CMarkerLayer* layer = GetCurrentMarkerLayer();
     char carryOver[kPathBufferSize] = {};
     CMarkerWorkspace::GetCarryOverPath(carryOver);
-    // The sample's pieces wait beside the fabric: laid on bed 1 first, as the
-    // carry-over the program on the screen starts from.
-    if (view == nullptr || layer == nullptr || !pexa::RunLayerStep(*layer, [](CMarkerLayer& l) {
-          return nesting::RunInternalNesting(nullptr, *GetMarkerFile(), 1, l, 1, 1) == 0;
-        }))
-      return;
-    GetMarkerWorkspace()->SaveLastMarker();
-    out.laid = ReadAll(carryOver);
-    // The program on the screen starts on the laid marker and fits its view to it.
-    view->FitToExtent();
+    out.laid = LaySampleOnBed1(view);
+    if (out.laid.empty()) return;
     if (!pexa::RunLayerStep(*layer, [](CMarkerLayer& l) { return pexa::RecordLayerShrinkage(l, 1, 2, 0); })) return;
     PumpHeadless(app);
     if (view->WritePicture(picture.c_str())) {
@@ -703,15 +712,8 @@ HeadlessTools ToolsHeadless(PexaFolder& f, const std::string& fitted, const std:
   RunHeadless(f, [&](CPexaApp& app, pexa::CMainFrame* frame) {
     CPexaView* view = frame != nullptr ? frame->GetMainView() : nullptr;
     CMarkerLayer* layer = GetCurrentMarkerLayer();
-    char carryOver[kPathBufferSize] = {};
-    CMarkerWorkspace::GetCarryOverPath(carryOver);
-    if (view == nullptr || layer == nullptr || !pexa::RunLayerStep(*layer, [](CMarkerLayer& l) {
-          return nesting::RunInternalNesting(nullptr, *GetMarkerFile(), 1, l, 1, 1) == 0;
-        }))
-      return;
-    GetMarkerWorkspace()->SaveLastMarker();
-    out.laid = ReadAll(carryOver);
-    view->FitToExtent();
+    out.laid = LaySampleOnBed1(view);
+    if (out.laid.empty()) return;
     PumpHeadless(app);
     if (!view->WritePicture(fitted.c_str())) return;
     view->GetClientRect(&out.view);
