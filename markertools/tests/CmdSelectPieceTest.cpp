@@ -145,6 +145,33 @@ TEST_F(CmdSelectPieceTest, AReleaseUpToFiveCentimetresAwayIsAClick) {
   }
 }
 
+TEST_F(CmdSelectPieceTest, ADragIntoFreeFabricMovesThePieceAsOneUndoStep) {
+  // The piece reaching furthest along the bed, dragged on by 50 cm towards free fabric.
+  CPlacedPiece* last = bedPieces[0];
+  for (CPlacedPiece* p : bedPieces)
+    if (p->GetBoundingBox().xmax > last->GetBoundingBox().xmax) last = p;
+  CPoint press;
+  ASSERT_TRUE(Wide(last, 1, &press));
+  layer->Beds().RecalcStatistics();
+  const std::string bytes = MarkerBytes();
+  const CBoundBox before = last->GetBoundingBox();
+  CCmdPartSelect select;
+  Send(select, EV_LDOWN, press);
+  Send(select, EV_MOVE, CPoint(press.x + 160, press.y));
+  Send(select, EV_MOVE, CPoint(press.x + 320, press.y));
+  Send(select, EV_LUP, CPoint(press.x + 320, press.y));
+  EXPECT_TRUE(select.IsDone());
+  const CBoundBox after = last->GetBoundingBox();
+  // Pushed along the drag, no further than the pointer went.
+  EXPECT_GT(after.xmin - before.xmin, 1.0f);
+  EXPECT_LE(after.xmin - before.xmin, 50.01f);
+  EXPECT_NEAR(after.ymin - before.ymin, 0.0f, 0.01f);
+  EXPECT_EQ(last->GetBedNumber(), 1);
+  g_markerFile.Undo();
+  layer->Beds().RecalcStatistics();
+  EXPECT_TRUE(MarkerBytes() == bytes);
+}
+
 TEST_F(CmdSelectPieceTest, AGroupIsSelectedWholeAndLeftOnePieceAtATime) {
   CPlacedPiece* a = bedPieces[0];
   CPlacedPiece* b = bedPieces[1];
