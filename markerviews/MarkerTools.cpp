@@ -195,7 +195,8 @@ void InvalidateMarkerBox(const CBoundBox& box) {
 
 void CCmdAppList::UnplaceSelection(CDevicePainter*) {
   CMarkerLayer* layer = GetCurrentMarkerLayer();
-  if (layer == nullptr) return;
+  // Nothing selected: no step, so an undo does not meet an empty one.
+  if (layer == nullptr || m_selection.GetCount() == 0) return;
   layer->CancelPending();
   const int32_t layerNumber = m_markerFile ? m_markerFile->GetCurrentLayerNumber() : layer->GetLayerNumber();
   for (int i = 0; i < m_selection.GetCount(); ++i) {

@@ -108,7 +108,8 @@ class CCmdAppList : public CCmdList {
   // Takes the selection back from the sub-tool and drops it; the active view gets the
   // focus. 1 when the selection is not empty; 0 without a sub-tool.
   int EndPartSelect();
-  // Takes every selected piece off the fabric as one undo step, then repaints.
+  // Takes every selected piece off the fabric as one undo step, then repaints; with
+  // none selected nothing happens.
   void UnplaceSelection(CDevicePainter* ctx);
   // Takes the piece under the device point off the fabric as one undo step, then
   // repaints; a point over no piece changes nothing. 0 only without a current layer.

@@ -281,6 +281,7 @@ TEST_F(CmdSelectPieceTest, DeleteOverAnEmptySpotChangesNothing) {
   const CPoint empty = WorldToDevice(&raster.painter, FPoint{990, 115});
   ASSERT_EQ(nesting::FindPieceAtPoint(DeviceToWorld(&raster.painter, empty), *layer, 1), nullptr);
   EXPECT_EQ(tool.UnplacePieceAt(&raster.painter, empty), 1);
+  tool.UnplaceSelection(&raster.painter);  // nothing selected
   EXPECT_TRUE(MarkerBytes() == before);
   EXPECT_EQ(g_markerFile.CanUndo(), couldUndo);
 }
