@@ -16,6 +16,7 @@
 #include "programs/pexa/AutoMarkCommands.h"
 #include "programs/pexa/LayerShrinkage.h"
 #include "programs/pexa/MainFrame.h"
+#include "programs/pexa/ToolCommands.h"
 
 namespace pexa {
 
@@ -79,7 +80,7 @@ constexpr CommandEntry kFirstTable[kFirstTableSize] = {
     {L, nullptr},   // 21049 plot
     {L, nullptr},   // 21050 print
     {L, nullptr},   // 21051 multi-fabric output
-    {L, nullptr},   // 21052 measure a piece
+    {L, MeasurePieceBody},   // 21052 measure a piece
     {L, nullptr},   // 21053 distance check
     {L, nullptr},   // 21054 distance between two points
     {L, nullptr},   // 21055 overlapping pieces

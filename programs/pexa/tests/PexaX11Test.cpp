@@ -18,10 +18,14 @@
 #include <vector>
 
 #include "base/ParFile.h"
+#include "marker/LayerQueries.h"
 #include "marker/MarkerLayer.h"
+#include "marker/PlacedPiece.h"
 #include "markerdialogs/ShrinkageDlg.h"
 #include "markerviews/MarkerGlobals.h"
+#include "markerviews/MarkerTools.h"
 #include "markerviews/MarkerWorkspace.h"
+#include "nesting/MarkerGeometry.h"
 #include "platform/sys/MessageBox.h"
 #include "platform/ui/Display.h"
 #include "platform/ui/Menu.h"
@@ -349,6 +353,23 @@ struct HeadlessShrink {
   std::string laid, carryOver;
 };
 
+// The sample's pieces wait beside the fabric: laid on bed 1, the carry-over saved as
+// the program on the screen starts from it, and the view fitted to it as that program
+// fits its own. The carry-over's bytes, or empty when the laying failed.
+std::string LaySampleOnBed1(CPexaView* view) {
+  CMarkerLayer* layer = GetCurrentMarkerLayer();
+  if (view == nullptr || layer == nullptr || !pexa::RunLayerStep(*layer, [](CMarkerLayer& l) {
+        return nesting::RunInternalNesting(nullptr, *GetMarkerFile(), 1, l, 1, 1) == 0;
+      }))
+    return std::string();
+  char carryOver[kPathBufferSize] = {};
+  CMarkerWorkspace::GetCarryOverPath(carryOver);
+  GetMarkerWorkspace()->SaveLastMarker();
+  const std::string laid = ReadAll(carryOver);
+  view->FitToExtent();
+  return laid;
+}
+
 HeadlessShrink ShrinkHeadless(const std::string& picture) {
   HeadlessShrink out;
   WithHeadlessPexa([&](CPexaApp& app, pexa::CMainFrame* frame) {
@@ -356,16 +377,8 @@ HeadlessShrink ShrinkHeadless(const std::string& picture) {
     CMarkerLayer* layer = GetCurrentMarkerLayer();
     char carryOver[kPathBufferSize] = {};
     CMarkerWorkspace::GetCarryOverPath(carryOver);
-    // The sample's pieces wait beside the fabric: laid on bed 1 first, as the
-    // carry-over the program on the screen starts from.
-    if (view == nullptr || layer == nullptr || !pexa::RunLayerStep(*layer, [](CMarkerLayer& l) {
-          return nesting::RunInternalNesting(nullptr, *GetMarkerFile(), 1, l, 1, 1) == 0;
-        }))
-      return;
-    GetMarkerWorkspace()->SaveLastMarker();
-    out.laid = ReadAll(carryOver);
-    // The program on the screen starts on the laid marker and fits its view to it.
-    view->FitToExtent();
+    out.laid = LaySampleOnBed1(view);
+    if (out.laid.empty()) return;
     if (!pexa::RunLayerStep(*layer, [](CMarkerLayer& l) { return pexa::RecordLayerShrinkage(l, 1, 2, 0); })) return;
     PumpHeadless(app);
     if (view->WritePicture(picture.c_str())) {
@@ -681,6 +694,149 @@ TEST(PexaX11Test, ThePartTableAndTheWaitingViewShowTheSampleAndTakePiecesInTheRu
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), second));
   EXPECT_GT(SharePercent(ReadPng(second), reference.aux, ReadPng(pictures + "/pexa_headless_aux.png")), 90)
       << "the auxiliary view differs from the headless one";
+}
+
+// The sample laid on bed 1 headless, and on it what the tools test on the screen needs:
+// the laid carry-over, where the view, the menu bar item of the measuring command and
+// the selected-piece bar lie, a point over a placed piece, the zoom rectangle's corners
+// and the headless pictures before and after the same zoom.
+struct HeadlessTools {
+  CRect view, checkMenu, bar;
+  int measureItem = -1;
+  CPoint piece, zoomFrom, zoomTo;
+  std::string laid;
+};
+
+HeadlessTools ToolsHeadless(PexaFolder& f, const std::string& fitted, const std::string& zoomed) {
+  HeadlessTools out;
+  RunHeadless(f, [&](CPexaApp& app, pexa::CMainFrame* frame) {
+    CPexaView* view = frame != nullptr ? frame->GetMainView() : nullptr;
+    CMarkerLayer* layer = GetCurrentMarkerLayer();
+    out.laid = LaySampleOnBed1(view);
+    if (out.laid.empty()) return;
+    PumpHeadless(app);
+    if (!view->WritePicture(fitted.c_str())) return;
+    view->GetClientRect(&out.view);
+    view->ClientToScreen(&out.view);
+    // The menu bar item whose popup starts with the measuring command.
+    HMENU bar = ::GetMenu(frame->m_hWnd);
+    for (int i = 0; i < GetMenuItemCount(bar); ++i) {
+      HMENU popup = GetSubMenu(bar, i);
+      for (int k = 0; popup != nullptr && k < GetMenuItemCount(popup); ++k) {
+        if (GetMenuItemID(popup, k) != 21052) continue;
+        GetMenuItemRect(frame->m_hWnd, bar, i, &out.checkMenu);
+        out.measureItem = k;
+      }
+    }
+    // A point of the view over a placed piece of bed 1.
+    CPlacedPieceList placed;
+    CLayerQueries(*layer).SelectPieces(6, 1, placed, 1);
+    for (int i = 0; i < placed.GetCount() && out.piece == CPoint(0, 0); ++i) {
+      const CBoundBox box = placed.GetAt(i)->GetBoundingBox();
+      for (int j = 3; j < 8 && out.piece == CPoint(0, 0); ++j) {
+        const FPoint at{box.xmin + (box.xmax - box.xmin) * static_cast<float>(j) / 10, (box.ymin + box.ymax) / 2};
+        CPoint device = WorldToDevice(view->GetPainterObject(), at);
+        const FPoint back = DeviceToWorld(view->GetPainterObject(), device);
+        if (nesting::FindPieceAtPoint(back, *layer, 1) != placed.GetAt(i)) continue;
+        view->ClientToScreen(&device);
+        out.piece = device;
+      }
+    }
+    frame->DispatchMarkerCommand(21052);
+    PumpHeadless(app);
+    frame->m_pieceInfoBar.GetWindowRect(&out.bar);
+    view->OnRButtonDown(0, CPoint(10, 10));
+    // The zoom key's rectangle over the left part of the view, as on the screen.
+    const CPoint from(out.view.Width() / 8, out.view.Height() / 5), to(out.view.Width() / 2, out.view.Height() * 3 / 4);
+    view->OnMouseMove(0, from);
+    view->OnChar('z', 1, 0);
+    view->OnLButtonDown(0, from);
+    view->OnMouseMove(0, CPoint((from.x + to.x) / 2, (from.y + to.y) / 2));
+    view->OnMouseMove(0, to);
+    view->OnLButtonDown(0, to);
+    PumpHeadless(app);
+    out.zoomFrom = CPoint(out.view.left + from.x, out.view.top + from.y);
+    out.zoomTo = CPoint(out.view.left + to.x, out.view.top + to.y);
+    if (!view->WritePicture(zoomed.c_str())) out.view.SetRectEmpty();
+  });
+  return out;
+}
+
+TEST(PexaX11Test, TheMeasuringToolAndTheZoomKeyInTheRunningProgram) {
+  VK_SKIP_WITHOUT_TOOL("Xvfb");
+  VK_SKIP_WITHOUT_TOOL("xdotool");
+  const std::string pictures = PictureFolder();
+  PexaFolder f;
+  ASSERT_TRUE(f.Ok());
+  // The statistics panel hidden: it would float over the view.
+  const int16_t hidden[6] = {0, 0, 0, 0, 0, 0};
+  ASSERT_TRUE(f.data.Write("Par/$$PexaAllInfo.par", std::string(reinterpret_cast<const char*>(hidden), sizeof hidden)));
+  const HeadlessTools reference =
+      ToolsHeadless(f, pictures + "/pexa_tools_headless_fitted.png", pictures + "/pexa_tools_headless_zoomed.png");
+  ASSERT_FALSE(reference.view.IsRectEmpty()) << "the headless program drew no view";
+  ASSERT_GE(reference.measureItem, 0) << "no menu holds the measuring command";
+  ASSERT_NE(reference.piece, CPoint(0, 0)) << "no placed piece to measure";
+  ASSERT_FALSE(reference.laid.empty());
+  ASSERT_TRUE(f.data.Write(kCarryOver, reference.laid));
+
+  uitest::Xvfb server(kScreen);
+  ASSERT_TRUE(server.Ok());
+  const pid_t pexa = StartPexa(f, server.Name());
+  ASSERT_GT(pexa, 0);
+  Reaper reaper{pexa};
+  ASSERT_TRUE(WaitFor(60s, [&] { return CountWindows(server.Name(), f.Title()) > 0; }))
+      << ReadAll(f.settings / "pexa.log");
+  std::this_thread::sleep_for(1500ms);
+  const std::string fitted = pictures + "/pexa_tools_fitted.png";
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), fitted));
+  ExpectScreenShowsHeadless(fitted, pictures + "/pexa_tools_headless_fitted.png", reference.view);
+  const auto barBefore = Region(ReadPng(fitted), reference.bar);
+
+  // Check > Measure Piece, then a click on a placed piece: the selected-piece bar shows
+  // its figures.
+  ASSERT_TRUE(OpenFileMenu(server.Name(), reference.checkMenu.CenterPoint()));
+  constexpr int kItemHeight = 22, kBorder = 2;
+  const CPoint item(reference.checkMenu.left + 30, reference.checkMenu.bottom + 1 + kBorder +
+                                                       reference.measureItem * kItemHeight + kItemHeight / 2);
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(item)));
+  std::this_thread::sleep_for(400ms);
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_check_menu.png"));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "click 1"));
+  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_measure_started.png"));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(reference.piece)));
+  std::this_thread::sleep_for(400ms);
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "click 1"));
+  std::this_thread::sleep_for(900ms);
+  const std::string measured = pictures + "/pexa_piece_info.png";
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), measured));
+  EXPECT_NE(barBefore, Region(ReadPng(measured), reference.bar)) << "the selected-piece bar shows nothing new";
+  // The right button ends the tool and hides the bar.
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "click 3"));
+  std::this_thread::sleep_for(700ms);
+
+  // The zoom key, then a rectangle of two clicks: the view shows what the headless
+  // program shows after the same rectangle.
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(reference.zoomFrom)));
+  std::this_thread::sleep_for(400ms);
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "key z"));
+  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "click 1"));
+  std::this_thread::sleep_for(300ms);
+  const CPoint mid((reference.zoomFrom.x + reference.zoomTo.x) / 2, (reference.zoomFrom.y + reference.zoomTo.y) / 2);
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(mid)));
+  std::this_thread::sleep_for(200ms);
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(reference.zoomTo)));
+  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_zoom_rubber.png"));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "click 1"));
+  std::this_thread::sleep_for(1200ms);
+  // The pointer off the view, so no cursor is in the picture.
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove 5 5"));
+  std::this_thread::sleep_for(600ms);
+  const std::string zoomed = pictures + "/pexa_zoomed.png";
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), zoomed));
+  ExpectScreenShowsHeadless(zoomed, pictures + "/pexa_tools_headless_zoomed.png", reference.view);
 }
 
 }  // namespace
