@@ -65,6 +65,7 @@ bool AddLengthMarkFromDialog(CMarkerLayer& layer, int bed, const CLengthMarkAddD
   *position = mark->m_position;
   auto action = std::make_unique<CAddLengthMarkAction>();
   action->m_mark = std::move(mark);
+  layer.CancelPending();  // the mark is a step of its own
   if (layer.RecordLayerAction(&layer, std::move(action)) != 0) {
     layer.CancelPending();
     return false;
