@@ -765,6 +765,17 @@ bool ChooseFromMenu(const std::string& display, CPoint menu, int downs) {
   return uitest::RunTool(display, "key Return");
 }
 
+// Return confirms the dialog titled `title`; once it is gone the screen, pictured as
+// `shot`, shows in the view's place what the headless view painted.
+void ConfirmAndCompare(const std::string& display, const char* title, const std::string& shot,
+                       const std::string& headless, const CRect& view) {
+  ASSERT_TRUE(uitest::RunTool(display, "key Return"));
+  ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(display, title) == 0; })) << title;
+  std::this_thread::sleep_for(1s);
+  ASSERT_TRUE(uitest::WriteScreenPng(display, shot));
+  ExpectScreenShowsHeadless(shot, headless, view);
+}
+
 TEST(PexaX11Test, AlignmentLinesAndALengthMarkFromTheMenusShowAndAreKept) {
   VK_SKIP_WITHOUT_TOOL("Xvfb");
   VK_SKIP_WITHOUT_TOOL("xdotool");
@@ -798,12 +809,8 @@ TEST(PexaX11Test, AlignmentLinesAndALengthMarkFromTheMenusShowAndAreKept) {
   ASSERT_TRUE(uitest::RunTool(server.Name(), "type 10,20,30,40"));
   std::this_thread::sleep_for(300ms);
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_lines_dialog.png"));
-  ASSERT_TRUE(uitest::RunTool(server.Name(), "key Return"));
-  ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(server.Name(), "Alignment Lines") == 0; }));
-  std::this_thread::sleep_for(1s);
-  const std::string lines = pictures + "/pexa_lines_after.png";
-  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), lines));
-  ExpectScreenShowsHeadless(lines, pictures + "/pexa_lines_headless_view.png", reference.view);
+  ConfirmAndCompare(server.Name(), "Alignment Lines", pictures + "/pexa_lines_after.png",
+                    pictures + "/pexa_lines_headless_view.png", reference.view);
 
   // Tools > a new length mark at 100 cm, its two texts.
   ASSERT_TRUE(ChooseFromMenu(server.Name(), reference.editMenu.CenterPoint(), reference.markDowns));
@@ -812,20 +819,14 @@ TEST(PexaX11Test, AlignmentLinesAndALengthMarkFromTheMenusShowAndAreKept) {
   std::this_thread::sleep_for(700ms);
   ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(reference.atPosition.CenterPoint()) + " click 1"));
   std::this_thread::sleep_for(300ms);
-  ASSERT_TRUE(uitest::RunTool(server.Name(), "key Tab"));
-  ASSERT_TRUE(uitest::RunTool(server.Name(), "type 100"));
-  ASSERT_TRUE(uitest::RunTool(server.Name(), "key Tab"));
-  ASSERT_TRUE(uitest::RunTool(server.Name(), "type front"));
-  ASSERT_TRUE(uitest::RunTool(server.Name(), "key Tab"));
-  ASSERT_TRUE(uitest::RunTool(server.Name(), "type back"));
+  for (const char* typed : {"100", "front", "back"}) {
+    ASSERT_TRUE(uitest::RunTool(server.Name(), "key Tab"));
+    ASSERT_TRUE(uitest::RunTool(server.Name(), std::string("type ") + typed));
+  }
   std::this_thread::sleep_for(300ms);
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_mark_dialog.png"));
-  ASSERT_TRUE(uitest::RunTool(server.Name(), "key Return"));
-  ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(server.Name(), "Add Length Mark") == 0; }));
-  std::this_thread::sleep_for(1s);
-  const std::string marked = pictures + "/pexa_mark_after.png";
-  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), marked));
-  ExpectScreenShowsHeadless(marked, pictures + "/pexa_mark_headless_view.png", reference.view);
+  ConfirmAndCompare(server.Name(), "Add Length Mark", pictures + "/pexa_mark_after.png",
+                    pictures + "/pexa_mark_headless_view.png", reference.view);
 
   // File > Exit: the carry-over holds the mark, the lines' file the three positions.
   ASSERT_TRUE(OpenFileMenu(server.Name(), reference.fileMenu));
