@@ -1,12 +1,21 @@
 #include "markerdialogs/PlotDialogs.h"
 
 #include "marker/LayerBeds.h"
+#include "markerdialogs/DialogFont.h"
 #include "marker/MarkerLayer.h"
 #include "markerviews/MarkerWorkspace.h"
 #include "shell/PlotOutputDlg.h"
 #include "shell/PlotterSettingDlg.h"
+#include "platform/gdi/GdiObject.h"
 
-void UseMarkerPlotOptions(CPlotOutputDlg& dlg, const CMarkerWorkspace& ws) {
+namespace {
+
+constexpr int kFontHeight = 12;
+
+}  // namespace
+
+void UseMarkerPlotOptions(CPlotOutputDlg& dlg, const CMarkerWorkspace& ws, CFont& font) {
+  if (CreateDialogFont(font, kFontHeight)) dlg.m_options.font = &font;
   dlg.m_options.settingsName = kMarkerPlotSettingsName;
   dlg.m_options.folderButton = kMarkerSpoolFolderButton;
   dlg.m_options.markerForm = true;
@@ -14,7 +23,8 @@ void UseMarkerPlotOptions(CPlotOutputDlg& dlg, const CMarkerWorkspace& ws) {
 }
 
 int RunMarkerPlotOutput(CPlotOutputDlg& dlg, CMarkerWorkspace& ws) {
-  UseMarkerPlotOptions(dlg, ws);
+  CFont font;
+  UseMarkerPlotOptions(dlg, ws, font);
   const int result = static_cast<int>(dlg.DoModal());
   if (result == IDOK) ws.SetOutputScale(dlg.m_settings.scale);
   return result;
@@ -28,5 +38,7 @@ float MarkerClothLength(const CMarkerLayer& layer) {
 
 int RunMarkerPlotterSetting(CPlotterSettingDlg& dlg, const CMarkerLayer& layer) {
   dlg.SetCloth(MarkerClothLength(layer), layer.GetWidth());
+  CFont font;
+  if (CreateDialogFont(font, kFontHeight)) dlg.SetDialogFont(&font);
   return static_cast<int>(dlg.DoModal());
 }

@@ -18,6 +18,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DialogTemplate.h"
 #include "shell/DialogFont.h"
+#include "shell/FileDialogLayout.h"
 
 namespace {
 
@@ -66,7 +67,11 @@ bool CPlotOutputDlg::SameName(const std::string& a, const char* b) const {
 
 BOOL CPlotOutputDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  SetLayoutDialogFont(this, m_font);
+  if (m_options.font != nullptr) {
+    SetFontOnChildren(this, m_options.font);
+  } else {
+    SetLayoutDialogFont(this, m_font);
+  }
   // The stored answers, or the defaults of a missing file.
   PlotOutputSettings s;
   ReadPlotOutputSettings(SettingsPath().c_str(), &s);

@@ -32,6 +32,9 @@ class CPlotOutputDlg : public CDialog {
     // the page numbers of a page range in m_pages; a settings file that cannot be
     // written is not said.
     bool markerForm = false;
+    // A program's own dialog font (kept by the caller while the dialog lives); the
+    // layout's font when null.
+    CFont* font = nullptr;
   };
 
   explicit CPlotOutputDlg(CWnd* parent = nullptr);

@@ -10,6 +10,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DialogTemplate.h"
 #include "shell/DialogFont.h"
+#include "shell/FileDialogLayout.h"
 
 namespace {
 
@@ -56,7 +57,11 @@ void CPlotterSettingDlg::SetCloth(float length, float width) {
 
 BOOL CPlotterSettingDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  SetLayoutDialogFont(this, m_font, -12);
+  if (m_ownFont != nullptr) {
+    SetFontOnChildren(this, m_ownFont);
+  } else {
+    SetLayoutDialogFont(this, m_font, -12);
+  }
   g_devManager.SelectPlotterKind(0);
   g_devManager.LoadDeviceFile();
   HWND list = ::GetDlgItem(m_hWnd, kPlotters);

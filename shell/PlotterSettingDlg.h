@@ -26,6 +26,9 @@ class CPlotterSettingDlg : public CDialog {
   explicit CPlotterSettingDlg(CWnd* parent = nullptr);
   // The cloth of the caller's marker, shown and stored instead of the record's.
   void SetCloth(float length, float width);
+  // A program's own dialog font (kept by the caller while the dialog lives) in place
+  // of the layout's.
+  void SetDialogFont(CFont* font) { m_ownFont = font; }
   BOOL OnInitDialog() override;
   // The record of the typed name takes the edits and the configuration is saved. The
   // dialog stays open, nothing changed, for a name without a record, and, with the
@@ -39,6 +42,7 @@ class CPlotterSettingDlg : public CDialog {
   void OnVector();
 
   CFont m_font;
+  CFont* m_ownFont = nullptr;
   bool m_haveCloth = false;
   float m_clothLength = 0, m_clothWidth = 0;
 

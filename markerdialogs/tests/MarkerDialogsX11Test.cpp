@@ -16,6 +16,7 @@
 #include "markerdialogs/AlignLinesDlg.h"
 #include "markerdialogs/BlockCopyDlg.h"
 #include "markerdialogs/CopyOptionsDlg.h"
+#include "markerdialogs/DialogFont.h"
 #include "markerdialogs/FabricCopyDlg.h"
 #include "markerdialogs/LengthMarkDlgs.h"
 #include "markerdialogs/PexaModFileDlg.h"
@@ -128,7 +129,8 @@ TEST(MarkerDialogsX11Test, TheDialogsOnTheScreen) {
     CMarkerWorkspace ws;
     ws.SetOutputScale(1.0f);
     CPlotOutputDlg d;
-    UseMarkerPlotOptions(d, ws);
+    CFont font;
+    UseMarkerPlotOptions(d, ws, font);
     Picture(d, display, "marker_plot_output", [](HWND h) {
       Check(h, CPlotOutputDlg::kListedPages);
       SetText(h, CPlotOutputDlg::kPageList, "1,3,5-8");
@@ -140,6 +142,9 @@ TEST(MarkerDialogsX11Test, TheDialogsOnTheScreen) {
     CPlotterSettingDlg d;
     const CMarkerLayer& layer = *file.GetLayer(0);
     d.SetCloth(MarkerClothLength(layer), layer.GetWidth());
+    CFont font;
+    CreateDialogFont(font, 12);
+    d.SetDialogFont(&font);
     Picture(d, display, "marker_plotter_setting", [](HWND) {});
   }
   AfxSetTextSource(nullptr);
