@@ -22,6 +22,10 @@
 #include "marker/MarkerLayer.h"
 #include "marker/PlacedPiece.h"
 #include "markerdialogs/ShrinkageDlg.h"
+#include "markerdialogs/AlignLinesDlg.h"
+#include "markerdialogs/LengthMarkDlgs.h"
+#include "base/FileStream.h"
+#include "marker/MarkerFile.h"
 #include "markerviews/MarkerGlobals.h"
 #include "markerviews/MarkerTools.h"
 #include "markerviews/MarkerWorkspace.h"
@@ -837,6 +841,181 @@ TEST(PexaX11Test, TheMeasuringToolAndTheZoomKeyInTheRunningProgram) {
   const std::string zoomed = pictures + "/pexa_zoomed.png";
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), zoomed));
   ExpectScreenShowsHeadless(zoomed, pictures + "/pexa_tools_headless_zoomed.png", reference.view);
+}
+
+}
+
+// The Down presses that reach the item of `id` in popup `index` of the frame's menu
+// (the menu steps over separators only), or -1.
+int DownsTo(HWND frame, int index, UINT id) {
+  HMENU popup = ::GetSubMenu(::GetMenu(frame), index);
+  if (popup == nullptr) return -1;
+  int downs = 0;
+  for (int i = 0; i < ::GetMenuItemCount(popup); ++i) {
+    if (::GetMenuState(popup, static_cast<UINT>(i), MF_BYPOSITION) & MF_SEPARATOR) continue;
+    ++downs;
+    if (::GetMenuItemID(popup, i) == id) return downs;
+  }
+  return -1;
+}
+
+// The same program headless, showing its horizontal alignment lines, after the
+// alignment lines' settings answered "10,20,30,40" and after a new length mark at 100 cm
+// ("front" before its line, "back" after): the view's pictures, where the menus and the
+// mark dialog's "at position" radio lie and how far down the two commands are.
+struct HeadlessLines {
+  CRect view, editMenu, settingsMenu, atPosition;
+  CPoint fileMenu;
+  int alignDowns = -1, markDowns = -1;
+};
+
+HeadlessLines LinesHeadless(const std::string& linesPicture, const std::string& markPicture) {
+  HeadlessLines out;
+  WithHeadlessPexa(
+      [&](CPexaApp& app, pexa::CMainFrame* frame) {
+        CPexaView* view = frame != nullptr ? frame->GetMainView() : nullptr;
+        if (view == nullptr) return;
+        uitest::DialogScript lines;
+        lines.Then([](HWND dlg) {
+          ::SetDlgItemText(dlg, CAlignLinesDlg::kHorizontal, "10,20,30,40");
+          ::SendMessage(dlg, WM_COMMAND, IDOK, 0);
+        });
+        frame->SendMessage(WM_COMMAND, 21081, 0);
+        PumpHeadless(app);
+        if (!view->WritePicture(linesPicture.c_str())) return;
+        uitest::DialogScript mark;
+        mark.Then([](HWND dlg) {
+          ::CheckRadioButton(dlg, CLengthMarkAddDlg::kAtUsedLength, CLengthMarkAddDlg::kAtPosition,
+                             CLengthMarkAddDlg::kAtPosition);
+          ::SetDlgItemText(dlg, CLengthMarkAddDlg::kPosition, "100");
+          ::SetDlgItemText(dlg, CLengthMarkAddDlg::kBefore, "front");
+          ::SetDlgItemText(dlg, CLengthMarkAddDlg::kAfter, "back");
+          ::SendMessage(dlg, WM_COMMAND, IDOK, 0);
+        });
+        frame->SendMessage(WM_COMMAND, 21082, 0);
+        PumpHeadless(app);
+        if (!view->WritePicture(markPicture.c_str())) return;
+        view->GetClientRect(&out.view);
+        view->ClientToScreen(&out.view);
+        HMENU bar = ::GetMenu(frame->m_hWnd);
+        CRect item;
+        if (GetMenuItemRect(frame->m_hWnd, bar, 0, &item)) out.fileMenu = item.CenterPoint();
+        GetMenuItemRect(frame->m_hWnd, bar, 5, &out.editMenu);
+        GetMenuItemRect(frame->m_hWnd, bar, 8, &out.settingsMenu);
+        out.alignDowns = DownsTo(frame->m_hWnd, 8, 21081);
+        out.markDowns = DownsTo(frame->m_hWnd, 5, 21082);
+        CLengthMarkAddDlg dlg(frame);
+        if (dlg.Create(CLengthMarkAddDlg::IDD, frame)) {
+          dlg.GetDlgItem(CLengthMarkAddDlg::kAtPosition)->GetWindowRect(&out.atPosition);
+          dlg.DestroyWindow();
+        }
+      },
+      [](PexaFolder& f) { f.data.Write("Par/$$PexaLineH.par", std::string("\x01\x00", 2)); });
+  return out;
+}
+
+// A command of a menu chosen with the keyboard: the menu opened, Down pressed `downs`
+// times, Return.
+bool ChooseFromMenu(const std::string& display, CPoint menu, int downs) {
+  if (!OpenFileMenu(display, menu)) return false;
+  for (int i = 0; i < downs; ++i)
+    if (!uitest::RunTool(display, "key Down")) return false;
+  return uitest::RunTool(display, "key Return");
+}
+
+// Return confirms the dialog titled `title`; once it is gone the screen, pictured as
+// `shot`, shows in the view's place what the headless view painted.
+void ConfirmAndCompare(const std::string& display, const char* title, const std::string& shot,
+                       const std::string& headless, const CRect& view) {
+  ASSERT_TRUE(uitest::RunTool(display, "key Return"));
+  ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(display, title) == 0; })) << title;
+  std::this_thread::sleep_for(1s);
+  ASSERT_TRUE(uitest::WriteScreenPng(display, shot));
+  ExpectScreenShowsHeadless(shot, headless, view);
+}
+
+TEST(PexaX11Test, AlignmentLinesAndALengthMarkFromTheMenusShowAndAreKept) {
+  VK_SKIP_WITHOUT_TOOL("Xvfb");
+  VK_SKIP_WITHOUT_TOOL("xdotool");
+  const std::string pictures = PictureFolder();
+  const HeadlessLines reference =
+      LinesHeadless(pictures + "/pexa_lines_headless_view.png", pictures + "/pexa_mark_headless_view.png");
+  ASSERT_FALSE(reference.view.IsRectEmpty()) << "the headless program drew no view";
+  ASSERT_GT(reference.alignDowns, 0);
+  ASSERT_GT(reference.markDowns, 0);
+  ASSERT_FALSE(reference.atPosition.IsRectEmpty());
+
+  uitest::Xvfb server(kScreen);
+  ASSERT_TRUE(server.Ok());
+  PexaFolder f;
+  ASSERT_TRUE(f.Ok());
+  ASSERT_TRUE(f.data.Write("Par/$$PexaLineH.par", std::string("\x01\x00", 2)));
+  const pid_t pexa = StartPexa(f, server.Name());
+  ASSERT_GT(pexa, 0);
+  Reaper reaper{pexa};
+  ASSERT_TRUE(WaitFor(60s, [&] { return CountWindows(server.Name(), f.Title()) > 0; }))
+      << ReadAll(f.settings / "pexa.log");
+  std::this_thread::sleep_for(1500ms);
+
+  // Settings > alignment lines: the positions typed over what the edit shows.
+  ASSERT_TRUE(ChooseFromMenu(server.Name(), reference.settingsMenu.CenterPoint(), reference.alignDowns));
+  ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(server.Name(), "Alignment Lines") > 0; }))
+      << "no alignment lines dialog; the program said:\n" << ReadAll(f.settings / "pexa.log");
+  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "key End"));
+  for (int i = 0; i < 40; ++i) ASSERT_TRUE(uitest::RunTool(server.Name(), "key BackSpace"));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "type 10,20,30,40"));
+  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_lines_dialog.png"));
+  ConfirmAndCompare(server.Name(), "Alignment Lines", pictures + "/pexa_lines_after.png",
+                    pictures + "/pexa_lines_headless_view.png", reference.view);
+
+  // Tools > a new length mark at 100 cm, its two texts.
+  ASSERT_TRUE(ChooseFromMenu(server.Name(), reference.editMenu.CenterPoint(), reference.markDowns));
+  ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(server.Name(), "Add Length Mark") > 0; }))
+      << "no length mark dialog; the program said:\n" << ReadAll(f.settings / "pexa.log");
+  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(reference.atPosition.CenterPoint()) + " click 1"));
+  std::this_thread::sleep_for(300ms);
+  for (const char* typed : {"100", "front", "back"}) {
+    ASSERT_TRUE(uitest::RunTool(server.Name(), "key Tab"));
+    ASSERT_TRUE(uitest::RunTool(server.Name(), std::string("type ") + typed));
+  }
+  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_mark_dialog.png"));
+  ConfirmAndCompare(server.Name(), "Add Length Mark", pictures + "/pexa_mark_after.png",
+                    pictures + "/pexa_mark_headless_view.png", reference.view);
+
+  // File > Exit: the carry-over holds the mark, the lines' file the three positions.
+  ASSERT_TRUE(OpenFileMenu(server.Name(), reference.fileMenu));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "key x"));
+  EXPECT_EQ(WaitExit(pexa, 60s), 0) << ReadAll(f.settings / "pexa.log");
+  reaper.pid = -1;
+  const std::string kept = ReadAll(f.data / kCarryOver);
+  CMarkerFile file;
+  file.CreateLayers(CMarkerFile::kMaxLayers, 120.0f, 1000.0f);
+  CFileStream in;
+  in.OpenBytes(reinterpret_cast<const uint8_t*>(kept.data()), kept.size());
+  ASSERT_EQ(file.Load(in), 0);
+  bool found = false;
+  for (int l = 0; l < file.GetLayerCount(); ++l) {
+    const CMarkerLayer* layer = file.GetLayer(l);
+    for (int k = 1; layer != nullptr && k <= layer->GetLengthMarkCount(); ++k) {
+      int32_t kind = 0;
+      float at = 0;
+      CString first, second;
+      layer->GetLengthMark(k, &kind, &at, &first, &second);
+      found = found || (first == "back" && second == "front" && at == 100.0f);
+    }
+  }
+  EXPECT_TRUE(found) << "the carry-over has no mark with the two texts";
+  const std::string positions = ReadAll(f.data / "Par/$$PexalineVH.par");
+  ASSERT_EQ(positions.size(), 16u);
+  float stored[4];
+  std::memcpy(stored, positions.data(), sizeof stored);
+  EXPECT_EQ(stored[0], 10.0f);
+  EXPECT_EQ(stored[1], 20.0f);
+  EXPECT_EQ(stored[2], 30.0f);
 }
 
 }  // namespace
