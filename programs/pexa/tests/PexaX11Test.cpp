@@ -843,8 +843,6 @@ TEST(PexaX11Test, TheMeasuringToolAndTheZoomKeyInTheRunningProgram) {
   ExpectScreenShowsHeadless(zoomed, pictures + "/pexa_tools_headless_zoomed.png", reference.view);
 }
 
-}
-
 // The Down presses that reach the item of `id` in popup `index` of the frame's menu
 // (the menu steps over separators only), or -1.
 int DownsTo(HWND frame, int index, UINT id) {
