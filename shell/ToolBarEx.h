@@ -58,6 +58,27 @@ class CToolBarEx : public CToolBar {
  public:
   // The size the layout gives the button at `index`.
   virtual CSize GetItemSize(int index) const { return ButtonSize(index); }
+
+  // ---- the strip gripper (an option; the import and marker programs' bars take it)
+  // A docked bar shows a strip of short lines at its leading edge and its buttons move
+  // kGripperShift pixels along the bar; a floating bar shows neither.
+  static constexpr int kGripperStrip = 15;   // across a horizontal bar's left edge
+  static constexpr int kGripperStripV = 11;  // down a vertical bar's top edge
+  static constexpr int kGripperShift = 5;
+  static constexpr COLORREF kGripperLine = RGB(165, 163, 190);
+  void SetStripGripper(bool on);
+  bool HasStripGripper() const { return m_stripGripper; }
+  // Paints the strip into `window` (the bar's rectangle at 0, 0); nothing when floating.
+  static void DrawStripGripper(CDC* dc, const CRect& window, bool horizontal, bool floating);
+  void DoPaint(CDC* dc) override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  // Moves the buttons by the shift while docked, back when floating.
+  void SyncGripperShift();
+  bool m_stripGripper = false;
+  int m_gripperShiftApplied = 0;  // 0, or the shift now in the leading border
+  bool m_gripperShiftVertical = false;
 };
 
 class CFrameToolBar : public CToolBarEx {
