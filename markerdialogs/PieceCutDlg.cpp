@@ -290,9 +290,7 @@ void CPieceCutPreview::OnPaint() {
     const CPlacedPiece* p = pieces.GetAt(i);
     if (!p || p->GetBedNumber() != bed) continue;
     any = true;
-    if (p->GetOutlineCount() > 1)
-      m_painter.DrawPolyline(reinterpret_cast<const float*>(p->Outline().GetData()),
-                             static_cast<int16_t>(p->GetOutlineCount()));
+    DrawPieceOutline(m_painter, *p, RGB(0, 0, 0));
   }
   if (any) DrawShapeList(m_painter, *m_piece, 3);
   m_painter.AttachDC(nullptr);

@@ -1,6 +1,7 @@
 #include "markerdialogs/PieceGapDlg.h"
 
 #include <cmath>
+#include <vector>
 
 #include "base/ElementGeom.h"
 #include "base/UnitSetting.h"
@@ -13,6 +14,7 @@
 #include "markerfiles/OutlineOffset.h"
 #include "markerviews/MarkerGlobals.h"
 #include "markerviews/MarkerText.h"
+#include "markerviews/MarkerTools.h"
 #include "platform/gdi/DC.h"
 
 namespace {
@@ -142,15 +144,26 @@ void CPiecePreviewPane::SetOutlines(const CPointArray& first, const CPointArray&
 void CPiecePreviewPane::PaintInto(CDC* dc, const CRect& client) {
   if (m_box.IsEmpty()) return;
   CDevicePainter painter;
-  painter.AttachDC(dc);
   const DeviceRect device{client.left, client.top, client.right, client.bottom};
   const WorldRect world{m_box.xmin - 10, m_box.ymin - 10, m_box.xmax + 10, m_box.ymax + 10};
   painter.SetMapping(0, &device, &world);
-  painter.SetCurrentColour(0);
-  for (const CPointArray* outline : {&m_first, &m_second})
-    if (outline->GetSize() > 1)
-      painter.DrawPolyline(reinterpret_cast<const float*>(outline->GetData()), static_cast<int16_t>(outline->GetSize()));
-  painter.AttachDC(nullptr);
+  // Outline 1 (with the gaps) in black, then outline 2 (the piece's own) in blue.
+  const struct {
+    const CPointArray* outline;
+    COLORREF colour;
+  } lines[2] = {{&m_first, RGB(0, 0, 0)}, {&m_second, RGB(0, 0, 192)}};
+  for (const auto& line : lines) {
+    if (line.outline->GetSize() < 2) continue;
+    std::vector<POINT> points;
+    for (int i = 0; i < line.outline->GetSize(); ++i) {
+      const CPoint p = WorldToDevice(&painter, line.outline->GetData()[i]);
+      points.push_back({p.x, p.y});
+    }
+    CPen pen(PS_SOLID, 1, line.colour);
+    CPen* old = dc->SelectObject(&pen);
+    dc->Polyline(points.data(), static_cast<int>(points.size()));
+    dc->SelectObject(old);
+  }
 }
 
 void CPiecePreviewPane::OnPaint() {
