@@ -8,7 +8,7 @@
 #include "marker/MarkerLayer.h"
 #include "markerviews/MarkerGlobals.h"
 #include "markerviews/MarkerWorkspace.h"
-#include "platform/gdi/ImageDecode.h"
+#include "platform/ui/BitmapButton.h"
 #include "platform/sys/Profile.h"
 #include "platform/ui/DialogTemplate.h"
 #include "shell/FileDialogLayout.h"
@@ -38,15 +38,8 @@ BOOL LoadMarkerToolBarResource(CToolBar* bar, UINT id) {
 }
 
 std::unique_ptr<CImageList> LoadToolBarImages(int number, int initialCount) {
-  const std::string bytes = ReadResource("Bitmap/" + std::to_string(number) + ".bmp");
-  SDecodedImage image;
-  if (bytes.empty() || DecodeImage(bytes.data(), bytes.size(), image) != EImageError::None) return nullptr;
-  for (uint32_t& p : image.pixels) p &= 0xFFFFFF;
-  auto list = std::make_unique<CImageList>();
-  if (!list->Create(kImage, kImage, ILC_MASK | ILC_COLOR24, initialCount, 10) ||
-      list->AddPixels(image.pixels, image.width, image.height, kTransparent) < 0)
-    return nullptr;
-  return list;
+  return LoadBitmapResource((std::to_string(number) + ".bmp").c_str(), kImage, ILC_MASK | ILC_COLOR24, kTransparent,
+                            initialCount, 10);
 }
 
 // ---- the main tool bar

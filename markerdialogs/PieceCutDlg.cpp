@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/Folders.h"
+#include "base/Outline.h"
 #include "base/ParFile.h"
 #include "base/UnitSetting.h"
 #include "devices/MarkerDrawing.h"
@@ -33,26 +34,13 @@ std::string ParName(const char* name) { return std::string(g_folders.Path(CDataF
 
 float Distance(const FPoint& a, const FPoint& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
-// Liang-Barsky: the part of a to b inside the box; false when none.
+// The part of a to b inside the box; false when none.
 bool ClipToBox(const CBoundBox& box, FPoint* a, FPoint* b) {
-  const double dx = b->x - a->x, dy = b->y - a->y;
-  double t0 = 0, t1 = 1;
-  const double p[4] = {-dx, dx, -dy, dy};
-  const double q[4] = {a->x - box.xmin, box.xmax - a->x, a->y - box.ymin, box.ymax - a->y};
-  for (int i = 0; i < 4; ++i) {
-    if (p[i] == 0) {
-      if (q[i] < 0) return false;
-      continue;
-    }
-    const double t = q[i] / p[i];
-    if (p[i] < 0) t0 = std::max(t0, t);
-    else t1 = std::min(t1, t);
-    if (t0 > t1) return false;
-  }
-  const FPoint s{static_cast<float>(a->x + t0 * dx), static_cast<float>(a->y + t0 * dy)};
-  const FPoint e{static_cast<float>(a->x + t1 * dx), static_cast<float>(a->y + t1 * dy)};
-  *a = s;
-  *b = e;
+  const FPoint corners[4] = {{box.xmin, box.ymin}, {box.xmin, box.ymax}, {box.xmax, box.ymax}, {box.xmax, box.ymin}};
+  FPoint from, to;
+  if (ClipSegmentToPolygon(*a, *b, corners, 4, &from, &to) != 0) return false;
+  *a = from;
+  *b = to;
   return true;
 }
 

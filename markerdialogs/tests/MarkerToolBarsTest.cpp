@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "markerdialogs/tests/MarkerDialogKit.h"
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -29,15 +31,7 @@
 
 namespace {
 
-std::vector<std::string> Entries(CComboBox& box) {
-  std::vector<std::string> out;
-  for (int i = 0; i < box.GetCount(); ++i) {
-    CString text;
-    box.GetLBText(i, text);
-    out.emplace_back(text.GetString());
-  }
-  return out;
-}
+using markerdialogs_test::MarkerDialogTest;
 
 void Choose(CToolBar& bar, CComboBox& list, int index) {
   list.SetCurSel(index);
@@ -55,13 +49,10 @@ BEGIN_MESSAGE_MAP(CBarHost, CDialog)
   ON_COMMAND(30001, OnFirst)
 END_MESSAGE_MAP()
 
-class MarkerToolBarsTest : public ::testing::Test {
+class MarkerToolBarsTest : public MarkerDialogTest {
  protected:
   void SetUp() override {
-    InitDisplay(DisplayKind::kHeadless);
-    ASSERT_TRUE(folder.Ok());
-    saved = AfxGetResourceFolder();
-    AfxSetResourceFolder(VK_PEXA_RESOURCES);
+    MarkerDialogTest::SetUp();
     ws.LoadOptions();
     ws.SetFramePort(&port);
     ASSERT_TRUE(frame->CreateEx(0, nullptr, "frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 1000, 400), nullptr, 0));
@@ -70,11 +61,8 @@ class MarkerToolBarsTest : public ::testing::Test {
     ws.SetSelectors(nullptr, nullptr, nullptr);
     ws.SetMainView(nullptr);
     frame->DestroyWindow();  // the frame deletes itself
-    g_markerFile.Reset();
-    AfxSetResourceFolder(saved.GetString());
+    MarkerDialogTest::TearDown();
   }
-  ScopedProgramFolder folder{TempProgramFolder::kEmpty};
-  CString saved;
   CMarkerWorkspace ws;
   wstest::RecordingFrame port;
   CFrameWnd* frame = new CFrameWnd;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "markerdialogs/tests/MarkerDialogKit.h"
+
 #include <string>
 
 #include "base/UnitSetting.h"
@@ -20,28 +22,13 @@ using uitest::DialogScript;
 
 namespace {
 
-class OptionDlgsTest : public ::testing::Test {
+using markerdialogs_test::MarkerDialogTest;
+
+class OptionDlgsTest : public MarkerDialogTest {
  protected:
-  void SetUp() override {
-    InitDisplay(DisplayKind::kHeadless);
-    ASSERT_TRUE(folder.Ok());
-    saved = AfxGetResourceFolder();
-    AfxSetResourceFolder(VK_PEXA_RESOURCES);
-    MessageBoxHook::Reset();
-    MessageBoxHook::SetEcho(false);
-    unit = g_unitSetting.GetUnit();
-  }
-  void TearDown() override {
-    g_unitSetting.SetUnit(unit);
-    AfxSetResourceFolder(saved.GetString());
-    MessageBoxHook::Reset();
-  }
   static void SetText(HWND dlg, int id, const char* text) { SetWindowText(GetDlgItem(dlg, id), text); }
   static bool Checked(HWND dlg, int id) { return SendMessage(GetDlgItem(dlg, id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
   static void Check(HWND dlg, int id) { uitest::Click(GetDlgItem(dlg, id)); }
-  ScopedProgramFolder folder{TempProgramFolder::kEmpty};
-  CString saved;
-  int unit = kUnitCM;
 };
 
 TEST_F(OptionDlgsTest, RightButtonShowsTheFirstButtonAndOneDegreeWithoutAFile) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "markerdialogs/tests/MarkerDialogKit.h"
+
 #include <cstring>
 #include <string>
 
@@ -24,6 +26,8 @@
 using uitest::DialogScript;
 
 namespace {
+
+using markerdialogs_test::MarkerDialogTest;
 
 TEST(PieceCutRules, ALineAcrossGivesItsFractionFromTheTopOrTheRight) {
   const CBoundBox box(0, 0, 10, 20);
@@ -77,32 +81,20 @@ TEST(PieceCutRules, InputsAreFormulas) {
   EXPECT_FALSE(EvaluateCutText("2*(", true, &v));
 }
 
-class PieceCutDlgTest : public ::testing::Test {
+class PieceCutDlgTest : public MarkerDialogTest {
  protected:
   void SetUp() override {
-    InitDisplay(DisplayKind::kHeadless);
-    ASSERT_TRUE(folder.Ok());
-    saved = AfxGetResourceFolder();
-    AfxSetResourceFolder(VK_PEXA_RESOURCES);
-    MessageBoxHook::Reset();
-    MessageBoxHook::SetEcho(false);
+    MarkerDialogTest::SetUp();
     BuildSampleMarker(g_markerFile);
     const CPlacedPieceList& pieces = g_markerFile.GetCurrentLayer()->GetPieces();
     for (int i = 0; i < pieces.GetCount() && !piece; ++i)
       if (pieces.GetAt(i)->GetBedNumber() == 1) piece = pieces.GetAt(i);
     ASSERT_NE(piece, nullptr);
   }
-  void TearDown() override {
-    g_markerFile.Reset();
-    AfxSetResourceFolder(saved.GetString());
-    MessageBoxHook::Reset();
-  }
   static CPieceCutDlg* Self(HWND dlg) { return static_cast<CPieceCutDlg*>(CWnd::FromHandlePermanent(dlg)); }
   static void Press(CPieceCutPreview& p, CPoint at) { p.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y)); }
   static void Move(CPieceCutPreview& p, CPoint at) { p.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y)); }
   static bool Checked(HWND dlg, int id) { return SendMessage(GetDlgItem(dlg, id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
-  ScopedProgramFolder folder{TempProgramFolder::kEmpty};
-  CString saved;
   CPlacedPiece* piece = nullptr;
 };
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "markerdialogs/tests/MarkerDialogKit.h"
+
 #include <cmath>
 #include <vector>
 
@@ -22,6 +24,8 @@
 using uitest::DialogScript;
 
 namespace {
+
+using markerdialogs_test::MarkerDialogTest;
 
 CPointArray Points(std::vector<FPoint> points) {
   CPointArray out;
@@ -43,14 +47,10 @@ CBoundBox Box(const CPointArray& a) {
   return box;
 }
 
-class PieceGapDlgTest : public ::testing::Test {
+class PieceGapDlgTest : public MarkerDialogTest {
  protected:
   void SetUp() override {
-    InitDisplay(DisplayKind::kHeadless);
-    saved = AfxGetResourceFolder();
-    AfxSetResourceFolder(VK_PEXA_RESOURCES);
-    unit = g_unitSetting.GetUnit();
-    g_markerFile.Reset();
+    MarkerDialogTest::SetUp();
     // A piece 10 wide and 20 high as drafted, laid turned by 90 degrees and flipped.
     own = Points({{0, 0}, {10, 0}, {10, 20}, {0, 20}, {0, 0}});
     const FPoint grain[2] = {{5, 2}, {5, 18}};
@@ -62,10 +62,6 @@ class PieceGapDlgTest : public ::testing::Test {
     CPieceGapDlg::ToPlacement(piece, false, placed);
     piece.SetOutline(placed.GetSize(), placed.GetData());
     piece.SetOutline2(placed.GetSize(), placed.GetData());
-  }
-  void TearDown() override {
-    g_unitSetting.SetUnit(unit);
-    AfxSetResourceFolder(saved.GetString());
   }
   // Runs the dialog with the four texts typed, OK or Cancel.
   INT_PTR Run(CPieceGapDlg& dlg, std::vector<const char*> typed, int button, std::vector<CString>* shown = nullptr) {
@@ -80,8 +76,6 @@ class PieceGapDlgTest : public ::testing::Test {
     dlg.m_pPiece = &piece;
     return dlg.DoModal();
   }
-  CString saved;
-  int unit = kUnitCM;
   CPlacedPiece piece;
   CPointArray own, placed;
 };

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "markerdialogs/tests/MarkerDialogKit.h"
+
 #include <vector>
 
 #include "markerviews/MarkerGlobals.h"
@@ -20,28 +22,19 @@ using uitest::DialogScript;
 
 namespace {
 
+using markerdialogs_test::MarkerDialogTest;
+
 struct CKeyRecorder : CPadKeyTarget {
   void OnPadKey(UINT key, CDevicePainter*) override { keys.push_back(key); }
   std::vector<UINT> keys;
 };
 
-class RotateFlipPadTest : public ::testing::Test {
+class RotateFlipPadTest : public MarkerDialogTest {
  protected:
   void SetUp() override {
-    InitDisplay(DisplayKind::kHeadless);
-    ASSERT_TRUE(folder.Ok());
-    saved = AfxGetResourceFolder();
-    AfxSetResourceFolder(VK_PEXA_RESOURCES);
-    MessageBoxHook::Reset();
-    MessageBoxHook::SetEcho(false);
+    MarkerDialogTest::SetUp();
     GetMarkerWorkspace()->LoadOptions();
   }
-  void TearDown() override {
-    AfxSetResourceFolder(saved.GetString());
-    MessageBoxHook::Reset();
-  }
-  ScopedProgramFolder folder{TempProgramFolder::kEmpty};
-  CString saved;
 };
 
 TEST_F(RotateFlipPadTest, EachPictureButtonIsItsFunctionKeyAndThePadStaysOpen) {

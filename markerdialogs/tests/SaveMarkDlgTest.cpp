@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "markerdialogs/tests/MarkerDialogKit.h"
+
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -27,21 +29,13 @@ using uitest::DialogScript;
 
 namespace {
 
-class SaveMarkDlgTest : public ::testing::Test {
+using markerdialogs_test::MarkerDialogTest;
+
+class SaveMarkDlgTest : public MarkerDialogTest {
  protected:
   void SetUp() override {
-    InitDisplay(DisplayKind::kHeadless);
-    ASSERT_TRUE(folder.Ok());
-    saved = AfxGetResourceFolder();
-    AfxSetResourceFolder(VK_PEXA_RESOURCES);
-    MessageBoxHook::Reset();
-    MessageBoxHook::SetEcho(false);
+    MarkerDialogTest::SetUp();
     BuildSampleMarker(g_markerFile);
-  }
-  void TearDown() override {
-    g_markerFile.Reset();
-    AfxSetResourceFolder(saved.GetString());
-    MessageBoxHook::Reset();
   }
   std::vector<StyleInfoRecord> Index() {
     CInfoDB db;
@@ -50,8 +44,6 @@ class SaveMarkDlgTest : public ::testing::Test {
       for (int i = 0; i < db.GetCount(); ++i) out.push_back(*db.GetAt(i));
     return out;
   }
-  ScopedProgramFolder folder{TempProgramFolder::kEmpty};
-  CString saved;
 };
 
 TEST_F(SaveMarkDlgTest, SavedNamesEndInPxmWhateverTheCase) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "markerdialogs/tests/MarkerDialogKit.h"
+
 #include "base/UnitSetting.h"
 #include "markerviews/MarkerText.h"
 #include "platform/ui/DialogTemplate.h"
@@ -14,21 +16,9 @@ using uitest::DialogScript;
 
 namespace {
 
-class ValueInputDlgTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    InitDisplay(DisplayKind::kHeadless);
-    saved = AfxGetResourceFolder();
-    AfxSetResourceFolder(VK_PEXA_RESOURCES);
-    unit = g_unitSetting.GetUnit();
-  }
-  void TearDown() override {
-    g_unitSetting.SetUnit(unit);
-    AfxSetResourceFolder(saved.GetString());
-  }
-  CString saved;
-  int unit = kUnitCM;
-};
+using markerdialogs_test::MarkerDialogTest;
+
+using ValueInputDlgTest = MarkerDialogTest;
 
 TEST_F(ValueInputDlgTest, EachModeStartsAndReadsItsOwnWay) {
   const struct {

@@ -10,10 +10,8 @@
 
 IMPLEMENT_DYNAMIC(CBitmapButton, CButton)
 
-namespace {
-
-// One picture of the resource folder's Bitmap folder as a one-image list, drawn opaque.
-std::unique_ptr<CImageList> ReadPicture(const std::string& fileName) {
+std::unique_ptr<CImageList> LoadBitmapResource(const char* fileName, int imageWidth, UINT flags, COLORREF mask,
+                                               int initial, int grow) {
   const std::string path = std::string(AfxGetResourceFolder().GetString()) + "/Bitmap/" + fileName;
   std::ifstream in(path, std::ios::binary);
   if (!in) return nullptr;
@@ -22,11 +20,13 @@ std::unique_ptr<CImageList> ReadPicture(const std::string& fileName) {
   if (DecodeImage(bytes.data(), bytes.size(), image) != EImageError::None || image.width < 1) return nullptr;
   for (uint32_t& p : image.pixels) p &= 0xFFFFFF;
   auto list = std::make_unique<CImageList>();
-  if (!list->Create(image.width, image.height, ILC_COLOR24, 1, 0) ||
-      list->AddPixels(image.pixels, image.width, image.height, CLR_INVALID) < 0)
+  if (!list->Create(imageWidth > 0 ? imageWidth : image.width, image.height, flags, initial, grow) ||
+      list->AddPixels(image.pixels, image.width, image.height, mask) < 0)
     return nullptr;
   return list;
 }
+
+namespace {
 
 std::string NumberName(UINT number) { return number ? std::to_string(number) + ".bmp" : std::string(); }
 
@@ -43,7 +43,9 @@ BOOL CBitmapButton::LoadBitmaps(UINT up, UINT down, UINT focus, UINT disabled) {
 
 BOOL CBitmapButton::LoadBitmaps(const char* up, const char* down, const char* focus, const char* disabled) {
   const char* names[kPictureCount] = {up, down, focus, disabled};
-  for (int i = 0; i < kPictureCount; ++i) m_pictures[i] = names[i] && *names[i] ? ReadPicture(names[i]) : nullptr;
+  // Drawn as they are: no clear colour.
+  for (int i = 0; i < kPictureCount; ++i)
+    m_pictures[i] = names[i] && *names[i] ? LoadBitmapResource(names[i], 0, ILC_COLOR24, CLR_INVALID) : nullptr;
   return m_pictures[kUp] != nullptr;
 }
 

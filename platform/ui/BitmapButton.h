@@ -9,6 +9,12 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/ImageList.h"
 
+// A bitmap resource of the resource folder ("Bitmap/<fileName>") as an image list:
+// cut into images `imageWidth` wide (0: one image, the whole picture), pixels of
+// `mask` clear when `flags` holds ILC_MASK; null when it cannot be read.
+std::unique_ptr<CImageList> LoadBitmapResource(const char* fileName, int imageWidth, UINT flags, COLORREF mask,
+                                               int initial = 1, int grow = 0);
+
 class CBitmapButton : public CButton {
   DECLARE_DYNAMIC(CBitmapButton)
  public:
