@@ -7,6 +7,7 @@
 
 #include "markerdialogs/tests/MarkerDialogKit.h"
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -203,6 +204,51 @@ TEST_F(PieceCutDlgTest, TwoClicksInsideThePieceGiveALineWithBothEndsOnItsEdges) 
   // From the left edge near its middle to the right edge near its middle.
   EXPECT_NEAR(dlg.m_fPosition1, 10.5f, 0.05f);
   EXPECT_NEAR(dlg.m_fPosition2, 30.5f, 0.05f);
+}
+
+TEST_F(PieceCutDlgTest, AnElementPickPlacesTheLineAtALengthAlongItOrADistanceFromItsEnd) {
+  // The piece's first line shape and its two ends.
+  FPoint ends[2] = {};
+  bool found = false;
+  for (int i = 0; i < piece->GetShapeCount() && !found; ++i) {
+    float p[4];
+    if (piece->GetShape(i)->GetType() == 2 && piece->GetShape(i)->GetPoints(p) == 2) {
+      ends[0] = {p[0], p[1]};
+      ends[1] = {p[2], p[3]};
+      found = true;
+    }
+  }
+  ASSERT_TRUE(found);
+  const float length = std::hypot(ends[1].x - ends[0].x, ends[1].y - ends[0].y);
+  ASSERT_GT(length, 1.0f);
+  const struct {
+    int radio, edit;
+    const char* text;
+    float expectedY;
+  } rows[] = {
+      {1040, 1047, "1", ends[0].y + (ends[1].y - ends[0].y) / length},  // 1 cm along the line
+      {1041, 1048, "2", ends[0].y + 2.0f},                               // 2 cm above its end
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.radio);
+    DialogScript script;
+    script.Then([&](HWND dlg) {
+      CPieceCutPreview& p = Self(dlg)->m_preview;
+      uitest::Click(GetDlgItem(dlg, row.radio));
+      SetWindowText(GetDlgItem(dlg, row.edit), row.text);
+      Move(p, p.ToDevice(ends[0]));
+      EXPECT_EQ(p.LastCursor(), row.radio == 1040 ? 8 : 3);
+      Press(p, p.ToDevice(ends[0]));
+      ASSERT_TRUE(p.HasLine());
+      EXPECT_EQ(p.LineStart().y, p.ToDevice({ends[0].x, row.expectedY}).y);
+      EXPECT_EQ(p.LineStart().y, p.LineEnd().y);
+      uitest::Click(GetDlgItem(dlg, IDCANCEL));
+    });
+    CPieceCutDlg dlg;
+    dlg.m_pPiece = piece;
+    dlg.DoModal();
+    EXPECT_TRUE(script.Done());
+  }
 }
 
 TEST_F(PieceCutDlgTest, TheNextOpeningShowsTheStoredChoicesAndDrawsAStoredRatioAtOnce) {

@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,12 @@ TEST_F(SaveMarkDlgTest, StartsWithTheDesignInformationAndKeepsTheConfirmedRecord
     const std::string gone = folder / "Gone";
     SendMessage(dlg, kMsgPathBarOpen, 0, reinterpret_cast<LPARAM>(gone.c_str()));
     openAfterMissingShortcut = IsWindow(dlg) && uitest::Text(dlg, kIdFileFolder) == folderShown;
+    // One to a folder that is there: the dialog goes to it and the name box is empty.
+    const std::string coats = folder / "Data/Coats";
+    std::filesystem::create_directories(coats);
+    SendMessage(dlg, kMsgPathBarOpen, 0, reinterpret_cast<LPARAM>(coats.c_str()));
+    EXPECT_EQ(uitest::Text(dlg, kIdFileFolder), CString(coats.c_str()));
+    EXPECT_EQ(uitest::Text(dlg, kIdFileName), "");
     SetWindowText(GetDlgItem(dlg, CSaveMarkDlg::kNote), "Winter");
     SetWindowText(GetDlgItem(dlg, kIdFileName), "abc");
     uitest::Click(GetDlgItem(dlg, IDOK));
@@ -151,13 +158,13 @@ TEST_F(SaveMarkDlgTest, StartsWithTheDesignInformationAndKeepsTheConfirmedRecord
   EXPECT_STREQ(reinterpret_cast<const char*>(design + CSaveMarkDlg::kSortAt), "Coats");
   EXPECT_STREQ(reinterpret_cast<const char*>(design + CSaveMarkDlg::kNoteAt), "Winter");
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(design + CSaveMarkDlg::kPathAt)),
-            std::string(g_folders.Path(CDataFolders::kData)) + "/abc");
+            std::string(g_folders.Path(CDataFolders::kData)) + "/Coats/abc");
   // Nothing in the index until the caller has saved.
   EXPECT_TRUE(Index().empty());
   ASSERT_TRUE(dlg.AddToFolderIndex(g_markerFile));
   const std::vector<StyleInfoRecord> index = Index();
   ASSERT_EQ(index.size(), 2u);
-  EXPECT_EQ(std::string(index[0].path), std::string(g_folders.Path(CDataFolders::kData)) + "/abc.Pxm");
+  EXPECT_EQ(std::string(index[0].path), std::string(g_folders.Path(CDataFolders::kData)) + "/Coats/abc.Pxm");
   EXPECT_STREQ(index[1].note, "Winter");
 }
 
