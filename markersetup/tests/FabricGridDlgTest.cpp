@@ -9,6 +9,7 @@
 
 #include "base/UnitSetting.h"
 #include "markerviews/MarkerText.h"
+#include "markersetup/tests/FabricTexts.h"
 #include "platform/sys/MessageBox.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DialogTemplate.h"
@@ -28,6 +29,7 @@ class FabricGridDlgTest : public ::testing::Test {
     saved = AfxGetResourceFolder();
     AfxSetResourceFolder(VK_PEXA_RESOURCES);
     LoadMarkerTextTable(VK_PEXA_RESOURCES "/pexastr.edt");
+    UseProgramTexts();
     MessageBoxHook::Reset();
     MessageBoxHook::SetEcho(false);
     g_unitSetting.SetUnit(kUnitCM);
@@ -35,6 +37,7 @@ class FabricGridDlgTest : public ::testing::Test {
   void TearDown() override {
     AfxSetResourceFolder(saved.GetString());
     FreeMarkerTextTable();
+    DropProgramTexts();
     MessageBoxHook::Reset();
     g_unitSetting.SetUnit(kUnitCM);
   }

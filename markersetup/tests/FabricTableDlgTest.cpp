@@ -17,6 +17,7 @@
 #include "marker/StylePiece.h"
 #include "markerviews/MarkerGlobals.h"
 #include "markerviews/MarkerText.h"
+#include "markersetup/tests/FabricTexts.h"
 #include "platform/sys/MessageBox.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Display.h"
@@ -36,6 +37,7 @@ class FabricTableDlgTest : public ::testing::Test {
     saved = AfxGetResourceFolder();
     AfxSetResourceFolder(VK_PEXA_RESOURCES);
     LoadMarkerTextTable(VK_PEXA_RESOURCES "/pexastr.edt");
+    UseProgramTexts();
     MessageBoxHook::Reset();
     MessageBoxHook::SetEcho(false);
     CommonDialogHook::Reset();
@@ -47,6 +49,7 @@ class FabricTableDlgTest : public ::testing::Test {
     GetMarkerFile()->Reset();
     AfxSetResourceFolder(saved.GetString());
     FreeMarkerTextTable();
+    DropProgramTexts();
     MessageBoxHook::Reset();
     CommonDialogHook::Reset();
     g_unitSetting.SetUnit(kUnitCM);
@@ -78,6 +81,7 @@ std::vector<std::unique_ptr<CFabricRecord>> Records(std::vector<std::pair<int, c
 
 TEST_F(FabricTableDlgTest, TheNameCheckStopsAtTheFirstProblem) {
   const std::string fabric = MarkerText(822).GetString();
+  for (int number : {822, 40548, 40544, 40541}) ASSERT_FALSE(MarkerText(number).IsEmpty()) << number;
   struct Case {
     const char* what;
     std::vector<std::pair<int, const char*>> rows;
