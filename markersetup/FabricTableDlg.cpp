@@ -115,7 +115,8 @@ void CFabricTableDlg::CreateRowControls() {
     label->Create(MarkerText(h.text).GetString(), WS_CHILD | WS_VISIBLE | SS_LEFT, CRect(h.left, 5, h.right, 29), this);
     m_headers.push_back(std::move(label));
   }
-  const DWORD editStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL;
+  // Bordered and two pixels inside the row band, so that the cells of a row stand apart.
+  const DWORD editStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_LEFT | ES_AUTOHSCROLL;
   for (int r = 0; r < kRows; ++r) {
     Row& row = m_rows[static_cast<size_t>(r)];
     row.inUse.Create("", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, RowRect(5, 15, r), this,
@@ -123,7 +124,8 @@ void CFabricTableDlg::CreateRowControls() {
     row.number.Create("", WS_CHILD | WS_VISIBLE | SS_LEFT, RowRect(20, 55, r), this);
     CEdit* edits[] = {&row.name, &row.width, &row.length, &row.beds};
     for (int c = 0; c < 4; ++c) {
-      const CRect place = c == 0 ? RowRect(55, 195, r) : RowRect(125 + 70 * c, 195 + 70 * c, r);
+      CRect place = c == 0 ? RowRect(55, 195, r) : RowRect(125 + 70 * c, 195 + 70 * c, r);
+      place.DeflateRect(0, 2);
       edits[c]->CreateEx(WS_EX_STATICEDGE, WC_EDIT, "", editStyle, place, this, kNoId);
     }
     row.fabricPage.Create(MarkerText(40563).GetString(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
