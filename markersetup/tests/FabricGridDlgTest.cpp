@@ -9,11 +9,11 @@
 
 #include "base/UnitSetting.h"
 #include "markerviews/MarkerText.h"
-#include "markersetup/tests/FabricTexts.h"
 #include "platform/sys/MessageBox.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Display.h"
+#include "markersetup/tests/FabricDialogKit.h"
 #include "platform/ui/tests/DialogKit.h"
 #include "testkit/ScopedProgramFolder.h"
 
@@ -21,26 +21,8 @@ using uitest::DialogScript;
 
 namespace {
 
-class FabricGridDlgTest : public ::testing::Test {
+class FabricGridDlgTest : public FabricDialogTest {
  protected:
-  void SetUp() override {
-    InitDisplay(DisplayKind::kHeadless);
-    ASSERT_TRUE(folder.Ok());
-    saved = AfxGetResourceFolder();
-    AfxSetResourceFolder(VK_PEXA_RESOURCES);
-    LoadMarkerTextTable(VK_PEXA_RESOURCES "/pexastr.edt");
-    UseProgramTexts();
-    MessageBoxHook::Reset();
-    MessageBoxHook::SetEcho(false);
-    g_unitSetting.SetUnit(kUnitCM);
-  }
-  void TearDown() override {
-    AfxSetResourceFolder(saved.GetString());
-    FreeMarkerTextTable();
-    DropProgramTexts();
-    MessageBoxHook::Reset();
-    g_unitSetting.SetUnit(kUnitCM);
-  }
   // Types into a field and leaves it for the OK button, as the tab key would.
   static void Enter(HWND dlg, int id, const char* text) {
     SetFocus(GetDlgItem(dlg, id));
@@ -61,8 +43,6 @@ class FabricGridDlgTest : public ::testing::Test {
     v.cells2 = {4.0f};
     return v;
   }
-  ScopedProgramFolder folder{TempProgramFolder::kEmpty};
-  CString saved;
 };
 
 TEST_F(FabricGridDlgTest, TheOffsetAndTheInnerAngleFollowEachOther) {

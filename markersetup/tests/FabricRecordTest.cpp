@@ -10,9 +10,7 @@
 
 #include "base/FileStream.h"
 #include "marker/MarkerLayer.h"
-#include "platform/sys/MessageBox.h"
-#include "platform/ui/CommonDialogs.h"
-#include "testkit/ScopedProgramFolder.h"
+#include "markersetup/tests/FabricDialogKit.h"
 
 namespace {
 
@@ -173,20 +171,8 @@ TEST(FabricRecordFile, ANegativeNameSizeIsTheThirdResultAndChangesNothing) {
   EXPECT_EQ(BuildFabricRecordBytes(row), before);
 }
 
-class FabricFiles : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(folder.Ok());
-    MessageBoxHook::Reset();
-    MessageBoxHook::SetEcho(false);
-    CommonDialogHook::Reset();
-  }
-  void TearDown() override {
-    MessageBoxHook::Reset();
-    CommonDialogHook::Reset();
-  }
-  ScopedProgramFolder folder{TempProgramFolder::kEmpty};
-};
+// The file choice and the files, on a private program folder.
+using FabricFiles = FabricDialogTest;
 
 TEST_F(FabricFiles, ASavedRecordOpensIntoAnotherRow) {
   const CFabricRecord saved = Sample("Stripe", {1.0f, 2.0f}, {});

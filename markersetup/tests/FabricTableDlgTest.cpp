@@ -17,10 +17,10 @@
 #include "marker/StylePiece.h"
 #include "markerviews/MarkerGlobals.h"
 #include "markerviews/MarkerText.h"
-#include "markersetup/tests/FabricTexts.h"
 #include "platform/sys/MessageBox.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Display.h"
+#include "markersetup/tests/FabricDialogKit.h"
 #include "platform/ui/tests/DialogKit.h"
 #include "testkit/MarkerSamples.h"
 #include "testkit/ScopedProgramFolder.h"
@@ -29,30 +29,16 @@ using uitest::DialogScript;
 
 namespace {
 
-class FabricTableDlgTest : public ::testing::Test {
+class FabricTableDlgTest : public FabricDialogTest {
  protected:
   void SetUp() override {
-    InitDisplay(DisplayKind::kHeadless);
-    ASSERT_TRUE(folder.Ok());
-    saved = AfxGetResourceFolder();
-    AfxSetResourceFolder(VK_PEXA_RESOURCES);
-    LoadMarkerTextTable(VK_PEXA_RESOURCES "/pexastr.edt");
-    UseProgramTexts();
-    MessageBoxHook::Reset();
-    MessageBoxHook::SetEcho(false);
-    CommonDialogHook::Reset();
-    g_unitSetting.SetUnit(kUnitCM);
+    FabricDialogTest::SetUp();
     BuildSampleMarker(*GetMarkerFile());
     GetMarkerFile()->LinkPieces();
   }
   void TearDown() override {
     GetMarkerFile()->Reset();
-    AfxSetResourceFolder(saved.GetString());
-    FreeMarkerTextTable();
-    DropProgramTexts();
-    MessageBoxHook::Reset();
-    CommonDialogHook::Reset();
-    g_unitSetting.SetUnit(kUnitCM);
+    FabricDialogTest::TearDown();
   }
   static CFabricTableDlg* Self(HWND h) { return static_cast<CFabricTableDlg*>(CWnd::FromHandlePermanent(h)); }
   static std::string TextOf(HWND w) {
@@ -63,8 +49,6 @@ class FabricTableDlgTest : public ::testing::Test {
   static void Put(HWND w, const char* text) { SetWindowText(w, text); }
   CMarkerLayer& Layer(int i) { return *GetMarkerFile()->GetLayer(i); }
 
-  ScopedProgramFolder folder{TempProgramFolder::kEmpty};
-  CString saved;
 };
 
 std::vector<std::unique_ptr<CFabricRecord>> Records(std::vector<std::pair<int, const char*>> rows) {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "markerviews/MarkerText.h"
-#include "markersetup/tests/FabricTexts.h"
+#include "markersetup/tests/FabricDialogKit.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Display.h"
@@ -20,19 +20,8 @@ using uitest::DialogScript;
 
 namespace {
 
-class SizeShowDlgTest : public ::testing::Test {
+class SizeShowDlgTest : public FabricDialogTest {
  protected:
-  void SetUp() override {
-    InitDisplay(DisplayKind::kHeadless);
-    ASSERT_TRUE(folder.Ok());
-    saved = AfxGetResourceFolder();
-    AfxSetResourceFolder(VK_PEXA_RESOURCES);
-    UseProgramTexts();
-  }
-  void TearDown() override {
-    AfxSetResourceFolder(saved.GetString());
-    DropProgramTexts();
-  }
   // Sizes named 1 to n, the odd ones shown.
   static void Sizes(CSizeShowDlg& dlg, int n) {
     for (int i = 1; i <= n; ++i) {
@@ -48,8 +37,6 @@ class SizeShowDlgTest : public ::testing::Test {
   static void Scroll(HWND h, UINT code) {
     SendMessage(h, WM_VSCROLL, MAKEWPARAM(code, 0), reinterpret_cast<LPARAM>(GetDlgItem(h, CSizeShowDlg::kScrollBar)));
   }
-  ScopedProgramFolder folder{TempProgramFolder::kEmpty};
-  CString saved;
 };
 
 TEST_F(SizeShowDlgTest, RowsWithoutASizeAreEmptiedAndDisabled) {
