@@ -141,15 +141,25 @@ TEST_F(FabricTableDlgTest, ThePageButtonsStopAtTheFirstAndLastPage) {
   EXPECT_EQ(dlg.DoModal(), IDCANCEL);
 }
 
+// Three beds lowered to one: the laid pieces on beds 2 and 3 go to the waiting area,
+// each counted off its style piece once, in one step that undo takes back.
 TEST_F(FabricTableDlgTest, FewerBedsTakeThePiecesOnTheLostBedsOffTheFabric) {
   CMarkerLayer& layer = Layer(0);
-  ASSERT_EQ(layer.GetBedCount(), 2);
-  std::vector<CPlacedPiece*> onBedTwo;
-  int32_t placedBefore = 0;
+  ASSERT_EQ(layer.SetBedCount(3), 0);
+  std::vector<CPlacedPiece*> lost;
+  std::vector<int32_t> beds;
+  for (int i = 0; i < layer.GetPieceCount(); ++i) {
+    CPlacedPiece* p = layer.GetPieces().GetAt(i);
+    // The parts of a cut that were cut again are not laid: they stay where they are.
+    if (p->GetBedNumber() == 2 && p->IsPlaced() && p->GetStylePiece() != nullptr) lost.push_back(p);
+  }
+  ASSERT_FALSE(lost.empty());
+  lost.front()->SetBedNumber(3);
+  for (CPlacedPiece* p : lost) beds.push_back(p->GetBedNumber());
   // The placed counts of layer 1 over the style pieces of those pieces, each once.
   auto placedTotal = [&] {
     std::set<CStylePiece*> stylePieces;
-    for (CPlacedPiece* p : onBedTwo) stylePieces.insert(p->GetStylePiece());
+    for (CPlacedPiece* p : lost) stylePieces.insert(p->GetStylePiece());
     int32_t total = 0;
     for (CStylePiece* sp : stylePieces) {
       int32_t counts[CStylePiece::kSlots];
@@ -158,13 +168,12 @@ TEST_F(FabricTableDlgTest, FewerBedsTakeThePiecesOnTheLostBedsOffTheFabric) {
     }
     return total;
   };
-  for (int i = 0; i < layer.GetPieceCount(); ++i) {
-    CPlacedPiece* p = layer.GetPieces().GetAt(i);
-    // The parts of a cut that were cut again are not laid: they stay where they are.
-    if (p->GetBedNumber() == 2 && p->IsPlaced() && p->GetStylePiece() != nullptr) onBedTwo.push_back(p);
-  }
-  ASSERT_FALSE(onBedTwo.empty());
-  placedBefore = placedTotal();
+  auto bedsNow = [&] {
+    std::vector<int32_t> now;
+    for (CPlacedPiece* p : lost) now.push_back(p->GetBedNumber());
+    return now;
+  };
+  const int32_t placedBefore = placedTotal();
 
   // A bed count of 0 is refused with the fabric's number, and nothing changes.
   DialogScript refused;
@@ -181,8 +190,8 @@ TEST_F(FabricTableDlgTest, FewerBedsTakeThePiecesOnTheLostBedsOffTheFabric) {
     CFabricTableDlg dlg;
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
   }
-  EXPECT_EQ(layer.GetBedCount(), 2);
-  for (CPlacedPiece* p : onBedTwo) EXPECT_EQ(p->GetBedNumber(), 2);
+  EXPECT_EQ(layer.GetBedCount(), 3);
+  EXPECT_EQ(bedsNow(), beds);
 
   DialogScript fewer;
   fewer.Then([&](HWND h) {
@@ -192,12 +201,12 @@ TEST_F(FabricTableDlgTest, FewerBedsTakeThePiecesOnTheLostBedsOffTheFabric) {
   CFabricTableDlg dlg;
   ASSERT_EQ(dlg.DoModal(), IDOK);
   EXPECT_EQ(layer.GetBedCount(), 1);
-  for (CPlacedPiece* p : onBedTwo) EXPECT_EQ(p->GetBedNumber(), 0);
+  EXPECT_EQ(bedsNow(), std::vector<int32_t>(lost.size(), 0));
   // One placed piece fewer for each piece taken off.
-  EXPECT_EQ(placedTotal(), placedBefore - static_cast<int32_t>(onBedTwo.size()));
-  // The removal is one step of the history.
+  EXPECT_EQ(placedTotal(), placedBefore - static_cast<int32_t>(lost.size()));
   ASSERT_EQ(layer.Undo(), 0);
-  for (CPlacedPiece* p : onBedTwo) EXPECT_EQ(p->GetBedNumber(), 2);
+  EXPECT_EQ(bedsNow(), beds);
+  EXPECT_EQ(placedTotal(), placedBefore);
 }
 
 TEST_F(FabricTableDlgTest, TheGridIsStoredWithItsDirectionCodes) {
