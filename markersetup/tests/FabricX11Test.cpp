@@ -1,8 +1,10 @@
 // The fabric shape and grid dialog with its preview, and the fabric table over the
-// sample marker, as real windows under a private Xvfb, leaving their pictures under
-// the build folder (dialogs/pictures/fabric_grid.png, fabric_table.png).
+// sample marker, and the matching's piece strip, as real windows under a private Xvfb,
+// leaving their pictures under the build folder (dialogs/pictures/fabric_grid.png,
+// fabric_table.png, piece_strip.png).
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "base/TextTable.h"
@@ -10,6 +12,12 @@
 #include "marker/MarkerFile.h"
 #include "markersetup/FabricGridDlg.h"
 #include "markersetup/FabricTableDlg.h"
+#include "markersetup/PieceStrip.h"
+#include "marker/MarkerStyle.h"
+#include "marker/PieceValues.h"
+#include "marker/StylePiece.h"
+#include "marker/StylePieceList.h"
+#include "base/BoundBox.h"
 #include "markerviews/MarkerGlobals.h"
 #include "markerviews/MarkerText.h"
 #include "platform/ui/DialogTemplate.h"
@@ -22,6 +30,8 @@
 namespace {
 
 using namespace uitest;
+
+class StripWindow : public CWnd {};
 
 TEST(FabricX11Test, TheGridDialogWithItsPreviewAndTheFabricTable) {
   ScopedProgramFolder folder(TempProgramFolder::kDefaultFiles);
@@ -62,6 +72,42 @@ TEST(FabricX11Test, TheGridDialogWithItsPreviewAndTheFabricTable) {
     PumpFor(300);
     EXPECT_TRUE(WriteWindowPng(dlg.m_hWnd, Shot("fabric_table").c_str()));
     dlg.DestroyWindow();
+    GetMarkerFile()->Reset();
+  }
+  {
+    // The strip over the sample marker's style pieces of size S, the second marked,
+    // each with its main grid point and one extra point.
+    BuildSampleMarker(*GetMarkerFile());
+    CStylePieceList pieces;
+    const CMarkerStyle* style = GetMarkerFile()->GetStyle(0);
+    ASSERT_NE(style, nullptr);
+    for (int i = 0; i < style->GetPieceCount(); ++i) {
+      CStylePiece* p = style->GetPiece(i);
+      if (p->GetSizeNumber() != 1) continue;
+      const CBoundBox b = p->GetOutlineBox();
+      CGridPoint main;
+      const int16_t groups[2] = {0, -1};
+      main.SetAll((b.xmin + b.xmax) / 2, (b.ymin + b.ymax) / 2, FPoint{0, 0}, groups);
+      main.SetFlags(1, 0);
+      p->SetLayerMainGridPoint(1, main);
+      CGridPointList extras;
+      auto extra = std::make_unique<CGridPoint>();
+      extra->SetAll(b.xmin + (b.xmax - b.xmin) / 4, b.ymin + (b.ymax - b.ymin) / 4, FPoint{0, 0}, groups);
+      extras.Add(std::move(extra));
+      p->SetLayerGridPoints(1, extras);
+      pieces.Add(p);
+    }
+    ASSERT_GE(pieces.GetCount(), 2);
+    StripWindow window;
+    ASSERT_TRUE(window.CreateEx(0, nullptr, "strip", WS_POPUP | WS_VISIBLE, CRect(0, 0, 805, 110), nullptr, 0));
+    CPieceStrip strip;
+    ASSERT_TRUE(strip.Create("", WS_CHILD | WS_VISIBLE, CRect(0, 0, 805, 110), &window, 1005));
+    strip.SetPieces(pieces);
+    strip.PieceInCell(1)->SetMatchMark(1, 1);
+    PumpFor(300);
+    EXPECT_TRUE(WriteWindowPng(window.m_hWnd, Shot("piece_strip").c_str()));
+    strip.DestroyWindow();
+    window.DestroyWindow();
     GetMarkerFile()->Reset();
   }
   FreeMarkerTextTable();
