@@ -17,9 +17,12 @@
 #include <thread>
 #include <vector>
 
+#include "base/FileStream.h"
 #include "base/ParFile.h"
+#include "marker/MarkerFile.h"
 #include "marker/MarkerLayer.h"
 #include "markerdialogs/ShrinkageDlg.h"
+#include "markersetup/FabricTableDlg.h"
 #include "markerviews/MarkerGlobals.h"
 #include "markerviews/MarkerWorkspace.h"
 #include "platform/sys/MessageBox.h"
@@ -681,6 +684,87 @@ TEST(PexaX11Test, ThePartTableAndTheWaitingViewShowTheSampleAndTakePiecesInTheRu
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), second));
   EXPECT_GT(SharePercent(ReadPng(second), reference.aux, ReadPng(pictures + "/pexa_headless_aux.png")), 90)
       << "the auxiliary view differs from the headless one";
+}
+
+// The fabric set-up from its menu item on the sample carry-over: a width typed into the
+// first row of the fabric table, OK, then File > Exit: the carry-over holds the new
+// width. Where the menus and the table's first width edit and OK lie comes from the
+// same program headless on a screen of the same size.
+struct HeadlessFabric {
+  CPoint setUpMenu, fileMenu;
+  CRect widthEdit, ok;
+  float width = 0;
+};
+
+HeadlessFabric FabricTableHeadless() {
+  HeadlessFabric out;
+  WithHeadlessPexa([&](CPexaApp&, pexa::CMainFrame* frame) {
+    if (frame == nullptr || GetMarkerFile()->GetLayer(0) == nullptr) return;
+    out.width = GetMarkerFile()->GetLayer(0)->GetWidth();
+    CRect item;
+    if (GetMenuItemRect(frame->m_hWnd, ::GetMenu(frame->m_hWnd), 1, &item)) out.setUpMenu = item.CenterPoint();
+    if (GetMenuItemRect(frame->m_hWnd, ::GetMenu(frame->m_hWnd), 0, &item)) out.fileMenu = item.CenterPoint();
+    CFabricTableDlg dlg(frame);
+    if (dlg.Create(CFabricTableDlg::IDD, frame)) {
+      ::GetWindowRect(dlg.GetNumberEdit(0, 1), &out.widthEdit);
+      dlg.GetDlgItem(IDOK)->GetWindowRect(&out.ok);
+      dlg.DestroyWindow();
+    }
+  });
+  return out;
+}
+
+TEST(PexaX11Test, TheFabricSetUpFromItsMenuStoresATypedWidth) {
+  VK_SKIP_WITHOUT_TOOL("Xvfb");
+  VK_SKIP_WITHOUT_TOOL("xdotool");
+  const std::string pictures = PictureFolder();
+  const HeadlessFabric reference = FabricTableHeadless();
+  ASSERT_FALSE(reference.widthEdit.IsRectEmpty()) << "the headless program made no fabric table";
+  const float typed = reference.width == 133.0f ? 134.0f : 133.0f;
+
+  uitest::Xvfb server(kScreen);
+  ASSERT_TRUE(server.Ok());
+  PexaFolder f;
+  ASSERT_TRUE(f.Ok());
+  const pid_t pexa = StartPexa(f, server.Name());
+  ASSERT_GT(pexa, 0);
+  Reaper reaper{pexa};
+  ASSERT_TRUE(WaitFor(60s, [&] { return CountWindows(server.Name(), f.Title()) > 0; }))
+      << ReadAll(f.settings / "pexa.log");
+  std::this_thread::sleep_for(1500ms);
+
+  // The set-up menu, its second item.
+  ASSERT_TRUE(OpenFileMenu(server.Name(), reference.setUpMenu));
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_setup_menu.png"));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "key Down Down Return"));
+  ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(server.Name(), "Fabric") > 0; }))
+      << "no fabric table; the program said:\n" << ReadAll(f.settings / "pexa.log");
+  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_fabric_table.png"));
+
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(reference.widthEdit.CenterPoint()) + " click 1"));
+  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "key End"));
+  for (int i = 0; i < 10; ++i) ASSERT_TRUE(uitest::RunTool(server.Name(), "key BackSpace"));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "type " + std::to_string(static_cast<int>(typed))));
+  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_fabric_table_typed.png"));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(reference.ok.CenterPoint()) + " click 1"));
+  ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(server.Name(), "Fabric") == 0; }));
+  std::this_thread::sleep_for(1s);
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_fabric_after.png"));
+
+  ASSERT_TRUE(OpenFileMenu(server.Name(), reference.fileMenu));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "key x"));
+  EXPECT_EQ(WaitExit(pexa, 60s), 0) << ReadAll(f.settings / "pexa.log");
+  reaper.pid = -1;
+  CMarkerFile carried;
+  carried.CreateLayers(CMarkerFile::kMaxLayers, 120, 1000);  // the layers a load reads into
+  CFileStream in;
+  ASSERT_TRUE(in.Open((f.data / kCarryOver).c_str(), 0, false));
+  ASSERT_EQ(carried.Load(in), 0) << in.LastReadError().Describe();
+  ASSERT_NE(carried.GetLayer(0), nullptr);
+  EXPECT_EQ(carried.GetLayer(0)->GetWidth(), typed);
 }
 
 }  // namespace
