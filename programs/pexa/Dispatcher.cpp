@@ -15,6 +15,7 @@
 #include "platform/ui/App.h"
 #include "platform/ui/MessageDialog.h"
 #include "programs/pexa/AutoMarkCommands.h"
+#include "programs/pexa/FabricSetUp.h"
 #include "programs/pexa/LayerShrinkage.h"
 #include "programs/pexa/MainFrame.h"
 #include "programs/pexa/ToolCommands.h"
@@ -51,7 +52,7 @@ constexpr CommandEntry kFirstTable[kFirstTableSize] = {
     {L, nullptr},   // 21004 save as
     {L, nullptr},   // 21005 marker plans
     {N, nullptr},   // 21006 piece set-up
-    {N, nullptr},   // 21007 fabric set-up
+    {N, FabricSetUpBody},   // 21007 fabric set-up
     {L, UndoBody},  // 21008 undo
     {L, RedoBody},  // 21009 redo
     {L, nullptr},   // 21010 retract all pieces
