@@ -159,7 +159,7 @@ class CX11Display : public CDisplay {
     XSetWindowAttributes a{};
     a.background_pixmap = None;  // our own picture fills it; no flash of a background
     a.event_mask = ExposureMask | StructureNotifyMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
-                   ButtonReleaseMask | PointerMotionMask | FocusChangeMask;
+                   ButtonReleaseMask | PointerMotionMask | FocusChangeMask | PropertyChangeMask;
     a.bit_gravity = NorthWestGravity;
     bool popup = (w->style & WS_POPUP) != 0;
     // Menus and tips (captionless tool windows) are placed by us, never framed.
@@ -222,7 +222,7 @@ class CX11Display : public CDisplay {
     auto it = m_tops.find(h);
     if (it == m_tops.end()) return;
     if (shown) XMapRaised(m_dpy, it->second.xwin);
-    else XUnmapWindow(m_dpy, it->second.xwin);
+    else XWithdrawWindow(m_dpy, it->second.xwin, m_screen);  // off the desktop's task list too, iconic or not
     XFlush(m_dpy);
   }
 
@@ -485,6 +485,21 @@ class CX11Display : public CDisplay {
       }
   }
 
+  // A top-level window's WM_STATE as the desktop set it; -1 without one.
+  long WmState(Window xwin) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    long state = -1;
+    if (XGetWindowProperty(m_dpy, xwin, m_wmState, 0, 2, False, m_wmState, &type, &format, &count, &after, &data) ==
+            Success &&
+        data != nullptr && format == 32 && count >= 1)
+      state = reinterpret_cast<long*>(data)[0];
+    if (data != nullptr) XFree(data);
+    return state;
+  }
+
   // An event of a tray icon's window; false for any other window.
   bool HandleTray(XEvent& ev) {
     HWND h = nullptr;
@@ -535,6 +550,7 @@ class CX11Display : public CDisplay {
     m_traySelection = XInternAtom(m_dpy, tray.c_str(), False);
     m_trayOpcode = XInternAtom(m_dpy, "_NET_SYSTEM_TRAY_OPCODE", False);
     m_xembedInfo = XInternAtom(m_dpy, "_XEMBED_INFO", False);
+    m_wmState = XInternAtom(m_dpy, "WM_STATE", False);
     int major, minor;
     Bool pixmaps;
     // VK_X11_SHM=0 keeps to plain transfers (for a server known not to share memory).
@@ -730,6 +746,13 @@ class CX11Display : public CDisplay {
         if (vk) UiInput::Key(vk, true, chars.empty() ? "" : chars.c_str());
         break;
       }
+      case PropertyNotify:
+        // The desktop minimised a shown window: its program hears of it as a system
+        // command (the desktop draws the window's frame and its minimise button).
+        if (h && ev.xproperty.atom == m_wmState && ev.xproperty.state == PropertyNewValue && ::IsWindowVisible(h) &&
+            WmState(ev.xproperty.window) == IconicState)
+          PostMessage(h, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        break;
       case FocusIn:
         if (h && ::GetForegroundWindow() != h) SetActiveWindow(h);
         break;
@@ -775,7 +798,7 @@ class CX11Display : public CDisplay {
   int m_shmOpcode = 0;
   int m_sharedPuts = 0;
   Atom m_wmDelete, m_wmProtocols, m_netWmName, m_netWmPid, m_netWmType, m_netWmTypeDialog, m_utf8,
-      m_clipboardAtom, m_targets, m_vkSelection, m_traySelection, m_trayOpcode, m_xembedInfo;
+      m_clipboardAtom, m_targets, m_vkSelection, m_traySelection, m_trayOpcode, m_xembedInfo, m_wmState;
   std::mutex m_trayLock;
   std::map<std::pair<HWND, UINT>, TrayWin> m_trayIcons;  // under the tray lock
   std::map<Window, std::pair<HWND, UINT>> m_trayByX;

@@ -136,6 +136,14 @@ void CMainFrame::OnTrayShow() {
 
 void CMainFrame::OnTrayExit() { SendMessage(WM_CLOSE); }
 
+LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_MINIMIZE && m_trayIcon) {
+    ShowWindow(SW_HIDE);
+    return 0;
+  }
+  return CMDIFrameWnd::WindowProc(message, wParam, lParam);
+}
+
 void CMainFrame::OnDestroy() {
   // The menu the frame does not show is ours to free.
   HMENU shown = ::GetMenu(m_hWnd);

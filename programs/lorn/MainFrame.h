@@ -52,6 +52,9 @@ class CMainFrame : public CMDIFrameWnd {
   int CountPlotterWindows() const;
 
   void GetMessageString(UINT id, CString& message) const override;
+  // Minimised by the desktop while the tray holds the icon, the window hides instead
+  // (off the task list; the icon shows it again).
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void OnUpdateFrameTitle(BOOL addToTitle) override;
 
   int OnCreate(LPCREATESTRUCT cs);

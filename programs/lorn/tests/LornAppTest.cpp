@@ -106,7 +106,9 @@ TEST_F(LornAppTest, WithATrayHostItStartsHiddenWithItsIcon) {
 
   ASSERT_TRUE(UiInput::TrayIconMouse(frame, 123, WM_LBUTTONDOWN, 1200, 1000));
   ASSERT_TRUE(Pump(5000, [&] { return ::IsWindowVisible(frame) != FALSE; }));
-  Frame()->ShowWindow(SW_HIDE);
+  // Minimised by the desktop, it goes back to the tray.
+  ::SendMessage(frame, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  EXPECT_FALSE(::IsWindowVisible(frame));
   // The tray menu at the pointer: Down and Enter take its first item.
   auto press = [](UINT vk) {
     UiInput::Key(vk, true);
@@ -132,6 +134,9 @@ TEST_F(LornAppTest, WithoutATrayHostTheWindowShowsAndNoIconIsKept) {
   EXPECT_TRUE(::IsWindowVisible(Frame()->m_hWnd));
   EXPECT_FALSE(Frame()->HasTrayIcon());
   EXPECT_TRUE(TrayIcons().empty());
+  // Without a tray a minimised window stays on the desktop's task list.
+  ::SendMessage(Frame()->m_hWnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  EXPECT_TRUE(::IsWindowVisible(Frame()->m_hWnd));
 }
 
 TEST_F(LornAppTest, EmptyPlotterListGivesTheIdleMenuAndNoWindow) {

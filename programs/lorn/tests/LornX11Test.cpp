@@ -364,6 +364,14 @@ TEST(LornX11Test, InATrayItWaitsThereItsIconShowsItAndItsMenuEndsIt) {
   ASSERT_TRUE(WaitFor(30s, [&] { return CountWindows(server.Name(), kTitle) > 0; }));
   std::this_thread::sleep_for(800ms);
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/lorn_tray_shown.png"));
+  // A second start brings the first forward and ends, with no second icon.
+  const pid_t again = vk_process::SpawnProgram({f.data / "lorn"}, server.Name(), f.settings.Path(),
+                                               f.settings / "lorn2.log");
+  Reaper reaper2{again};
+  EXPECT_EQ(WaitExit(again, 60s), 0) << vk_process::ReadFileBytes(f.settings / "lorn2.log");
+  reaper2.pid = -1;
+  EXPECT_EQ(CountWindows(server.Name(), "^Plotter$"), 1);
+  EXPECT_EQ(CountWindows(server.Name(), kTitle), 1);
 
   // The tray menu opens at the pointer: its last item, Exit, ends the program.
   const size_t before = OurWindows(server.Name()).size();
@@ -383,6 +391,79 @@ TEST(LornX11Test, InATrayItWaitsThereItsIconShowsItAndItsMenuEndsIt) {
   EXPECT_EQ(WaitExit(lorn, 60s), 0) << vk_process::ReadFileBytes(f.settings / "lorn.log");
   reaper.pid = -1;
   EXPECT_FALSE(vk_process::WindowPlace(server.Name(), "^Plotter$", &x, &y, &width, &height));
+}
+
+// The WM_STATE the desktop keeps for the window named `title` (-1 for none or no such
+// window).
+long DesktopState(const std::string& display, const std::string& title) {
+  FILE* p = ::popen(("DISPLAY=" + display + " xdotool search --name '" + title + "' 2>/dev/null").c_str(), "r");
+  if (p == nullptr) return -1;
+  unsigned long id = 0;
+  const bool found = std::fscanf(p, "%lu", &id) == 1;
+  ::pclose(p);
+  if (!found) return -1;
+  Display* dpy = XOpenDisplay(display.c_str());
+  if (dpy == nullptr) return -1;
+  const Atom wmState = XInternAtom(dpy, "WM_STATE", False);
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  long state = -1;
+  if (XGetWindowProperty(dpy, id, wmState, 0, 2, False, wmState, &type, &format, &count, &after, &data) == Success &&
+      data != nullptr && format == 32 && count >= 1)
+    state = reinterpret_cast<long*>(data)[0];
+  if (data != nullptr) XFree(data);
+  XCloseDisplay(dpy);
+  return state;
+}
+
+// With a desktop that minimises windows (twm) and a tray: a minimised print manager goes
+// back to the tray (off the desktop), and its icon shows it again.
+TEST(LornX11Test, MinimisedWithATrayItHidesAndItsIconShowsItAgain) {
+  VK_SKIP_WITHOUT_TOOL("Xvfb");
+  VK_SKIP_WITHOUT_TOOL("xdotool");
+  VK_SKIP_WITHOUT_TOOL("trayer");
+  VK_SKIP_WITHOUT_TOOL("twm");
+  LornFolder f;
+  ASSERT_TRUE(f.Ok(""));
+  ASSERT_TRUE(f.Serve("NONE1", "NONE2"));
+  uitest::Xvfb server(kScreen);
+  ASSERT_TRUE(server.Ok());
+  // Windows placed without asking the user (the tray host's too).
+  ASSERT_TRUE(f.settings.Write("twmrc", "RandomPlacement\nUsePPosition \"on\"\n"));
+  const pid_t wm = vk_process::SpawnProgram({"/usr/bin/twm", "-f", f.settings / "twmrc"}, server.Name(),
+                                            f.settings.Path(), f.settings / "twm.log");
+  ASSERT_GT(wm, 0);
+  Reaper wmReaper{wm};
+  const pid_t tray = vk_process::SpawnProgram(
+      {"/usr/bin/trayer", "--edge", "bottom", "--align", "right", "--widthtype", "request", "--height", "24"},
+      server.Name(), f.settings.Path(), f.settings / "trayer.log");
+  ASSERT_GT(tray, 0);
+  Reaper trayReaper{tray};
+  ASSERT_TRUE(WaitFor(30s, [&] { return TrayOwned(server.Name()); }));
+  const pid_t lorn = vk_process::SpawnProgram({f.data / "lorn", "vekmain"}, server.Name(), f.settings.Path(),
+                                              f.settings / "lorn.log");
+  ASSERT_GT(lorn, 0);
+  Reaper reaper{lorn};
+  ASSERT_TRUE(WaitFor(60s, [&] { return CountWindows(server.Name(), kTitle) > 0; }))
+      << vk_process::ReadFileBytes(f.settings / "lorn.log");
+  int x = 0, y = 0, width = 0, height = 0;
+  ASSERT_TRUE(WaitFor(30s, [&] { return vk_process::WindowPlace(server.Name(), "^Plotter$", &x, &y, &width, &height); }));
+  std::this_thread::sleep_for(800ms);
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "search --onlyvisible --name '" + std::string(kTitle) + "' windowminimize"));
+  ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(server.Name(), kTitle) == 0; }));
+  std::this_thread::sleep_for(800ms);
+  // Withdrawn, not iconic: no icon of the desktop's brings it back, only the tray's.
+  EXPECT_NE(DesktopState(server.Name(), kTitle), IconicState);
+  EXPECT_NE(DesktopState(server.Name(), kTitle), NormalState);
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(CPoint(x + width / 2, y + height / 2)) + " click 1"));
+  ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(server.Name(), kTitle) > 0; }));
+  std::this_thread::sleep_for(800ms);
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), vk_process::PictureFolder() + "/lorn_tray_restored.png"));
+  ::kill(lorn, SIGTERM);
+  WaitExit(lorn, 20s);
+  reaper.pid = -1;
 }
 
 }  // namespace
