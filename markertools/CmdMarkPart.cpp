@@ -8,6 +8,7 @@
 #include "marker/LayerQueries.h"
 #include "marker/MarkerFile.h"
 #include "marker/MarkerLayer.h"
+#include "markertools/CmdDragPiece.h"
 #include "markerviews/MarkerGlobals.h"
 #include "markerviews/MarkerPainting.h"
 #include "markerviews/MarkerWorkspace.h"
@@ -18,16 +19,6 @@ namespace {
 
 constexpr uint32_t kRed = 0x0000FF;
 constexpr uint32_t kBlue = 0xFF0000;
-PieceDrawParams DrawParams(CDevicePainter* ctx, const CMarkerWorkspace& ws) {
-  PieceDrawParams params;
-  params.painter = ctx;
-  params.entityForm = ws.GetDisplayOption(CMarkerWorkspace::kSolidMarking);
-  params.colorBasis = ws.GetColourMode();
-  params.fillWithPieceColor = ws.GetDisplayOption(CMarkerWorkspace::kSolidFill);
-  const auto* main = dynamic_cast<const CPexaView*>(ws.GetMainView());
-  params.scheme = static_cast<int16_t>(main ? main->GetDrawMode() : 2);
-  return params;
-}
 
 }  // namespace
 
@@ -54,7 +45,7 @@ void CCmdMarkPart::Draw(CDevicePainter* ctx) {
     outside.RemoveList(m_selection);
     file->SetGridDrawing(false);
   }
-  const PieceDrawParams params = DrawParams(ctx, *ws);
+  const PieceDrawParams params = ViewDrawParams(ctx, *ws);
   DrawPlacedPieces(params, file, inside);
   DrawPlacedPieces(params, file, outside);
   DrawFabricGrid(ctx, *layer);
