@@ -144,6 +144,11 @@ void CCmdPartDrag::DrawFeedback(CDevicePainter* ctx) {
   DrawPieceOutlines(params, m_markerFile, m_selection);
 }
 
+void CCmdPartDrag::Draw(CDevicePainter* ctx) {
+  CCmdAppList::Draw(ctx);
+  if (m_shown) DrawFeedback(ctx);
+}
+
 void CCmdPartDrag::Suspend(CDevicePainter* ctx) {
   CCmdAppList::Suspend(ctx);
   HideFeedback(ctx);
@@ -427,34 +432,45 @@ int CCmdPartDrag::Slide(CDevicePainter* ctx, int code, float /*amount*/) {
 }
 
 void CCmdPartDrag::RepaintAfterDrop(CDevicePainter* ctx) {
-  CMarkerLayer* layer = GetCurrentMarkerLayer();
-  if (layer == nullptr || m_workspace == nullptr) return;
   CBoundBox old;
   old.SetEmpty();
   for (const auto& copy : m_snapshot) old.Union(copy->GetBoundingBox());
-  if (!old.IsEmpty()) {
-    if (auto* main = dynamic_cast<CPexaView*>(m_workspace->GetMainView())) main->InvalidateBox(old);
-    if (CMarkerFramePort* frame = m_workspace->GetFramePort()) {
-      if (frame->IsAuxBarVisible())
-        if (CMarkerViewPort* aux = frame->GetAuxView()) aux->RedrawPort();
-    }
+  InvalidateMarkerArea(old);
+  RepaintPieces(ctx, m_selection);
+}
+
+void InvalidateMarkerArea(const CBoundBox& box) {
+  CMarkerWorkspace* ws = GetMarkerWorkspace();
+  if (ws == nullptr || box.IsEmpty()) return;
+  if (auto* main = dynamic_cast<CPexaView*>(ws->GetMainView())) main->InvalidateBox(box);
+  if (CMarkerFramePort* frame = ws->GetFramePort()) {
+    if (frame->IsAuxBarVisible())
+      if (CMarkerViewPort* aux = frame->GetAuxView()) aux->RedrawPort();
   }
+}
+
+void RepaintPieces(CDevicePainter* ctx, const CPlacedPieceList& pieces) {
+  CMarkerLayer* layer = GetCurrentMarkerLayer();
+  CMarkerWorkspace* ws = GetMarkerWorkspace();
+  if (layer == nullptr || ws == nullptr || ctx == nullptr) return;
+  ws->UpdateGridFlag(ctx);
   RefreshUsedLength();
+  CMarkerFile* file = GetMarkerFile();
   const auto paint = [&](CDevicePainter* painter) {
-    DrawPlacedPieces(ViewDrawParams(painter, *m_workspace), m_markerFile, m_selection);
-    DrawPieceGrids(painter, *layer, m_selection);
+    DrawPlacedPieces(ViewDrawParams(painter, *ws), file, pieces);
+    if (ws->IsMainViewPainter(painter)) DrawPieceGrids(painter, *layer, pieces);
     DrawFabric(painter, *layer);
   };
   paint(ctx);
-  if (m_workspace->GetAuxBed() == m_workspace->GetMainBed()) {
-    const bool fromMain = m_workspace->IsMainViewPainter(ctx);
-    CDevicePainter* other = fromMain ? m_workspace->GetAuxPainter() : m_workspace->GetMainPainter();
+  if (ws->GetAuxBed() == ws->GetMainBed()) {
+    const bool fromMain = ws->IsMainViewPainter(ctx);
+    CDevicePainter* other = fromMain ? ws->GetAuxPainter() : ws->GetMainPainter();
     if (other != nullptr && other != ctx) {
       paint(other);
-      m_workspace->ReleasePainter(other);
+      ws->ReleasePainter(other);
     }
   }
-  m_workspace->UpdateInfoPanel();
+  ws->UpdateInfoPanel();
 }
 
 }  // namespace markertools

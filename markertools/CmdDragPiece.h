@@ -35,6 +35,13 @@ void GetAlignmentLimits(const CMarkerWorkspace& ws, float horizontal[3], float* 
 int StepOffFabricEdges(CViewTransform& view, CMarkerLayer& layer, int32_t bed, CPlacedPiece* piece,
                        const CPlacedPieceList& exclude, bool stopAtOverlap);
 
+// The pieces drawn where they now lie in the view of `ctx` and, when the other marker
+// view shows the same bed, there too (the plaid grid of the pieces in the main view),
+// with the fabric; the used-length line and the statistics panel refreshed.
+void RepaintPieces(CDevicePainter* ctx, const CPlacedPieceList& pieces);
+// The box invalidated in the main view and the auxiliary view redrawn.
+void InvalidateMarkerArea(const CBoundBox& box);
+
 class CCmdPartDrag : public CCmdAppList {
  public:
   static constexpr int kFlags = 24;
@@ -50,6 +57,8 @@ class CCmdPartDrag : public CCmdAppList {
   ~CCmdPartDrag() override;
 
   int GetNeedFlags() const override { return 0; }
+  // A repaint of the view wiped the feedback: it is drawn again.
+  void Draw(CDevicePainter* ctx) override;
   void Suspend(CDevicePainter* ctx) override;
   void Resume(CDevicePainter* ctx) override;
   void Finish(CDevicePainter* ctx) override;

@@ -1,24 +1,67 @@
 #include "markertools/CmdMarkPart.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/Memory.h"
 #include "devices/MarkerDrawing.h"
+#include "devices/PieceLabels.h"
 #include "draw/DevicePainter.h"
 #include "marker/LayerQueries.h"
 #include "marker/MarkerFile.h"
 #include "marker/MarkerLayer.h"
+#include "marker/MarkerStyle.h"
+#include "marker/PieceAction.h"
+#include "marker/PlacedPiece.h"
 #include "markertools/CmdDragPiece.h"
+#include "markertools/DropPush.h"
+#include "markertools/PackBeside.h"
 #include "markerviews/MarkerGlobals.h"
 #include "markerviews/MarkerPainting.h"
+#include "markerviews/MarkerPorts.h"
 #include "markerviews/MarkerWorkspace.h"
 #include "markerviews/PexaView.h"
+#include "platform/ui/Window.h"
 
 namespace markertools {
 namespace {
 
 constexpr uint32_t kRed = 0x0000FF;
 constexpr uint32_t kBlue = 0xFF0000;
+constexpr int kToolCursor = 2;
+constexpr int kVerticalLineCursor = 5;
+constexpr int kHorizontalLineCursor = 6;
+constexpr int kBandHalf = 4;  // pixels either side of an alignment line
+
+CPexaView* MainView() {
+  CMarkerWorkspace* ws = GetMarkerWorkspace();
+  return ws ? dynamic_cast<CPexaView*>(ws->GetMainView()) : nullptr;
+}
+
+// The part table and the waiting view, after pieces came from or went back there.
+void RefreshWaiting() {
+  CMarkerWorkspace* ws = GetMarkerWorkspace();
+  CMarkerFramePort* frame = ws ? ws->GetFramePort() : nullptr;
+  if (frame == nullptr) return;
+  frame->RefreshPartTable();
+  if (CMarkerViewPort* waiting = frame->GetWaitingView()) waiting->RedrawPort();
+}
+
+// The pointer put on a device point of the main view; a display that refuses leaves
+// it where it is.
+void MovePointer(const CPoint& at) {
+  CPexaView* main = MainView();
+  if (main == nullptr || main->m_hWnd == nullptr) return;
+  POINT screen{at.x, at.y};
+  main->ClientToScreen(&screen);
+  ::SetCursorPos(screen.x, screen.y);
+}
+
+FPoint GrainCentre(const CPlacedPiece& piece) {
+  FPoint c{0, 0};
+  if (piece.GetGrainLineCenter(&c) != 0) piece.GetBoxCenter(&c);
+  return c;
+}
 
 }  // namespace
 
@@ -26,6 +69,8 @@ CCmdMarkPart::CCmdMarkPart() {
   m_name = "CCmdMarkPart";
   m_ownFlags = kFlags;
 }
+
+CCmdMarkPart::~CCmdMarkPart() = default;
 
 void CCmdMarkPart::Draw(CDevicePainter* ctx) {
   CMarkerLayer* layer = GetCurrentMarkerLayer();
@@ -81,6 +126,329 @@ void CCmdMarkPart::Draw(CDevicePainter* ctx) {
   }
   ws->DrawMatchMark(ctx);
   CCmdList::Draw(ctx);
+}
+
+
+// ---- events
+
+int CCmdMarkPart::HandleEvent(CDevicePainter* ctx, int kind, int value, int x, int y) {
+  if (m_workspace) m_workspace->SetViewCursor(kToolCursor);
+  CMarkerLayer* layer = GetCurrentMarkerLayer();
+  if (layer == nullptr || ctx == nullptr || m_workspace == nullptr) return 0;
+  if (kind == EV_RDOWN) {
+    if (m_state == kPushing) EraseRubber(ctx);
+    m_workspace->DrawMatchMark(ctx);
+    m_workspace->ResetMark();
+    Abort(ctx);
+    RefreshWaiting();
+    if (CPexaView* main = MainView()) main->GetTakingQueue().RemoveAll();
+    return 1;
+  }
+  switch (m_state) {
+    case kIdle: return OnIdle(ctx, kind, value, x, y);
+    case kDragging: return OnDragEnded(ctx, kind, value, x, y);
+    case kDropped:
+    case kPushing: return OnDropped(ctx, kind, x, y);
+    default:
+      Cancel(ctx);
+      return 1;
+  }
+}
+
+int CCmdMarkPart::OnIdle(CDevicePainter* ctx, int kind, int value, int x, int y) {
+  m_selection.RemoveAll();
+  if (kind == EV_MOVE) {
+    if (const int cursor = HitAlignmentLine(ctx, x, y)) m_workspace->SetViewCursor(cursor);
+    return 1;
+  }
+  if (kind == EV_KEY) {
+    int code = 0;
+    float amount = 0;
+    m_workspace->TranslateKey(static_cast<uint32_t>(value), &code, &amount);
+    if (code == CMarkerWorkspace::kKeySpace) return TakeNextWaiting(ctx);
+    return 1;
+  }
+  // Pressing on the fabric picks pieces and alignment lines through the selection and
+  // line tools, which this tool does not start yet.
+  return 0;
+}
+
+int CCmdMarkPart::OnDragEnded(CDevicePainter* ctx, int kind, int value, int x, int y) {
+  const bool deleted = IsDeleteKey(kind, value);
+  if (EndDrag() == 0 || deleted) {
+    Cancel(ctx);
+    return 0;
+  }
+  m_dropPoint = CPoint(x, y);
+  m_state = kDropped;
+  return 1;
+}
+
+int CCmdMarkPart::OnDropped(CDevicePainter* ctx, int kind, int x, int y) {
+  CMarkerLayer* layer = GetCurrentMarkerLayer();
+  CBoundBox box;
+  GetSelectionBox(&box);
+  const float low = std::min(box.ymin, box.ymax), high = std::max(box.ymin, box.ymax);
+  if (high < 0 || low > layer->GetWidth()) {
+    // Beside the fabric: committed where it lies, the further pieces packed next to it.
+    if (m_state == kPushing) EraseRubber(ctx);
+    if (m_state == kDropped) layer->ReleaseMatchesOfPieces(m_selection);
+    if (CPexaView* main = MainView(); main && main->GetTakingQueue().GetCount() > 0) {
+      const bool below = high < 0;
+      PackPicked(ctx, m_selection.GetAt(0), main->GetTakingQueue(), below ? kPackBelow : kPackAbove, box.xmin,
+                 below ? high : low);
+      main->GetTakingQueue().RemoveAll();
+    }
+    layer->CommitStep();
+    m_workspace->NoteChange();
+    RepaintAfterEdit(ctx);
+    m_state = kIdle;
+    Cancel(ctx);
+    return 1;
+  }
+  const bool ctrl = IsCtrlDown();
+  if (m_state == kPushing && (ctrl || kind == EV_LUP)) EraseRubber(ctx);
+  if ((m_state == kPushing && ctrl) || (kind == EV_LUP && ctrl)) {
+    // Ctrl keeps the pieces exactly where they are, overlapping or not.
+    layer->CommitStep();
+    m_workspace->NoteChange();
+    AfterDrop(ctx, x, y);
+    return 1;
+  }
+  if (kind == EV_MOVE) {
+    if (m_state == kDropped) {
+      DrawCarried(ctx);
+      m_state = kPushing;
+    } else {
+      DrawXorLineDev(ctx, m_dropPoint.x, m_dropPoint.y, m_rubberEnd.x, m_rubberEnd.y, 0);
+    }
+    m_rubberEnd = CPoint(x, y);
+    DrawXorLineDev(ctx, m_dropPoint.x, m_dropPoint.y, x, y, 0);
+    return 1;
+  }
+  if (kind != EV_LUP) return 0;
+  int accepted = 0;
+  if (m_state == kDropped) {
+    accepted = DropCheck(ctx, m_selection);
+  } else {
+    const FPoint from = DeviceToWorld(ctx, m_dropPoint), to = DeviceToWorld(ctx, CPoint(x, y));
+    accepted = PushAlongLine(ctx, m_selection, from, to);
+  }
+  if (accepted == 0) {
+    // A refused plaid alignment took back the whole drag, and with pieces just taken
+    // in, their taking too: they are waiting again and the tool ends.
+    for (int i = 0; i < m_selection.GetCount(); ++i) {
+      if (m_selection.GetAt(i)->GetBedNumber() == 0) {
+        RefreshWaiting();
+        Cancel(ctx);
+        return 0;
+      }
+    }
+    return DragAgain(ctx);
+  }
+  AfterDrop(ctx, x, y);
+  return 1;
+}
+
+void CCmdMarkPart::EraseRubber(CDevicePainter* ctx) {
+  DrawXorLineDev(ctx, m_dropPoint.x, m_dropPoint.y, m_rubberEnd.x, m_rubberEnd.y, 0);
+  DrawCarried(ctx);
+}
+
+void CCmdMarkPart::DrawCarried(CDevicePainter* ctx) {
+  PieceDrawParams params = ViewDrawParams(ctx, *m_workspace);
+  params.style = 2;
+  DrawPieceOutlines(params, m_markerFile, m_selection);
+}
+
+void CCmdMarkPart::AfterDrop(CDevicePainter* ctx, int x, int y) {
+  RepaintAfterEdit(ctx);
+  if (TakeNextPicked(ctx, x, y) != 0) return;
+  m_state = kIdle;
+  Cancel(ctx);
+}
+
+int CCmdMarkPart::DragAgain(CDevicePainter* ctx) {
+  if (StartDrag() == 0) {
+    Cancel(ctx);
+    return 0;
+  }
+  m_state = kDragging;
+  return 1;
+}
+
+int CCmdMarkPart::HitAlignmentLine(CDevicePainter* ctx, int x, int y) const {
+  const CMarkerLayer* layer = GetCurrentMarkerLayer();
+  const bool v = m_workspace->GetDisplayOption(CMarkerWorkspace::kVerticalLine) != 0;
+  const bool h = m_workspace->GetDisplayOption(CMarkerWorkspace::kHorizontalLines) != 0;
+  const CPoint p(x, y);
+  const auto inside = [&](const CRect& r) { return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom; };
+  const auto verticalHit = [&] {
+    if (layer->GetFabricShape() != 1) return inside(GetVLineBand(ctx));
+    const FPoint a = DeviceToWorld(ctx, CPoint(0, 0)), b = DeviceToWorld(ctx, CPoint(0, kBandHalf));
+    const float t = std::hypot(a.x - b.x, a.y - b.y);
+    const FPoint m = DeviceToWorld(ctx, p);
+    const float x0 = m.x - m.y / static_cast<float>(std::tan(layer->GetSkewAngle() * 0.017453292));
+    return std::fabs(x0 - m_workspace->GetVerticalLinePosition()) < t;
+  };
+  const auto horizontalHit = [&](int n) {
+    CRect band = GetHLineBand(ctx, n);
+    band.left = 0;  // it carries the line number
+    return inside(band);
+  };
+  if (v && verticalHit()) return kVerticalLineCursor;
+  if (v && h) return horizontalHit(2) ? kHorizontalLineCursor : 0;
+  if (h)
+    for (int n = 1; n <= 3; ++n)
+      if (horizontalHit(n)) return kHorizontalLineCursor;
+  return 0;
+}
+
+CRect CCmdMarkPart::GetVLineBand(CDevicePainter* ctx) const {
+  CBoundBox box;
+  m_workspace->GetVerticalLineBox(&box);
+  CRect r;
+  BoxToDeviceRect(ctx, box, &r);
+  r.right = r.left + kBandHalf;
+  r.left -= kBandHalf;
+  return r;
+}
+
+CRect CCmdMarkPart::GetHLineBand(CDevicePainter* ctx, int n) const {
+  CBoundBox box;
+  if (n == 1) m_workspace->GetHorizontalLineBox1(&box);
+  else if (n == 3) m_workspace->GetHorizontalLineBox3(&box);
+  else m_workspace->GetHorizontalLineBox2(&box);
+  CRect r;
+  BoxToDeviceRect(ctx, box, &r);
+  r.top = r.bottom - kBandHalf;
+  r.bottom += kBandHalf;
+  r.left = n;
+  return r;
+}
+
+// ---- carrying
+
+int CCmdMarkPart::StartHandOver(CDevicePainter* ctx, int /*x*/, int /*y*/, const CPlacedPieceList& pieces) {
+  if (pieces.GetCount() == 0) return 0;
+  m_handOver = 1;
+  m_selection.Copy(pieces);
+  if (StartDrag() == 0) {
+    Cancel(ctx);
+    return 0;
+  }
+  TakeCopies();
+  m_state = kDragging;
+  return 1;
+}
+
+int CCmdMarkPart::StartDrag() {
+  CBoundBox box;
+  GetSelectionBox(&box);
+  const FPoint centre{(box.xmin + box.xmax) / 2, (box.ymin + box.ymax) / 2};
+  SetSubTool(std::make_unique<CCmdPartDrag>(m_selection, centre));
+  return 1;
+}
+
+int CCmdMarkPart::EndDrag() {
+  CCmdList* sub = GetSubTool();
+  auto* drag = dynamic_cast<CCmdAppList*>(sub);
+  if (drag == nullptr) return 0;
+  m_selection.Copy(drag->Selection());
+  DropSubTool();
+  return m_selection.GetCount() > 0 ? 1 : 0;
+}
+
+void CCmdMarkPart::TakeCopies() {
+  m_copies.clear();
+  for (int i = 0; i < m_selection.GetCount(); ++i) {
+    auto copy = std::make_unique<CPlacedPiece>();
+    copy->CopyFrom(*m_selection.GetAt(i));
+    m_copies.push_back(std::move(copy));
+  }
+}
+
+void CCmdMarkPart::InvalidateCopies(CDevicePainter*) {
+  if (m_handOver != 0 || m_markerFile == nullptr) return;
+  CBoundBox area;
+  area.SetEmpty();
+  for (const auto& copy : m_copies) {
+    CBoundBox box = copy->GetBoundingBox();
+    box = CBoundBox(box.xmin - 2, box.ymin - 2, box.xmax + 2, box.ymax + 2);
+    area.Union(box);
+    CBoundBox label;
+    if (GetPieceLabelBox(*m_markerFile, *copy, &label) == 0 && !label.IsEmpty()) area.Union(label);
+  }
+  InvalidateMarkerArea(area);
+}
+
+void CCmdMarkPart::RepaintAfterEdit(CDevicePainter* ctx) {
+  InvalidateCopies(ctx);
+  RepaintPieces(ctx, m_selection);
+  m_workspace->DrawMatchMark(ctx);
+  m_workspace->ResetMark();
+}
+
+int CCmdMarkPart::CarryPiece(CDevicePainter* ctx, CPlacedPiece* piece, const CPoint& at) {
+  CMarkerLayer* layer = GetCurrentMarkerLayer();
+  m_markerFile->CancelPending();
+  m_selection.RemoveAll();
+  m_selection.Add(piece);
+  CPexaView* main = MainView();
+  CDevicePainter* mainCtx = main ? main->GetPainterObject() : ctx;
+  const FPoint target = DeviceToWorld(mainCtx, at);
+  const FPoint grain = GrainCentre(*piece);
+  layer->RecordPieceAction(piece, std::make_unique<CPieceTransformAction>(target.x - grain.x, target.y - grain.y));
+  PutPieceOnBed(*layer, piece, m_workspace->GetPainterBed(mainCtx));
+  MovePointer(at);
+  RefreshWaiting();
+  if (StartDrag() == 0) {
+    Cancel(ctx);
+    return 0;
+  }
+  TakeCopies();
+  m_state = kDragging;
+  return 1;
+}
+
+int CCmdMarkPart::TakeNextPicked(CDevicePainter* ctx, int x, int y) {
+  CPexaView* main = MainView();
+  if (main == nullptr || main->GetTakingQueue().GetCount() == 0) return 0;
+  CPlacedPiece* piece = main->GetTakingQueue().GetAt(0);
+  main->GetTakingQueue().RemoveAt(0);
+  return CarryPiece(ctx, piece, CPoint(x, y));
+}
+
+int CCmdMarkPart::TakeNextWaiting(CDevicePainter* ctx) {
+  const CMarkerStyle* style = m_markerFile->GetCurrentStyle();
+  if (style == nullptr) return 1;
+  CPlacedPiece* piece = m_workspace->TakeNextPiece(m_markerFile->GetCurrentLayerNumber(), style->GetStyleNumber());
+  if (piece == nullptr) return 1;
+  CPoint centre(0, 0);
+  if (CPexaView* main = MainView(); main && main->m_hWnd != nullptr) {
+    CRect client;
+    main->GetClientRect(&client);
+    centre = CPoint(client.Width() / 2, client.Height() / 2);
+  }
+  return CarryPiece(ctx, piece, centre);
+}
+
+void CCmdMarkPart::Finish(CDevicePainter* ctx) {
+  InvalidateCopies(ctx);
+  m_copies.clear();
+  if (m_state != kIdle && m_markerFile) {
+    m_markerFile->CancelPending();
+    if (m_handOver) RefreshWaiting();
+  }
+  m_selection.RemoveAll();
+  CCmdAppList::Finish(ctx);
+}
+
+std::unique_ptr<CCmdList> CMarkToolMaker::MakeHandOverTool(CDevicePainter* ctx, CPlacedPieceList& pieces, int x,
+                                                           int y) {
+  auto tool = std::make_unique<CCmdMarkPart>();
+  if (tool->StartHandOver(ctx, x, y, pieces) == 0) return nullptr;
+  return tool;
 }
 
 }  // namespace markertools

@@ -11,6 +11,7 @@
 #include "marker/MarkerFile.h"
 #include "marker/MarkerLayer.h"
 #include "markerviews/MarkerGlobals.h"
+#include "markerviews/MarkerToolSlot.h"
 #include "markerviews/MarkerTools.h"
 #include "markerviews/MarkerWorkspace.h"
 #include "markerviews/PexaView.h"
@@ -87,9 +88,10 @@ TEST_F(PexaPaintingTest, TheMainViewPaintsTheMarker) {
   ws->SetDisplayOption(CMarkerWorkspace::kVerticalLine, 0);
 }
 
-// Until a marking tool carries taken pieces, a piece taken by hand stays waiting where
-// it was, with nothing left in the open step.
-TEST_F(PexaPaintingTest, APieceTakenByHandWaitsWhileNoToolCarriesIt) {
+// A piece taken by hand is carried by a marking tool of its own from the view's
+// centre; the right button ends the carrying and the piece is waiting again where it
+// was, with nothing left in the open step.
+TEST_F(PexaPaintingTest, APieceTakenByHandIsCarriedUntilTheRightButton) {
   ASSERT_TRUE(StartPexa());
   ASSERT_EQ(0, GetMarkerWorkspace()->LoadMarker((m_folder / "Data/Samples.pxm").c_str()));
   GetMarkerFile()->SetCurrentLayerNumber(1);
@@ -103,8 +105,17 @@ TEST_F(PexaPaintingTest, APieceTakenByHandWaitsWhileNoToolCarriesIt) {
   ASSERT_NE(piece, nullptr);
   FPoint before{}, after{};
   piece->GetGrainLineCenter(&before);
-  View()->TakePiece(piece);
+  ASSERT_TRUE(View()->TakePiece(piece));
+  CMarkerToolSlot* stack = View()->GetToolStack();
+  ASSERT_NE(stack, nullptr);
+  EXPECT_FALSE(stack->IsIdleMarkTool());
+  EXPECT_EQ(piece->GetBedNumber(), View()->GetBed());
+  EXPECT_GT(layer->GetPending().GetSize(), 0);
+  CDevicePainter* painter = View()->GetPainter();
+  stack->OnEvent(painter, kToolEventRightDown, 0, 10, 10);
+  View()->ReleasePainterDC();
   piece->GetGrainLineCenter(&after);
+  EXPECT_TRUE(stack->IsIdleMarkTool());
   EXPECT_EQ(piece->GetBedNumber(), 0);
   EXPECT_NEAR(after.x, before.x, 0.01f);
   EXPECT_NEAR(after.y, before.y, 0.01f);
