@@ -333,6 +333,10 @@ int CCmdMarkPart::StartHandOver(CDevicePainter* ctx, int /*x*/, int /*y*/, const
   if (pieces.GetCount() == 0) return 0;
   m_handOver = 1;
   m_selection.Copy(pieces);
+  return CarrySelection(ctx);
+}
+
+int CCmdMarkPart::CarrySelection(CDevicePainter* ctx) {
   if (StartDrag() == 0) {
     Cancel(ctx);
     return 0;
@@ -402,13 +406,7 @@ int CCmdMarkPart::CarryPiece(CDevicePainter* ctx, CPlacedPiece* piece, const CPo
   PutPieceOnBed(*layer, piece, m_workspace->GetPainterBed(mainCtx));
   MovePointer(at);
   RefreshWaiting();
-  if (StartDrag() == 0) {
-    Cancel(ctx);
-    return 0;
-  }
-  TakeCopies();
-  m_state = kDragging;
-  return 1;
+  return CarrySelection(ctx);
 }
 
 int CCmdMarkPart::TakeNextPicked(CDevicePainter* ctx, int x, int y) {

@@ -75,6 +75,8 @@ class CCmdMarkPart : public CCmdAppList {
   void EraseRubber(CDevicePainter* ctx);
   void DrawCarried(CDevicePainter* ctx);
   int TakeNextWaiting(CDevicePainter* ctx);
+  // The drag started on the selection and its copies taken: 1, or 0 and the tool ends.
+  int CarrySelection(CDevicePainter* ctx);
   // The piece put on the bed at the device point of the main view and carried.
   int CarryPiece(CDevicePainter* ctx, CPlacedPiece* piece, const CPoint& at);
 

@@ -256,21 +256,7 @@ TEST_F(MarkToolTest, RefusedPlaidDropOfATakenPieceSendsItBack) {
   // Plaid matching to the fabric with no free crossing near the drop: the drag is
   // taken back whole, and with it the taking, so the piece is waiting again.
   g_markerWorkspace.SetMatchToFabric(true);
-  CPlacementRules& rules = Layer()->GetRules();
-  const float ten = 10;
-  rules.SetRotations(1, 0, 2, 90);
-  rules.SetSpacings(1, &ten);
-  rules.SetSpacings2(1, &ten);
-  CPlacedPiece* piece = AddBox(250, 110, 254, 114, 0);
-  CGridPoint g;
-  const int16_t numbers[2] = {0, 0};
-  g.SetAll(252, 112, FPoint{2, 3}, numbers);
-  g.SetFlags(1, 1);
-  piece->SetMainGridPoint(g);
-  AddBox(85, 15, 120, 36.5f);
-  AddBox(85, 46, 120, 60);
-  AddBox(85, 36.5f, 99.5f, 46);
-  AddBox(104.5f, 36.5f, 120, 46);
+  CPlacedPiece* piece = AddPlaidFrame(250, 110, 0);
   Take(piece);
   Event(EV_MOVE, 102, 43);
   Event(EV_LDOWN, 102, 43);

@@ -63,23 +63,7 @@ TEST_F(DropPushTest, NoPlaidPositionRefusesADropWholeAndAPushKeepsIt) {
   g_markerWorkspace.SetMatchToFabric(true);
   const auto build = [&] {
     g_markerFile.CreateLayers(1, kWidth, kLength);
-    // Horizontal and vertical lines 10 apart; the piece asks for phases 2 and 3.
-    CPlacementRules& rules = Layer()->GetRules();
-    const float ten = 10;
-    rules.SetRotations(1, 0, 2, 90);
-    rules.SetSpacings(1, &ten);
-    rules.SetSpacings2(1, &ten);
-    CPlacedPiece* piece = AddBox(200, 60, 204, 64);
-    CGridPoint g;
-    const int16_t numbers[2] = {0, 0};
-    g.SetAll(202, 62, FPoint{2, 3}, numbers);
-    g.SetFlags(1, 1);
-    piece->SetMainGridPoint(g);
-    // A frame round a hole (99.5, 36.5)-(104.5, 46) that holds no crossing.
-    AddBox(85, 15, 120, 36.5f);
-    AddBox(85, 46, 120, 60);
-    AddBox(85, 36.5f, 99.5f, 46);
-    AddBox(104.5f, 36.5f, 120, 46);
+    CPlacedPiece* piece = AddPlaidFrame(200, 60, 1);
     Carry(piece, -100, -19);
     return piece;
   };

@@ -8,13 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "marker/LayerParts.h"
 #include "marker/MarkerFile.h"
 #include "marker/MarkerLayer.h"
+#include "marker/PieceValues.h"
 #include "marker/PlacedPiece.h"
 #include "markerviews/MarkerGlobals.h"
 #include "markerviews/MarkerTools.h"
 #include "markerviews/MarkerWorkspace.h"
 #include "markerviews/tests/MainViewRaster.h"
+#include "nesting/tests/NestingKit.h"
 #include "platform/sys/MessageBox.h"
 #include "platform/ui/Display.h"
 #include "testkit/ScopedProgramFolder.h"
@@ -50,20 +53,34 @@ class ToolTest : public ::testing::Test {
 
   // A placed rectangle on `bed` with a horizontal grain line through its centre.
   CPlacedPiece* AddBox(float x0, float y0, float x1, float y1, int bed = 1) {
-    auto piece = std::make_unique<CPlacedPiece>();
-    piece->SetSerialNumber(++m_serial);
-    piece->SetBedNumber(bed);
-    piece->SetSetNumber(1);
-    piece->SetLayerNumber(1);
-    piece->SetPlaced(true);
-    const FPoint outline[5] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}};
-    piece->SetOutline(5, outline);
+    CPlacedPiece* piece = AddPlacedPiece(*Layer(), Box(x0, y0, x1, y1), bed, ++m_serial);
     const float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2, half = (x1 - x0) / 4;
     const FPoint grain[2] = {{cx - half, cy}, {cx + half, cy}};
     piece->SetGrainLine(2, grain);
-    CPlacedPiece* raw = piece.get();
-    Layer()->AddPiece(std::move(piece));
-    return raw;
+    return piece;
+  }
+
+  // Horizontal and vertical placement lines 10 apart, a 4 x 4 piece at (x0, y0) on
+  // `bed` whose matching point at its centre asks for the phases 2 and 3, and a frame
+  // of pieces round the hole (99.5, 36.5)-(104.5, 46), which holds no line crossing
+  // that the piece could take.
+  CPlacedPiece* AddPlaidFrame(float x0, float y0, int bed) {
+    CPlacementRules& rules = Layer()->GetRules();
+    const float ten = 10;
+    rules.SetRotations(1, 0, 2, 90);
+    rules.SetSpacings(1, &ten);
+    rules.SetSpacings2(1, &ten);
+    CPlacedPiece* piece = AddBox(x0, y0, x0 + 4, y0 + 4, bed);
+    CGridPoint g;
+    const int16_t numbers[2] = {0, 0};
+    g.SetAll(x0 + 2, y0 + 2, FPoint{2, 3}, numbers);
+    g.SetFlags(1, 1);
+    piece->SetMainGridPoint(g);
+    AddBox(85, 15, 120, 36.5f);
+    AddBox(85, 46, 120, 60);
+    AddBox(85, 36.5f, 99.5f, 46);
+    AddBox(104.5f, 36.5f, 120, 46);
+    return piece;
   }
 
   static FPoint Centre(const CPlacedPiece* piece) {
