@@ -389,6 +389,10 @@ void CCmdMarkPart::InvalidateCopies(CDevicePainter*) {
 void CCmdMarkPart::RepaintAfterEdit(CDevicePainter* ctx) {
   InvalidateCopies(ctx);
   RepaintPieces(ctx, m_selection);
+  // A repaint still due would paint the view without the pieces this tool held.
+  CBoundBox dropped;
+  GetSelectionDrawBox(&dropped);
+  InvalidateMarkerArea(dropped);
   m_workspace->DrawMatchMark(ctx);
   m_workspace->ResetMark();
 }

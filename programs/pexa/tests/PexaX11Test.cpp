@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -17,11 +18,21 @@
 #include <thread>
 #include <vector>
 
+#include "base/Folders.h"
 #include "base/ParFile.h"
 #include "marker/MarkerLayer.h"
 #include "markerdialogs/ShrinkageDlg.h"
 #include "markerviews/MarkerGlobals.h"
 #include "markerviews/MarkerWorkspace.h"
+#include "markerviews/MarkerToolSlot.h"
+#include "markerviews/PexaWaitView.h"
+#include "marker/LayerBeds.h"
+#include "marker/MarkerFile.h"
+#include "base/FileStream.h"
+#include "markerviews/MarkerTools.h"
+#include "marker/PlacedPiece.h"
+#include "draw/DevicePainter.h"
+#include "platform/ui/Input.h"
 #include "platform/sys/MessageBox.h"
 #include "platform/ui/Display.h"
 #include "platform/ui/Menu.h"
@@ -681,6 +692,228 @@ TEST(PexaX11Test, ThePartTableAndTheWaitingViewShowTheSampleAndTakePiecesInTheRu
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), second));
   EXPECT_GT(SharePercent(ReadPng(second), reference.aux, ReadPng(pictures + "/pexa_headless_aux.png")), 90)
       << "the auxiliary view differs from the headless one";
+}
+
+
+// ---- carrying a piece taken from the waiting view
+
+// A click on the waiting view's first item, then the carried piece moved across the
+// main view in steps and dropped with a click; the same screen points for the headless
+// program and the one on the screen.
+struct CarryScript {
+  CPoint item;                 // the waiting item's centre
+  std::vector<CPoint> moves;   // the pointer's way across the main view
+  CPoint drop;                 // the click that drops the piece
+};
+
+// Where the item and the view lie on the headless screen, and the path across it.
+struct HeadlessCarry {
+  CRect view;
+  CPoint fileMenu;
+  CarryScript script;
+  std::string carryOver;
+  int placed = -1;     // pieces on a bed after the drop
+  float pixel = 0;     // marker units per pixel of the view
+};
+
+
+// The boxes of the pieces on a bed in the first layer of a marker file's bytes.
+std::vector<CBoundBox> PlacedBoxes(const std::string& bytes) {
+  std::vector<CBoundBox> out;
+  CMarkerFile file;
+  file.CreateLayers(CMarkerFile::kMaxLayers, 120.0f, 1000.0f);
+  CFileStream in;
+  in.OpenBytes(bytes.data(), bytes.size());
+  if (file.Load(in) != 0 || file.GetLayer(0) == nullptr) return out;
+  const CPlacedPieceList& pieces = file.GetLayer(0)->GetPieces();
+  for (int i = 0; i < pieces.GetCount(); ++i)
+    if (pieces.GetAt(i) != nullptr && pieces.GetAt(i)->GetBedNumber() > 0) out.push_back(pieces.GetAt(i)->GetBoundingBox());
+  return out;
+}
+
+int PlacedPieces(CMarkerLayer& layer) {
+  int n = 0;
+  for (int i = 0; i < layer.GetPieceCount(); ++i) {
+    const CPlacedPiece* piece = layer.GetPieces().GetAt(i);
+    if (piece != nullptr && piece->GetBedNumber() > 0) ++n;
+  }
+  return n;
+}
+
+// Two moves first: the view that holds the mouse lets it go on the first.
+void Click(CPexaApp& app, CPoint at) {
+  UiInput::MouseMove(at.x + 1, at.y);
+  PumpHeadless(app);
+  UiInput::MouseMove(at.x, at.y);
+  PumpHeadless(app);
+  UiInput::MouseButton(UiInput::kLeft, true, at.x, at.y, UiInput::kSinglePress);
+  PumpHeadless(app);
+  UiInput::MouseButton(UiInput::kLeft, false, at.x, at.y, UiInput::kSinglePress);
+  PumpHeadless(app);
+}
+
+// The statistics panel off at start: it would lie over the waiting view.
+void WithoutPanel(PexaFolder& f) {
+  const int16_t words[6] = {0, 0, 0, 0, 0, 0};
+  f.data.Write("Par/$$PexaAllInfo.par", std::string(reinterpret_cast<const char*>(words), sizeof words));
+}
+
+// The bar layout with the waiting view's bar shown, hidden at first (its menu command
+// is not built yet): both programs start on it.
+std::string WaitingBarLayout() {
+  std::string layout;
+  WithHeadlessPexa([&](CPexaApp& app, pexa::CMainFrame* frame) {
+    if (frame == nullptr) return;
+    frame->ShowControlBar(&frame->m_waitingBar, TRUE, FALSE);
+    PumpHeadless(app);
+    frame->SaveBarLayout();
+    layout = ReadAll(g_folders.Path(CDataFolders::kPar) + std::string("/") + pexa::CMainFrame::kBarLayoutName + ".par");
+  });
+  return layout;
+}
+
+void StartWithWaitingBar(PexaFolder& f, const std::string& layout) {
+  WithoutPanel(f);
+  f.data.Write(std::string("Par/") + pexa::CMainFrame::kBarLayoutName + ".par", layout);
+}
+
+HeadlessCarry CarryHeadless(const std::string& layout, const std::string& carried, const std::string& dropped) {
+  HeadlessCarry out;
+  WithHeadlessPexa([&](CPexaApp& app, pexa::CMainFrame* frame) {
+    if (frame == nullptr) return;
+    CPexaView* view = frame->GetMainView();
+    auto* waiting = dynamic_cast<CPexaWaitView*>(frame->GetWaitingView());
+    CMarkerLayer* layer = GetCurrentMarkerLayer();
+    if (view == nullptr || waiting == nullptr || layer == nullptr || waiting->GetShownItems().empty()) return;
+    // The pixel of the first item nearest its box centre that hits it.
+    const CWaitItem& item = *waiting->GetShownItems().front();
+    CPoint at(-1, -1);
+    int best = 1 << 30;
+    const CPoint mid = waiting->ToDevice((item.minX + item.maxX) / 2, (item.minY + item.maxY) / 2);
+    for (int i = 1; i < 16; ++i)
+      for (int k = 1; k < 16; ++k) {
+        const float x = item.minX + (item.maxX - item.minX) * static_cast<float>(i) / 16;
+        const float y = item.minY + (item.maxY - item.minY) * static_cast<float>(k) / 16;
+        const CPoint device = waiting->ToDevice(x, y);
+        float wx = 0, wy = 0;
+        waiting->ToWorld(device.x, device.y, &wx, &wy);
+        const int d = (device.x - mid.x) * (device.x - mid.x) + (device.y - mid.y) * (device.y - mid.y);
+        if (waiting->HitTest(wx, wy) == &item && d < best) {
+          at = device;
+          best = d;
+        }
+      }
+    if (at.x < 0) return;
+    waiting->ClientToScreen(&at);
+    view->GetClientRect(&out.view);
+    view->ClientToScreen(&out.view);
+    CRect menuItem;
+    if (GetMenuItemRect(frame->m_hWnd, ::GetMenu(frame->m_hWnd), 0, &menuItem)) out.fileMenu = menuItem.CenterPoint();
+    // From the view's centre, where the taken piece comes in, in four steps to a spot
+    // on the fabric 40 beyond the used length, then one pixel on: the piece follows
+    // one move behind, so it lies at the spot when the click drops it.
+    int32_t dx = 0, dy = 0;
+    view->GetPainterObject()->WorldToView(layer->Beds().GetBedLength(1) + 40.0f, layer->GetWidth() / 2, &dx, &dy);
+    const CPoint spot(out.view.left + dx, out.view.top + dy), c = out.view.CenterPoint();
+    out.script.item = at;
+    for (int step = 1; step <= 4; ++step)
+      out.script.moves.push_back(CPoint(c.x + (spot.x - c.x) * step / 4, c.y + (spot.y - c.y) * step / 4));
+    out.script.drop = CPoint(spot.x + 1, spot.y);
+    out.script.moves.push_back(out.script.drop);
+
+    const FPoint a = DeviceToWorld(view->GetPainterObject(), CPoint(0, 0));
+    const FPoint b = DeviceToWorld(view->GetPainterObject(), CPoint(1, 0));
+    out.pixel = std::fabs(b.x - a.x);
+    const int before = PlacedPieces(*layer);
+    Click(app, out.script.item);
+    for (const CPoint& p : out.script.moves) {
+      UiInput::MouseMove(p.x, p.y);
+      PumpHeadless(app);
+    }
+    view->WritePicture(carried.c_str());
+    Click(app, out.script.drop);
+    view->WritePicture(dropped.c_str());
+    out.placed = PlacedPieces(*layer) - before;
+    GetMarkerWorkspace()->SaveLastMarker();
+    char path[kPathBufferSize] = {};
+    CMarkerWorkspace::GetCarryOverPath(path);
+    out.carryOver = ReadAll(path);
+  }, [&](PexaFolder& f) { StartWithWaitingBar(f, layout); });
+  return out;
+}
+
+TEST(PexaX11Test, APieceTakenFromTheWaitingViewIsCarriedAndDropped) {
+  VK_SKIP_WITHOUT_TOOL("Xvfb");
+  VK_SKIP_WITHOUT_TOOL("xdotool");
+  const std::string pictures = PictureFolder();
+  const std::string layout = WaitingBarLayout();
+  ASSERT_FALSE(layout.empty());
+  const HeadlessCarry reference =
+      CarryHeadless(layout, pictures + "/pexa_carry_headless.png", pictures + "/pexa_drop_headless.png");
+  ASSERT_FALSE(reference.view.IsRectEmpty()) << "the headless program drew no view or has no waiting piece";
+  ASSERT_EQ(reference.placed, 1) << "the headless drop placed no piece";
+
+  uitest::Xvfb server(kScreen);
+  ASSERT_TRUE(server.Ok());
+  PexaFolder f;
+  ASSERT_TRUE(f.Ok());
+  StartWithWaitingBar(f, layout);
+  const pid_t pexa = StartPexa(f, server.Name());
+  ASSERT_GT(pexa, 0);
+  Reaper reaper{pexa};
+  ASSERT_TRUE(WaitFor(60s, [&] { return CountWindows(server.Name(), f.Title()) > 0; }))
+      << ReadAll(f.settings / "pexa.log");
+  std::this_thread::sleep_for(1500ms);
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_waiting_shown.png"));
+
+  const CarryScript& script = reference.script;
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(CPoint(script.item.x + 1, script.item.y))));
+  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(script.item)));
+  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "click 1"));
+  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_taken.png"));
+  for (const CPoint& p : script.moves) {
+    ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(p)));
+    std::this_thread::sleep_for(200ms);
+  }
+  std::this_thread::sleep_for(500ms);
+  const std::string carried = pictures + "/pexa_carried.png";
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), carried));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "click 1"));
+  std::this_thread::sleep_for(1s);
+  const std::string dropped = pictures + "/pexa_dropped.png";
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), dropped));
+  EXPECT_GT(SamePercent(ReadPng(dropped), ReadPng(pictures + "/pexa_drop_headless.png"), reference.view), 95)
+      << "the dropped piece differs from the headless drop of the same clicks";
+  // Carried, the piece is an inverted outline; dropped, it is drawn in its colour.
+  const auto red = [&](const std::string& shot) {
+    const std::vector<uint32_t> view = Region(ReadPng(shot), reference.view);
+    return std::count_if(view.begin(), view.end(), [](uint32_t c) {
+      return (c >> 16) >= 0xC0 && ((c >> 8) & 0xFF) < 0x40 && (c & 0xFF) < 0x40;
+    });
+  };
+  EXPECT_EQ(red(carried), 0);
+  EXPECT_GT(red(dropped), 100) << "no piece drawn where it was dropped";
+
+  // File > Exit: the carry-over holds the piece where the headless drop put it.
+  ASSERT_TRUE(OpenFileMenu(server.Name(), reference.fileMenu));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "key x"));
+  EXPECT_EQ(WaitExit(pexa, 60s), 0) << ReadAll(f.settings / "pexa.log");
+  reaper.pid = -1;
+  // The piece lies where the headless drop put it, within three pixels of the view:
+  // the pointer takes the same way, but the display's motion events around the
+  // warp and the click may come a pixel or two apart from the scripted ones.
+  const std::vector<CBoundBox> placed = PlacedBoxes(ReadAll(f.data / kCarryOver));
+  const std::vector<CBoundBox> expected = PlacedBoxes(reference.carryOver);
+  ASSERT_EQ(placed.size(), expected.size());
+  ASSERT_EQ(placed.size(), 1u);
+  const float pixel = 3 * reference.pixel;
+  EXPECT_NEAR(placed[0].xmin, expected[0].xmin, pixel);
+  EXPECT_NEAR(placed[0].ymin, expected[0].ymin, pixel);
+  EXPECT_NEAR(placed[0].xmax, expected[0].xmax, pixel);
+  EXPECT_NEAR(placed[0].ymax, expected[0].ymax, pixel);
 }
 
 }  // namespace
