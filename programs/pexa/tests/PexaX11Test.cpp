@@ -698,7 +698,7 @@ TEST(PexaX11Test, ThePartTableAndTheWaitingViewShowTheSampleAndTakePiecesInTheRu
 // ---- carrying a piece taken from the waiting view
 
 // A click on the waiting view's first item, then the carried piece moved across the
-// main view in steps and dropped with a click; the same screen points for the headless
+// main view in steps, turned with F3 and dropped with a click; the same screen points for the headless
 // program and the one on the screen.
 struct CarryScript {
   CPoint item;                 // the waiting item's centre
@@ -714,12 +714,18 @@ struct HeadlessCarry {
   std::string carryOver;
   int placed = -1;     // pieces on a bed after the drop
   float pixel = 0;     // marker units per pixel of the view
+  int boxes = -1;      // message boxes shown while carrying
+  float turn = 0;      // what F3 turned the carried piece by
 };
 
 
-// The boxes of the pieces on a bed in the first layer of a marker file's bytes.
-std::vector<CBoundBox> PlacedBoxes(const std::string& bytes) {
-  std::vector<CBoundBox> out;
+// The boxes and turns of the pieces on a bed in the first layer of a marker file's bytes.
+struct PlacedPiece {
+  CBoundBox box;
+  float angle;
+};
+std::vector<PlacedPiece> PlacedBoxes(const std::string& bytes) {
+  std::vector<PlacedPiece> out;
   CMarkerFile file;
   file.CreateLayers(CMarkerFile::kMaxLayers, 120.0f, 1000.0f);
   CFileStream in;
@@ -727,7 +733,8 @@ std::vector<CBoundBox> PlacedBoxes(const std::string& bytes) {
   if (file.Load(in) != 0 || file.GetLayer(0) == nullptr) return out;
   const CPlacedPieceList& pieces = file.GetLayer(0)->GetPieces();
   for (int i = 0; i < pieces.GetCount(); ++i)
-    if (pieces.GetAt(i) != nullptr && pieces.GetAt(i)->GetBedNumber() > 0) out.push_back(pieces.GetAt(i)->GetBoundingBox());
+    if (const CPlacedPiece* p = pieces.GetAt(i); p != nullptr && p->GetBedNumber() > 0)
+      out.push_back({p->GetBoundingBox(), p->GetTransform().GetAngle()});
   return out;
 }
 
@@ -825,11 +832,24 @@ HeadlessCarry CarryHeadless(const std::string& layout, const std::string& carrie
     const FPoint b = DeviceToWorld(view->GetPainterObject(), CPoint(1, 0));
     out.pixel = std::fabs(b.x - a.x);
     const int before = PlacedPieces(*layer);
+    CPlacedPieceList onBed;
+    for (int i = 0; i < layer->GetPieceCount(); ++i)
+      if (CPlacedPiece* p = layer->GetPieces().GetAt(i); p && p->GetBedNumber() > 0) onBed.Add(p);
     Click(app, out.script.item);
     for (const CPoint& p : out.script.moves) {
       UiInput::MouseMove(p.x, p.y);
       PumpHeadless(app);
     }
+    // F3 turns the carried piece by the small angle.
+    CPlacedPiece* carriedPiece = nullptr;
+    for (int i = 0; i < layer->GetPieceCount(); ++i)
+      if (CPlacedPiece* p = layer->GetPieces().GetAt(i); p && p->GetBedNumber() > 0 && !onBed.Contains(p)) carriedPiece = p;
+    const float angle = carriedPiece ? carriedPiece->GetTransform().GetAngle() : 0.0f;
+    UiInput::Key(VK_F1 + 2, true);
+    UiInput::Key(VK_F1 + 2, false);
+    PumpHeadless(app);
+    if (carriedPiece != nullptr) out.turn = carriedPiece->GetTransform().GetAngle() - angle;
+    out.boxes = MessageBoxHook::ShownCount();
     view->WritePicture(carried.c_str());
     Click(app, out.script.drop);
     view->WritePicture(dropped.c_str());
@@ -852,6 +872,7 @@ TEST(PexaX11Test, APieceTakenFromTheWaitingViewIsCarriedAndDropped) {
       CarryHeadless(layout, pictures + "/pexa_carry_headless.png", pictures + "/pexa_drop_headless.png");
   ASSERT_FALSE(reference.view.IsRectEmpty()) << "the headless program drew no view or has no waiting piece";
   ASSERT_EQ(reference.placed, 1) << "the headless drop placed no piece";
+  ASSERT_EQ(reference.boxes, 0) << "the headless turn was refused";
 
   uitest::Xvfb server(kScreen);
   ASSERT_TRUE(server.Ok());
@@ -878,6 +899,7 @@ TEST(PexaX11Test, APieceTakenFromTheWaitingViewIsCarriedAndDropped) {
     ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(p)));
     std::this_thread::sleep_for(200ms);
   }
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "key F3"));
   std::this_thread::sleep_for(500ms);
   const std::string carried = pictures + "/pexa_carried.png";
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), carried));
@@ -905,15 +927,18 @@ TEST(PexaX11Test, APieceTakenFromTheWaitingViewIsCarriedAndDropped) {
   // The piece lies where the headless drop put it, within three pixels of the view:
   // the pointer takes the same way, but the display's motion events around the
   // warp and the click may come a pixel or two apart from the scripted ones.
-  const std::vector<CBoundBox> placed = PlacedBoxes(ReadAll(f.data / kCarryOver));
-  const std::vector<CBoundBox> expected = PlacedBoxes(reference.carryOver);
+  const std::vector<PlacedPiece> placed = PlacedBoxes(ReadAll(f.data / kCarryOver));
+  const std::vector<PlacedPiece> expected = PlacedBoxes(reference.carryOver);
   ASSERT_EQ(placed.size(), expected.size());
   ASSERT_EQ(placed.size(), 1u);
   const float pixel = 3 * reference.pixel;
-  EXPECT_NEAR(placed[0].xmin, expected[0].xmin, pixel);
-  EXPECT_NEAR(placed[0].ymin, expected[0].ymin, pixel);
-  EXPECT_NEAR(placed[0].xmax, expected[0].xmax, pixel);
-  EXPECT_NEAR(placed[0].ymax, expected[0].ymax, pixel);
+  EXPECT_NEAR(placed[0].box.xmin, expected[0].box.xmin, pixel);
+  EXPECT_NEAR(placed[0].box.ymin, expected[0].box.ymin, pixel);
+  EXPECT_NEAR(placed[0].box.xmax, expected[0].box.xmax, pixel);
+  EXPECT_NEAR(placed[0].box.ymax, expected[0].box.ymax, pixel);
+  // Turned by F3 by minus the first rotation angle, 1 degree, on either screen.
+  EXPECT_NEAR(reference.turn, -1.0f, 1e-4);
+  EXPECT_NEAR(placed[0].angle, expected[0].angle, 1e-4);
 }
 
 }  // namespace
