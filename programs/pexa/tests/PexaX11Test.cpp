@@ -701,10 +701,47 @@ TEST(PexaX11Test, ThePartTableAndTheWaitingViewShowTheSampleAndTakePiecesInTheRu
 // main view in steps, turned with F3 and dropped with a click; the same screen points for the headless
 // program and the one on the screen.
 struct CarryScript {
-  CPoint item;                 // the waiting item's centre
+  CPoint item;                 // a pixel of the waiting item
   std::vector<CPoint> moves;   // the pointer's way across the main view
   CPoint drop;                 // the click that drops the piece
+  // A second piece carried to the right of the first and pushed towards it: pressed
+  // at `press`, the push direction drawn to `release`.
+  CPoint item2;
+  std::vector<CPoint> moves2;
+  CPoint press, middle, release;
 };
+
+// The screen pixel of a waiting item nearest its box centre that hits it; (-1, -1)
+// when none does.
+CPoint ItemPixel(CPexaWaitView& waiting, const CWaitItem& item) {
+  CPoint at(-1, -1);
+  int best = 1 << 30;
+  const CPoint mid = waiting.ToDevice((item.minX + item.maxX) / 2, (item.minY + item.maxY) / 2);
+  for (int i = 1; i < 16; ++i)
+    for (int k = 1; k < 16; ++k) {
+      const float x = item.minX + (item.maxX - item.minX) * static_cast<float>(i) / 16;
+      const float y = item.minY + (item.maxY - item.minY) * static_cast<float>(k) / 16;
+      const CPoint device = waiting.ToDevice(x, y);
+      float wx = 0, wy = 0;
+      waiting.ToWorld(device.x, device.y, &wx, &wy);
+      const int d = (device.x - mid.x) * (device.x - mid.x) + (device.y - mid.y) * (device.y - mid.y);
+      if (waiting.HitTest(wx, wy) == &item && d < best) {
+        at = device;
+        best = d;
+      }
+    }
+  if (at.x >= 0) waiting.ClientToScreen(&at);
+  return at;
+}
+
+// Four steps from `from` to `to`, then one pixel on: the pieces follow one move behind.
+std::vector<CPoint> Way(CPoint from, CPoint to) {
+  std::vector<CPoint> out;
+  for (int step = 1; step <= 4; ++step)
+    out.push_back(CPoint(from.x + (to.x - from.x) * step / 4, from.y + (to.y - from.y) * step / 4));
+  out.push_back(CPoint(to.x + 1, to.y));
+  return out;
+}
 
 // Where the item and the view lie on the headless screen, and the path across it.
 struct HeadlessCarry {
@@ -784,7 +821,9 @@ void StartWithWaitingBar(PexaFolder& f, const std::string& layout) {
   f.data.Write(std::string("Par/") + pexa::CMainFrame::kBarLayoutName + ".par", layout);
 }
 
-HeadlessCarry CarryHeadless(const std::string& layout, const std::string& carried, const std::string& dropped) {
+HeadlessCarry CarryHeadless(const std::string& layout, const std::string& pictures) {
+  const std::string carried = pictures + "/pexa_carry_headless.png", dropped = pictures + "/pexa_drop_headless.png",
+                    pushing = pictures + "/pexa_pushing_headless.png", pushed = pictures + "/pexa_push_headless.png";
   HeadlessCarry out;
   WithHeadlessPexa([&](CPexaApp& app, pexa::CMainFrame* frame) {
     if (frame == nullptr) return;
@@ -792,26 +831,9 @@ HeadlessCarry CarryHeadless(const std::string& layout, const std::string& carrie
     auto* waiting = dynamic_cast<CPexaWaitView*>(frame->GetWaitingView());
     CMarkerLayer* layer = GetCurrentMarkerLayer();
     if (view == nullptr || waiting == nullptr || layer == nullptr || waiting->GetShownItems().empty()) return;
-    // The pixel of the first item nearest its box centre that hits it.
     const CWaitItem& item = *waiting->GetShownItems().front();
-    CPoint at(-1, -1);
-    int best = 1 << 30;
-    const CPoint mid = waiting->ToDevice((item.minX + item.maxX) / 2, (item.minY + item.maxY) / 2);
-    for (int i = 1; i < 16; ++i)
-      for (int k = 1; k < 16; ++k) {
-        const float x = item.minX + (item.maxX - item.minX) * static_cast<float>(i) / 16;
-        const float y = item.minY + (item.maxY - item.minY) * static_cast<float>(k) / 16;
-        const CPoint device = waiting->ToDevice(x, y);
-        float wx = 0, wy = 0;
-        waiting->ToWorld(device.x, device.y, &wx, &wy);
-        const int d = (device.x - mid.x) * (device.x - mid.x) + (device.y - mid.y) * (device.y - mid.y);
-        if (waiting->HitTest(wx, wy) == &item && d < best) {
-          at = device;
-          best = d;
-        }
-      }
+    const CPoint at = ItemPixel(*waiting, item);
     if (at.x < 0) return;
-    waiting->ClientToScreen(&at);
     view->GetClientRect(&out.view);
     view->ClientToScreen(&out.view);
     CRect menuItem;
@@ -823,10 +845,8 @@ HeadlessCarry CarryHeadless(const std::string& layout, const std::string& carrie
     view->GetPainterObject()->WorldToView(layer->Beds().GetBedLength(1) + 40.0f, layer->GetWidth() / 2, &dx, &dy);
     const CPoint spot(out.view.left + dx, out.view.top + dy), c = out.view.CenterPoint();
     out.script.item = at;
-    for (int step = 1; step <= 4; ++step)
-      out.script.moves.push_back(CPoint(c.x + (spot.x - c.x) * step / 4, c.y + (spot.y - c.y) * step / 4));
-    out.script.drop = CPoint(spot.x + 1, spot.y);
-    out.script.moves.push_back(out.script.drop);
+    out.script.moves = Way(c, spot);
+    out.script.drop = out.script.moves.back();
 
     const FPoint a = DeviceToWorld(view->GetPainterObject(), CPoint(0, 0));
     const FPoint b = DeviceToWorld(view->GetPainterObject(), CPoint(1, 0));
@@ -854,6 +874,33 @@ HeadlessCarry CarryHeadless(const std::string& layout, const std::string& carrie
     Click(app, out.script.drop);
     view->WritePicture(dropped.c_str());
     out.placed = PlacedPieces(*layer) - before;
+
+    // The next waiting item, carried 200 pixels to the right of the first and pushed
+    // back towards it along a line drawn 80 pixels to the left.
+    const CWaitItem* next = nullptr;
+    for (const CWaitItem* shown : waiting->GetShownItems())
+      if (next == nullptr && waiting->RemainingOf(*shown) > 0) next = shown;
+    if (next == nullptr || (out.script.item2 = ItemPixel(*waiting, *next)).x < 0) return;
+    out.script.moves2 = Way(c, CPoint(spot.x + 200, spot.y));
+    out.script.press = out.script.moves2.back();
+    out.script.middle = CPoint(out.script.press.x - 40, out.script.press.y);
+    out.script.release = CPoint(out.script.press.x - 80, out.script.press.y);
+    Click(app, out.script.item2);
+    for (const CPoint& p : out.script.moves2) {
+      UiInput::MouseMove(p.x, p.y);
+      PumpHeadless(app);
+    }
+    UiInput::MouseButton(UiInput::kLeft, true, out.script.press.x, out.script.press.y, UiInput::kSinglePress);
+    PumpHeadless(app);
+    for (const CPoint& p : {out.script.middle, out.script.release}) {
+      UiInput::MouseMove(p.x, p.y);
+      PumpHeadless(app);
+    }
+    view->WritePicture(pushing.c_str());
+    UiInput::MouseButton(UiInput::kLeft, false, out.script.release.x, out.script.release.y, UiInput::kSinglePress);
+    PumpHeadless(app);
+    view->WritePicture(pushed.c_str());
+    out.placed = PlacedPieces(*layer) - before;
     GetMarkerWorkspace()->SaveLastMarker();
     char path[kPathBufferSize] = {};
     CMarkerWorkspace::GetCarryOverPath(path);
@@ -868,10 +915,9 @@ TEST(PexaX11Test, APieceTakenFromTheWaitingViewIsCarriedAndDropped) {
   const std::string pictures = PictureFolder();
   const std::string layout = WaitingBarLayout();
   ASSERT_FALSE(layout.empty());
-  const HeadlessCarry reference =
-      CarryHeadless(layout, pictures + "/pexa_carry_headless.png", pictures + "/pexa_drop_headless.png");
+  const HeadlessCarry reference = CarryHeadless(layout, pictures);
   ASSERT_FALSE(reference.view.IsRectEmpty()) << "the headless program drew no view or has no waiting piece";
-  ASSERT_EQ(reference.placed, 1) << "the headless drop placed no piece";
+  ASSERT_EQ(reference.placed, 2) << "the headless drop and push did not place two pieces";
   ASSERT_EQ(reference.boxes, 0) << "the headless turn was refused";
 
   uitest::Xvfb server(kScreen);
@@ -919,6 +965,31 @@ TEST(PexaX11Test, APieceTakenFromTheWaitingViewIsCarriedAndDropped) {
   EXPECT_EQ(red(carried), 0);
   EXPECT_GT(red(dropped), 100) << "no piece drawn where it was dropped";
 
+  // The second piece pushed towards the first along a drawn line.
+  for (const CPoint& p : {CPoint(script.item2.x + 1, script.item2.y), script.item2}) {
+    ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(p)));
+    std::this_thread::sleep_for(300ms);
+  }
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "click 1"));
+  std::this_thread::sleep_for(700ms);
+  for (const CPoint& p : script.moves2) {
+    ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(p)));
+    std::this_thread::sleep_for(200ms);
+  }
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousedown 1"));
+  std::this_thread::sleep_for(300ms);
+  for (const CPoint& p : {script.middle, script.release}) {
+    ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(p)));
+    std::this_thread::sleep_for(200ms);
+  }
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_pushing.png"));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mouseup 1"));
+  std::this_thread::sleep_for(1s);
+  const std::string pushed = pictures + "/pexa_pushed.png";
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pushed));
+  EXPECT_GT(SamePercent(ReadPng(pushed), ReadPng(pictures + "/pexa_push_headless.png"), reference.view), 95)
+      << "the pushed piece differs from the headless push of the same events";
+
   // File > Exit: the carry-over holds the piece where the headless drop put it.
   ASSERT_TRUE(OpenFileMenu(server.Name(), reference.fileMenu));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key x"));
@@ -930,15 +1001,20 @@ TEST(PexaX11Test, APieceTakenFromTheWaitingViewIsCarriedAndDropped) {
   const std::vector<PlacedPiece> placed = PlacedBoxes(ReadAll(f.data / kCarryOver));
   const std::vector<PlacedPiece> expected = PlacedBoxes(reference.carryOver);
   ASSERT_EQ(placed.size(), expected.size());
-  ASSERT_EQ(placed.size(), 1u);
+  ASSERT_EQ(placed.size(), 2u);
   const float pixel = 3 * reference.pixel;
-  EXPECT_NEAR(placed[0].box.xmin, expected[0].box.xmin, pixel);
-  EXPECT_NEAR(placed[0].box.ymin, expected[0].box.ymin, pixel);
-  EXPECT_NEAR(placed[0].box.xmax, expected[0].box.xmax, pixel);
-  EXPECT_NEAR(placed[0].box.ymax, expected[0].box.ymax, pixel);
+  for (size_t i = 0; i < placed.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(placed[i].box.xmin, expected[i].box.xmin, pixel);
+    EXPECT_NEAR(placed[i].box.ymin, expected[i].box.ymin, pixel);
+    EXPECT_NEAR(placed[i].box.xmax, expected[i].box.xmax, pixel);
+    EXPECT_NEAR(placed[i].box.ymax, expected[i].box.ymax, pixel);
+  }
   // Turned by F3 by minus the first rotation angle, 1 degree, on either screen.
   EXPECT_NEAR(reference.turn, -1.0f, 1e-4);
   EXPECT_NEAR(placed[0].angle, expected[0].angle, 1e-4);
+  // The pushed piece came to rest against the first, well left of where it was let go.
+  EXPECT_LT(expected[1].box.xmin - expected[0].box.xmax, 40 * reference.pixel);
 }
 
 }  // namespace
