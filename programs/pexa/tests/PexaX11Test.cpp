@@ -909,6 +909,15 @@ HeadlessCarry CarryHeadless(const std::string& layout, const std::string& pictur
   return out;
 }
 
+// The pointer moved through the points, a pause after each.
+bool MoveAlong(const std::string& display, const std::vector<CPoint>& points, std::chrono::milliseconds pause) {
+  for (const CPoint& p : points) {
+    if (!uitest::RunTool(display, "mousemove " + Point(p))) return false;
+    std::this_thread::sleep_for(pause);
+  }
+  return true;
+}
+
 TEST(PexaX11Test, APieceTakenFromTheWaitingViewIsCarriedAndDropped) {
   VK_SKIP_WITHOUT_TOOL("Xvfb");
   VK_SKIP_WITHOUT_TOOL("xdotool");
@@ -934,17 +943,11 @@ TEST(PexaX11Test, APieceTakenFromTheWaitingViewIsCarriedAndDropped) {
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_waiting_shown.png"));
 
   const CarryScript& script = reference.script;
-  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(CPoint(script.item.x + 1, script.item.y))));
-  std::this_thread::sleep_for(300ms);
-  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(script.item)));
-  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(MoveAlong(server.Name(), {CPoint(script.item.x + 1, script.item.y), script.item}, 400ms));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "click 1"));
   std::this_thread::sleep_for(700ms);
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_taken.png"));
-  for (const CPoint& p : script.moves) {
-    ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(p)));
-    std::this_thread::sleep_for(200ms);
-  }
+  ASSERT_TRUE(MoveAlong(server.Name(), script.moves, 200ms));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key F3"));
   std::this_thread::sleep_for(500ms);
   const std::string carried = pictures + "/pexa_carried.png";
@@ -966,22 +969,13 @@ TEST(PexaX11Test, APieceTakenFromTheWaitingViewIsCarriedAndDropped) {
   EXPECT_GT(red(dropped), 100) << "no piece drawn where it was dropped";
 
   // The second piece pushed towards the first along a drawn line.
-  for (const CPoint& p : {CPoint(script.item2.x + 1, script.item2.y), script.item2}) {
-    ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(p)));
-    std::this_thread::sleep_for(300ms);
-  }
+  ASSERT_TRUE(MoveAlong(server.Name(), {CPoint(script.item2.x + 1, script.item2.y), script.item2}, 400ms));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "click 1"));
   std::this_thread::sleep_for(700ms);
-  for (const CPoint& p : script.moves2) {
-    ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(p)));
-    std::this_thread::sleep_for(200ms);
-  }
+  ASSERT_TRUE(MoveAlong(server.Name(), script.moves2, 200ms));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "mousedown 1"));
   std::this_thread::sleep_for(300ms);
-  for (const CPoint& p : {script.middle, script.release}) {
-    ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(p)));
-    std::this_thread::sleep_for(200ms);
-  }
+  ASSERT_TRUE(MoveAlong(server.Name(), {script.middle, script.release}, 200ms));
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_pushing.png"));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "mouseup 1"));
   std::this_thread::sleep_for(1s);
@@ -990,7 +984,7 @@ TEST(PexaX11Test, APieceTakenFromTheWaitingViewIsCarriedAndDropped) {
   EXPECT_GT(SamePercent(ReadPng(pushed), ReadPng(pictures + "/pexa_push_headless.png"), reference.view), 95)
       << "the pushed piece differs from the headless push of the same events";
 
-  // File > Exit: the carry-over holds the piece where the headless drop put it.
+  // File > Exit: the carry-over holds the pieces where the headless drop and push put them.
   ASSERT_TRUE(OpenFileMenu(server.Name(), reference.fileMenu));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key x"));
   EXPECT_EQ(WaitExit(pexa, 60s), 0) << ReadAll(f.settings / "pexa.log");
