@@ -89,6 +89,8 @@ class CCmdMarkPart : public CCmdAppList {
 class CMarkToolMaker : public CMarkerToolMaker {
  public:
   std::unique_ptr<CCmdList> MakeMarkTool() override { return std::make_unique<CCmdMarkPart>(); }
+  std::unique_ptr<CCmdList> MakeZoomTool() override;
+  std::unique_ptr<CCmdAppList> MakeSelectTool() override;
   std::unique_ptr<CCmdList> MakeHandOverTool(CDevicePainter* ctx, CPlacedPieceList& pieces, int x, int y) override;
 };
 

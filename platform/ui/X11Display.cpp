@@ -24,6 +24,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/ui/Beep.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/Display.h"
 #include "platform/ui/Input.h"
@@ -126,6 +127,7 @@ class CX11Display : public CDisplay {
   }
 
   ~CX11Display() override {
+    UiBeep::SetBell(nullptr, nullptr);
     for (auto& [h, f] : m_frames) FreeFrame(f);
     for (auto& [h, t] : m_tops) FreeTop(t);
     if (m_xim) XCloseIM(m_xim);
@@ -389,6 +391,13 @@ class CX11Display : public CDisplay {
   };
 
   explicit CX11Display(Display* dpy) : m_dpy(dpy), m_screen(DefaultScreen(dpy)) {
+    UiBeep::SetBell(
+        [](void* self, UINT) {
+          auto* display = static_cast<CX11Display*>(self);
+          XBell(display->m_dpy, 0);
+          XFlush(display->m_dpy);
+        },
+        this);
     m_wmDelete = XInternAtom(m_dpy, "WM_DELETE_WINDOW", False);
     m_wmProtocols = XInternAtom(m_dpy, "WM_PROTOCOLS", False);
     m_netWmName = XInternAtom(m_dpy, "_NET_WM_NAME", False);

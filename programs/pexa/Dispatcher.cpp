@@ -16,6 +16,8 @@
 #include "programs/pexa/AutoMarkCommands.h"
 #include "programs/pexa/LayerShrinkage.h"
 #include "programs/pexa/MainFrame.h"
+#include "programs/pexa/ToolCommands.h"
+#include "programs/pexa/MarkerLineCommands.h"
 
 namespace pexa {
 
@@ -79,7 +81,7 @@ constexpr CommandEntry kFirstTable[kFirstTableSize] = {
     {L, nullptr},   // 21049 plot
     {L, nullptr},   // 21050 print
     {L, nullptr},   // 21051 multi-fabric output
-    {L, nullptr},   // 21052 measure a piece
+    {L, MeasurePieceBody},   // 21052 measure a piece
     {L, nullptr},   // 21053 distance check
     {L, nullptr},   // 21054 distance between two points
     {L, nullptr},   // 21055 overlapping pieces
@@ -108,8 +110,8 @@ constexpr CommandEntry kFirstTable[kFirstTableSize] = {
     {L, nullptr},   // 21078 gap beyond the selvedge
     {N, nullptr},   // 21079 (gap)
     {N, nullptr},   // 21080 status bar
-    {N, nullptr},   // 21081 alignment line settings
-    {L, nullptr},   // 21082 add a length mark
+    {N, AlignLinesBody},   // 21081 alignment line settings
+    {L, AddLengthMarkBody},   // 21082 add a length mark
     {L, nullptr},   // 21083 edit a length mark
     {L, nullptr},   // 21084 delete a length mark
     {L, nullptr},   // 21085 delete all length marks

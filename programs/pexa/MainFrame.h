@@ -94,6 +94,10 @@ class CMainFrame : public CFrameWnd, public CMarkerFramePort, public CViewScroll
   CMarkerViewPort* GetAuxView() override;
   bool IsAuxBarVisible() override;
   bool AuxShowsMarker() override { return !m_auxBar.GetView().IsOwnFileMode(); }
+  void ShowPieceInfo(const CPlacedPiece* piece) override { m_pieceInfoBar.ShowPiece(piece); }
+  void HidePieceInfo() override {
+    if (m_pieceInfoBar.m_hWnd) m_pieceInfoBar.ShowWindow(SW_HIDE);
+  }
 
   // ---- commands
   // The dispatcher (Dispatcher.cpp): what the command reached, for the tests.

@@ -306,9 +306,7 @@ TEST_F(LornAppTest, PauseContinueAndDeleteFromTheView) {
             0);  // what went of the deleted job is its beginning
 }
 
-// Both hold tests fail on a starved machine (the hold is never seen there, however long
-// the wait): off until the hold detection under load is mended.
-TEST_F(LornAppTest, DISABLED_AJobHeldByAClosedLineGoesOnFromTheNextByteOnContinue) {
+TEST_F(LornAppTest, AJobHeldByAClosedLineGoesOnFromTheNextByteOnContinue) {
   auto far = std::make_unique<PtyFarEnd>();
   ASSERT_TRUE(far->Ok());
   SetPorts("COM1=" + far->Path() + "\n");
@@ -316,9 +314,10 @@ TEST_F(LornAppTest, DISABLED_AJobHeldByAClosedLineGoesOnFromTheNextByteOnContinu
   ASSERT_TRUE(Start());
   CLornView* view = ViewOf("Pen");
   const std::string folder = Folder("Pen");
+  far->StopReadingAt(500);
   HandOver(folder, "[h][h]1700000000.plt", RandomBytes(30000, 6), 1000);
   HandOver(folder, "[n][h]1700000001.plt", "next", 2000);
-  ASSERT_TRUE(Pump(60000, [&] { return far->ReceivedSize() > 500; }));
+  ASSERT_TRUE(Pump(60000, [&] { return far->ReceivedSize() >= 500; }));
   MessageBoxHook::PushAnswer(IDOK);
   far->CloseFar();
   ASSERT_TRUE(Pump(60000, [&] { return view->IsHeld(); }));
@@ -339,7 +338,7 @@ TEST_F(LornAppTest, DISABLED_AJobHeldByAClosedLineGoesOnFromTheNextByteOnContinu
   EXPECT_EQ(next->Received(), "next");
 }
 
-TEST_F(LornAppTest, DISABLED_HeldParallelJobContinuesWhereItStopped) {
+TEST_F(LornAppTest, HeldParallelJobContinuesWhereItStopped) {
   FifoFarEnd fifo(m_folder / "lpt1.fifo");
   ASSERT_TRUE(fifo.Ok());
   SetPorts("LPT1=" + fifo.Path() + "\n");
@@ -347,9 +346,9 @@ TEST_F(LornAppTest, DISABLED_HeldParallelJobContinuesWhereItStopped) {
   ASSERT_TRUE(Start());
   CLornView* view = ViewOf("Lpt");
   const std::string bytes = RandomBytes(200000, 7);
+  fifo.StopReadingAt(1000);
   HandOver(Folder("Lpt"), "[f][h]1700000000.plt", bytes);
-  ASSERT_TRUE(Pump(60000, [&] { return fifo.ReceivedSize() > 1000; }));
-  fifo.SetReading(false);
+  ASSERT_TRUE(Pump(60000, [&] { return fifo.ReceivedSize() >= 1000; }));
   MessageBoxHook::PushAnswer(IDOK);
   ASSERT_TRUE(Pump(60000, [&] { return view->IsHeld(); }));
   fifo.SetReading(true);

@@ -18,19 +18,23 @@
 #include <thread>
 #include <vector>
 
-#include "base/Folders.h"
 #include "base/ParFile.h"
+#include "marker/LayerQueries.h"
 #include "marker/MarkerLayer.h"
+#include "marker/PlacedPiece.h"
 #include "markerdialogs/ShrinkageDlg.h"
+#include "markerdialogs/AlignLinesDlg.h"
+#include "markerdialogs/LengthMarkDlgs.h"
+#include "base/FileStream.h"
+#include "marker/MarkerFile.h"
 #include "markerviews/MarkerGlobals.h"
+#include "markerviews/MarkerTools.h"
 #include "markerviews/MarkerWorkspace.h"
+#include "nesting/MarkerGeometry.h"
+#include "base/Folders.h"
 #include "markerviews/MarkerToolSlot.h"
 #include "markerviews/PexaWaitView.h"
 #include "marker/LayerBeds.h"
-#include "marker/MarkerFile.h"
-#include "base/FileStream.h"
-#include "markerviews/MarkerTools.h"
-#include "marker/PlacedPiece.h"
 #include "draw/DevicePainter.h"
 #include "platform/ui/Input.h"
 #include "platform/sys/MessageBox.h"
@@ -360,6 +364,23 @@ struct HeadlessShrink {
   std::string laid, carryOver;
 };
 
+// The sample's pieces wait beside the fabric: laid on bed 1, the carry-over saved as
+// the program on the screen starts from it, and the view fitted to it as that program
+// fits its own. The carry-over's bytes, or empty when the laying failed.
+std::string LaySampleOnBed1(CPexaView* view) {
+  CMarkerLayer* layer = GetCurrentMarkerLayer();
+  if (view == nullptr || layer == nullptr || !pexa::RunLayerStep(*layer, [](CMarkerLayer& l) {
+        return nesting::RunInternalNesting(nullptr, *GetMarkerFile(), 1, l, 1, 1) == 0;
+      }))
+    return std::string();
+  char carryOver[kPathBufferSize] = {};
+  CMarkerWorkspace::GetCarryOverPath(carryOver);
+  GetMarkerWorkspace()->SaveLastMarker();
+  const std::string laid = ReadAll(carryOver);
+  view->FitToExtent();
+  return laid;
+}
+
 HeadlessShrink ShrinkHeadless(const std::string& picture) {
   HeadlessShrink out;
   WithHeadlessPexa([&](CPexaApp& app, pexa::CMainFrame* frame) {
@@ -367,16 +388,8 @@ HeadlessShrink ShrinkHeadless(const std::string& picture) {
     CMarkerLayer* layer = GetCurrentMarkerLayer();
     char carryOver[kPathBufferSize] = {};
     CMarkerWorkspace::GetCarryOverPath(carryOver);
-    // The sample's pieces wait beside the fabric: laid on bed 1 first, as the
-    // carry-over the program on the screen starts from.
-    if (view == nullptr || layer == nullptr || !pexa::RunLayerStep(*layer, [](CMarkerLayer& l) {
-          return nesting::RunInternalNesting(nullptr, *GetMarkerFile(), 1, l, 1, 1) == 0;
-        }))
-      return;
-    GetMarkerWorkspace()->SaveLastMarker();
-    out.laid = ReadAll(carryOver);
-    // The program on the screen starts on the laid marker and fits its view to it.
-    view->FitToExtent();
+    out.laid = LaySampleOnBed1(view);
+    if (out.laid.empty()) return;
     if (!pexa::RunLayerStep(*layer, [](CMarkerLayer& l) { return pexa::RecordLayerShrinkage(l, 1, 2, 0); })) return;
     PumpHeadless(app);
     if (view->WritePicture(picture.c_str())) {
@@ -694,6 +707,321 @@ TEST(PexaX11Test, ThePartTableAndTheWaitingViewShowTheSampleAndTakePiecesInTheRu
       << "the auxiliary view differs from the headless one";
 }
 
+// The sample laid on bed 1 headless, and on it what the tools test on the screen needs:
+// the laid carry-over, where the view, the menu bar item of the measuring command and
+// the selected-piece bar lie, a point over a placed piece, the zoom rectangle's corners
+// and the headless pictures before and after the same zoom.
+struct HeadlessTools {
+  CRect view, checkMenu, bar;
+  int measureItem = -1;
+  CPoint piece, zoomFrom, zoomTo;
+  std::string laid;
+};
+
+HeadlessTools ToolsHeadless(PexaFolder& f, const std::string& fitted, const std::string& zoomed) {
+  HeadlessTools out;
+  RunHeadless(f, [&](CPexaApp& app, pexa::CMainFrame* frame) {
+    CPexaView* view = frame != nullptr ? frame->GetMainView() : nullptr;
+    CMarkerLayer* layer = GetCurrentMarkerLayer();
+    out.laid = LaySampleOnBed1(view);
+    if (out.laid.empty()) return;
+    PumpHeadless(app);
+    if (!view->WritePicture(fitted.c_str())) return;
+    view->GetClientRect(&out.view);
+    view->ClientToScreen(&out.view);
+    // The menu bar item whose popup starts with the measuring command.
+    HMENU bar = ::GetMenu(frame->m_hWnd);
+    for (int i = 0; i < GetMenuItemCount(bar); ++i) {
+      HMENU popup = GetSubMenu(bar, i);
+      for (int k = 0; popup != nullptr && k < GetMenuItemCount(popup); ++k) {
+        if (GetMenuItemID(popup, k) != 21052) continue;
+        GetMenuItemRect(frame->m_hWnd, bar, i, &out.checkMenu);
+        out.measureItem = k;
+      }
+    }
+    // A point of the view over a placed piece of bed 1.
+    CPlacedPieceList placed;
+    CLayerQueries(*layer).SelectPieces(6, 1, placed, 1);
+    for (int i = 0; i < placed.GetCount() && out.piece == CPoint(0, 0); ++i) {
+      const CBoundBox box = placed.GetAt(i)->GetBoundingBox();
+      for (int j = 3; j < 8 && out.piece == CPoint(0, 0); ++j) {
+        const FPoint at{box.xmin + (box.xmax - box.xmin) * static_cast<float>(j) / 10, (box.ymin + box.ymax) / 2};
+        CPoint device = WorldToDevice(view->GetPainterObject(), at);
+        const FPoint back = DeviceToWorld(view->GetPainterObject(), device);
+        if (nesting::FindPieceAtPoint(back, *layer, 1) != placed.GetAt(i)) continue;
+        view->ClientToScreen(&device);
+        out.piece = device;
+      }
+    }
+    frame->DispatchMarkerCommand(21052);
+    PumpHeadless(app);
+    frame->m_pieceInfoBar.GetWindowRect(&out.bar);
+    view->OnRButtonDown(0, CPoint(10, 10));
+    // The zoom key's rectangle over the left part of the view, as on the screen.
+    const CPoint from(out.view.Width() / 8, out.view.Height() / 5), to(out.view.Width() / 2, out.view.Height() * 3 / 4);
+    view->OnMouseMove(0, from);
+    view->OnChar('z', 1, 0);
+    view->OnLButtonDown(0, from);
+    view->OnMouseMove(0, CPoint((from.x + to.x) / 2, (from.y + to.y) / 2));
+    view->OnMouseMove(0, to);
+    view->OnLButtonDown(0, to);
+    PumpHeadless(app);
+    out.zoomFrom = CPoint(out.view.left + from.x, out.view.top + from.y);
+    out.zoomTo = CPoint(out.view.left + to.x, out.view.top + to.y);
+    if (!view->WritePicture(zoomed.c_str())) out.view.SetRectEmpty();
+  });
+  return out;
+}
+
+TEST(PexaX11Test, TheMeasuringToolAndTheZoomKeyInTheRunningProgram) {
+  VK_SKIP_WITHOUT_TOOL("Xvfb");
+  VK_SKIP_WITHOUT_TOOL("xdotool");
+  const std::string pictures = PictureFolder();
+  PexaFolder f;
+  ASSERT_TRUE(f.Ok());
+  // The statistics panel hidden: it would float over the view.
+  const int16_t hidden[6] = {0, 0, 0, 0, 0, 0};
+  ASSERT_TRUE(f.data.Write("Par/$$PexaAllInfo.par", std::string(reinterpret_cast<const char*>(hidden), sizeof hidden)));
+  const HeadlessTools reference =
+      ToolsHeadless(f, pictures + "/pexa_tools_headless_fitted.png", pictures + "/pexa_tools_headless_zoomed.png");
+  ASSERT_FALSE(reference.view.IsRectEmpty()) << "the headless program drew no view";
+  ASSERT_GE(reference.measureItem, 0) << "no menu holds the measuring command";
+  ASSERT_NE(reference.piece, CPoint(0, 0)) << "no placed piece to measure";
+  ASSERT_FALSE(reference.laid.empty());
+  ASSERT_TRUE(f.data.Write(kCarryOver, reference.laid));
+
+  uitest::Xvfb server(kScreen);
+  ASSERT_TRUE(server.Ok());
+  const pid_t pexa = StartPexa(f, server.Name());
+  ASSERT_GT(pexa, 0);
+  Reaper reaper{pexa};
+  ASSERT_TRUE(WaitFor(60s, [&] { return CountWindows(server.Name(), f.Title()) > 0; }))
+      << ReadAll(f.settings / "pexa.log");
+  std::this_thread::sleep_for(1500ms);
+  const std::string fitted = pictures + "/pexa_tools_fitted.png";
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), fitted));
+  ExpectScreenShowsHeadless(fitted, pictures + "/pexa_tools_headless_fitted.png", reference.view);
+  const auto barBefore = Region(ReadPng(fitted), reference.bar);
+
+  // Check > Measure Piece, then a click on a placed piece: the selected-piece bar shows
+  // its figures.
+  ASSERT_TRUE(OpenFileMenu(server.Name(), reference.checkMenu.CenterPoint()));
+  constexpr int kItemHeight = 22, kBorder = 2;
+  const CPoint item(reference.checkMenu.left + 30, reference.checkMenu.bottom + 1 + kBorder +
+                                                       reference.measureItem * kItemHeight + kItemHeight / 2);
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(item)));
+  std::this_thread::sleep_for(400ms);
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_check_menu.png"));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "click 1"));
+  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_measure_started.png"));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(reference.piece)));
+  std::this_thread::sleep_for(400ms);
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "click 1"));
+  std::this_thread::sleep_for(900ms);
+  const std::string measured = pictures + "/pexa_piece_info.png";
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), measured));
+  EXPECT_NE(barBefore, Region(ReadPng(measured), reference.bar)) << "the selected-piece bar shows nothing new";
+  // The right button ends the tool and hides the bar.
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "click 3"));
+  std::this_thread::sleep_for(700ms);
+
+  // The zoom key, then a rectangle of two clicks: the view shows what the headless
+  // program shows after the same rectangle.
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(reference.zoomFrom)));
+  std::this_thread::sleep_for(400ms);
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "key z"));
+  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "click 1"));
+  std::this_thread::sleep_for(300ms);
+  const CPoint mid((reference.zoomFrom.x + reference.zoomTo.x) / 2, (reference.zoomFrom.y + reference.zoomTo.y) / 2);
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(mid)));
+  std::this_thread::sleep_for(200ms);
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(reference.zoomTo)));
+  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_zoom_rubber.png"));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "click 1"));
+  std::this_thread::sleep_for(1200ms);
+  // The pointer off the view, so no cursor is in the picture.
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove 5 5"));
+  std::this_thread::sleep_for(600ms);
+  const std::string zoomed = pictures + "/pexa_zoomed.png";
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), zoomed));
+  ExpectScreenShowsHeadless(zoomed, pictures + "/pexa_tools_headless_zoomed.png", reference.view);
+}
+
+// The Down presses that reach the item of `id` in popup `index` of the frame's menu
+// (the menu steps over separators only), or -1.
+int DownsTo(HWND frame, int index, UINT id) {
+  HMENU popup = ::GetSubMenu(::GetMenu(frame), index);
+  if (popup == nullptr) return -1;
+  int downs = 0;
+  for (int i = 0; i < ::GetMenuItemCount(popup); ++i) {
+    if (::GetMenuState(popup, static_cast<UINT>(i), MF_BYPOSITION) & MF_SEPARATOR) continue;
+    ++downs;
+    if (::GetMenuItemID(popup, i) == id) return downs;
+  }
+  return -1;
+}
+
+// The same program headless, showing its horizontal alignment lines, after the
+// alignment lines' settings answered "10,20,30,40" and after a new length mark at 100 cm
+// ("front" before its line, "back" after): the view's pictures, where the menus and the
+// mark dialog's "at position" radio lie and how far down the two commands are.
+struct HeadlessLines {
+  CRect view, editMenu, settingsMenu, atPosition;
+  CPoint fileMenu;
+  int alignDowns = -1, markDowns = -1;
+};
+
+HeadlessLines LinesHeadless(const std::string& linesPicture, const std::string& markPicture) {
+  HeadlessLines out;
+  WithHeadlessPexa(
+      [&](CPexaApp& app, pexa::CMainFrame* frame) {
+        CPexaView* view = frame != nullptr ? frame->GetMainView() : nullptr;
+        if (view == nullptr) return;
+        uitest::DialogScript lines;
+        lines.Then([](HWND dlg) {
+          ::SetDlgItemText(dlg, CAlignLinesDlg::kHorizontal, "10,20,30,40");
+          ::SendMessage(dlg, WM_COMMAND, IDOK, 0);
+        });
+        frame->SendMessage(WM_COMMAND, 21081, 0);
+        PumpHeadless(app);
+        if (!view->WritePicture(linesPicture.c_str())) return;
+        uitest::DialogScript mark;
+        mark.Then([](HWND dlg) {
+          ::CheckRadioButton(dlg, CLengthMarkAddDlg::kAtUsedLength, CLengthMarkAddDlg::kAtPosition,
+                             CLengthMarkAddDlg::kAtPosition);
+          ::SetDlgItemText(dlg, CLengthMarkAddDlg::kPosition, "100");
+          ::SetDlgItemText(dlg, CLengthMarkAddDlg::kBefore, "front");
+          ::SetDlgItemText(dlg, CLengthMarkAddDlg::kAfter, "back");
+          ::SendMessage(dlg, WM_COMMAND, IDOK, 0);
+        });
+        frame->SendMessage(WM_COMMAND, 21082, 0);
+        PumpHeadless(app);
+        if (!view->WritePicture(markPicture.c_str())) return;
+        view->GetClientRect(&out.view);
+        view->ClientToScreen(&out.view);
+        HMENU bar = ::GetMenu(frame->m_hWnd);
+        CRect item;
+        if (GetMenuItemRect(frame->m_hWnd, bar, 0, &item)) out.fileMenu = item.CenterPoint();
+        GetMenuItemRect(frame->m_hWnd, bar, 5, &out.editMenu);
+        GetMenuItemRect(frame->m_hWnd, bar, 8, &out.settingsMenu);
+        out.alignDowns = DownsTo(frame->m_hWnd, 8, 21081);
+        out.markDowns = DownsTo(frame->m_hWnd, 5, 21082);
+        CLengthMarkAddDlg dlg(frame);
+        if (dlg.Create(CLengthMarkAddDlg::IDD, frame)) {
+          dlg.GetDlgItem(CLengthMarkAddDlg::kAtPosition)->GetWindowRect(&out.atPosition);
+          dlg.DestroyWindow();
+        }
+      },
+      [](PexaFolder& f) { f.data.Write("Par/$$PexaLineH.par", std::string("\x01\x00", 2)); });
+  return out;
+}
+
+// A command of a menu chosen with the keyboard: the menu opened, Down pressed `downs`
+// times, Return.
+bool ChooseFromMenu(const std::string& display, CPoint menu, int downs) {
+  if (!OpenFileMenu(display, menu)) return false;
+  for (int i = 0; i < downs; ++i)
+    if (!uitest::RunTool(display, "key Down")) return false;
+  return uitest::RunTool(display, "key Return");
+}
+
+// Return confirms the dialog titled `title`; once it is gone the screen, pictured as
+// `shot`, shows in the view's place what the headless view painted.
+void ConfirmAndCompare(const std::string& display, const char* title, const std::string& shot,
+                       const std::string& headless, const CRect& view) {
+  ASSERT_TRUE(uitest::RunTool(display, "key Return"));
+  ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(display, title) == 0; })) << title;
+  std::this_thread::sleep_for(1s);
+  ASSERT_TRUE(uitest::WriteScreenPng(display, shot));
+  ExpectScreenShowsHeadless(shot, headless, view);
+}
+
+TEST(PexaX11Test, AlignmentLinesAndALengthMarkFromTheMenusShowAndAreKept) {
+  VK_SKIP_WITHOUT_TOOL("Xvfb");
+  VK_SKIP_WITHOUT_TOOL("xdotool");
+  const std::string pictures = PictureFolder();
+  const HeadlessLines reference =
+      LinesHeadless(pictures + "/pexa_lines_headless_view.png", pictures + "/pexa_mark_headless_view.png");
+  ASSERT_FALSE(reference.view.IsRectEmpty()) << "the headless program drew no view";
+  ASSERT_GT(reference.alignDowns, 0);
+  ASSERT_GT(reference.markDowns, 0);
+  ASSERT_FALSE(reference.atPosition.IsRectEmpty());
+
+  uitest::Xvfb server(kScreen);
+  ASSERT_TRUE(server.Ok());
+  PexaFolder f;
+  ASSERT_TRUE(f.Ok());
+  ASSERT_TRUE(f.data.Write("Par/$$PexaLineH.par", std::string("\x01\x00", 2)));
+  const pid_t pexa = StartPexa(f, server.Name());
+  ASSERT_GT(pexa, 0);
+  Reaper reaper{pexa};
+  ASSERT_TRUE(WaitFor(60s, [&] { return CountWindows(server.Name(), f.Title()) > 0; }))
+      << ReadAll(f.settings / "pexa.log");
+  std::this_thread::sleep_for(1500ms);
+
+  // Settings > alignment lines: the positions typed over what the edit shows.
+  ASSERT_TRUE(ChooseFromMenu(server.Name(), reference.settingsMenu.CenterPoint(), reference.alignDowns));
+  ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(server.Name(), "Alignment Lines") > 0; }))
+      << "no alignment lines dialog; the program said:\n" << ReadAll(f.settings / "pexa.log");
+  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "key End"));
+  for (int i = 0; i < 40; ++i) ASSERT_TRUE(uitest::RunTool(server.Name(), "key BackSpace"));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "type 10,20,30,40"));
+  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_lines_dialog.png"));
+  ConfirmAndCompare(server.Name(), "Alignment Lines", pictures + "/pexa_lines_after.png",
+                    pictures + "/pexa_lines_headless_view.png", reference.view);
+
+  // Tools > a new length mark at 100 cm, its two texts.
+  ASSERT_TRUE(ChooseFromMenu(server.Name(), reference.editMenu.CenterPoint(), reference.markDowns));
+  ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(server.Name(), "Add Length Mark") > 0; }))
+      << "no length mark dialog; the program said:\n" << ReadAll(f.settings / "pexa.log");
+  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(reference.atPosition.CenterPoint()) + " click 1"));
+  std::this_thread::sleep_for(300ms);
+  for (const char* typed : {"100", "front", "back"}) {
+    ASSERT_TRUE(uitest::RunTool(server.Name(), "key Tab"));
+    ASSERT_TRUE(uitest::RunTool(server.Name(), std::string("type ") + typed));
+  }
+  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_mark_dialog.png"));
+  ConfirmAndCompare(server.Name(), "Add Length Mark", pictures + "/pexa_mark_after.png",
+                    pictures + "/pexa_mark_headless_view.png", reference.view);
+
+  // File > Exit: the carry-over holds the mark, the lines' file the three positions.
+  ASSERT_TRUE(OpenFileMenu(server.Name(), reference.fileMenu));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "key x"));
+  EXPECT_EQ(WaitExit(pexa, 60s), 0) << ReadAll(f.settings / "pexa.log");
+  reaper.pid = -1;
+  const std::string kept = ReadAll(f.data / kCarryOver);
+  CMarkerFile file;
+  file.CreateLayers(CMarkerFile::kMaxLayers, 120.0f, 1000.0f);
+  CFileStream in;
+  in.OpenBytes(reinterpret_cast<const uint8_t*>(kept.data()), kept.size());
+  ASSERT_EQ(file.Load(in), 0);
+  bool found = false;
+  for (int l = 0; l < file.GetLayerCount(); ++l) {
+    const CMarkerLayer* layer = file.GetLayer(l);
+    for (int k = 1; layer != nullptr && k <= layer->GetLengthMarkCount(); ++k) {
+      int32_t kind = 0;
+      float at = 0;
+      CString first, second;
+      layer->GetLengthMark(k, &kind, &at, &first, &second);
+      found = found || (first == "back" && second == "front" && at == 100.0f);
+    }
+  }
+  EXPECT_TRUE(found) << "the carry-over has no mark with the two texts";
+  const std::string positions = ReadAll(f.data / "Par/$$PexalineVH.par");
+  ASSERT_EQ(positions.size(), 16u);
+  float stored[4];
+  std::memcpy(stored, positions.data(), sizeof stored);
+  EXPECT_EQ(stored[0], 10.0f);
+  EXPECT_EQ(stored[1], 20.0f);
+  EXPECT_EQ(stored[2], 30.0f);
+}
 
 // ---- carrying a piece taken from the waiting view
 
