@@ -51,17 +51,6 @@ void Refuse(int text) { AfxMessageBox(MarkerText(text)); }
 
 }  // namespace
 
-PieceDrawParams ViewDrawParams(CDevicePainter* ctx, const CMarkerWorkspace& ws) {
-  PieceDrawParams params;
-  params.painter = ctx;
-  params.entityForm = ws.GetDisplayOption(CMarkerWorkspace::kSolidMarking);
-  params.colorBasis = ws.GetColourMode();
-  params.fillWithPieceColor = ws.GetDisplayOption(CMarkerWorkspace::kSolidFill);
-  const auto* main = dynamic_cast<const CPexaView*>(ws.GetMainView());
-  params.scheme = static_cast<int16_t>(main ? main->GetDrawMode() : 2);
-  return params;
-}
-
 void GetAlignmentLimits(const CMarkerWorkspace& ws, float horizontal[3], float* vertical) {
   const bool h = ws.GetDisplayOption(CMarkerWorkspace::kHorizontalLines) != 0;
   const float* ys = ws.GetHorizontalLinePositions();
@@ -139,7 +128,7 @@ void CCmdPartDrag::HideFeedback(CDevicePainter* ctx) {
 
 void CCmdPartDrag::DrawFeedback(CDevicePainter* ctx) {
   if (ctx == nullptr || m_workspace == nullptr || m_selection.GetCount() == 0) return;
-  PieceDrawParams params = ViewDrawParams(ctx, *m_workspace);
+  PieceDrawParams params = MarkerPieceDrawParams(ctx);
   params.style = 2;  // the inverting outline
   DrawPieceOutlines(params, m_markerFile, m_selection);
 }
@@ -457,7 +446,7 @@ void RepaintPieces(CDevicePainter* ctx, const CPlacedPieceList& pieces) {
   RefreshUsedLength();
   CMarkerFile* file = GetMarkerFile();
   const auto paint = [&](CDevicePainter* painter) {
-    DrawPlacedPieces(ViewDrawParams(painter, *ws), file, pieces);
+    DrawPlacedPieces(MarkerPieceDrawParams(painter), file, pieces);
     if (ws->IsMainViewPainter(painter)) DrawPieceGrids(painter, *layer, pieces);
     DrawFabric(painter, *layer);
   };

@@ -19,10 +19,6 @@ class CPlacedPiece;
 
 namespace markertools {
 
-// The piece drawing of a view: the workspace's marking and colour options with the
-// main view's draw mode.
-PieceDrawParams ViewDrawParams(CDevicePainter* ctx, const CMarkerWorkspace& ws);
-
 // The alignment lines as limit lines of the slides: the three horizontal positions
 // and the vertical one when shown, -1 otherwise.
 void GetAlignmentLimits(const CMarkerWorkspace& ws, float horizontal[3], float* vertical);

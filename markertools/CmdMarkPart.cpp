@@ -13,6 +13,7 @@
 #include "marker/MarkerStyle.h"
 #include "marker/PieceAction.h"
 #include "marker/PlacedPiece.h"
+#include "markertools/CmdDrag.h"
 #include "markertools/CmdDragPiece.h"
 #include "markertools/DropPush.h"
 #include "markertools/PackBeside.h"
@@ -90,7 +91,7 @@ void CCmdMarkPart::Draw(CDevicePainter* ctx) {
     outside.RemoveList(m_selection);
     file->SetGridDrawing(false);
   }
-  const PieceDrawParams params = ViewDrawParams(ctx, *ws);
+  const PieceDrawParams params = MarkerPieceDrawParams(ctx);
   DrawPlacedPieces(params, file, inside);
   DrawPlacedPieces(params, file, outside);
   DrawFabricGrid(ctx, *layer);
@@ -146,6 +147,7 @@ int CCmdMarkPart::HandleEvent(CDevicePainter* ctx, int kind, int value, int x, i
   }
   switch (m_state) {
     case kIdle: return OnIdle(ctx, kind, value, x, y);
+    case kSelecting: return OnSelected(ctx, kind, value);
     case kDragging: return OnDragEnded(ctx, kind, value, x, y);
     case kDropped:
     case kPushing: return OnDropped(ctx, kind, x, y);
@@ -157,8 +159,33 @@ int CCmdMarkPart::HandleEvent(CDevicePainter* ctx, int kind, int value, int x, i
 
 int CCmdMarkPart::OnIdle(CDevicePainter* ctx, int kind, int value, int x, int y) {
   m_selection.RemoveAll();
-  if (kind == EV_MOVE) {
-    if (const int cursor = HitAlignmentLine(ctx, x, y)) m_workspace->SetViewCursor(cursor);
+  if (kind == EV_MOVE || kind == EV_LDOWN) {
+    int line = 0;
+    const int cursor = HitAlignmentLine(ctx, x, y, &line);
+    if (kind == EV_MOVE) {
+      if (cursor != 0) m_workspace->SetViewCursor(cursor);
+      return 1;
+    }
+    if (cursor == kVerticalLineCursor) {
+      const CMarkerLayer* layer = GetCurrentMarkerLayer();
+      const CRect band = GetVLineBand(ctx);
+      const int rectangle[4] = {band.left, band.top, band.right, band.bottom};
+      const int point[4] = {x, y, 0, 0};
+      SetSubTool(std::make_unique<CCmdDragLineV>(layer->GetFabricShape() == 1 ? point : rectangle));
+      m_state = kLineDrag;
+      return 1;
+    }
+    if (cursor == kHorizontalLineCursor) {
+      const CRect band = GetHLineBand(ctx, line);
+      const int hit[4] = {band.left, band.top, band.right, band.bottom};
+      SetSubTool(std::make_unique<CCmdDragLineH>(hit));
+      m_state = kLineDrag;
+      return 1;
+    }
+    // Picking a plaid matching point is not offered: the press selects as without it.
+    m_handOver = 0;
+    if (StartPartSelect() == 0) return 0;
+    m_state = kSelecting;
     return 1;
   }
   if (kind == EV_KEY) {
@@ -166,16 +193,58 @@ int CCmdMarkPart::OnIdle(CDevicePainter* ctx, int kind, int value, int x, int y)
     float amount = 0;
     m_workspace->TranslateKey(static_cast<uint32_t>(value), &code, &amount);
     if (code == CMarkerWorkspace::kKeySpace) return TakeNextWaiting(ctx);
+    if (code == CMarkerWorkspace::kKeyDelete) {
+      UnplacePieceAt(ctx, CPoint(x, y));
+      RedrawEmptyFabric(ctx);
+    }
     return 1;
   }
-  // Pressing on the fabric picks pieces and alignment lines through the selection and
-  // line tools, which this tool does not start yet.
   return 0;
 }
 
+void CCmdMarkPart::RedrawEmptyFabric(CDevicePainter* ctx) {
+  const CMarkerLayer* layer = GetCurrentMarkerLayer();
+  if (layer != nullptr && layer->Beds().GetUsedLength() < 0.1f) DrawFabric(ctx, *layer);
+}
+
+int CCmdMarkPart::OnSelected(CDevicePainter* ctx, int kind, int value) {
+  if (EndPartSelect() == 0) {
+    Cancel(ctx);
+    return 0;
+  }
+  if (IsDeleteKey(kind, value)) {
+    Cancel(ctx);
+    return 1;
+  }
+  if (kind == EV_KEY) {
+    int code = 0;
+    float amount = 0;
+    m_workspace->TranslateKey(static_cast<uint32_t>(value), &code, &amount);
+    if (code == CMarkerWorkspace::kKeyA && m_selection.GetCount() < 2) return 1;
+    if (code == CMarkerWorkspace::kKeyA || code == CMarkerWorkspace::kKeyS) {
+      // The selection tool grouped or ungrouped the pieces; nothing is carried.
+      m_markerFile->CancelPending();
+      Cancel(ctx);
+      return 1;
+    }
+  }
+  if (m_handOver == 0) m_markerFile->CancelPending();
+  return CarrySelection(ctx);
+}
+
 int CCmdMarkPart::OnDragEnded(CDevicePainter* ctx, int kind, int value, int x, int y) {
-  const bool deleted = IsDeleteKey(kind, value);
-  if (EndDrag() == 0 || deleted) {
+  if (EndDrag() == 0) {
+    Cancel(ctx);
+    return 0;
+  }
+  if (IsDeleteKey(kind, value)) {
+    // Delete while carrying takes pieces of the fabric off it; taken-in ones go back
+    // to waiting as the tool ends.
+    if (m_handOver == 0) {
+      UnplaceSelection(ctx);
+      InvalidateCopies(ctx);
+      RedrawEmptyFabric(ctx);
+    }
     Cancel(ctx);
     return 0;
   }
@@ -256,7 +325,7 @@ void CCmdMarkPart::EraseRubber(CDevicePainter* ctx) {
 }
 
 void CCmdMarkPart::DrawCarried(CDevicePainter* ctx) {
-  PieceDrawParams params = ViewDrawParams(ctx, *m_workspace);
+  PieceDrawParams params = MarkerPieceDrawParams(ctx);
   params.style = 2;
   DrawPieceOutlines(params, m_markerFile, m_selection);
 }
@@ -277,7 +346,8 @@ int CCmdMarkPart::DragAgain(CDevicePainter* ctx) {
   return 1;
 }
 
-int CCmdMarkPart::HitAlignmentLine(CDevicePainter* ctx, int x, int y) const {
+int CCmdMarkPart::HitAlignmentLine(CDevicePainter* ctx, int x, int y, int* line) const {
+  *line = 0;
   const CMarkerLayer* layer = GetCurrentMarkerLayer();
   const bool v = m_workspace->GetDisplayOption(CMarkerWorkspace::kVerticalLine) != 0;
   const bool h = m_workspace->GetDisplayOption(CMarkerWorkspace::kHorizontalLines) != 0;
@@ -297,10 +367,14 @@ int CCmdMarkPart::HitAlignmentLine(CDevicePainter* ctx, int x, int y) const {
     return inside(band);
   };
   if (v && verticalHit()) return kVerticalLineCursor;
-  if (v && h) return horizontalHit(2) ? kHorizontalLineCursor : 0;
-  if (h)
-    for (int n = 1; n <= 3; ++n)
-      if (horizontalHit(n)) return kHorizontalLineCursor;
+  for (int n = 1; n <= 3 && h; ++n) {
+    // With both shown only line 2 can be taken.
+    if (v && n != 2) continue;
+    if (horizontalHit(n)) {
+      *line = n;
+      return kHorizontalLineCursor;
+    }
+  }
   return 0;
 }
 

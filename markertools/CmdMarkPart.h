@@ -1,8 +1,10 @@
 // CCmdMarkPart: the marker view's default tool, always at the bottom of its stack.
 // Its drawing is the painting of the marker on the view's bed; the pieces it carries
-// (its selection) are left to the running drag sub-tool's feedback. Pieces taken from
-// the waiting area or the part table are handed to a tool of their own that carries
-// them from the start; the click that ends the drag drops them, either where they are
+// (its selection) are left to the running drag sub-tool's feedback. A press on an
+// alignment line drags the line, elsewhere it picks pieces through the selection
+// sub-tool and carries them; Delete takes the piece under the pointer off. Pieces
+// taken from the waiting area or the part table are handed to a tool of their own
+// that carries them from the start; the click that ends the drag drops them, either where they are
 // or pushed along a direction drawn with the mouse, the release with Ctrl held keeps
 // them exactly there, and a drop beside the fabric packs the view's further pieces
 // next to them. CMarkToolMaker is the maker the program registers so the view's
@@ -64,10 +66,14 @@ class CCmdMarkPart : public CCmdAppList {
 
  private:
   int OnIdle(CDevicePainter* ctx, int kind, int value, int x, int y);
+  // The selection sub-tool has ended: its pieces are carried.
+  int OnSelected(CDevicePainter* ctx, int kind, int value);
+  void RedrawEmptyFabric(CDevicePainter* ctx);
   int OnDragEnded(CDevicePainter* ctx, int kind, int value, int x, int y);
   int OnDropped(CDevicePainter* ctx, int kind, int x, int y);
-  // 0 none, 5 the vertical line, 6 a horizontal one (the cursor kinds).
-  int HitAlignmentLine(CDevicePainter* ctx, int x, int y) const;
+  // 0 none, 5 the vertical line, 6 a horizontal one (the cursor kinds, *line its
+  // number 1 to 3).
+  int HitAlignmentLine(CDevicePainter* ctx, int x, int y, int* line) const;
   // A drop accepted: the next further piece, or the tool ends.
   void AfterDrop(CDevicePainter* ctx, int x, int y);
   // The drop refused: the pieces go back onto the mouse.

@@ -11,6 +11,7 @@
 #include "marker/PieceAction.h"
 #include "marker/PieceValues.h"
 #include "marker/PlacedPiece.h"
+#include "markertools/CmdDrag.h"
 #include "markertools/CmdMarkPart.h"
 #include "markertools/tests/ToolKit.h"
 #include "markerviews/MarkerGlobals.h"
@@ -122,8 +123,10 @@ class MarkToolTest : public tooltest::ToolTest {
   void SetUp() override {
     ToolTest::SetUp();
     g_markerWorkspace.SetActiveView(&raster);
+    SetMarkerToolMaker(&maker);
   }
   void TearDown() override {
+    SetMarkerToolMaker(nullptr);
     g_markerWorkspace.SetActiveView(nullptr);
     UiInput::Key(VK_CONTROL, false);
     ToolTest::TearDown();
@@ -294,6 +297,65 @@ TEST_F(MarkToolTest, AlignmentLineCursors) {
   g_markerWorkspace.SetDisplayOption(CMarkerWorkspace::kHorizontalLines, 1);
   Event(EV_MOVE, 200, 20);
   EXPECT_EQ(raster.cursor, 6);  // alone, line 1 is tried too
+}
+
+TEST_F(MarkToolTest, ClickCarriesAPieceOfTheFabricAndAClickDropsIt) {
+  CPlacedPiece* piece = AddBox(100, 20, 120, 30);
+  AddBox(0, 0, 40, 100);
+  Layer()->Beds().RecalcStatistics();
+  const std::string original = MarkerBytes();
+  // Press and release on the piece pick it; it then follows the pointer.
+  Event(EV_LDOWN, 110, 25);
+  EXPECT_EQ(Top()->GetState(), CCmdMarkPart::kSelecting);
+  Event(EV_LUP, 110, 25);
+  ASSERT_EQ(Top()->GetState(), CCmdMarkPart::kDragging);
+  Event(EV_MOVE, 200, 60);
+  Event(EV_MOVE, 200, 60);
+  EXPECT_NEAR(Centre(piece).x, 200, 0.6);
+  Event(EV_LDOWN, 200, 60);
+  Event(EV_LUP, 200, 60);
+  EXPECT_NEAR(Centre(piece).x, 200, 0.6);
+  EXPECT_EQ(Layer()->GetPending().GetSize(), 0);
+  EXPECT_TRUE(stack.IsIdleMarkTool());
+  ASSERT_EQ(g_markerFile.Undo(), 0);
+  Layer()->Beds().RecalcStatistics();
+  EXPECT_TRUE(MarkerBytes() == original);
+  // A press beside every piece picks nothing and the tool stays idle.
+  Event(EV_LDOWN, 250, 80);
+  Event(EV_LUP, 250, 80);
+  EXPECT_TRUE(stack.IsIdleMarkTool());
+  EXPECT_NEAR(Centre(piece).x, 110, 1e-4);
+}
+
+TEST_F(MarkToolTest, DeleteTakesThePieceUnderThePointerOff) {
+  CPlacedPiece* piece = AddBox(100, 20, 120, 30);
+  Layer()->Beds().RecalcStatistics();
+  const std::string original = MarkerBytes();
+  const int steps = Layer()->GetStepCount();
+  // Over an empty spot: marker and history as they were.
+  Event(EV_MOVE, 250, 80);
+  Event(EV_KEY, 250, 80, static_cast<int>(VK_DELETE));
+  EXPECT_TRUE(MarkerBytes() == original);
+  EXPECT_EQ(Layer()->GetStepCount(), steps);
+  // Over the piece: off the fabric in one step.
+  Event(EV_MOVE, 110, 25);
+  Event(EV_KEY, 110, 25, static_cast<int>(VK_DELETE));
+  EXPECT_EQ(piece->GetBedNumber(), 0);
+  EXPECT_EQ(Layer()->GetStepCount(), steps + 1);
+  EXPECT_TRUE(stack.IsIdleMarkTool());
+}
+
+TEST_F(MarkToolTest, APressOnAnAlignmentLineDragsTheLine) {
+  g_markerWorkspace.SetDisplayOption(CMarkerWorkspace::kHorizontalLines, 1);
+  g_markerWorkspace.SetHorizontalLinePositions(20, 50, 80);
+  AddBox(190, 45, 210, 55);  // a piece under the line is not picked
+  Event(EV_LDOWN, 200, 50);
+  ASSERT_NE(Top(), nullptr);
+  EXPECT_EQ(Top()->GetState(), CCmdMarkPart::kLineDrag);
+  EXPECT_NE(dynamic_cast<markertools::CCmdDragLineH*>(Top()->GetSubTool()), nullptr);
+  EXPECT_EQ(Top()->Selection().GetCount(), 0);
+  Event(EV_RDOWN, 200, 50);
+  EXPECT_TRUE(stack.IsIdleMarkTool());
 }
 
 }  // namespace
