@@ -36,22 +36,22 @@ void RecordMove(CMarkerLayer& layer, const CPlacedPieceList& pieces, const FPoin
   layer.ReleaseMatchesOfPieces(pieces);
 }
 
-// After the move: plaid alignment, or the single piece's edge step. False when the
-// plaid found no free position.
-bool AlignAfterMove(CDevicePainter* ctx, CMarkerLayer& layer, CMarkerWorkspace& ws, const CPlacedPieceList& pieces,
-                    int32_t bed, const float horizontal[3], float vertical) {
-  if (ws.IsMatchToFabric()) {
+}  // namespace
+
+bool AlignDroppedPieces(CDevicePainter* ctx, CMarkerLayer& layer, const CPlacedPieceList& pieces, int32_t bed,
+                        const float horizontal[3], float vertical, bool mirrorTest) {
+  const CMarkerWorkspace* ws = GetMarkerWorkspace();
+  if (ws == nullptr || ctx == nullptr) return true;
+  if (ws->IsMatchToFabric()) {
     FPoint d{0, 0};
-    if (AlignToPlaidGrid(*ctx, layer, bed, pieces, horizontal, vertical, true, &d) == 0) return false;
+    if (AlignToPlaidGrid(*ctx, layer, bed, pieces, horizontal, vertical, mirrorTest, &d) == 0) return false;
     RecordOffset(layer, pieces, d);
     return true;
   }
-  if (pieces.GetCount() == 1 && ws.GetDisplayOption(CMarkerWorkspace::kGapBeyondSelvedge) == 1)
+  if (pieces.GetCount() == 1 && ws->GetDisplayOption(CMarkerWorkspace::kGapBeyondSelvedge) == 1)
     StepOffFabricEdges(*ctx, layer, bed, pieces.GetAt(0), pieces, false);
   return true;
 }
-
-}  // namespace
 
 int DropCheck(CDevicePainter* ctx, const CPlacedPieceList& selection) {
   CMarkerLayer* layer = GetCurrentMarkerLayer();
@@ -66,7 +66,7 @@ int DropCheck(CDevicePainter* ctx, const CPlacedPieceList& selection) {
   FPoint d{0, 0};
   if (BringGroupIntoFabric(*ctx, *layer, bed, copy, &d, horizontal, vertical) != 0) return 0;
   RecordMove(*layer, selection, d, bed);
-  if (!AlignAfterMove(ctx, *layer, *ws, selection, bed, horizontal, vertical)) {
+  if (!AlignDroppedPieces(ctx, *layer, selection, bed, horizontal, vertical, true)) {
     file->CancelPending();
     return 0;
   }
@@ -119,7 +119,7 @@ int PushAlongLine(CDevicePainter* ctx, const CPlacedPieceList& selection, const 
   FPoint d{0, 0};
   if (SlideGroupToContact(*ctx, *layer, bed, 2, copy, grab, to, &d, horizontal, vertical, overlap) != 0) return 0;
   RecordMove(*layer, selection, d, bed);
-  if (!AlignAfterMove(ctx, *layer, *ws, selection, bed, horizontal, vertical)) return 0;
+  if (!AlignDroppedPieces(ctx, *layer, selection, bed, horizontal, vertical, true)) return 0;
   file->CommitStep();
   ws->NoteChange();
   return 1;

@@ -6,7 +6,10 @@
 #pragma once
 #include "base/FPoint.h"
 
+#include <cstdint>
+
 class CDevicePainter;
+class CMarkerLayer;
 class CPlacedPieceList;
 
 namespace markertools {
@@ -16,5 +19,12 @@ int DropCheck(CDevicePainter* ctx, const CPlacedPieceList& selection);
 // `from` and `to` are the rubber line's ends (marker units); the push goes from the
 // first piece's box centre towards `to`. A refused plaid alignment keeps the push.
 int PushAlongLine(CDevicePainter* ctx, const CPlacedPieceList& selection, const FPoint& from, const FPoint& to);
+
+// After the move of a drop, as pending actions: the plaid alignment when plaid matching
+// to the fabric is on (false when no grid position is free; with `mirrorTest` a single
+// mirrored piece has its phases reflected), else the edge step of a single piece when
+// no gap is to be left at the fabric's edges.
+bool AlignDroppedPieces(CDevicePainter* ctx, CMarkerLayer& layer, const CPlacedPieceList& pieces, int32_t bed,
+                        const float horizontal[3], float vertical, bool mirrorTest);
 
 }  // namespace markertools

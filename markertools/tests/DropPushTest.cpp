@@ -4,6 +4,7 @@
 #include "marker/LayerParts.h"
 #include "marker/PieceAction.h"
 #include "marker/PieceValues.h"
+#include "markertools/CmdSelectPiece.h"
 #include "markertools/DropPush.h"
 #include "markertools/tests/ToolKit.h"
 
@@ -104,6 +105,33 @@ TEST_F(DropPushTest, EdgeStepOfOnePieceOnly) {
   two.Add(AddBox(250, 40, 260, 50));
   EXPECT_EQ(DropCheck(Ctx(), two), 1);
   EXPECT_NEAR(other->GetBoundingBox().ymin, 0, 1e-4);
+}
+
+TEST_F(DropPushTest, ADraggedPieceOfTheSelectionToolStepsOffTheEdgeOrWaitsForTheGrid) {
+  {
+    SCOPED_TRACE("slid onto the lower selvedge, then out by its gap");
+    g_markerWorkspace.SetDisplayOption(CMarkerWorkspace::kGapBeyondSelvedge, 1);
+    CPlacedPiece* piece = AddBox(150, 10, 170, 20);
+    const float gaps[4] = {0, 1.5f, 0, 0};
+    piece->SetRegionBox(gaps);
+    markertools::CCmdPartSelect select;
+    select.Selection().Add(piece);
+    EXPECT_EQ(select.DropPiece(Ctx(), FPoint{160, 15}, FPoint{160, 5}), 1);
+    EXPECT_NEAR(piece->GetBoundingBox().ymin, -1.5f, 0.06);
+    g_markerWorkspace.SetDisplayOption(CMarkerWorkspace::kGapBeyondSelvedge, 0);
+  }
+  {
+    SCOPED_TRACE("plaid matching to the fabric without a free crossing: nothing moves");
+    g_markerFile.CreateLayers(1, kWidth, kLength);
+    g_markerWorkspace.SetMatchToFabric(true);
+    CPlacedPiece* piece = AddPlaidFrame(100, 41, 1);
+    const std::string before = std::to_string(piece->GetBoundingBox().ymin);
+    markertools::CCmdPartSelect select;
+    select.Selection().Add(piece);
+    EXPECT_EQ(select.DropPiece(Ctx(), FPoint{102, 43}, FPoint{102, 30}), 0);
+    EXPECT_EQ(std::to_string(piece->GetBoundingBox().ymin), before);
+    EXPECT_EQ(Layer()->GetPending().GetSize(), 0);
+  }
 }
 
 }  // namespace
