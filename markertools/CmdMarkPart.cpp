@@ -22,6 +22,7 @@
 #include "markerviews/MarkerPorts.h"
 #include "markerviews/MarkerWorkspace.h"
 #include "markerviews/PexaView.h"
+#include "nesting/MarkerGeometry.h"
 #include "platform/ui/Window.h"
 
 namespace markertools {
@@ -194,7 +195,18 @@ int CCmdMarkPart::OnIdle(CDevicePainter* ctx, int kind, int value, int x, int y)
     m_workspace->TranslateKey(static_cast<uint32_t>(value), &code, &amount);
     if (code == CMarkerWorkspace::kKeySpace) return TakeNextWaiting(ctx);
     if (code == CMarkerWorkspace::kKeyDelete) {
+      // The piece's label reaches beyond its outline: its place is repainted whole.
+      CBoundBox area;
+      area.SetEmpty();
+      const CMarkerLayer* layer = GetCurrentMarkerLayer();
+      if (const CPlacedPiece* piece = nesting::FindPieceAtPoint(DeviceToWorld(ctx, CPoint(x, y)), *layer,
+                                                                 m_workspace->GetPainterBed(ctx))) {
+        area = piece->GetBoundingBox();
+        CBoundBox label;
+        if (GetPieceLabelBox(*m_markerFile, *piece, &label) == 0 && !label.IsEmpty()) area.Union(label);
+      }
       UnplacePieceAt(ctx, CPoint(x, y));
+      InvalidateMarkerArea(area);
       RedrawEmptyFabric(ctx);
     }
     return 1;

@@ -1037,6 +1037,11 @@ struct CarryScript {
   CPoint item2;
   std::vector<CPoint> moves2;
   CPoint press, middle, release;
+  // Then the first piece picked on the fabric, carried down and dropped with a click,
+  // and Delete over the second.
+  CPoint pick;
+  std::vector<CPoint> moves3;
+  CPoint over;
 };
 
 // The screen pixel of a waiting item nearest its box centre that hits it; (-1, -1)
@@ -1080,6 +1085,8 @@ struct HeadlessCarry {
   int placed = -1;     // pieces on a bed after the drop
   float pixel = 0;     // marker units per pixel of the view
   int boxes = -1;      // message boxes shown while carrying
+  int left = -1;       // pieces on a bed after the Delete
+  std::vector<CBoundBox> afterPush, moved;  // the new pieces' boxes after the push, the move
   float turn = 0;      // what F3 turned the carried piece by
 };
 
@@ -1100,6 +1107,15 @@ std::vector<PlacedPiece> PlacedBoxes(const std::string& bytes) {
   for (int i = 0; i < pieces.GetCount(); ++i)
     if (const CPlacedPiece* p = pieces.GetAt(i); p != nullptr && p->GetBedNumber() > 0)
       out.push_back({p->GetBoundingBox(), p->GetTransform().GetAngle()});
+  return out;
+}
+
+// The boxes of the pieces on a bed that `before` does not hold, in layer order.
+std::vector<CBoundBox> PlacedBoxesOf(CMarkerLayer& layer, const CPlacedPieceList& before) {
+  std::vector<CBoundBox> out;
+  for (int i = 0; i < layer.GetPieceCount(); ++i)
+    if (const CPlacedPiece* p = layer.GetPieces().GetAt(i); p && p->GetBedNumber() > 0 && !before.Contains(p))
+      out.push_back(p->GetBoundingBox());
   return out;
 }
 
@@ -1151,7 +1167,8 @@ void StartWithWaitingBar(PexaFolder& f, const std::string& layout) {
 
 HeadlessCarry CarryHeadless(const std::string& layout, const std::string& pictures) {
   const std::string carried = pictures + "/pexa_carry_headless.png", dropped = pictures + "/pexa_drop_headless.png",
-                    pushing = pictures + "/pexa_pushing_headless.png", pushed = pictures + "/pexa_push_headless.png";
+                    pushing = pictures + "/pexa_pushing_headless.png", pushed = pictures + "/pexa_push_headless.png",
+                    deleted = pictures + "/pexa_delete_headless.png";
   HeadlessCarry out;
   WithHeadlessPexa([&](CPexaApp& app, pexa::CMainFrame* frame) {
     if (frame == nullptr) return;
@@ -1229,6 +1246,43 @@ HeadlessCarry CarryHeadless(const std::string& layout, const std::string& pictur
     PumpHeadless(app);
     view->WritePicture(pushed.c_str());
     out.placed = PlacedPieces(*layer) - before;
+    out.afterPush = PlacedBoxesOf(*layer, onBed);
+
+    // A pixel inside each new piece's box centre, on the screen.
+    CPlacedPieceList placed;
+    for (int i = 0; i < layer->GetPieceCount(); ++i)
+      if (CPlacedPiece* p = layer->GetPieces().GetAt(i); p && p->GetBedNumber() > 0 && !onBed.Contains(p)) placed.Add(p);
+    if (placed.GetCount() != 2) return;
+    const auto onScreen = [&](const CPlacedPiece* piece) {
+      FPoint c{0, 0};
+      piece->GetBoxCenter(&c);
+      int32_t px = 0, py = 0;
+      view->GetPainterObject()->WorldToView(c.x, c.y, &px, &py);
+      return CPoint(out.view.left + px, out.view.top + py);
+    };
+    out.script.pick = onScreen(placed.GetAt(0));
+    out.script.over = onScreen(placed.GetAt(1));
+    out.script.moves3 = Way(out.script.pick, CPoint(out.script.pick.x, out.script.pick.y + 120));
+    Click(app, out.script.pick);
+    for (const CPoint& p : out.script.moves3) {
+      UiInput::MouseMove(p.x, p.y);
+      PumpHeadless(app);
+    }
+    const CPoint end = out.script.moves3.back();
+    UiInput::MouseButton(UiInput::kLeft, true, end.x, end.y, UiInput::kSinglePress);
+    PumpHeadless(app);
+    UiInput::MouseButton(UiInput::kLeft, false, end.x, end.y, UiInput::kSinglePress);
+    PumpHeadless(app);
+    out.moved = PlacedBoxesOf(*layer, onBed);
+    for (const CPoint& p : {CPoint(out.script.over.x + 1, out.script.over.y), out.script.over}) {
+      UiInput::MouseMove(p.x, p.y);
+      PumpHeadless(app);
+    }
+    UiInput::Key(VK_DELETE, true);
+    UiInput::Key(VK_DELETE, false);
+    PumpHeadless(app);
+    view->WritePicture(deleted.c_str());
+    out.left = PlacedPieces(*layer) - before;
     GetMarkerWorkspace()->SaveLastMarker();
     char path[kPathBufferSize] = {};
     CMarkerWorkspace::GetCarryOverPath(path);
@@ -1256,6 +1310,16 @@ TEST(PexaX11Test, APieceTakenFromTheWaitingViewIsCarriedAndDropped) {
   ASSERT_FALSE(reference.view.IsRectEmpty()) << "the headless program drew no view or has no waiting piece";
   ASSERT_EQ(reference.placed, 2) << "the headless drop and push did not place two pieces";
   ASSERT_EQ(reference.boxes, 0) << "the headless turn was refused";
+  ASSERT_EQ(reference.afterPush.size(), 2u);
+  ASSERT_EQ(reference.moved.size(), 2u);
+  // The pushed piece came to rest against the first, well left of where it was let go;
+  // the first, picked on the fabric, went down with the pointer; Delete took the second off.
+  const bool firstLeft = reference.afterPush[0].xmin < reference.afterPush[1].xmin;
+  const CBoundBox& left = reference.afterPush[firstLeft ? 0 : 1];
+  const CBoundBox& right = reference.afterPush[firstLeft ? 1 : 0];
+  EXPECT_LT(right.xmin - left.xmax, 40 * reference.pixel);
+  EXPECT_GT(reference.afterPush[0].ymin - reference.moved[0].ymin, 20 * reference.pixel);
+  EXPECT_EQ(reference.left, 1);
 
   uitest::Xvfb server(kScreen);
   ASSERT_TRUE(server.Ok());
@@ -1312,18 +1376,35 @@ TEST(PexaX11Test, APieceTakenFromTheWaitingViewIsCarriedAndDropped) {
   EXPECT_GT(SamePercent(ReadPng(pushed), ReadPng(pictures + "/pexa_push_headless.png"), reference.view), 95)
       << "the pushed piece differs from the headless push of the same events";
 
-  // File > Exit: the carry-over holds the pieces where the headless drop and push put them.
+  // The first piece picked on the fabric, carried down and dropped; Delete over the second.
+  ASSERT_TRUE(MoveAlong(server.Name(), {CPoint(script.pick.x + 1, script.pick.y), script.pick}, 400ms));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "click 1"));
+  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(MoveAlong(server.Name(), script.moves3, 200ms));
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_picked.png"));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "click 1"));
+  std::this_thread::sleep_for(1s);
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_moved.png"));
+  ASSERT_TRUE(MoveAlong(server.Name(), {CPoint(script.over.x + 1, script.over.y), script.over}, 400ms));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "key Delete"));
+  std::this_thread::sleep_for(1s);
+  const std::string deleted = pictures + "/pexa_deleted.png";
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), deleted));
+  EXPECT_GT(SamePercent(ReadPng(deleted), ReadPng(pictures + "/pexa_delete_headless.png"), reference.view), 95)
+      << "the view after Delete differs from the headless one";
+
+  // File > Exit: the carry-over holds the piece left where the headless events put it.
   ASSERT_TRUE(OpenFileMenu(server.Name(), reference.fileMenu));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key x"));
   EXPECT_EQ(WaitExit(pexa, 60s), 0) << ReadAll(f.settings / "pexa.log");
   reaper.pid = -1;
-  // The piece lies where the headless drop put it, within three pixels of the view:
+  // It lies where the headless events put it, within three pixels of the view:
   // the pointer takes the same way, but the display's motion events around the
   // warp and the click may come a pixel or two apart from the scripted ones.
   const std::vector<PlacedPiece> placed = PlacedBoxes(ReadAll(f.data / kCarryOver));
   const std::vector<PlacedPiece> expected = PlacedBoxes(reference.carryOver);
   ASSERT_EQ(placed.size(), expected.size());
-  ASSERT_EQ(placed.size(), 2u);
+  ASSERT_EQ(placed.size(), 1u);
   const float pixel = 3 * reference.pixel;
   for (size_t i = 0; i < placed.size(); ++i) {
     SCOPED_TRACE(i);
@@ -1335,8 +1416,6 @@ TEST(PexaX11Test, APieceTakenFromTheWaitingViewIsCarriedAndDropped) {
   // Turned by F3 by minus the first rotation angle, 1 degree, on either screen.
   EXPECT_NEAR(reference.turn, -1.0f, 1e-4);
   EXPECT_NEAR(placed[0].angle, expected[0].angle, 1e-4);
-  // The pushed piece came to rest against the first, well left of where it was let go.
-  EXPECT_LT(expected[1].box.xmin - expected[0].box.xmax, 40 * reference.pixel);
 }
 
 }  // namespace
