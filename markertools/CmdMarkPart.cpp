@@ -130,7 +130,6 @@ void CCmdMarkPart::Draw(CDevicePainter* ctx) {
   CCmdList::Draw(ctx);
 }
 
-
 // ---- events
 
 int CCmdMarkPart::HandleEvent(CDevicePainter* ctx, int kind, int value, int x, int y) {

@@ -334,7 +334,8 @@ int CCmdPartSelect::DropPiece(CDevicePainter* ctx, const FPoint& from, const FPo
   // The plaid lines are sought up to the vertical line, or the view's right edge.
   float plaidVertical = vertical;
   if (plaidVertical < 0)
-    if (const auto* main = dynamic_cast<const CPexaView*>(m_workspace->GetMainView())) plaidVertical = main->GetWorldWindow().xmax;
+    if (const auto* main = dynamic_cast<const CPexaView*>(m_workspace->GetMainView()))
+      plaidVertical = main->GetWorldWindow().xmax;
   if (!AlignDroppedPieces(ctx, *layer, m_selection, bed, horizontal, plaidVertical, false)) {
     m_markerFile->CancelPending();
     return 0;

@@ -131,7 +131,8 @@ bool AlignOneFamily(CViewTransform& view, CMarkerLayer& layer, int32_t bed, cons
   FPoint along{10, 0};
   if (mode == 2) along = FPoint{0, 10};
   else if (mode != 1)
-    along = FPoint{static_cast<float>(10 * std::cos(angle * kDegToRad)), static_cast<float>(10 * std::sin(angle * kDegToRad))};
+    along = FPoint{static_cast<float>(10 * std::cos(angle * kDegToRad)),
+                   static_cast<float>(10 * std::sin(angle * kDegToRad))};
   bool found = false;
   FPoint best{0, 0};
   for (int k = -1; k <= 1; ++k) {

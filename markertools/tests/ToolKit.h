@@ -39,7 +39,8 @@ class ToolTest : public ::testing::Test {
     MessageBoxHook::SetEcho(false);
   }
   void TearDown() override {
-    for (int option = 0; option < CMarkerWorkspace::kColourMode; ++option) g_markerWorkspace.SetDisplayOption(option, 0);
+    for (int option = 0; option < CMarkerWorkspace::kColourMode; ++option)
+      g_markerWorkspace.SetDisplayOption(option, 0);
     g_markerWorkspace.SetMatchToFabric(false);
     g_markerWorkspace.SetMatchToPiece(false);
     g_markerWorkspace.SetHalfAutoPlacement(false);
