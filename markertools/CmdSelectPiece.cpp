@@ -14,6 +14,8 @@
 #include "marker/PieceAction.h"
 #include "marker/PlacedPiece.h"
 #include "markertools/CmdDrag.h"
+#include "markertools/CmdDragPiece.h"
+#include "markertools/DropPush.h"
 #include "markertools/GroupSlides.h"
 #include "markertools/TileGroupCopies.h"
 #include "markerviews/MarkerGlobals.h"
@@ -313,14 +315,8 @@ int CCmdPartSelect::CollectSelectedAtPoint(const FPoint& point, CPlacedPieceList
 int CCmdPartSelect::DropPiece(CDevicePainter* ctx, const FPoint& from, const FPoint& to) {
   CMarkerLayer* layer = GetCurrentMarkerLayer();
   if (layer == nullptr || ctx == nullptr || m_workspace == nullptr || m_selection.GetCount() == 0) return 0;
-  float horizontal[3] = {-1.0f, -1.0f, -1.0f};
-  float vertical = -1.0f;
-  if (m_workspace->GetDisplayOption(CMarkerWorkspace::kHorizontalLines) != 0) {
-    const float* lines = m_workspace->GetHorizontalLinePositions();
-    for (int i = 0; i < 3; ++i) horizontal[i] = lines[i];
-  }
-  if (m_workspace->GetDisplayOption(CMarkerWorkspace::kVerticalLine) != 0)
-    vertical = m_workspace->GetVerticalLinePosition();
+  float horizontal[3], vertical = -1.0f;
+  GetAlignmentLimits(*m_workspace, horizontal, &vertical);
   const int bed = m_workspace->GetPainterBed(ctx);
   CPlacedPieceList moved;
   moved.Copy(m_selection);
@@ -335,6 +331,15 @@ int CCmdPartSelect::DropPiece(CDevicePainter* ctx, const FPoint& from, const FPo
     layer->RecordPieceAction(piece, std::make_unique<CPieceBedAction>(bed));
   }
   layer->ReleaseMatchesOfPieces(m_selection);
+  // The plaid lines are sought up to the vertical line, or the view's right edge.
+  float plaidVertical = vertical;
+  if (plaidVertical < 0)
+    if (const auto* main = dynamic_cast<const CPexaView*>(m_workspace->GetMainView()))
+      plaidVertical = main->GetWorldWindow().xmax;
+  if (!AlignDroppedPieces(ctx, *layer, m_selection, bed, horizontal, plaidVertical, false)) {
+    m_markerFile->CancelPending();
+    return 0;
+  }
   layer->CommitStep();
   m_workspace->NoteChange();
   return 1;

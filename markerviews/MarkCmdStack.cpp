@@ -131,3 +131,8 @@ bool CMarkCmdStack::CheckFlags(int flags) {
   }
   return true;
 }
+
+bool CMarkCmdStack::BeginDrag(CDevicePainter* painter, CPlacedPieceList& pieces, int x, int y) {
+  std::unique_ptr<CCmdList> tool = m_maker.MakeHandOverTool(painter, pieces, x, y);
+  return tool != nullptr && Push(painter, std::move(tool));
+}

@@ -15,6 +15,11 @@ class CCmdTipWnd;
 // Builds the tools the stack itself starts.
 class CMarkerToolMaker {
  public:
+  // A default marking tool carrying pieces the view has just taken in, dragged from
+  // the device point (x, y); null when none could start.
+  virtual std::unique_ptr<CCmdList> MakeHandOverTool(CDevicePainter*, CPlacedPieceList&, int, int) {
+    return nullptr;
+  }
   virtual ~CMarkerToolMaker() = default;
   // The default marking tool (named "CCmdMarkPart").
   virtual std::unique_ptr<CCmdList> MakeMarkTool() = 0;
@@ -54,8 +59,9 @@ class CMarkCmdStack : public CCmdStack, public CMarkerToolSlot {
   bool IsIdleMarkTool() const override;
   bool CheckLayer() override;
   bool CheckFlags(int flags) override;
-  // No marking tool carries taken pieces yet: nothing is started.
-  bool BeginDrag(CDevicePainter*, CPlacedPieceList&, int, int) override { return false; }
+  // A marking tool from the maker carries the pieces; pushed over an idle one it
+  // takes its place, over a busy one it is refused.
+  bool BeginDrag(CDevicePainter* painter, CPlacedPieceList& pieces, int x, int y) override;
 
   // The tip at the pointer (null before Start).
   CCmdTipWnd* GetTip() const { return m_tip.get(); }

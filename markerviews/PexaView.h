@@ -146,6 +146,8 @@ class CPexaView : public CShellView, public CMarkerViewPort {
   // the flags (the part table's double click); false, with nothing changed, when it
   // found no position.
   bool PlaceHalfAutomatic(CPlacedPiece* piece);
+  // The pieces taken together that wait for the one on the mouse to be dropped.
+  CPlacedPieceList& GetTakingQueue() { return m_takingQueue; }
 
   // ---- the right-button menu
   // Fills `menu` from the menu file (or the default table when the file does not

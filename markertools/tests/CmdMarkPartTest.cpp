@@ -1,16 +1,26 @@
-// The default marking tool's painting of the marker on the main view's raster: the
-// alignment lines where the options put them, and the carried pieces left to the
-// running tool.
+// The default marking tool: its painting of the marker on the main view's raster (the
+// alignment lines where the options put them, the carried pieces left to the running
+// tool), and the pieces the main view hands it carried, dropped and pushed.
 #include <gtest/gtest.h>
 
+#include "base/FileStream.h"
+#include "marker/LayerBeds.h"
+#include "marker/LayerParts.h"
 #include "marker/MarkerFile.h"
 #include "marker/MarkerLayer.h"
+#include "marker/PieceAction.h"
+#include "marker/PieceValues.h"
 #include "marker/PlacedPiece.h"
+#include "markertools/CmdDrag.h"
 #include "markertools/CmdMarkPart.h"
+#include "markertools/tests/ToolKit.h"
 #include "markerviews/MarkerGlobals.h"
+#include "markerviews/MarkerText.h"
 #include "markerviews/MarkerWorkspace.h"
 #include "markerviews/tests/MainViewRaster.h"
 #include "platform/ui/Display.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/WinDefs.h"
 #include "testkit/MarkerSamples.h"
 #include "testkit/ScopedProgramFolder.h"
 
@@ -98,6 +108,254 @@ TEST_F(CmdMarkPartTest, CarriedPiecesAreLeftToTheRunningTool) {
   tool.Selection().Add(piece);
   Paint(tool);
   EXPECT_LT(count(), shown);
+}
+
+}  // namespace
+
+// ---- carrying, dropping and pushing pieces handed over by the main view
+
+namespace {
+
+using markertools::CCmdMarkPart;
+
+class MarkToolTest : public tooltest::ToolTest {
+ protected:
+  void SetUp() override {
+    ToolTest::SetUp();
+    g_markerWorkspace.SetActiveView(&raster);
+    SetMarkerToolMaker(&maker);
+  }
+  void TearDown() override {
+    SetMarkerToolMaker(nullptr);
+    g_markerWorkspace.SetActiveView(nullptr);
+    UiInput::Key(VK_CONTROL, false);
+    ToolTest::TearDown();
+  }
+  std::string MarkerBytes() {
+    CFileStream out;
+    out.OpenMemory();
+    if (g_markerFile.Save(out) != 0) return "<failed>";
+    const auto bytes = out.Writer()->Bytes();
+    return std::string(bytes.begin(), bytes.end());
+  }
+  // A waiting piece taken into the view as the main view takes it: put on the bed at
+  // the view's centre (150, 50), then handed to the stack at that point.
+  CPlacedPiece* Take(CPlacedPiece* piece) {
+    g_markerFile.CancelPending();
+    const FPoint c = Centre(piece);
+    Layer()->RecordPieceAction(piece, std::make_unique<CPieceTransformAction>(150 - c.x, 50 - c.y));
+    Layer()->RecordPieceAction(piece, std::make_unique<CPieceBedAction>(1));
+    CPlacedPieceList pieces;
+    pieces.Add(piece);
+    const CPoint at = Dev(150, 50);
+    EXPECT_TRUE(stack.BeginDrag(Ctx(), pieces, at.x, at.y));
+    return piece;
+  }
+  void Event(int kind, float x, float y, int value = 0) {
+    const CPoint p = Dev(x, y);
+    stack.OnEvent(Ctx(), kind, value, p.x, p.y);
+  }
+  CCmdMarkPart* Top() { return dynamic_cast<CCmdMarkPart*>(stack.Top()); }
+  // A 20 x 10 waiting piece.
+  CPlacedPiece* Waiting() { return AddBox(250, 110, 270, 120, 0); }
+
+  markertools::CMarkToolMaker maker;
+  CMarkCmdStack stack{maker};
+};
+
+TEST_F(MarkToolTest, CarryClickReleaseAndOneUndo) {
+  CPlacedPiece* piece = Waiting();
+  CPlacedPieceList more;
+  more.Add(AddBox(250, 130, 260, 140, 0));
+  // The bed statistics the drop refreshes are recomputed from the pieces after the undo.
+  Layer()->Beds().RecalcStatistics();
+  const std::string original = MarkerBytes();
+  Take(piece);
+  ASSERT_NE(Top(), nullptr);
+  EXPECT_EQ(Top()->GetState(), CCmdMarkPart::kDragging);
+  EXPECT_TRUE(Top()->IsHandOver());
+  EXPECT_FALSE(stack.IsIdleMarkTool());
+  // A second hand-over while this one carries is refused.
+  EXPECT_FALSE(stack.BeginDrag(Ctx(), more, 10, 10));
+  EXPECT_EQ(stack.GetLastMessage(), MarkerText(40903));
+  EXPECT_NE(Top()->GetSubTool(), nullptr);
+  Event(EV_MOVE, 200, 60);
+  Event(EV_MOVE, 200, 60);
+  Event(EV_LDOWN, 200, 60);
+  EXPECT_EQ(Top()->GetState(), CCmdMarkPart::kDropped);
+  const int changes = g_markerWorkspace.GetChangeCount();
+  Event(EV_LUP, 200, 60);
+  EXPECT_NEAR(Centre(piece).x, 200, 0.6);
+  EXPECT_NEAR(Centre(piece).y, 60, 0.6);
+  EXPECT_EQ(piece->GetBedNumber(), 1);
+  EXPECT_EQ(Layer()->GetPending().GetSize(), 0);
+  EXPECT_EQ(g_markerWorkspace.GetChangeCount(), changes + 1);
+  // The tool is done: a fresh idle one lies at the bottom.
+  EXPECT_TRUE(stack.IsIdleMarkTool());
+  EXPECT_EQ(stack.GetCount(), 1);
+  ASSERT_EQ(g_markerFile.Undo(), 0);
+  Layer()->Beds().RecalcStatistics();
+  EXPECT_TRUE(MarkerBytes() == original);
+}
+
+TEST_F(MarkToolTest, RightClickDuringTheDragPutsThePiecesBack) {
+  CPlacedPiece* piece = Waiting();
+  Take(piece);
+  Event(EV_MOVE, 200, 60);
+  Event(EV_RDOWN, 200, 60);
+  EXPECT_EQ(piece->GetBedNumber(), 0);
+  EXPECT_NEAR(Centre(piece).x, 260, 1e-4);
+  EXPECT_EQ(Layer()->GetPending().GetSize(), 0);
+  EXPECT_TRUE(stack.IsIdleMarkTool());
+}
+
+TEST_F(MarkToolTest, DropsOnAndBesideTheFabric) {
+  struct Row {
+    const char* name;
+    FPoint at;       // where the piece's centre is dropped
+    bool ctrl;       // held on the release
+    FPoint centre;   // where it lies after the drop
+  };
+  // The neighbour covers (140, 40)-(180, 60).
+  const Row rows[] = {
+      {"wholly above the width: where it lies", {150, 115}, false, {150, 115}},
+      {"onto the neighbour: pushed clear", {150, 62}, false, {150, 65}},
+      {"onto the neighbour with Ctrl: the overlap stays", {150, 62}, true, {150, 62}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    g_markerFile.CreateLayers(1, kWidth, kLength);
+    AddBox(140, 40, 180, 60);
+    CPlacedPiece* piece = Take(Waiting());
+    Event(EV_MOVE, row.at.x, row.at.y);
+    Event(EV_LDOWN, row.at.x, row.at.y);
+    UiInput::Key(VK_CONTROL, row.ctrl);
+    const int changes = g_markerWorkspace.GetChangeCount();
+    Event(EV_LUP, row.at.x, row.at.y);
+    UiInput::Key(VK_CONTROL, false);
+    EXPECT_NEAR(Centre(piece).x, row.centre.x, 0.6);
+    EXPECT_NEAR(Centre(piece).y, row.centre.y, 0.6);
+    EXPECT_EQ(g_markerWorkspace.GetChangeCount(), changes + 1);
+    EXPECT_EQ(Layer()->GetPending().GetSize(), 0);
+    EXPECT_TRUE(stack.IsIdleMarkTool());
+  }
+}
+
+TEST_F(MarkToolTest, PushAlongTheDrawnDirection) {
+  AddBox(0, 0, 40, 100);
+  CPlacedPiece* piece = Take(Waiting());
+  Event(EV_MOVE, 150, 50);
+  Event(EV_LDOWN, 150, 50);
+  Event(EV_MOVE, 120, 50);
+  EXPECT_EQ(Top()->GetState(), CCmdMarkPart::kPushing);
+  Event(EV_MOVE, 100, 50);
+  Event(EV_LUP, 100, 50);
+  EXPECT_NEAR(piece->GetBoundingBox().xmin, 40, 0.06);
+  EXPECT_NEAR(Centre(piece).y, 50, 0.6);
+  EXPECT_TRUE(stack.IsIdleMarkTool());
+}
+
+TEST_F(MarkToolTest, RefusedPlaidDropOfATakenPieceSendsItBack) {
+  // Plaid matching to the fabric with no free crossing near the drop: the drag is
+  // taken back whole, and with it the taking, so the piece is waiting again.
+  g_markerWorkspace.SetMatchToFabric(true);
+  CPlacedPiece* piece = AddPlaidFrame(250, 110, 0);
+  Take(piece);
+  Event(EV_MOVE, 102, 43);
+  Event(EV_LDOWN, 102, 43);
+  Event(EV_LUP, 102, 43);
+  EXPECT_EQ(piece->GetBedNumber(), 0);
+  EXPECT_NEAR(Centre(piece).x, 252, 1e-4);
+  EXPECT_EQ(Layer()->GetPending().GetSize(), 0);
+  EXPECT_TRUE(stack.IsIdleMarkTool());
+}
+
+TEST_F(MarkToolTest, AlignmentLineCursors) {
+  g_markerWorkspace.SetDisplayOption(CMarkerWorkspace::kVerticalLine, 1);
+  g_markerWorkspace.SetVerticalLinePosition(100);
+  g_markerWorkspace.SetHorizontalLinePositions(20, 50, 80);
+  struct Row {
+    const char* name;
+    bool horizontal;
+    FPoint at;
+    int cursor;
+  };
+  const Row rows[] = {
+      {"on the vertical line", false, {101, 30}, 5},
+      {"beside it", false, {104, 30}, 2},
+      {"both shown: line 2 only", true, {200, 51}, 6},
+      {"both shown: not line 1", true, {200, 20}, 2},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    g_markerWorkspace.SetDisplayOption(CMarkerWorkspace::kHorizontalLines, row.horizontal ? 1 : 0);
+    Event(EV_MOVE, row.at.x, row.at.y);
+    EXPECT_EQ(raster.cursor, row.cursor);
+    EXPECT_TRUE(stack.IsIdleMarkTool());
+  }
+  g_markerWorkspace.SetDisplayOption(CMarkerWorkspace::kVerticalLine, 0);
+  g_markerWorkspace.SetDisplayOption(CMarkerWorkspace::kHorizontalLines, 1);
+  Event(EV_MOVE, 200, 20);
+  EXPECT_EQ(raster.cursor, 6);  // alone, line 1 is tried too
+}
+
+TEST_F(MarkToolTest, ClickCarriesAPieceOfTheFabricAndAClickDropsIt) {
+  CPlacedPiece* piece = AddBox(100, 20, 120, 30);
+  AddBox(0, 0, 40, 100);
+  Layer()->Beds().RecalcStatistics();
+  const std::string original = MarkerBytes();
+  // Press and release on the piece pick it; it then follows the pointer.
+  Event(EV_LDOWN, 110, 25);
+  EXPECT_EQ(Top()->GetState(), CCmdMarkPart::kSelecting);
+  Event(EV_LUP, 110, 25);
+  ASSERT_EQ(Top()->GetState(), CCmdMarkPart::kDragging);
+  Event(EV_MOVE, 200, 60);
+  Event(EV_MOVE, 200, 60);
+  EXPECT_NEAR(Centre(piece).x, 200, 0.6);
+  Event(EV_LDOWN, 200, 60);
+  Event(EV_LUP, 200, 60);
+  EXPECT_NEAR(Centre(piece).x, 200, 0.6);
+  EXPECT_EQ(Layer()->GetPending().GetSize(), 0);
+  EXPECT_TRUE(stack.IsIdleMarkTool());
+  ASSERT_EQ(g_markerFile.Undo(), 0);
+  Layer()->Beds().RecalcStatistics();
+  EXPECT_TRUE(MarkerBytes() == original);
+  // A press beside every piece picks nothing and the tool stays idle.
+  Event(EV_LDOWN, 250, 80);
+  Event(EV_LUP, 250, 80);
+  EXPECT_TRUE(stack.IsIdleMarkTool());
+  EXPECT_NEAR(Centre(piece).x, 110, 1e-4);
+}
+
+TEST_F(MarkToolTest, DeleteTakesThePieceUnderThePointerOff) {
+  CPlacedPiece* piece = AddBox(100, 20, 120, 30);
+  Layer()->Beds().RecalcStatistics();
+  const std::string original = MarkerBytes();
+  const int steps = Layer()->GetStepCount();
+  // Over an empty spot: marker and history as they were.
+  Event(EV_MOVE, 250, 80);
+  Event(EV_KEY, 250, 80, static_cast<int>(VK_DELETE));
+  EXPECT_TRUE(MarkerBytes() == original);
+  EXPECT_EQ(Layer()->GetStepCount(), steps);
+  // Over the piece: off the fabric in one step.
+  Event(EV_MOVE, 110, 25);
+  Event(EV_KEY, 110, 25, static_cast<int>(VK_DELETE));
+  EXPECT_EQ(piece->GetBedNumber(), 0);
+  EXPECT_EQ(Layer()->GetStepCount(), steps + 1);
+  EXPECT_TRUE(stack.IsIdleMarkTool());
+}
+
+TEST_F(MarkToolTest, APressOnAnAlignmentLineDragsTheLine) {
+  g_markerWorkspace.SetDisplayOption(CMarkerWorkspace::kHorizontalLines, 1);
+  g_markerWorkspace.SetHorizontalLinePositions(20, 50, 80);
+  AddBox(190, 45, 210, 55);  // a piece under the line is not picked
+  Event(EV_LDOWN, 200, 50);
+  ASSERT_NE(Top(), nullptr);
+  EXPECT_EQ(Top()->GetState(), CCmdMarkPart::kLineDrag);
+  EXPECT_NE(dynamic_cast<markertools::CCmdDragLineH*>(Top()->GetSubTool()), nullptr);
+  EXPECT_EQ(Top()->Selection().GetCount(), 0);
+  Event(EV_RDOWN, 200, 50);
+  EXPECT_TRUE(stack.IsIdleMarkTool());
 }
 
 }  // namespace

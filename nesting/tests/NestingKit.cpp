@@ -29,15 +29,19 @@ TestBed::TestBed(float width, float length) {
 }
 
 CPlacedPiece* TestBed::Add(const Outline& outline, int bed) {
+  return AddPlacedPiece(*m_layer, outline, bed, ++m_serial);
+}
+
+CPlacedPiece* AddPlacedPiece(CMarkerLayer& layer, const Outline& outline, int bed, int serial) {
   auto piece = std::make_unique<CPlacedPiece>();
-  piece->SetSerialNumber(++m_serial);
+  piece->SetSerialNumber(serial);
   piece->SetBedNumber(bed);
   piece->SetSetNumber(1);
   piece->SetLayerNumber(1);
   piece->SetPlaced(true);
   piece->SetOutline(int(outline.size()), outline.data());
   CPlacedPiece* raw = piece.get();
-  m_layer->AddPiece(std::move(piece));
+  layer.AddPiece(std::move(piece));
   return raw;
 }
 

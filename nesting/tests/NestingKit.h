@@ -30,6 +30,9 @@ struct Selection : CPlacedPieceList {
   }
 };
 
+// A placed piece with the outline (closed) added to the layer on `bed`.
+CPlacedPiece* AddPlacedPiece(CMarkerLayer& layer, const Outline& outline, int bed, int serial);
+
 // A document with one layer of the given width and length (rectangular fabric).
 class TestBed {
  public:

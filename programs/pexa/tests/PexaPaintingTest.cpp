@@ -3,6 +3,7 @@
 // grid and the alignment lines. The picture is kept for a look.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "marker/LayerParts.h"
@@ -11,6 +12,7 @@
 #include "marker/MarkerFile.h"
 #include "marker/MarkerLayer.h"
 #include "markerviews/MarkerGlobals.h"
+#include "markerviews/MarkerToolSlot.h"
 #include "markerviews/MarkerTools.h"
 #include "markerviews/MarkerWorkspace.h"
 #include "markerviews/PexaView.h"
@@ -87,9 +89,10 @@ TEST_F(PexaPaintingTest, TheMainViewPaintsTheMarker) {
   ws->SetDisplayOption(CMarkerWorkspace::kVerticalLine, 0);
 }
 
-// Until a marking tool carries taken pieces, a piece taken by hand stays waiting where
-// it was, with nothing left in the open step.
-TEST_F(PexaPaintingTest, APieceTakenByHandWaitsWhileNoToolCarriesIt) {
+// A piece taken by hand is carried by a marking tool of its own from the view's
+// centre; the right button ends the carrying and the piece is waiting again where it
+// was, with nothing left in the open step.
+TEST_F(PexaPaintingTest, APieceTakenByHandIsCarriedUntilTheRightButton) {
   ASSERT_TRUE(StartPexa());
   ASSERT_EQ(0, GetMarkerWorkspace()->LoadMarker((m_folder / "Data/Samples.pxm").c_str()));
   GetMarkerFile()->SetCurrentLayerNumber(1);
@@ -103,13 +106,89 @@ TEST_F(PexaPaintingTest, APieceTakenByHandWaitsWhileNoToolCarriesIt) {
   ASSERT_NE(piece, nullptr);
   FPoint before{}, after{};
   piece->GetGrainLineCenter(&before);
-  View()->TakePiece(piece);
+  ASSERT_TRUE(View()->TakePiece(piece));
+  CMarkerToolSlot* stack = View()->GetToolStack();
+  ASSERT_NE(stack, nullptr);
+  EXPECT_FALSE(stack->IsIdleMarkTool());
+  EXPECT_EQ(piece->GetBedNumber(), View()->GetBed());
+  EXPECT_GT(layer->GetPending().GetSize(), 0);
+  CDevicePainter* painter = View()->GetPainter();
+  stack->OnEvent(painter, kToolEventRightDown, 0, 10, 10);
+  View()->ReleasePainterDC();
   piece->GetGrainLineCenter(&after);
+  EXPECT_TRUE(stack->IsIdleMarkTool());
   EXPECT_EQ(piece->GetBedNumber(), 0);
   EXPECT_NEAR(after.x, before.x, 0.01f);
   EXPECT_NEAR(after.y, before.y, 0.01f);
   EXPECT_EQ(layer->GetPending().GetSize(), 0);
   EXPECT_FALSE(GetMarkerFile()->CanUndo());
+}
+
+// Several waiting pieces taken together come one by one: the first is carried, and
+// the drop of each brings the next onto the mouse at the drop point; a drop beside
+// the fabric packs the ones still to come next to it, as one undo step.
+TEST_F(PexaPaintingTest, PiecesTakenTogetherComeOneByOneOrArePackedBesideTheFabric) {
+  ASSERT_TRUE(StartPexa());
+  for (const bool beside : {false, true}) {
+    SCOPED_TRACE(beside ? "dropped above the fabric" : "dropped on the fabric");
+    ASSERT_EQ(0, GetMarkerWorkspace()->LoadMarker((m_folder / "Data/Samples.pxm").c_str()));
+    GetMarkerFile()->SetCurrentLayerNumber(1);
+    GetMarkerFile()->SetCurrentStyleIndex(0);
+    CMarkerLayer* layer = GetCurrentMarkerLayer();
+    layer->Beds().RecalcStatistics();
+    View()->FitToExtent();
+    CPlacedPieceList all, waiting;
+    CLayerQueries(*layer).SelectPieces(0, 0, all, 0);
+    for (int i = 0; i < all.GetCount() && waiting.GetCount() < 2; ++i)
+      if (all.GetAt(i)->GetBedNumber() == 0) waiting.Add(all.GetAt(i));
+    ASSERT_EQ(waiting.GetCount(), 2);
+    CPlacedPiece* first = waiting.GetAt(0);
+    CPlacedPiece* second = waiting.GetAt(1);
+    CPlacedPieceList taken;
+    taken.Copy(waiting);
+    ASSERT_TRUE(View()->TakePieces(taken));
+    CMarkerToolSlot* stack = View()->GetToolStack();
+    ASSERT_FALSE(stack->IsIdleMarkTool());
+    // The larger comes first; the other waits in the view's list.
+    CPlacedPiece* carried = first->GetBedNumber() > 0 ? first : second;
+    CPlacedPiece* next = carried == first ? second : first;
+    ASSERT_GT(carried->GetBedNumber(), 0);
+    EXPECT_EQ(next->GetBedNumber(), 0);
+    EXPECT_EQ(View()->GetTakingQueue().GetCount(), 1);
+
+    const float x = layer->Beds().GetBedLength(1) + 60.0f;
+    const float y = beside ? layer->GetWidth() + 40.0f : layer->GetWidth() / 2;
+    CDevicePainter* painter = View()->GetPainter();
+    const CPoint at = WorldToDevice(painter, FPoint{x, y});
+    for (const int kind : {kToolEventMove, kToolEventMove, kToolEventLeftDown, kToolEventLeftUp})
+      stack->OnEvent(painter, kind, 0, kind == kToolEventMove ? at.x : at.x + 1, at.y);
+    View()->ReleasePainterDC();
+    EXPECT_GT(carried->GetBedNumber(), 0);
+    EXPECT_TRUE(GetMarkerFile()->CanUndo());
+    EXPECT_EQ(View()->GetTakingQueue().GetCount(), 0);
+    if (beside) {
+      // Both lie above the width, side by side, and the tool is done.
+      EXPECT_TRUE(stack->IsIdleMarkTool());
+      EXPECT_GT(next->GetBedNumber(), 0);
+      EXPECT_GT(std::min(carried->GetBoundingBox().ymin, next->GetBoundingBox().ymin), layer->GetWidth());
+      EXPECT_EQ(layer->GetPending().GetSize(), 0);
+    } else {
+      // The next one is on the mouse at the drop point, pending; the right button
+      // sends it back and leaves the first placed.
+      EXPECT_FALSE(stack->IsIdleMarkTool());
+      EXPECT_GT(next->GetBedNumber(), 0);
+      EXPECT_GT(layer->GetPending().GetSize(), 0);
+      painter = View()->GetPainter();
+      stack->OnEvent(painter, kToolEventRightDown, 0, at.x, at.y);
+      View()->ReleasePainterDC();
+      EXPECT_TRUE(stack->IsIdleMarkTool());
+      EXPECT_EQ(next->GetBedNumber(), 0);
+      EXPECT_GT(carried->GetBedNumber(), 0);
+    }
+    ASSERT_EQ(GetMarkerFile()->Undo(), 0);
+    EXPECT_EQ(carried->GetBedNumber(), 0);
+    EXPECT_EQ(next->GetBedNumber(), 0);
+  }
 }
 
 }  // namespace

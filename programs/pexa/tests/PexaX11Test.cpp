@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -34,6 +35,12 @@
 #include "markerviews/MarkerTools.h"
 #include "markerviews/MarkerWorkspace.h"
 #include "nesting/MarkerGeometry.h"
+#include "base/Folders.h"
+#include "markerviews/MarkerToolSlot.h"
+#include "markerviews/PexaWaitView.h"
+#include "marker/LayerBeds.h"
+#include "draw/DevicePainter.h"
+#include "platform/ui/Input.h"
 #include "platform/sys/MessageBox.h"
 #include "platform/ui/Display.h"
 #include "platform/ui/Menu.h"
@@ -1172,6 +1179,401 @@ TEST(PexaX11Test, TheFabricSetUpFromItsMenuStoresTheTypedFabrics) {
   EXPECT_EQ(second, "Tartan copy");
   // The file holds the first row: its fields, two cells, its name with a zero byte.
   EXPECT_EQ(ReadAll(saved + ".stf").size(), 52u + 8u + static_cast<size_t>(first.GetLength()) + 1u);
+}
+
+// ---- carrying a piece taken from the waiting view
+
+// A click on the waiting view's first item, then the carried piece moved across the
+// main view in steps, turned with F3 and dropped with a click; the same screen points for the headless
+// program and the one on the screen.
+struct CarryScript {
+  CPoint item;                 // a pixel of the waiting item
+  std::vector<CPoint> moves;   // the pointer's way across the main view
+  CPoint drop;                 // the click that drops the piece
+  // A second piece carried to the right of the first and pushed towards it: pressed
+  // at `press`, the push direction drawn to `release`.
+  CPoint item2;
+  std::vector<CPoint> moves2;
+  CPoint press, middle, release;
+  // Then the first piece picked on the fabric, carried down and dropped with a click,
+  // and Delete over the second.
+  CPoint pick;
+  std::vector<CPoint> moves3;
+  CPoint over;
+};
+
+// The screen pixel of a waiting item nearest its box centre that hits it; (-1, -1)
+// when none does.
+CPoint ItemPixel(CPexaWaitView& waiting, const CWaitItem& item) {
+  CPoint at(-1, -1);
+  int best = 1 << 30;
+  const CPoint mid = waiting.ToDevice((item.minX + item.maxX) / 2, (item.minY + item.maxY) / 2);
+  for (int i = 1; i < 16; ++i)
+    for (int k = 1; k < 16; ++k) {
+      const float x = item.minX + (item.maxX - item.minX) * static_cast<float>(i) / 16;
+      const float y = item.minY + (item.maxY - item.minY) * static_cast<float>(k) / 16;
+      const CPoint device = waiting.ToDevice(x, y);
+      float wx = 0, wy = 0;
+      waiting.ToWorld(device.x, device.y, &wx, &wy);
+      const int d = (device.x - mid.x) * (device.x - mid.x) + (device.y - mid.y) * (device.y - mid.y);
+      if (waiting.HitTest(wx, wy) == &item && d < best) {
+        at = device;
+        best = d;
+      }
+    }
+  if (at.x >= 0) waiting.ClientToScreen(&at);
+  return at;
+}
+
+// Four steps from `from` to `to`, then one pixel on: the pieces follow one move behind.
+std::vector<CPoint> Way(CPoint from, CPoint to) {
+  std::vector<CPoint> out;
+  for (int step = 1; step <= 4; ++step)
+    out.push_back(CPoint(from.x + (to.x - from.x) * step / 4, from.y + (to.y - from.y) * step / 4));
+  out.push_back(CPoint(to.x + 1, to.y));
+  return out;
+}
+
+// Where the item and the view lie on the headless screen, and the path across it.
+struct HeadlessCarry {
+  CRect view;
+  CPoint fileMenu;
+  CarryScript script;
+  std::string carryOver;
+  int placed = -1;     // pieces on a bed after the drop
+  float pixel = 0;     // marker units per pixel of the view
+  int boxes = -1;      // message boxes shown while carrying
+  int left = -1;       // pieces on a bed after the Delete
+  std::vector<CBoundBox> afterPush, moved;  // the new pieces' boxes after the push, the move
+  float turn = 0;      // what F3 turned the carried piece by
+};
+
+
+// The boxes and turns of the pieces on a bed in the first layer of a marker file's bytes.
+struct PlacedPiece {
+  CBoundBox box;
+  float angle;
+};
+std::vector<PlacedPiece> PlacedBoxes(const std::string& bytes) {
+  std::vector<PlacedPiece> out;
+  CMarkerFile file;
+  file.CreateLayers(CMarkerFile::kMaxLayers, 120.0f, 1000.0f);
+  CFileStream in;
+  in.OpenBytes(bytes.data(), bytes.size());
+  if (file.Load(in) != 0 || file.GetLayer(0) == nullptr) return out;
+  const CPlacedPieceList& pieces = file.GetLayer(0)->GetPieces();
+  for (int i = 0; i < pieces.GetCount(); ++i)
+    if (const CPlacedPiece* p = pieces.GetAt(i); p != nullptr && p->GetBedNumber() > 0)
+      out.push_back({p->GetBoundingBox(), p->GetTransform().GetAngle()});
+  return out;
+}
+
+// The boxes of the pieces on a bed that `before` does not hold, in layer order.
+std::vector<CBoundBox> PlacedBoxesOf(CMarkerLayer& layer, const CPlacedPieceList& before) {
+  std::vector<CBoundBox> out;
+  for (int i = 0; i < layer.GetPieceCount(); ++i)
+    if (const CPlacedPiece* p = layer.GetPieces().GetAt(i); p && p->GetBedNumber() > 0 && !before.Contains(p))
+      out.push_back(p->GetBoundingBox());
+  return out;
+}
+
+int PlacedPieces(CMarkerLayer& layer) {
+  int n = 0;
+  for (int i = 0; i < layer.GetPieceCount(); ++i) {
+    const CPlacedPiece* piece = layer.GetPieces().GetAt(i);
+    if (piece != nullptr && piece->GetBedNumber() > 0) ++n;
+  }
+  return n;
+}
+
+// Two moves first: the view that holds the mouse lets it go on the first.
+void Click(CPexaApp& app, CPoint at) {
+  UiInput::MouseMove(at.x + 1, at.y);
+  PumpHeadless(app);
+  UiInput::MouseMove(at.x, at.y);
+  PumpHeadless(app);
+  UiInput::MouseButton(UiInput::kLeft, true, at.x, at.y, UiInput::kSinglePress);
+  PumpHeadless(app);
+  UiInput::MouseButton(UiInput::kLeft, false, at.x, at.y, UiInput::kSinglePress);
+  PumpHeadless(app);
+}
+
+// The statistics panel off at start: it would lie over the waiting view.
+void WithoutPanel(PexaFolder& f) {
+  const int16_t words[6] = {0, 0, 0, 0, 0, 0};
+  f.data.Write("Par/$$PexaAllInfo.par", std::string(reinterpret_cast<const char*>(words), sizeof words));
+}
+
+// The bar layout with the waiting view's bar shown, hidden at first (its menu command
+// is not built yet): both programs start on it.
+std::string WaitingBarLayout() {
+  std::string layout;
+  WithHeadlessPexa([&](CPexaApp& app, pexa::CMainFrame* frame) {
+    if (frame == nullptr) return;
+    frame->ShowControlBar(&frame->m_waitingBar, TRUE, FALSE);
+    PumpHeadless(app);
+    frame->SaveBarLayout();
+    layout = ReadAll(g_folders.Path(CDataFolders::kPar) + std::string("/") + pexa::CMainFrame::kBarLayoutName + ".par");
+  });
+  return layout;
+}
+
+void StartWithWaitingBar(PexaFolder& f, const std::string& layout) {
+  WithoutPanel(f);
+  f.data.Write(std::string("Par/") + pexa::CMainFrame::kBarLayoutName + ".par", layout);
+}
+
+HeadlessCarry CarryHeadless(const std::string& layout, const std::string& pictures) {
+  const std::string carried = pictures + "/pexa_carry_headless.png", dropped = pictures + "/pexa_drop_headless.png",
+                    pushing = pictures + "/pexa_pushing_headless.png", pushed = pictures + "/pexa_push_headless.png",
+                    deleted = pictures + "/pexa_delete_headless.png";
+  HeadlessCarry out;
+  WithHeadlessPexa([&](CPexaApp& app, pexa::CMainFrame* frame) {
+    if (frame == nullptr) return;
+    CPexaView* view = frame->GetMainView();
+    auto* waiting = dynamic_cast<CPexaWaitView*>(frame->GetWaitingView());
+    CMarkerLayer* layer = GetCurrentMarkerLayer();
+    if (view == nullptr || waiting == nullptr || layer == nullptr || waiting->GetShownItems().empty()) return;
+    const CWaitItem& item = *waiting->GetShownItems().front();
+    const CPoint at = ItemPixel(*waiting, item);
+    if (at.x < 0) return;
+    view->GetClientRect(&out.view);
+    view->ClientToScreen(&out.view);
+    CRect menuItem;
+    if (GetMenuItemRect(frame->m_hWnd, ::GetMenu(frame->m_hWnd), 0, &menuItem)) out.fileMenu = menuItem.CenterPoint();
+    // From the view's centre, where the taken piece comes in, in four steps to a spot
+    // on the fabric 40 beyond the used length, then one pixel on: the piece follows
+    // one move behind, so it lies at the spot when the click drops it.
+    int32_t dx = 0, dy = 0;
+    view->GetPainterObject()->WorldToView(layer->Beds().GetBedLength(1) + 40.0f, layer->GetWidth() / 2, &dx, &dy);
+    const CPoint spot(out.view.left + dx, out.view.top + dy), c = out.view.CenterPoint();
+    out.script.item = at;
+    out.script.moves = Way(c, spot);
+    out.script.drop = out.script.moves.back();
+
+    const FPoint a = DeviceToWorld(view->GetPainterObject(), CPoint(0, 0));
+    const FPoint b = DeviceToWorld(view->GetPainterObject(), CPoint(1, 0));
+    out.pixel = std::fabs(b.x - a.x);
+    const int before = PlacedPieces(*layer);
+    CPlacedPieceList onBed;
+    for (int i = 0; i < layer->GetPieceCount(); ++i)
+      if (CPlacedPiece* p = layer->GetPieces().GetAt(i); p && p->GetBedNumber() > 0) onBed.Add(p);
+    Click(app, out.script.item);
+    for (const CPoint& p : out.script.moves) {
+      UiInput::MouseMove(p.x, p.y);
+      PumpHeadless(app);
+    }
+    // F3 turns the carried piece by the small angle.
+    CPlacedPiece* carriedPiece = nullptr;
+    for (int i = 0; i < layer->GetPieceCount(); ++i)
+      if (CPlacedPiece* p = layer->GetPieces().GetAt(i); p && p->GetBedNumber() > 0 && !onBed.Contains(p)) carriedPiece = p;
+    const float angle = carriedPiece ? carriedPiece->GetTransform().GetAngle() : 0.0f;
+    UiInput::Key(VK_F1 + 2, true);
+    UiInput::Key(VK_F1 + 2, false);
+    PumpHeadless(app);
+    if (carriedPiece != nullptr) out.turn = carriedPiece->GetTransform().GetAngle() - angle;
+    out.boxes = MessageBoxHook::ShownCount();
+    view->WritePicture(carried.c_str());
+    Click(app, out.script.drop);
+    view->WritePicture(dropped.c_str());
+    out.placed = PlacedPieces(*layer) - before;
+
+    // The next waiting item, carried 200 pixels to the right of the first and pushed
+    // back towards it along a line drawn 80 pixels to the left.
+    const CWaitItem* next = nullptr;
+    for (const CWaitItem* shown : waiting->GetShownItems())
+      if (next == nullptr && waiting->RemainingOf(*shown) > 0) next = shown;
+    if (next == nullptr || (out.script.item2 = ItemPixel(*waiting, *next)).x < 0) return;
+    out.script.moves2 = Way(c, CPoint(spot.x + 200, spot.y));
+    out.script.press = out.script.moves2.back();
+    out.script.middle = CPoint(out.script.press.x - 40, out.script.press.y);
+    out.script.release = CPoint(out.script.press.x - 80, out.script.press.y);
+    Click(app, out.script.item2);
+    for (const CPoint& p : out.script.moves2) {
+      UiInput::MouseMove(p.x, p.y);
+      PumpHeadless(app);
+    }
+    UiInput::MouseButton(UiInput::kLeft, true, out.script.press.x, out.script.press.y, UiInput::kSinglePress);
+    PumpHeadless(app);
+    for (const CPoint& p : {out.script.middle, out.script.release}) {
+      UiInput::MouseMove(p.x, p.y);
+      PumpHeadless(app);
+    }
+    view->WritePicture(pushing.c_str());
+    UiInput::MouseButton(UiInput::kLeft, false, out.script.release.x, out.script.release.y, UiInput::kSinglePress);
+    PumpHeadless(app);
+    view->WritePicture(pushed.c_str());
+    out.placed = PlacedPieces(*layer) - before;
+    out.afterPush = PlacedBoxesOf(*layer, onBed);
+
+    // A pixel inside each new piece's box centre, on the screen.
+    CPlacedPieceList placed;
+    for (int i = 0; i < layer->GetPieceCount(); ++i)
+      if (CPlacedPiece* p = layer->GetPieces().GetAt(i); p && p->GetBedNumber() > 0 && !onBed.Contains(p)) placed.Add(p);
+    if (placed.GetCount() != 2) return;
+    const auto onScreen = [&](const CPlacedPiece* piece) {
+      FPoint c{0, 0};
+      piece->GetBoxCenter(&c);
+      int32_t px = 0, py = 0;
+      view->GetPainterObject()->WorldToView(c.x, c.y, &px, &py);
+      return CPoint(out.view.left + px, out.view.top + py);
+    };
+    out.script.pick = onScreen(placed.GetAt(0));
+    out.script.over = onScreen(placed.GetAt(1));
+    out.script.moves3 = Way(out.script.pick, CPoint(out.script.pick.x, out.script.pick.y + 120));
+    Click(app, out.script.pick);
+    for (const CPoint& p : out.script.moves3) {
+      UiInput::MouseMove(p.x, p.y);
+      PumpHeadless(app);
+    }
+    const CPoint end = out.script.moves3.back();
+    UiInput::MouseButton(UiInput::kLeft, true, end.x, end.y, UiInput::kSinglePress);
+    PumpHeadless(app);
+    UiInput::MouseButton(UiInput::kLeft, false, end.x, end.y, UiInput::kSinglePress);
+    PumpHeadless(app);
+    out.moved = PlacedBoxesOf(*layer, onBed);
+    for (const CPoint& p : {CPoint(out.script.over.x + 1, out.script.over.y), out.script.over}) {
+      UiInput::MouseMove(p.x, p.y);
+      PumpHeadless(app);
+    }
+    UiInput::Key(VK_DELETE, true);
+    UiInput::Key(VK_DELETE, false);
+    PumpHeadless(app);
+    view->WritePicture(deleted.c_str());
+    out.left = PlacedPieces(*layer) - before;
+    GetMarkerWorkspace()->SaveLastMarker();
+    char path[kPathBufferSize] = {};
+    CMarkerWorkspace::GetCarryOverPath(path);
+    out.carryOver = ReadAll(path);
+  }, [&](PexaFolder& f) { StartWithWaitingBar(f, layout); });
+  return out;
+}
+
+// The pointer moved through the points, a pause after each.
+bool MoveAlong(const std::string& display, const std::vector<CPoint>& points, std::chrono::milliseconds pause) {
+  for (const CPoint& p : points) {
+    if (!uitest::RunTool(display, "mousemove " + Point(p))) return false;
+    std::this_thread::sleep_for(pause);
+  }
+  return true;
+}
+
+TEST(PexaX11Test, APieceTakenFromTheWaitingViewIsCarriedAndDropped) {
+  VK_SKIP_WITHOUT_TOOL("Xvfb");
+  VK_SKIP_WITHOUT_TOOL("xdotool");
+  const std::string pictures = PictureFolder();
+  const std::string layout = WaitingBarLayout();
+  ASSERT_FALSE(layout.empty());
+  const HeadlessCarry reference = CarryHeadless(layout, pictures);
+  ASSERT_FALSE(reference.view.IsRectEmpty()) << "the headless program drew no view or has no waiting piece";
+  ASSERT_EQ(reference.placed, 2) << "the headless drop and push did not place two pieces";
+  ASSERT_EQ(reference.boxes, 0) << "the headless turn was refused";
+  ASSERT_EQ(reference.afterPush.size(), 2u);
+  ASSERT_EQ(reference.moved.size(), 2u);
+  // The pushed piece came to rest against the first, well left of where it was let go;
+  // the first, picked on the fabric, went down with the pointer; Delete took the second off.
+  const bool firstLeft = reference.afterPush[0].xmin < reference.afterPush[1].xmin;
+  const CBoundBox& left = reference.afterPush[firstLeft ? 0 : 1];
+  const CBoundBox& right = reference.afterPush[firstLeft ? 1 : 0];
+  EXPECT_LT(right.xmin - left.xmax, 40 * reference.pixel);
+  EXPECT_GT(reference.afterPush[0].ymin - reference.moved[0].ymin, 20 * reference.pixel);
+  EXPECT_EQ(reference.left, 1);
+
+  uitest::Xvfb server(kScreen);
+  ASSERT_TRUE(server.Ok());
+  PexaFolder f;
+  ASSERT_TRUE(f.Ok());
+  StartWithWaitingBar(f, layout);
+  const pid_t pexa = StartPexa(f, server.Name());
+  ASSERT_GT(pexa, 0);
+  Reaper reaper{pexa};
+  ASSERT_TRUE(WaitFor(60s, [&] { return CountWindows(server.Name(), f.Title()) > 0; }))
+      << ReadAll(f.settings / "pexa.log");
+  std::this_thread::sleep_for(1500ms);
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_waiting_shown.png"));
+
+  const CarryScript& script = reference.script;
+  ASSERT_TRUE(MoveAlong(server.Name(), {CPoint(script.item.x + 1, script.item.y), script.item}, 400ms));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "click 1"));
+  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_taken.png"));
+  ASSERT_TRUE(MoveAlong(server.Name(), script.moves, 200ms));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "key F3"));
+  std::this_thread::sleep_for(500ms);
+  const std::string carried = pictures + "/pexa_carried.png";
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), carried));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "click 1"));
+  std::this_thread::sleep_for(1s);
+  const std::string dropped = pictures + "/pexa_dropped.png";
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), dropped));
+  EXPECT_GT(SamePercent(ReadPng(dropped), ReadPng(pictures + "/pexa_drop_headless.png"), reference.view), 95)
+      << "the dropped piece differs from the headless drop of the same clicks";
+  // Carried, the piece is an inverted outline; dropped, it is drawn in its colour.
+  const auto red = [&](const std::string& shot) {
+    const std::vector<uint32_t> view = Region(ReadPng(shot), reference.view);
+    return std::count_if(view.begin(), view.end(), [](uint32_t c) {
+      return (c >> 16) >= 0xC0 && ((c >> 8) & 0xFF) < 0x40 && (c & 0xFF) < 0x40;
+    });
+  };
+  EXPECT_EQ(red(carried), 0);
+  EXPECT_GT(red(dropped), 100) << "no piece drawn where it was dropped";
+
+  // The second piece pushed towards the first along a drawn line.
+  ASSERT_TRUE(MoveAlong(server.Name(), {CPoint(script.item2.x + 1, script.item2.y), script.item2}, 400ms));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "click 1"));
+  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(MoveAlong(server.Name(), script.moves2, 200ms));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousedown 1"));
+  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(MoveAlong(server.Name(), {script.middle, script.release}, 200ms));
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_pushing.png"));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mouseup 1"));
+  std::this_thread::sleep_for(1s);
+  const std::string pushed = pictures + "/pexa_pushed.png";
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pushed));
+  EXPECT_GT(SamePercent(ReadPng(pushed), ReadPng(pictures + "/pexa_push_headless.png"), reference.view), 95)
+      << "the pushed piece differs from the headless push of the same events";
+
+  // The first piece picked on the fabric, carried down and dropped; Delete over the second.
+  ASSERT_TRUE(MoveAlong(server.Name(), {CPoint(script.pick.x + 1, script.pick.y), script.pick}, 400ms));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "click 1"));
+  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(MoveAlong(server.Name(), script.moves3, 200ms));
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_picked.png"));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "click 1"));
+  std::this_thread::sleep_for(1s);
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_moved.png"));
+  ASSERT_TRUE(MoveAlong(server.Name(), {CPoint(script.over.x + 1, script.over.y), script.over}, 400ms));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "key Delete"));
+  std::this_thread::sleep_for(1s);
+  const std::string deleted = pictures + "/pexa_deleted.png";
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), deleted));
+  EXPECT_GT(SamePercent(ReadPng(deleted), ReadPng(pictures + "/pexa_delete_headless.png"), reference.view), 95)
+      << "the view after Delete differs from the headless one";
+
+  // File > Exit: the carry-over holds the piece left where the headless events put it.
+  ASSERT_TRUE(OpenFileMenu(server.Name(), reference.fileMenu));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "key x"));
+  EXPECT_EQ(WaitExit(pexa, 60s), 0) << ReadAll(f.settings / "pexa.log");
+  reaper.pid = -1;
+  // It lies where the headless events put it, within three pixels of the view:
+  // the pointer takes the same way, but the display's motion events around the
+  // warp and the click may come a pixel or two apart from the scripted ones.
+  const std::vector<PlacedPiece> placed = PlacedBoxes(ReadAll(f.data / kCarryOver));
+  const std::vector<PlacedPiece> expected = PlacedBoxes(reference.carryOver);
+  ASSERT_EQ(placed.size(), expected.size());
+  ASSERT_EQ(placed.size(), 1u);
+  const float pixel = 3 * reference.pixel;
+  for (size_t i = 0; i < placed.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(placed[i].box.xmin, expected[i].box.xmin, pixel);
+    EXPECT_NEAR(placed[i].box.ymin, expected[i].box.ymin, pixel);
+    EXPECT_NEAR(placed[i].box.xmax, expected[i].box.xmax, pixel);
+    EXPECT_NEAR(placed[i].box.ymax, expected[i].box.ymax, pixel);
+  }
+  // Turned by F3 by minus the first rotation angle, 1 degree, on either screen.
+  EXPECT_NEAR(reference.turn, -1.0f, 1e-4);
+  EXPECT_NEAR(placed[0].angle, expected[0].angle, 1e-4);
 }
 
 }  // namespace
