@@ -91,16 +91,16 @@ class CShellFrame : public CMDIChildWnd {
   // After the tabs' shown marks went onto the pattern's pieces and the view was
   // asked to redraw.
   virtual void AfterTabMarks(CPatternData& pattern) { (void)pattern; }
+  // After the shown marks changed: the pieces shown as the tabs say, then what the
+  // subclass makes follow (AfterTabMarks). allTabs: piece 999 is treated like any
+  // other.
+  void ApplyTabMarks(bool allTabs);
 
  private:
   void OnScroll(int direction, UINT code, UINT pos);
   void LayoutChildren(int cx, int cy);
   // The wheel's zoom step; the point in client coordinates of the view.
   BOOL WheelZoom(CShellView& view, short delta, CPoint cursor);
-  // After the shown marks changed: the pieces shown as the tabs say, then what the
-  // subclass makes follow (AfterTabMarks). allTabs: piece 999 is treated like any
-  // other.
-  void ApplyTabMarks(bool allTabs);
 
   DECLARE_MESSAGE_MAP()
 };

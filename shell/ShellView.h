@@ -45,8 +45,9 @@ class CShellView : public CView {
   // The scroll bar (0 horizontal, 1 vertical) that follows the view: the shell
   // frame's; a program whose frame keeps its own bars answers those. Null for none.
   virtual CScrollBar* GetFrameBar(int direction) const;
-  // Whether the zoom tools keep their commands in the history for the previous view
-  // (0: the view keeps only its previous view).
+  // Whether the zoom tools, and the frame's scroll gestures and wheel turns, keep
+  // their commands in the history for the previous view (0: the view keeps only its
+  // previous view).
   virtual int RecordsZoomCommands() const { return 0; }
   // The whole pattern fitted onto the window as it is now, as a resize fits it (not a
   // command: nothing to undo); a window opened at its final size has no resize.

@@ -1,0 +1,171 @@
+#include "programs/vekconv/MivoView.h"
+
+#include <memory>
+
+#include "pattern/PatternData.h"
+#include "pattern/PieceTable.h"
+#include "platform/ui/App.h"
+#include "platform/ui/Cursor.h"
+#include "platform/ui/Menu.h"
+#include "programs/vekconv/ChildFrame.h"
+#include "programs/vekconv/VekconvText.h"
+#include "programs/vekconv/ViewTools.h"
+
+namespace vekconv {
+
+IMPLEMENT_DYNCREATE(CVekView, CShellView)
+
+void CVekView::RefreshAfterImport() {
+  CPatternData* pattern = GetPattern();
+  CShellFrame* frame = GetShellFrame();
+  if (pattern != nullptr && frame != nullptr) {
+    CSizeTabStrip& strip = frame->GetTabStrip();
+    CPieceTable& pieces = pattern->GetPieceTable();
+    const int current = pieces.GetCurrentShownIndex();
+    for (int i = 1; i <= pieces.GetShownPieceCount(); ++i) {
+      const int32_t id = pieces.GetShownPieceId(i);
+      if (!pieces.IsPieceChecked(id)) {
+        pieces.SetPieceShown(id, 0);
+        continue;
+      }
+      CSizeTab tab;
+      pieces.GetShownPieceName(i, tab.text);
+      int32_t colour = 0;
+      pieces.GetShownPieceColor(i, &colour);
+      tab.colour = static_cast<COLORREF>(colour);
+      tab.selected = 1;
+      tab.marked = i == current ? 1 : 0;
+      strip.AddTab(tab);
+      pieces.SetPieceShown(id, 1);
+    }
+    if (strip.GetSafeHwnd() != nullptr) strip.Invalidate();
+  }
+  FitToClient();
+}
+
+}  // namespace vekconv
+
+// The run-time class names its base unqualified.
+using vekconv::CVekView;
+
+IMPLEMENT_DYNCREATE(CMivoView, CVekView)
+
+BEGIN_MESSAGE_MAP(CMivoView, CVekView)
+  ON_WM_LBUTTONDOWN()
+  ON_WM_LBUTTONUP()
+  ON_WM_MOUSEMOVE()
+  ON_WM_RBUTTONDOWN()
+  ON_WM_MBUTTONDOWN()
+  ON_WM_MBUTTONUP()
+  ON_WM_SETCURSOR()
+  ON_WM_KEYDOWN()
+  ON_COMMAND(vekconv::kCommandWholeView, OnWholeView)
+  ON_COMMAND(vekconv::kCommandZoomIn, OnZoomIn)
+  ON_COMMAND(vekconv::kCommandZoomOut, OnZoomOut)
+  ON_COMMAND(vekconv::kCommandRefresh, OnRefresh)
+END_MESSAGE_MAP()
+
+namespace {
+
+void (*g_contextMenuSpy)(HMENU) = nullptr;
+
+}  // namespace
+
+void CMivoView::SetContextMenuSpy(void (*spy)(HMENU)) { g_contextMenuSpy = spy; }
+
+void CMivoView::OnLButtonDown(UINT flags, CPoint p) {
+  // Without a tool a drag pans; the pan tool stays for the next drag.
+  if (m_viewTool == nullptr) SetViewTool(std::make_unique<vekconv::CPanTool>(this, true));
+  const int32_t point[2] = {p.x, p.y};
+  m_viewTool->OnLButtonDown(flags, point);
+  CView::OnLButtonDown(flags, p);
+}
+
+void CMivoView::OnLButtonUp(UINT flags, CPoint p) {
+  if (m_viewTool != nullptr) {
+    const int32_t point[2] = {p.x, p.y};
+    m_viewTool->OnLButtonUp(flags, point);
+  }
+  CView::OnLButtonUp(flags, p);
+}
+
+void CMivoView::OnMouseMove(UINT flags, CPoint p) {
+  if (m_viewTool != nullptr) {
+    const int32_t point[2] = {p.x, p.y};
+    m_viewTool->OnMouseMove(flags, point);
+  }
+  CView::OnMouseMove(flags, p);
+}
+
+void CMivoView::OnRButtonDown(UINT flags, CPoint p) {
+  if (m_viewTool != nullptr) {
+    const int32_t point[2] = {p.x, p.y};
+    m_viewTool->OnRButtonDown(flags, point);
+    return;
+  }
+  CMenu menu;
+  if (menu.CreatePopupMenu()) {
+    for (const auto& item : kContextItems) {
+      if (item[0] == 0) menu.AppendMenu(MF_SEPARATOR);
+      else menu.AppendMenu(MF_STRING, item[0], vekconv::Text(static_cast<int>(item[1])));
+    }
+    menu.SetDefaultItem(0, TRUE);
+    if (g_contextMenuSpy != nullptr) g_contextMenuSpy(menu.m_hMenu);
+    CPoint screen = p;
+    ClientToScreen(&screen);
+    // The chosen command goes to the main window, as a menu's would.
+    menu.TrackPopupMenu(TPM_RIGHTBUTTON, screen.x, screen.y, AfxGetMainWnd());
+    menu.DestroyMenu();
+  }
+  CView::OnRButtonDown(flags, p);
+}
+
+void CMivoView::OnMButtonDown(UINT flags, CPoint p) {
+  SetViewTool(std::make_unique<vekconv::CPanTool>(this, true));
+  const int32_t point[2] = {p.x, p.y};
+  m_viewTool->OnLButtonDown(flags, point);
+  ::SetCursor(::LoadCursor(AfxGetInstanceHandle(),
+                           MAKEINTRESOURCE(m_darkBackground != 0 ? kCursorPanDark : kCursorPanLight)));
+  CView::OnMButtonDown(flags, p);
+}
+
+void CMivoView::OnMButtonUp(UINT flags, CPoint p) {
+  if (m_viewTool != nullptr) {
+    const int32_t point[2] = {p.x, p.y};
+    m_viewTool->OnLButtonUp(flags, point);
+    ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
+  }
+  CView::OnMButtonUp(flags, p);
+}
+
+BOOL CMivoView::OnSetCursor(CWnd* window, UINT hitTest, UINT message) {
+  if (m_viewTool != nullptr) {
+    m_viewTool->OnSetCursor(window, hitTest, message);
+    return TRUE;
+  }
+  return CView::OnSetCursor(window, hitTest, message);
+}
+
+void CMivoView::OnKeyDown(UINT key, UINT repeat, UINT flags) {
+  if (key == VK_LEFT || key == VK_RIGHT) {
+    if (CWnd* frame = GetParentFrame()) frame->SendMessage(vekconv::WM_VIEW_ARROW, key, 0);
+  }
+  CView::OnKeyDown(key, repeat, flags);
+}
+
+void CMivoView::OnWholeView() {
+  SetViewTool(nullptr);
+  // The tool does its work as it is made.
+  vekconv::CZoomAllTool tool(this);
+}
+
+void CMivoView::OnZoomIn() { SetViewTool(std::make_unique<vekconv::CZoomInTool>(this)); }
+
+void CMivoView::OnZoomOut() {
+  SetViewTool(nullptr);
+  vekconv::CZoomOutTool tool(this);
+}
+
+void CMivoView::OnRefresh() {
+  if (m_hWnd != nullptr) InvalidateRect(nullptr, TRUE);
+}
