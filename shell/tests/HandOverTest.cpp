@@ -70,7 +70,8 @@ TEST(HandOverTest, ImportedCopiesGoOnlyAfterTheirOpenAndPatternFilesStay) {
   };
   const Row rows[] = {
       {"a converted copy goes, a pattern file stays", {"a.pa_", "b.pac"}, {}, 2, {"b.pac"}},
-      {"a copy that fails to open stays", {"a.pa_", "c.dxf"}, {"a.pa_"}, 1, {"a.pa_"}},
+      {"a copy that fails to open stays, another kind of file too", {"a.pa_", "c.dxf"}, {"a.pa_"}, 1, {"a.pa_", "c.dxf"}},
+      {"only copies right in the program folder go", {"Data/h.pa_", "i.PA_"}, {}, 2, {"Data/h.pa_"}},
       {"the pattern extension in capitals stays", {"D.PAC"}, {}, 1, {"D.PAC"}},
       {"a failed pattern file stays too", {"e.pac", "f.pa_"}, {"e.pac", "f.pa_"}, 0, {"e.pac", "f.pa_"}},
   };
@@ -98,13 +99,13 @@ TEST(HandOverTest, ImportedCopiesGoOnlyAfterTheirOpenAndPatternFilesStay) {
 TEST(HandOverTest, PathsWrittenWithTheOtherSeparatorAreFound) {
   ScopedProgramFolder folder;
   ASSERT_TRUE(folder.Ok());
-  ASSERT_TRUE(folder.Write("Data/g.pa_", "pattern"));
-  std::string windowsPath = folder.Path() + "\\Data\\g.pa_";
+  ASSERT_TRUE(folder.Write("g.pa_", "pattern"));
+  std::string windowsPath = folder.Path() + "\\g.pa_";
   ASSERT_TRUE(folder.Write("Main.ini", "[Vekconv]\nCount=1\nName0=" + windowsPath + "\n"));
   Opener opener;
   EXPECT_EQ(HandOverImported(opener.Fn(folder.Path())), 1);
-  EXPECT_EQ(opener.opened, std::vector<std::string>{"Data/g.pa_"});
-  EXPECT_FALSE(folder.Has("Data/g.pa_"));
+  EXPECT_EQ(opener.opened, std::vector<std::string>{"g.pa_"});
+  EXPECT_FALSE(folder.Has("g.pa_"));
 }
 
 }  // namespace

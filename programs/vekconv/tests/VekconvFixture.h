@@ -42,6 +42,23 @@ inline std::string TwoPieceDxf() {
   return t.Eof();
 }
 
+// An AAMA file with its rule file: two pieces graded into the sizes S, M and L.
+inline std::string GradedAama() {
+  DxfText t;
+  t.Section("ENTITIES").Insert("F", 0, 0, 0).Insert("B", 30, 0, 0).EndSection();
+  t.Section("BLOCKS").Block("F").Text("PIECE: Front", 3, 26, 1.5f, 0).Text("SIZE: M", 3, 24, 1, 0);
+  t.Polyline(1, "1").Vertex(0, 0).Vertex(20, 0).Vertex(20, 30).Vertex(0, 30).Vertex(0, 0).SeqEnd();
+  t.Text("#1", 20, 0, 0.5f, 0).Text("#2", 20, 30, 0.5f, 0).EndBlock();
+  t.Block("B").Text("PIECE: Back", 3, 26, 1.5f, 0).Text("SIZE: M", 3, 24, 1, 0);
+  t.Polyline(1, "1").Vertex(0, 0).Vertex(25, 0).Vertex(25, 30).Vertex(12, 34).Vertex(0, 30).Vertex(0, 0).SeqEnd();
+  t.Text("#2", 25, 30, 0.5f, 0).EndBlock().EndSection();
+  return t.Eof();
+}
+inline std::string GradedAamaRules() {
+  return "UNITS: METRIC\nNUMBER OF SIZES: 3\nSIZE LIST: S M L\nSAMPLE SIZE: M\n"
+         "RULE: DELTA 1\n-1,0\n0,0\n1,0\nRULE: DELTA 2\n-1,-1.5\n0,0\n1,1.5\nEND\n";
+}
+
 class VekconvTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -58,6 +75,7 @@ class VekconvTest : public ::testing::Test {
     // Import reads the DXF files of the tests in centimetres.
     std::string settings(26, '\0');
     settings[0] = 2;
+    settings[2] = 1;                         // AAMA
     settings[4] = 1;                         // unit: cm
     const float ratio = 1.0f, angle = 15.0f;
     std::memcpy(&settings[8], &angle, 4);
@@ -138,6 +156,11 @@ class VekconvTest : public ::testing::Test {
     EXPECT_TRUE(m_data.Write(name, bytes));
     return m_data / name;
   }
+  // The graded coat as imported, its window sized to a client of the given size.
+  CMivoDoc* ImportCoat() {
+    WriteFile("coat.rul", GradedAamaRules());
+    return Import(WriteFile("coat.dxf", GradedAama()));
+  }
   std::vector<CMivoDoc*> Documents() const {
     std::vector<CMivoDoc*> docs;
     if (!m_app || m_app->GetTemplate() == nullptr) return docs;
@@ -151,6 +174,10 @@ class VekconvTest : public ::testing::Test {
   static vekconv::CChildFrame* FrameOf(CMivoDoc* doc) {
     CMivoView* view = ViewOf(doc);
     return view != nullptr ? dynamic_cast<vekconv::CChildFrame*>(view->GetParentFrame()) : nullptr;
+  }
+  static WorldRect Window(CMivoView* view) { return view->GetPainter().GetWorldWindow(); }
+  static void Click(CWnd* w, UINT message, int x, int y, UINT flags = 0) {
+    w->SendMessage(message, flags, MAKELPARAM(x, y));
   }
   static CString Read(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
