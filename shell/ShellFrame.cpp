@@ -267,6 +267,28 @@ void CShellFrame::SelectAllTabs() {
   if (m_tabStrip.GetSafeHwnd() != nullptr) m_tabStrip.Invalidate();
 }
 
+void CShellFrame::FillSizeTabs(CPieceTable& pieces) {
+  m_tabStrip.RemoveAllTabs();
+  const int currentPosition = pieces.GetCurrentShownIndex();
+  for (int i = 1; i <= pieces.GetShownPieceCount(); ++i) {
+    const int32_t id = pieces.GetShownPieceId(i);
+    if (!pieces.IsPieceChecked(id)) {
+      pieces.SetPieceShown(id, 0);
+      continue;
+    }
+    pieces.SetPieceShown(id, 1);
+    CSizeTab item;
+    pieces.GetShownPieceName(i, item.text);
+    int32_t colour = 0;
+    pieces.GetShownPieceColor(i, &colour);
+    item.colour = static_cast<COLORREF>(colour);
+    item.selected = 1;
+    item.marked = i == currentPosition ? 1 : 0;
+    m_tabStrip.AddTab(item);
+  }
+  if (m_tabStrip.GetSafeHwnd() != nullptr) m_tabStrip.Invalidate();
+}
+
 void CShellFrame::ApplyTabMarks(bool allTabs) {
   CShellView* view = GetShellView();
   CPatternData* pattern = view != nullptr ? view->GetPattern() : nullptr;

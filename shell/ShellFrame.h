@@ -11,6 +11,7 @@
 #include "shell/SizeTabStrip.h"
 
 class CPatternData;
+class CPieceTable;
 class CShellView;
 
 class CShellFrame : public CMDIChildWnd {
@@ -44,6 +45,9 @@ class CShellFrame : public CMDIChildWnd {
 
   // Every tab marked shown, the pieces shown to match, and the view redrawn.
   void SelectAllTabs();
+  // The tabs made again from the pieces: one per checked piece, selected and shown,
+  // the current one marked; unchecked pieces hidden.
+  void FillSizeTabs(CPieceTable& pieces);
   // The wheel as the status-bar input edit passes it on (point in screen
   // coordinates, as the wheel message carries it).
   BOOL ForwardMouseWheel(UINT flags, short delta, int x, int y);

@@ -18,28 +18,7 @@ IMPLEMENT_DYNCREATE(CVekView, CShellView)
 void CVekView::RefreshAfterImport() {
   CPatternData* pattern = GetPattern();
   CShellFrame* frame = GetShellFrame();
-  if (pattern != nullptr && frame != nullptr) {
-    CSizeTabStrip& strip = frame->GetTabStrip();
-    CPieceTable& pieces = pattern->GetPieceTable();
-    const int current = pieces.GetCurrentShownIndex();
-    for (int i = 1; i <= pieces.GetShownPieceCount(); ++i) {
-      const int32_t id = pieces.GetShownPieceId(i);
-      if (!pieces.IsPieceChecked(id)) {
-        pieces.SetPieceShown(id, 0);
-        continue;
-      }
-      CSizeTab tab;
-      pieces.GetShownPieceName(i, tab.text);
-      int32_t colour = 0;
-      pieces.GetShownPieceColor(i, &colour);
-      tab.colour = static_cast<COLORREF>(colour);
-      tab.selected = 1;
-      tab.marked = i == current ? 1 : 0;
-      strip.AddTab(tab);
-      pieces.SetPieceShown(id, 1);
-    }
-    if (strip.GetSafeHwnd() != nullptr) strip.Invalidate();
-  }
+  if (pattern != nullptr && frame != nullptr) frame->FillSizeTabs(pattern->GetPieceTable());
   FitToClient();
 }
 
@@ -76,33 +55,22 @@ void CMivoView::SetContextMenuSpy(void (*spy)(HMENU)) { g_contextMenuSpy = spy; 
 void CMivoView::OnLButtonDown(UINT flags, CPoint p) {
   // Without a tool a drag pans; the pan tool stays for the next drag.
   if (m_viewTool == nullptr) SetViewTool(std::make_unique<vekconv::CPanTool>(this, true));
-  const int32_t point[2] = {p.x, p.y};
-  m_viewTool->OnLButtonDown(flags, point);
+  ToolButtonDown(flags, p);
   CView::OnLButtonDown(flags, p);
 }
 
 void CMivoView::OnLButtonUp(UINT flags, CPoint p) {
-  if (m_viewTool != nullptr) {
-    const int32_t point[2] = {p.x, p.y};
-    m_viewTool->OnLButtonUp(flags, point);
-  }
+  ToolButtonUp(flags, p);
   CView::OnLButtonUp(flags, p);
 }
 
 void CMivoView::OnMouseMove(UINT flags, CPoint p) {
-  if (m_viewTool != nullptr) {
-    const int32_t point[2] = {p.x, p.y};
-    m_viewTool->OnMouseMove(flags, point);
-  }
+  ToolMouseMove(flags, p);
   CView::OnMouseMove(flags, p);
 }
 
 void CMivoView::OnRButtonDown(UINT flags, CPoint p) {
-  if (m_viewTool != nullptr) {
-    const int32_t point[2] = {p.x, p.y};
-    m_viewTool->OnRButtonDown(flags, point);
-    return;
-  }
+  if (ToolRightButton(flags, p)) return;
   CMenu menu;
   if (menu.CreatePopupMenu()) {
     for (const auto& item : kContextItems) {
@@ -121,28 +89,17 @@ void CMivoView::OnRButtonDown(UINT flags, CPoint p) {
 }
 
 void CMivoView::OnMButtonDown(UINT flags, CPoint p) {
-  SetViewTool(std::make_unique<vekconv::CPanTool>(this, true));
-  const int32_t point[2] = {p.x, p.y};
-  m_viewTool->OnLButtonDown(flags, point);
-  ::SetCursor(::LoadCursor(AfxGetInstanceHandle(),
-                           MAKEINTRESOURCE(m_darkBackground != 0 ? kCursorPanDark : kCursorPanLight)));
+  BeginMiddlePan(flags, p, true);
   CView::OnMButtonDown(flags, p);
 }
 
 void CMivoView::OnMButtonUp(UINT flags, CPoint p) {
-  if (m_viewTool != nullptr) {
-    const int32_t point[2] = {p.x, p.y};
-    m_viewTool->OnLButtonUp(flags, point);
-    ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
-  }
+  EndMiddlePan(flags, p);
   CView::OnMButtonUp(flags, p);
 }
 
 BOOL CMivoView::OnSetCursor(CWnd* window, UINT hitTest, UINT message) {
-  if (m_viewTool != nullptr) {
-    m_viewTool->OnSetCursor(window, hitTest, message);
-    return TRUE;
-  }
+  if (ToolSetCursor(window, hitTest, message)) return TRUE;
   return CView::OnSetCursor(window, hitTest, message);
 }
 

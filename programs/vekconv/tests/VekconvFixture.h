@@ -18,6 +18,7 @@
 #include "platform/ui/Mdi.h"
 #include "platform/ui/Message.h"
 #include "platform/ui/Wnd.h"
+#include "platform/ui/tests/DialogKit.h"
 #include "programs/vekconv/ChildFrame.h"
 #include "programs/vekconv/FileChoice.h"
 #include "programs/vekconv/MainFrame.h"
@@ -111,18 +112,10 @@ class VekconvTest : public ::testing::Test {
   }
   vekconv::CMainFrame* Frame() const { return m_app ? m_app->GetMainFrame() : nullptr; }
 
-  static void Pump(int ms, const std::function<bool()>& done = nullptr) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    for (;;) {
-      MSG m;
-      while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&m);
-        DispatchMessage(&m);
-      }
-      if (done && done()) return;
-      if (std::chrono::steady_clock::now() >= end) return;
-      MsgWaitForMultipleObjects(0, nullptr, false, 5, QS_ALLINPUT);
-    }
+  // Every waiting message handled, as the program's loop would.
+  static void Pump(int ms) {
+    (void)ms;
+    uitest::PumpDialogs();
   }
 
   // A command as the menu gives it to the main frame.
