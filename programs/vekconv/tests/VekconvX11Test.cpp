@@ -119,16 +119,9 @@ Places FindPlaces(Folder& f, const std::string& aama) {
 
 std::string Point(CPoint p) { return std::to_string(p.x) + " " + std::to_string(p.y); }
 
-// The n-th item of the File menu by the keyboard (separators are stepped over).
+// The n-th item of the File menu by the keyboard.
 bool FileItem(const std::string& display, CPoint menu, int index) {
-  if (!uitest::RunTool(display, "mousemove " + Point(menu) + " click 1")) return false;
-  std::this_thread::sleep_for(600ms);
-  std::string keys = "key";
-  for (int i = 0; i <= index; ++i) keys += " Down";
-  keys += " Return";
-  const bool ok = uitest::RunTool(display, keys);
-  std::this_thread::sleep_for(600ms);
-  return ok;
+  return uitest::ChooseMenuItem(display, menu.x, menu.y, index);
 }
 
 // A file dialog's name typed and confirmed.
