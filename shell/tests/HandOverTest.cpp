@@ -7,8 +7,13 @@
 #include <string>
 #include <vector>
 
+#include <cerrno>
+
+#include "platform/sys/NamedLock.h"
 #include "platform/sys/Profile.h"
+#include "platform/ui/Display.h"
 #include "shell/HandOver.h"
+#include "testkit/ScopedEnv.h"
 #include "testkit/ScopedProgramFolder.h"
 
 namespace {
@@ -123,4 +128,50 @@ TEST(HandOverTest, TheReplayedCopyGoesOnlyAfterItOpened) {
     EXPECT_EQ(opener.opened, std::vector<std::string>{"Par/Pat0.pa_"});
     EXPECT_EQ(folder.Has("Par/Pat0.pa_"), fails);
   }
+}
+
+// The sending side: a studio that holds its lock is told at once and none is started;
+// a started one is told only when it answers (here it never does, within the wait);
+// one that cannot be started is reported.
+TEST(HandOverTest, TheStudioIsStartedOnlyWhenItsLockIsFreeAndToldWhenItAnswers) {
+  ScopedProgramFolder folder;
+  ASSERT_TRUE(folder.Ok());
+  const ScopedEnv runtime("XDG_RUNTIME_DIR", folder / "run");
+  ASSERT_TRUE(folder.Write("run/.keep", ""));
+  InitDisplay(DisplayKind::kHeadless);
+  struct Row {
+    const char* name;
+    bool running;
+    int startError;
+    int expected;
+    int starts;
+  };
+  const Row rows[] = {
+      {"running: told at once", true, 0, 1, 0},
+      {"started, never answers in time", false, 0, 0, 1},
+      {"cannot be started", false, ENOENT, -1, 1},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    CNamedLock lock;
+    bool existed = false;
+    if (r.running) ASSERT_TRUE(lock.Open("TESTSTUDIO", &existed));
+    int starts = 0;
+    std::string started;
+    SetStudioStarter([&](const char* path) {
+      ++starts;
+      started = path;
+      return r.startError;
+    });
+    StudioCall call;
+    call.studioLock = "TESTSTUDIO";
+    call.studioPath = "/nowhere/vekmain";
+    call.messageName = kImportReturnName;
+    call.waitMs = 300;
+    EXPECT_EQ(TellStudio(call), r.expected);
+    EXPECT_EQ(starts, r.starts);
+    if (r.starts > 0) EXPECT_EQ(started, "/nowhere/vekmain");
+  }
+  SetStudioStarter(nullptr);
+  ShutDownDisplay();
 }
