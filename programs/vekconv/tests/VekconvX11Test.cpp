@@ -71,6 +71,7 @@ struct Folder {
 struct Places {
   CPoint fileMenu, zoomIn, previous;
   CRect view;
+  std::string picture;  // the headless view's picture after the import
 };
 
 CPoint ButtonCentre(CToolBar& bar, UINT id) {
@@ -106,7 +107,11 @@ Places FindPlaces(Folder& f, const std::string& aama) {
       frame->SendMessage(WM_COMMAND, vekconv::kCommandImport, 0);
       vekconv::SetImportFileChooser(nullptr);
       if (CMDIChildWnd* child = frame->MDIGetActive()) {
-        if (CView* v = child->GetActiveView()) v->GetWindowRect(&out.view);
+        if (auto* v = dynamic_cast<CMivoView*>(child->GetActiveView())) {
+          v->GetWindowRect(&out.view);
+          out.picture = vk_process::PictureFolder() + "/vekconv_headless.png";
+          if (!v->WritePicture(out.picture.c_str())) out.picture.clear();
+        }
       }
       frame->DestroyWindow();
     }
@@ -191,6 +196,9 @@ TEST(VekconvX11Test, ImportZoomExportReimportAndReturnToTheStudio) {
   const std::vector<uint32_t> first = Pixels(imported, places.view);
   ASSERT_FALSE(first.empty());
   EXPECT_GT(NonWhite(first), 500u) << "the pieces are drawn";
+  ASSERT_FALSE(places.picture.empty());
+  EXPECT_EQ(Pixels(places.picture, CRect(0, 0, places.view.Width(), places.view.Height())), first)
+      << "the screen shows what the headless view drew";
 
   // Zoom in from the tool bar, two corners in the view, then Previous view.
   ASSERT_TRUE(uitest::RunTool(d, "mousemove " + Point(places.zoomIn) + " click 1"));
