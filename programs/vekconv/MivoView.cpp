@@ -2,7 +2,10 @@
 
 #include <memory>
 
+#include "pattern/PatternBounds.h"
 #include "pattern/PatternData.h"
+#include "platform/gdi/DC.h"
+#include "platform/ui/Print.h"
 #include "pattern/PieceTable.h"
 #include "platform/ui/App.h"
 #include "platform/ui/Cursor.h"
@@ -42,6 +45,7 @@ BEGIN_MESSAGE_MAP(CMivoView, CVekView)
   ON_COMMAND(vekconv::kCommandZoomIn, OnZoomIn)
   ON_COMMAND(vekconv::kCommandZoomOut, OnZoomOut)
   ON_COMMAND(vekconv::kCommandRefresh, OnRefresh)
+  ON_COMMAND(vekconv::kCommandPrint, OnFilePrint)
 END_MESSAGE_MAP()
 
 namespace {
@@ -125,4 +129,48 @@ void CMivoView::OnZoomOut() {
 
 void CMivoView::OnRefresh() {
   if (m_hWnd != nullptr) InvalidateRect(nullptr, TRUE);
+}
+
+namespace {
+
+// The blank edge of the printed page, in printer pixels.
+constexpr int kPageEdge = 60;
+
+}  // namespace
+
+void CMivoView::DrawPage(CDC& dc) {
+  CPatternData* pattern = GetPattern();
+  if (pattern == nullptr) return;
+  const DeviceRect keptDevice = m_painter.GetDeviceRect();
+  const WorldRect keptWorld = m_painter.GetWorldWindow();
+  CDC* keptDC = m_painter.GetDC();
+  m_painter.AttachDC(&dc);
+  m_painter.SetPattern(pattern, nullptr);
+  CBoundBox box;
+  GetPatternBounds(&box, pattern, 0, nullptr);
+  const WorldRect window{box.xmin - kFitMargin, box.ymin - kFitMargin, box.xmax + kFitMargin, box.ymax + kFitMargin};
+  const DeviceRect device{kPageEdge, kPageEdge, dc.GetDeviceCaps(HORZRES) - kPageEdge, dc.GetDeviceCaps(VERTRES) - kPageEdge};
+  m_painter.SetMapping(0, &device, &window);
+  pattern->DrawPieces(&m_painter, nullptr, 0, 0);
+  m_painter.AttachDC(keptDC);
+  m_painter.RestoreMapping(keptDevice, keptWorld);
+}
+
+int CMivoView::PrintPattern() {
+  if (GetPattern() == nullptr) return 1;
+  CPrintDialog chooser(FALSE);
+  chooser.m_pd.Flags |= PD_RETURNDC;
+  if (chooser.DoModal() != IDOK) return 1;
+  HDC handle = chooser.GetPrinterDC();
+  CDC* dc = CDC::FromHandle(handle);
+  if (dc == nullptr) return 2;
+  bool ok = dc->StartDoc("Vekconv") > 0 && dc->StartPage() > 0;
+  if (ok) {
+    DrawPage(*dc);
+    ok = dc->EndPage() > 0;
+  }
+  if (ok) ok = dc->EndDoc() > 0;
+  else dc->AbortDoc();
+  DeleteDC(handle);
+  return ok ? 0 : 2;
 }

@@ -14,6 +14,7 @@ inline constexpr UINT kCommandWholeView = 32771;
 inline constexpr UINT kCommandZoomIn = 32774;
 inline constexpr UINT kCommandZoomOut = 32775;
 inline constexpr UINT kCommandRefresh = 32776;
+inline constexpr UINT kCommandPrint = 57607;
 
 class CVekView : public CShellView {
   DECLARE_DYNCREATE(CVekView)
@@ -26,6 +27,8 @@ class CVekView : public CShellView {
 };
 
 }  // namespace vekconv
+
+class CDC;
 
 class CMivoView : public vekconv::CVekView {
   DECLARE_DYNCREATE(CMivoView)
@@ -52,6 +55,13 @@ class CMivoView : public vekconv::CVekView {
   void OnZoomIn();
   void OnZoomOut();
   void OnRefresh();
+  // Print (Ctrl+P): the printer chosen, then one page with the whole pattern fitted
+  // to it (the window's own mapping would print whatever part the screen shows, at
+  // the screen's size). 0 printed, 1 cancelled or nothing to print, 2 failed.
+  int PrintPattern();
+  void OnFilePrint() { PrintPattern(); }
+  // The page: the pattern and its margin fitted inside the page's edge.
+  void DrawPage(CDC& dc);
 
   // The menu a right click without a tool shows, as it is tracked (for the tests).
   static void SetContextMenuSpy(void (*spy)(HMENU menu));

@@ -7,7 +7,11 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "pattern/PieceTable.h"
+#include "platform/tests/PrivateCupsd.h"
+#include "platform/ui/Print.h"
 #include "platform/ui/Menu.h"
 #include "programs/vekconv/VekconvText.h"
 #include "programs/vekconv/ViewTools.h"
@@ -373,6 +377,37 @@ TEST_F(VekconvViewTest, ARightClickOnATabAndYesMakesItsSizeCurrent) {
   EXPECT_STREQ(MessageBoxHook::LastText().GetString(), vekconv::Text(59404).GetString());
   EXPECT_EQ(pieces.GetCurrentPiece(), pieces.GetShownPieceId(3));
   for (int i = 0; i < strip.GetCount(); ++i) EXPECT_EQ(strip.GetTab(i).marked, i == 2 ? 1 : 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Print: the whole pattern on one page of a private print queue, whatever part the
+// window shows; the window's own mapping is given back.
+TEST_F(VekconvViewTest, PrintPutsTheWholePatternOnOnePage) {
+  if (access(cupstest::kCupsd, X_OK) != 0) GTEST_SKIP() << cupstest::kCupsd << " is not installed (cups-daemon)";
+  cupstest::PrivateCupsd cupsd;
+  ASSERT_TRUE(cupsd.Ready()) << cupsd.Log();
+  ASSERT_TRUE(cupsd.AddRawQueue("Paper"));
+  PrintDialogHook::Reset();
+  Command(vekconv::kCommandZoomOut);
+  const WorldRect shown = Window(view);
+  PrintDialogHook::PushCancel();
+  EXPECT_EQ(view->PrintPattern(), 1);
+  EXPECT_TRUE(cupsd.Jobs().empty());
+  PrintDialogHook::PushPrinter("Paper", 1);
+  Command(vekconv::kCommandPrint);
+  const std::vector<cupstest::Job> jobs = cupsd.Jobs();
+  ASSERT_EQ(jobs.size(), 1u);
+  int state = 0;
+  const std::string pdf = cupsd.DeviceBytes(jobs[0].id, "Paper", &state);
+  ASSERT_EQ(pdf.rfind("%PDF-", 0), 0u);
+  int pages = 0;
+  for (size_t at = pdf.find("/Type /Page"); at != std::string::npos; at = pdf.find("/Type /Page", at + 1))
+    if (pdf.compare(at, 12, "/Type /Pages") != 0) ++pages;
+  EXPECT_EQ(pages, 1);
+  EXPECT_TRUE(Same(Window(view), shown)) << "the window keeps its own mapping";
 }
 
 }  // namespace
