@@ -9,6 +9,8 @@
 
 #include "platform/sys/NamedLock.h"
 #include "platform/sys/Profile.h"
+#include "platform/ui/CommonDialogs.h"
+#include "platform/ui/tests/DialogKit.h"
 #include "programs/vekconv/HandOverToStudio.h"
 #include "programs/vekconv/tests/VekconvFixture.h"
 
@@ -144,6 +146,33 @@ TEST_F(VekconvImportTest, ExportRenamesOnlyAfterAWriteAndTakesTheStyleInformatio
     EXPECT_TRUE(fs::exists(out)) << type;
     EXPECT_STREQ(doc->GetPathName().GetString(), out.c_str());
   }
+}
+
+TEST_F(VekconvImportTest, ExportingAPatternFileOverAnExistingFileAsksFirst) {
+  CMivoDoc* doc = Import(WriteFile("coat.dxf", GradedAama()));
+  ASSERT_NE(doc, nullptr);
+  const std::string old = WriteFile("old.pac", "old bytes");
+  vekconv::SetExportFileChooser(nullptr);  // the save dialog itself
+  uitest::DialogScript script;
+  script
+      .Then([&](HWND h) {
+        ::SetDlgItemText(h, kIdFileName, old.c_str());
+        uitest::Press(VK_RETURN);  // the file exists: asked, answered No
+        EXPECT_TRUE(::IsWindow(h));
+        uitest::Press(VK_RETURN);  // asked again, answered Yes
+      })
+      .Then([](HWND) {
+        uitest::Press(VK_TAB);  // to No
+        uitest::Press(VK_RETURN);
+      })
+      .Then([](HWND box) { uitest::Click(::GetDlgItem(box, IDYES)); });
+  EXPECT_EQ(doc->OnFileExport(), 1);
+  EXPECT_TRUE(script.Done());
+  EXPECT_STREQ(doc->GetPathName().GetString(), old.c_str());
+  EXPECT_STRNE(Read(old).GetString(), "old bytes") << "replaced by the pattern file";
+  CMivoDoc* back = Import(old);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->GetPattern().GetElementCount(), doc->GetPattern().GetElementCount());
 }
 
 TEST(VekconvHandOverTest, TheTargetIsTheOwnPatternFileOrACopyInTheProgramFolder) {
