@@ -2,10 +2,10 @@
 
 #include "shell/ProgramTexts.h"
 
-void LoadMarkerTextTable(const char* path) { LoadProgramTexts(path); }
+void LoadMarkerTextTable(const char* path) { LoadOwnTexts(path); }
 
-void FreeMarkerTextTable() { FreeProgramTexts(); }
+void FreeMarkerTextTable() { FreeOwnTexts(); }
 
-bool MarkerTextSource(int number, CString* out) { return ProgramTextSource(number, out); }
+bool MarkerTextSource(int number, CString* out) { return OwnTextSource(number, out); }
 
-CString MarkerText(int number) { return ProgramText(number); }
+CString MarkerText(int number) { return OwnText(number); }

@@ -23,21 +23,21 @@ bool Lookup(CTextTable& table, int number, CString* out) {
 
 }  // namespace
 
-void LoadProgramTexts(const char* path) {
+void LoadOwnTexts(const char* path) {
   OwnTable() = std::make_unique<CTextTable>();
   std::vector<uint8_t> bytes;
   if (path != nullptr && ReadWholeFile(path, bytes, false)) OwnTable()->Parse(bytes.data(), bytes.size());
 }
 
-void FreeProgramTexts() { OwnTable().reset(); }
+void FreeOwnTexts() { OwnTable().reset(); }
 
-bool ProgramTextSource(int number, CString* out) {
+bool OwnTextSource(int number, CString* out) {
   if (OwnTable() != nullptr && Lookup(*OwnTable(), number, out)) return true;
   return Lookup(g_textTable, number, out);
 }
 
-CString ProgramText(int number) {
+CString OwnText(int number) {
   CString text;
-  if (!ProgramTextSource(number, &text)) text.Empty();
+  if (!OwnTextSource(number, &text)) text.Empty();
   return text;
 }

@@ -5,9 +5,9 @@
 #include "platform/core/String.h"
 
 // The own table read from `path` (a missing file leaves it empty).
-void LoadProgramTexts(const char* path);
-void FreeProgramTexts();
+void LoadOwnTexts(const char* path);
+void FreeOwnTexts();
 // As the window layer asks for texts: the own table's, else the shared one's.
-bool ProgramTextSource(int number, CString* out);
+bool OwnTextSource(int number, CString* out);
 // The text of `number`, empty when neither table has it.
-CString ProgramText(int number);
+CString OwnText(int number);

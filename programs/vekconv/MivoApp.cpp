@@ -98,8 +98,8 @@ BOOL CMivoApp::InitInstance() {
   g_lineStyles.LoadSystemLineStyles();
   const std::string resources = std::string(folder) + "/" + kResourceFolder;
   AfxSetResourceFolder(resources.c_str());
-  LoadProgramTexts((resources + "/" + kOwnTextTable).c_str());
-  AfxSetTextSource(&ProgramTextSource);
+  LoadOwnTexts((resources + "/" + kOwnTextTable).c_str());
+  AfxSetTextSource(&OwnTextSource);
   CSizeTabStrip::SetSystemFont(&g_systemFont);
 
   SetRegistryKey("Local AppWizard-Generated Applications");
@@ -141,7 +141,7 @@ int CMivoApp::ExitInstance() {
     g_geometry.PoolMark(-1);
     g_lineStyles.Unload();
     AfxSetTextSource(nullptr);
-    FreeProgramTexts();
+    FreeOwnTexts();
     CSizeTabStrip::SetSystemFont(nullptr);
     m_started = false;
   }

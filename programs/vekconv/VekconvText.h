@@ -7,7 +7,7 @@
 namespace vekconv {
 
 // The text of `number`, empty when neither table has it.
-inline CString Text(int number) { return ProgramText(number); }
+inline CString Text(int number) { return OwnText(number); }
 // A prompt text's two parts around the first literal backslash-"n": the status-bar
 // part before it, the tool-tip part after it; a text without one is whole in both.
 CString PromptPart(const CString& text, bool tip);
