@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/SysAttr.h"
+#include "base/TextTable.h"
 #include "platform/ui/Menu.h"
 #include "programs/vekconv/VekconvText.h"
 #include "programs/vekconv/tests/VekconvFixture.h"
@@ -114,6 +115,14 @@ TEST_F(VekconvTest, PromptsAndTipsComeFromThePromptTexts) {
   tt.hdr.idFrom = vekconv::kCommandImport;
   EXPECT_TRUE(f->OnToolTipText(0, &tt.hdr, &result));
   EXPECT_STREQ(tt.lpszText, vekconv::PromptPart(import, true).GetString());
+  // A tip longer than the buffer keeps its terminator: 79 characters of it.
+  const std::string longTip(100, 'x');
+  const std::string table = "90001,Short\\n" + longTip + "\n";
+  g_textTable.Parse(reinterpret_cast<const uint8_t*>(table.data()), table.size());
+  f->m_prompts[501] = 90001;
+  tt.hdr.idFrom = 501;
+  EXPECT_TRUE(f->OnToolTipText(0, &tt.hdr, &result));
+  EXPECT_EQ(std::string(tt.lpszText), std::string(79, 'x'));
 }
 
 // What a menu holds, in order: a popup as "[text]", a separator "-", an item its id.
