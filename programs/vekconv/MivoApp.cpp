@@ -25,6 +25,7 @@
 #include "programs/vekconv/MivoView.h"
 #include "programs/vekconv/VekconvText.h"
 #include "shell/HandOver.h"
+#include "shell/ProgramMain.h"
 #include "shell/SizeTabStrip.h"
 
 CFont g_systemFont;
@@ -82,9 +83,7 @@ BOOL CMivoApp::InitInstance() {
   Gdiplus::GdiplusStartup(&g_gdiplusToken, &input, nullptr);
 
   char folder[kPathBufferSize] = {};
-  if (m_programFolder.IsEmpty()) GetProgramFolder(folder);
-  else std::snprintf(folder, sizeof folder, "%s", static_cast<const char*>(m_programFolder));
-  if (!g_folders.SetProgramFolder(folder)) return FALSE;
+  if (!TakeProgramFolder(m_programFolder, folder)) return FALSE;
   LoadInterfaceSettings((std::string(folder) + "/Attribute.ini").c_str());
 
   // One import program per user. A first copy still starting has no tagged window
