@@ -11,6 +11,8 @@
 #include "platform/sys/Profile.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/tests/DialogKit.h"
+#include "convert/DxfFileReader.h"
+#include "programs/vekconv/DxfImportChoice.h"
 #include "programs/vekconv/HandOverToStudio.h"
 #include "programs/vekconv/tests/VekconvFixture.h"
 
@@ -255,6 +257,52 @@ TEST_F(VekconvImportTest, WithoutDocumentsMainIniStaysAndTheStudioIsStillStarted
   EXPECT_EQ(startedPath, m_folder / "vekmain");
   EXPECT_STREQ(MessageBoxHook::LastText().GetString(), "Failed to create Vekmain process");
   EXPECT_STREQ(Read(m_folder / "Main.ini").GetString(), before.GetString());
+}
+
+}  // namespace
+
+namespace {
+
+// Import's reader settings from "$$DxfImport2": a missing or short file gives the
+// defaults with a split angle of 15; version 1 has no conversion fields.
+TEST_F(VekconvImportTest, TheReaderTakesImportDxfSettingsByTheirVersion) {
+  auto file = [](uint16_t version, int16_t type, int16_t unit, float angle, int16_t byPiece, size_t size) {
+    std::string b(26, '\0');
+    std::memcpy(&b[0], &version, 2);
+    std::memcpy(&b[2], &type, 2);
+    std::memcpy(&b[4], &unit, 2);
+    std::memcpy(&b[8], &angle, 4);
+    const float ratio = 2.0f;
+    std::memcpy(&b[12], &ratio, 4);
+    std::memcpy(&b[18], &byPiece, 2);
+    return b.substr(0, size);
+  };
+  struct Row {
+    const char* name;
+    std::string bytes;  // empty: no file
+    int16_t type, unit;
+    float angle, ratio;
+    int16_t byPiece;
+  };
+  const Row rows[] = {
+      {"missing", "", kDxfImportDxf, kDxfUnitMm, 15.0f, 1.0f, 0},
+      {"too short", file(2, 2, 3, 40.0f, 1, 10), kDxfImportDxf, kDxfUnitMm, 15.0f, 1.0f, 0},
+      {"version 1", file(1, kDxfImportTiip, kDxfUnitInch, 40.0f, 1, 18), kDxfImportTiip, kDxfUnitInch, 40.0f, 2.0f, 0},
+      {"version 2", file(2, kDxfImportAama, kDxfUnitCm, 30.0f, 1, 26), kDxfImportAama, kDxfUnitCm, 30.0f, 2.0f, 1},
+  };
+  const std::string path = m_folder / "Par/$$DxfImport2.par";
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    fs::remove(path);
+    if (!r.bytes.empty()) ASSERT_TRUE(m_folder.Write("Par/$$DxfImport2.par", r.bytes));
+    CDxfFileReader reader;
+    vekconv::ApplyDxfImportSettings(reader);
+    EXPECT_EQ(reader.m_importType, r.type);
+    EXPECT_EQ(reader.m_unit, r.unit);
+    EXPECT_FLOAT_EQ(reader.m_splitAngle, r.angle);
+    EXPECT_FLOAT_EQ(reader.m_sizeRatio, r.ratio);
+    EXPECT_EQ(reader.m_convertByPiece, r.byPiece);
+  }
 }
 
 }  // namespace
