@@ -43,7 +43,24 @@ void StyleIndex(const uint8_t* data, size_t size) {
     Fault("the saved index holds other bytes");
 }
 
+// Read as far as it goes, a file keeps every entry an exact reading takes and never
+// more than its bytes hold; what it gives is written as an exact file.
+void ShortFavorites(const uint8_t* data, size_t size) {
+  std::vector<FavoriteEntry> entries, exact;
+  CReadError error;
+  const bool read = ParseFavoriteFile(data, size, &entries, FavoriteCount::kWhatIsThere, &error);
+  if (read != error.Ok()) Fault("a reading's answer and its error disagree");
+  if (ParseFavoriteFile(data, size, &exact) && (!read || entries.size() != exact.size()))
+    Fault("a short reading drops entries an exact one takes");
+  if (!read) return;
+  if (4 + entries.size() * FavoriteEntry::kBytes > size) Fault("more entries than bytes");
+  const std::vector<uint8_t> bytes = FavoriteFileBytes(entries);
+  if (!ParseFavoriteFile(bytes.data(), bytes.size(), &exact) || exact.size() != entries.size())
+    Fault("entries read short do not read back exactly");
+}
+
 void Favorites(const uint8_t* data, size_t size) {
+  ShortFavorites(data, size);
   std::vector<FavoriteEntry> entries;
   if (!ParseFavoriteFile(data, size, &entries)) return;
   if (4 + entries.size() * FavoriteEntry::kBytes > size) Fault("more entries than bytes");

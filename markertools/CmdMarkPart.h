@@ -25,6 +25,8 @@ class CCmdMarkPart : public CCmdAppList {
 class CMarkToolMaker : public CMarkerToolMaker {
  public:
   std::unique_ptr<CCmdList> MakeMarkTool() override { return std::make_unique<CCmdMarkPart>(); }
+  std::unique_ptr<CCmdList> MakeZoomTool() override;
+  std::unique_ptr<CCmdAppList> MakeSelectTool() override;
 };
 
 }  // namespace markertools

@@ -1,11 +1,13 @@
 #include "markerviews/MarkCmdStack.h"
 
 #include "marker/MarkerLayer.h"
+#include "markerviews/CmdTipWnd.h"
 #include "markerviews/MarkerGlobals.h"
 #include "markerviews/MarkerText.h"
 #include "markerviews/MarkerWorkspace.h"
 #include "markerviews/PexaView.h"
-#include "shell/VekTipWnd.h"
+#include "platform/sys/MessageBox.h"
+#include "platform/ui/Beep.h"
 #include "platform/ui/Window.h"
 
 namespace {
@@ -17,9 +19,7 @@ CMarkerToolMaker* GetMarkerToolMaker() { return g_toolMaker; }
 
 CMarkCmdStack::CMarkCmdStack(CMarkerToolMaker& maker) : m_maker(maker) { Append(m_maker.MakeMarkTool()); }
 
-CMarkCmdStack::~CMarkCmdStack() {
-  if (m_tip && m_tip->m_hWnd != nullptr) m_tip->DestroyWindow();
-}
+CMarkCmdStack::~CMarkCmdStack() = default;
 
 void CMarkCmdStack::Reset() {
   CCmdStack::Reset();
@@ -39,18 +39,17 @@ void CMarkCmdStack::AfterEvent(CDevicePainter* ctx) {
 
 void CMarkCmdStack::ShowMessage(const CString& text) {
   m_lastMessage = text;
-  if (!m_tip || m_tip->m_hWnd == nullptr || m_view == nullptr) return;
-  POINT cursor{};
-  GetCursorPos(&cursor);
-  CPoint at(cursor.x, cursor.y);
-  m_view->ScreenToClient(&at);
-  m_tip->Hide();
-  m_tip->SetText(text);
-  if (m_tip->Show(at)) m_tipShownAt = std::time(nullptr);
+  MessageBeep(MB_ICONQUESTION);
+  if (m_tip) {
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    m_tip->ShowTip(cursor.x, cursor.y, text);
+  }
+  MessageBeep(MB_OK);
 }
 
 void CMarkCmdStack::HideStaleTip() {
-  if (m_tip && m_tip->IsShown() && std::time(nullptr) != m_tipShownAt) m_tip->Hide();
+  if (m_tip) m_tip->HideTipIfStale();
 }
 
 void CMarkCmdStack::OnCharacter(CDevicePainter* ctx, UINT character) {
@@ -77,8 +76,8 @@ void CMarkCmdStack::OnCharacter(CDevicePainter* ctx, UINT character) {
 void CMarkCmdStack::Start(CWnd* view) {
   m_view = view;
   if (m_tip || view == nullptr) return;
-  m_tip = std::make_unique<CVekTipWnd>();
-  if (!m_tip->Create(view)) m_tip.reset();
+  m_tip = std::make_unique<CCmdTipWnd>();
+  if (!m_tip->CreateTip(view)) m_tip.reset();
 }
 
 void CMarkCmdStack::OnEvent(CDevicePainter* painter, int kind, int value, int x, int y) {

@@ -4,14 +4,13 @@
 // ask it before they start a piece command. The tools themselves live above this
 // folder: the program registers the maker that builds them.
 #pragma once
-#include <ctime>
 #include <memory>
 
 #include "markerviews/MarkerToolSlot.h"
 #include "markerviews/MarkerTools.h"
 #include "platform/core/String.h"
 
-class CVekTipWnd;
+class CCmdTipWnd;
 
 // Builds the tools the stack itself starts.
 class CMarkerToolMaker {
@@ -21,6 +20,8 @@ class CMarkerToolMaker {
   virtual std::unique_ptr<CCmdList> MakeMarkTool() = 0;
   // The rubber-rectangle zoom tool of the zoom key; null while there is none.
   virtual std::unique_ptr<CCmdList> MakeZoomTool() { return nullptr; }
+  // The piece selection the tools start as their sub-tool; null while there is none.
+  virtual std::unique_ptr<CCmdAppList> MakeSelectTool() { return nullptr; }
 };
 
 // The maker the program registers at start-up (not owned); null before.
@@ -39,7 +40,7 @@ class CMarkCmdStack : public CCmdStack, public CMarkerToolSlot {
 
   void Reset() override;
   void AfterEvent(CDevicePainter* ctx) override;
-  // The text in the tip at the pointer.
+  // A question beep, the text in the tip at the pointer, a plain beep.
   void ShowMessage(const CString& text) override;
   // Key table first: code 3 nothing, 6 the previous view window, 7 the zoom tool;
   // anything else goes to the tools, letters raised to upper case.
@@ -56,6 +57,8 @@ class CMarkCmdStack : public CCmdStack, public CMarkerToolSlot {
   // No marking tool carries taken pieces yet: nothing is started.
   bool BeginDrag(CDevicePainter*, CPlacedPieceList&, int, int) override { return false; }
 
+  // The tip at the pointer (null before Start).
+  CCmdTipWnd* GetTip() const { return m_tip.get(); }
   // The last text ShowMessage was given (empty before any).
   const CString& GetLastMessage() const { return m_lastMessage; }
 
@@ -65,7 +68,6 @@ class CMarkCmdStack : public CCmdStack, public CMarkerToolSlot {
  private:
   CMarkerToolMaker& m_maker;
   CWnd* m_view = nullptr;
-  std::unique_ptr<CVekTipWnd> m_tip;
-  std::time_t m_tipShownAt = 0;
+  std::unique_ptr<CCmdTipWnd> m_tip;
   CString m_lastMessage;
 };

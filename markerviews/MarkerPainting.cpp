@@ -149,6 +149,19 @@ void DrawFamily(CDevicePainter* ctx, const CMarkerLayer& layer, const FPoint* ou
 
 }  // namespace
 
+PieceDrawParams MarkerPieceDrawParams(CDevicePainter* ctx) {
+  const CMarkerWorkspace* ws = GetMarkerWorkspace();
+  PieceDrawParams params;
+  params.painter = ctx;
+  if (ws == nullptr) return params;
+  params.entityForm = ws->GetDisplayOption(CMarkerWorkspace::kSolidMarking);
+  params.colorBasis = ws->GetColourMode();
+  params.fillWithPieceColor = ws->GetDisplayOption(CMarkerWorkspace::kSolidFill);
+  const auto* main = dynamic_cast<const CPexaView*>(ws->GetMainView());
+  params.scheme = static_cast<int16_t>(main ? main->GetDrawMode() : 2);
+  return params;
+}
+
 float FabricSkewShift(const CMarkerLayer& layer) {
   if (layer.GetFabricShape() != 1) return 0.0f;
   const float t = std::tan(layer.GetSkewAngle() * kDegrees);

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "base/FPoint.h"
+#include "devices/PieceLabels.h"
 
 class CDevicePainter;
 class CMarkerLayer;
@@ -15,6 +16,9 @@ class CPlacedPieceList;
 inline constexpr const char* kGridColourFile = "$$Pexagridcolor";
 inline constexpr int kGridColours = 16;
 
+// How the marker views draw pieces on the context: the workspace's solid marking, colour
+// basis and fill, in the main view's scheme.
+PieceDrawParams MarkerPieceDrawParams(CDevicePainter* ctx);
 // The colour everything but the pieces is drawn in: the main view's background
 // inverted.
 uint32_t MarkerForeground();

@@ -7,6 +7,7 @@
 #include <vector>
 
 class CDevicePainter;
+class CPlacedPiece;
 class CStylePieceList;
 class CWnd;
 
@@ -62,4 +63,7 @@ class CMarkerFramePort {
   // The file quick-select bar: the marker's style count; hiding it.
   virtual void SetQuickBarStyleCount(int /*count*/) {}
   virtual void HideQuickBar() {}
+  // The selected-piece bar: shown with the piece's figures (emptied for null), hidden.
+  virtual void ShowPieceInfo(const CPlacedPiece* /*piece*/) {}
+  virtual void HidePieceInfo() {}
 };

@@ -10,8 +10,15 @@
 #include "marker/MarkerLayer.h"
 #include "marker/PieceAction.h"
 #include "marker/PlacedPiece.h"
+#include "marker/MarkerStyle.h"
+#include "marker/StyleActions.h"
+#include "markerviews/MarkCmdStack.h"
 #include "markerviews/MarkerGlobals.h"
+#include "markerviews/MarkerPainting.h"
+#include "markerviews/MarkerPorts.h"
 #include "markerviews/MarkerText.h"
+#include "markerviews/PexaPaneView.h"
+#include "nesting/MarkerGeometry.h"
 #include "markerviews/MarkerWorkspace.h"
 #include "markerviews/PexaView.h"
 #include "platform/gdi/DC.h"
@@ -128,6 +135,99 @@ bool CCmdAppList::IsDeleteKey(int kind, int value) const {
   float step = 0;
   m_workspace->TranslateKey(static_cast<uint32_t>(value), &action, &step);
   return action == CMarkerWorkspace::kKeyDelete;
+}
+
+int CCmdAppList::StartPartSelect() {
+  CMarkerToolMaker* maker = GetMarkerToolMaker();
+  std::unique_ptr<CCmdAppList> select = maker ? maker->MakeSelectTool() : nullptr;
+  if (!select) return 0;
+  select->Selection().Copy(m_selection);
+  SetSubTool(std::move(select));
+  return 1;
+}
+
+int CCmdAppList::EndPartSelect() {
+  if (!m_subTool) return 0;
+  if (auto* select = dynamic_cast<CCmdAppList*>(m_subTool.get())) m_selection.Copy(select->Selection());
+  m_subTool.reset();
+  if (m_workspace && m_workspace->GetActiveView())
+    if (CWnd* view = m_workspace->GetActiveView()->GetPortWindow(); view && view->m_hWnd) view->SetFocus();
+  return m_selection.GetCount() > 0 ? 1 : 0;
+}
+
+namespace {
+
+// The placed count of the piece's style piece changed by `change` in the open step,
+// for the layer number given.
+void RecordPlacedCount(CMarkerLayer& layer, CMarkerFile* file, CPlacedPiece* piece, int32_t layerNumber, int change) {
+  CStylePiece* stylePiece = piece->GetStylePiece();
+  if (stylePiece == nullptr) return;
+  const CMarkerStyle* style = file ? file->FindStyle(piece->GetStyleNumber()) : nullptr;
+  const int32_t setFlag = style ? style->GetSetFlag(layerNumber, piece->GetSizeNumber(), piece->GetSetNumber()) : 0;
+  auto count = std::make_unique<CMarkerAction83>();
+  count->SetFields(layerNumber, setFlag, piece->GetSide(), change);
+  layer.RecordStylePieceAction(stylePiece, std::move(count));
+}
+
+// What pieces leaving the fabric change beside the marker views: the edit count, the
+// waiting pieces, the part table, the used length and the statistics.
+void RefreshAfterUnplace(CMarkerWorkspace* ws) {
+  if (ws == nullptr) return;
+  ws->NoteChange();
+  if (CMarkerFramePort* frame = ws->GetFramePort()) {
+    if (CMarkerViewPort* waiting = frame->GetWaitingView()) waiting->RedrawPort();
+    frame->RefreshPartTable();
+  }
+  RefreshUsedLength();
+  ws->UpdateInfoPanel();
+}
+
+}  // namespace
+
+void InvalidateMarkerBox(const CBoundBox& box) {
+  CMarkerWorkspace* ws = GetMarkerWorkspace();
+  if (ws == nullptr || box.IsEmpty()) return;
+  if (auto* main = dynamic_cast<CPexaView*>(ws->GetMainView())) main->InvalidateBox(box);
+  CMarkerFramePort* frame = ws->GetFramePort();
+  if (frame && frame->IsAuxBarVisible())
+    if (auto* aux = dynamic_cast<CPexaPaneView*>(frame->GetAuxView())) aux->InvalidateBox(box);
+}
+
+void CCmdAppList::UnplaceSelection(CDevicePainter*) {
+  CMarkerLayer* layer = GetCurrentMarkerLayer();
+  // Nothing selected: no step, so an undo does not meet an empty one.
+  if (layer == nullptr || m_selection.GetCount() == 0) return;
+  layer->CancelPending();
+  const int32_t layerNumber = m_markerFile ? m_markerFile->GetCurrentLayerNumber() : layer->GetLayerNumber();
+  for (int i = 0; i < m_selection.GetCount(); ++i) {
+    CPlacedPiece* piece = m_selection.GetAt(i);
+    if (piece == nullptr) continue;
+    layer->RecordPieceAction(piece, std::make_unique<CPieceLiftAction>());
+    RecordPlacedCount(*layer, m_markerFile, piece, layerNumber, -1);
+  }
+  layer->ReleaseMatchesOfPieces(m_selection);
+  layer->CommitStep();
+  CBoundBox box;
+  GetSelectionDrawBox(&box);
+  InvalidateMarkerBox(box);
+  RefreshAfterUnplace(m_workspace);
+}
+
+int CCmdAppList::UnplacePieceAt(CDevicePainter* ctx, const CPoint& point) {
+  CMarkerLayer* layer = GetCurrentMarkerLayer();
+  if (layer == nullptr) return 0;
+  const int bed = m_workspace ? m_workspace->GetPainterBed(ctx) : 1;
+  CPlacedPiece* piece = nesting::FindPieceAtPoint(DeviceToWorld(ctx, point), *layer, bed);
+  if (piece == nullptr) return 1;
+  const CBoundBox box = piece->GetBoundingBox();
+  layer->CancelPending();
+  layer->RecordPieceAction(piece, std::make_unique<CPieceReturnAction>());
+  RecordPlacedCount(*layer, m_markerFile, piece, piece->GetLayerNumber(), -1);
+  layer->ReleaseMatchesOfPiece(piece);
+  layer->CommitStep();
+  InvalidateMarkerBox(box);
+  RefreshAfterUnplace(m_workspace);
+  return 1;
 }
 
 // ---- delivery

@@ -101,6 +101,20 @@ class CCmdAppList : public CCmdList {
   // A key the workspace maps to deleting (Delete, the right double click).
   bool IsDeleteKey(int kind, int value) const;
 
+  // Starts the piece selection as the sub-tool with a copy of the selection (the
+  // running sub-tool is dropped): 1, or 0 with the sub-tool left as it was when the
+  // registered maker builds none.
+  int StartPartSelect();
+  // Takes the selection back from the sub-tool and drops it; the active view gets the
+  // focus. 1 when the selection is not empty; 0 without a sub-tool.
+  int EndPartSelect();
+  // Takes every selected piece off the fabric as one undo step, then repaints; with
+  // none selected nothing happens.
+  void UnplaceSelection(CDevicePainter* ctx);
+  // Takes the piece under the device point off the fabric as one undo step, then
+  // repaints; a point over no piece changes nothing. 0 only without a current layer.
+  int UnplacePieceAt(CDevicePainter* ctx, const CPoint& point);
+
   CPlacedPieceList& Selection() { return m_selection; }
   const CPlacedPieceList& Selection() const { return m_selection; }
 
@@ -165,6 +179,10 @@ class CCmdStack {
   int m_lastY = -100;
   std::vector<std::unique_ptr<CCmdList>> m_tools;
 };
+
+// The marker box invalidated in the main view and in the auxiliary view while it is
+// shown.
+void InvalidateMarkerBox(const CBoundBox& box);
 
 // ---- coordinates and rubber lines
 FPoint DeviceToWorld(const CDevicePainter* ctx, const CPoint& point);

@@ -20,6 +20,7 @@
 #include "devices/MarkerDrawing.h"
 #include "nesting/HalfAuto.h"
 #include "markerviews/MarkerGlobals.h"
+#include "markerviews/MarkerPainting.h"
 #include "markerviews/MarkerText.h"
 #include "markerviews/MarkerToolSlot.h"
 #include "markerviews/MarkCmdStack.h"
@@ -184,6 +185,11 @@ void CPexaView::ShowWindowBox(const CBoundBox& box) {
   CBoundBox fitted = box;
   if (m_scrollPort != nullptr) m_scrollPort->FitScrollBars(range, fitted);
   SetWorldWindow(fitted);
+}
+
+void CPexaView::ZoomToBox(const CBoundBox& box) {
+  if (box.IsEmpty() || box.xmax - box.xmin < kMinZoomSpan || box.ymax - box.ymin < kMinZoomSpan) return;
+  ShowWindowBox(box);
 }
 
 void CPexaView::ShowPreviousWindow() {
@@ -351,17 +357,6 @@ void CPexaView::PutOnBed(CMarkerLayer* layer, CPlacedPiece* piece) {
   layer->RecordStylePieceAction(stylePiece, std::move(count));
 }
 
-PieceDrawParams CPexaView::TakingDrawParams(CDevicePainter* painter) const {
-  const CMarkerWorkspace* ws = GetMarkerWorkspace();
-  PieceDrawParams params;
-  params.painter = painter;
-  params.entityForm = ws->GetDisplayOption(CMarkerWorkspace::kSolidMarking);
-  params.colorBasis = ws->GetColourMode();
-  params.fillWithPieceColor = ws->GetDisplayOption(CMarkerWorkspace::kSolidFill);
-  params.scheme = static_cast<int16_t>(GetDrawMode());
-  return params;
-}
-
 bool CPexaView::PlaceTakenHalfAutomatic(CMarkerLayer* layer, CPlacedPiece* piece) {
   CMarkerWorkspace* ws = GetMarkerWorkspace();
   CMarkerFile* file = GetMarkerFile();
@@ -374,7 +369,7 @@ bool CPexaView::PlaceTakenHalfAutomatic(CMarkerLayer* layer, CPlacedPiece* piece
   PutOnBed(layer, piece);
   CPlacedPieceList one;
   one.Add(piece);
-  const PieceDrawParams draw = TakingDrawParams(&m_painter);
+  const PieceDrawParams draw = MarkerPieceDrawParams(&m_painter);
   const std::string snapshot = std::string(g_folders.Path(CDataFolders::kPar)) + "/" + kHalfAutoSnapshot;
   nesting::HalfAutoOptions options;
   options.draw = m_holdsDC ? &draw : nullptr;
@@ -390,7 +385,7 @@ bool CPexaView::PlaceTakenHalfAutomatic(CMarkerLayer* layer, CPlacedPiece* piece
   if (CDevicePainter* aux = ws->GetAuxPainter()) {
     CPlacedPieceList placed;
     placed.Add(piece);
-    DrawPlacedPieces(TakingDrawParams(aux), file, placed);
+    DrawPlacedPieces(MarkerPieceDrawParams(aux), file, placed);
     ws->ReleasePainter(aux);
   }
   file->CommitStep();

@@ -123,6 +123,10 @@ class CPexaView : public CShellView, public CMarkerViewPort {
   void SetWorldWindow(const CBoundBox& box);
   void ShowWindowBox(const CBoundBox& box);
   void ShowPreviousWindow();
+  // The zoom tool's rectangle: shown as ShowWindowBox shows it; a box thinner than
+  // kMinZoomSpan either way keeps the window (no scale of zero).
+  static constexpr float kMinZoomSpan = 0.01f;
+  void ZoomToBox(const CBoundBox& box);
   void CenterOn(float x, float y);
   void ResizeWorldWindow();
   void FitToExtent();
@@ -199,7 +203,6 @@ class CPexaView : public CShellView, public CMarkerViewPort {
   // One piece put on the bed and placed at once; false (nothing left pending) when it
   // found no position.
   bool PlaceTakenHalfAutomatic(CMarkerLayer* layer, CPlacedPiece* piece);
-  PieceDrawParams TakingDrawParams(CDevicePainter* painter) const;
   // The part table and the waiting view after pieces were taken.
   void AfterTaking();
   void PutOnBed(CMarkerLayer* layer, CPlacedPiece* piece);

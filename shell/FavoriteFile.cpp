@@ -1,5 +1,6 @@
 #include "shell/FavoriteFile.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "base/ByteSpan.h"
@@ -7,11 +8,25 @@
 #include "base/Folders.h"
 #include "platform/sys/Files.h"
 
-bool ParseFavoriteFile(const uint8_t* data, size_t size, std::vector<FavoriteEntry>* entries) {
+bool ParseFavoriteFile(const uint8_t* data, size_t size, std::vector<FavoriteEntry>* entries, FavoriteCount how,
+                       CReadError* error) {
   CByteReader r(data, size);
   CReadContext context(r, "favourite folders");
+  auto failed = [&] {
+    if (error != nullptr) *error = r.Error();
+    return false;
+  };
   int32_t count = 0;
-  if (!r.ReadI32(count, "count") || !r.CheckCount(count, kMaxFavorites, FavoriteEntry::kBytes, "count")) return false;
+  if (!r.ReadI32(count, "count")) return failed();
+  if (how == FavoriteCount::kWhatIsThere) {
+    if (count < 0 || count > kMaxFavorites) {
+      r.OutOfRange("count", count, kMaxFavorites);
+      return failed();
+    }
+    count = std::min<int32_t>(count, static_cast<int32_t>(r.Remaining() / FavoriteEntry::kBytes));
+  } else if (!r.CheckCount(count, kMaxFavorites, FavoriteEntry::kBytes, "count")) {
+    return failed();
+  }
   std::vector<FavoriteEntry> out(static_cast<size_t>(count));
   for (FavoriteEntry& e : out) {
     r.ReadI32(e.userFlag, "user flag");
@@ -22,7 +37,7 @@ bool ParseFavoriteFile(const uint8_t* data, size_t size, std::vector<FavoriteEnt
     e.name[sizeof e.name - 1] = '\0';
     e.path[sizeof e.path - 1] = '\0';
   }
-  if (!r.Ok()) return false;
+  if (!r.Ok()) return failed();
   *entries = std::move(out);
   return true;
 }
@@ -41,10 +56,10 @@ std::vector<uint8_t> FavoriteFileBytes(const std::vector<FavoriteEntry>& entries
 
 void FavoriteFilePath(char out[260]) { std::snprintf(out, 260, "%s/$$14607.par", g_folders.Path(CDataFolders::kPar)); }
 
-bool ReadFavoriteFile(const char* path, std::vector<FavoriteEntry>* entries) {
+bool ReadFavoriteFile(const char* path, std::vector<FavoriteEntry>* entries, FavoriteCount how, CReadError* error) {
   std::vector<uint8_t> bytes;
   if (!FileExists(path) || !ReadWholeFile(path, bytes, false)) return false;
-  return ParseFavoriteFile(bytes.data(), bytes.size(), entries);
+  return ParseFavoriteFile(bytes.data(), bytes.size(), entries, how, error);
 }
 
 bool WriteFavoriteFile(const char* path, const std::vector<FavoriteEntry>& entries) {

@@ -1,11 +1,13 @@
 #include "shell/FileDialogLayout.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "base/Folders.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/Profile.h"
 #include "platform/ui/CommonDialogs.h"
+#include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Wnd.h"
 
 CRect ControlRect(CWnd* dialog, int id) {
@@ -107,6 +109,17 @@ CString RememberedFolder(bool parent) {
   }
   if (folder.IsEmpty() || !FolderExists(folder)) folder = g_folders.Path(CDataFolders::kData);
   return folder;
+}
+
+void StartInRememberedFolder(CFileDialog* dialog, char* folder, size_t size) {
+  std::snprintf(folder, size, "%s", RememberedFolder(false).GetString());
+  dialog->m_ofn.lpstrInitialDir = folder;
+}
+
+CString TextWithPath(int number, const char* path) {
+  CString message = AfxLoadText(number);
+  const int at = message.Find("%s");
+  return at < 0 ? message : message.Left(at) + path + message.Mid(at + 2);
 }
 
 void RememberFolder(const char* folder) {

@@ -2,6 +2,8 @@
 // controls right of the path bar, the remembered folder of Main.ini [LastOpened], the
 // path bar's open-path message, and the dialogs' font.
 #pragma once
+#include <cstddef>
+
 #include "platform/core/Rect.h"
 #include "platform/core/String.h"
 #include "platform/gdi/GdiObject.h"
@@ -42,6 +44,11 @@ CRect ControlRect(CWnd* dialog, int id);
 // it names an existing folder (cut at its last separator first with `parent`), else
 // the Data folder.
 CString RememberedFolder(bool parent);
+// Starts `dialog` in RememberedFolder(false), kept in `folder` (of `size` bytes),
+// which must outlive the dialog.
+void StartInRememberedFolder(CFileDialog* dialog, char* folder, size_t size);
+// Text `number` with `path` in place of its "%s".
+CString TextWithPath(int number, const char* path);
 // Remembers the folder the user worked in (only an existing one).
 void RememberFolder(const char* folder);
 // The program folder's settings files.

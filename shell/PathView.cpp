@@ -126,7 +126,7 @@ BEGIN_MESSAGE_MAP(CFavoriteDlg, CDialog)
   ON_BN_CLICKED(CFavoriteDlg::kIdBrowse, OnBrowse)
 END_MESSAGE_MAP()
 
-CFavoriteDlg::CFavoriteDlg(CWnd* parent) : CDialog(IDD, parent) {}
+CFavoriteDlg::CFavoriteDlg(CWnd* parent, UINT templateId) : CDialog(templateId, parent) {}
 
 CString CFavoriteDlg::NameFromPath(const char* path) {
   CString p(path != nullptr ? path : "");
@@ -203,11 +203,11 @@ BOOL CPathView::Create(CWnd* parent, const CRect& rect, UINT id) {
 }
 
 int CPathView::OnCreate(LPCREATESTRUCT) {
-  m_pager.Create(WS_VISIBLE, CRect(0, 0, 0, 0), this, kIdPager);
-  m_list.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | LBS_NOTIFY, CRect(0, 0, 0, 0), &m_pager,
-                kIdList);
+  if (!m_pager.Create(WS_VISIBLE, CRect(0, 0, 0, 0), this, kIdPager) ||
+      !m_list.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | LBS_NOTIFY, CRect(0, 0, 0, 0), &m_pager, kIdList))
+    return -1;
   m_list.m_notifyWnd = this;
-  m_pager.SetChildSize(0, kChildHeight);
+  if (!m_options.pagerFitsEntries) m_pager.SetChildSize(0, kChildHeight);
   m_pager.SetChild(&m_list);
   m_pager.SetButtonSize(15);
   LOGFONT lf{};
@@ -219,7 +219,10 @@ int CPathView::OnCreate(LPCREATESTRUCT) {
   AddIcons(&m_list.m_largeImages, 32);
   LoadEntries();
   Refill();
-  if (m_list.m_tip.m_hWnd == nullptr) m_list.m_tip.Create(this, m_pSysFont);
+  if (m_list.m_tip.m_hWnd == nullptr) {
+    if (m_options.tipFace != nullptr) m_list.m_tip.CreateWithFace(this, m_options.tipFace, m_options.tipHeight);
+    else m_list.m_tip.Create(this, m_pSysFont);
+  }
   return 0;
 }
 
@@ -233,7 +236,8 @@ void CPathView::LoadEntries() {
   char file[260];
   FavoriteFilePath(file);
   std::vector<FavoriteEntry> stored;
-  if (ReadFavoriteFile(file, &stored)) {
+  m_loadError = CReadError();
+  if (ReadFavoriteFile(file, &stored, m_options.count, &m_loadError)) {
     for (const FavoriteEntry& e : stored)
       if (Exists(e.path)) m_entries.push_back(e);
     return;
@@ -241,7 +245,8 @@ void CPathView::LoadEntries() {
   auto add = [&](int icon, const char* name, const char* path) {
     if (Exists(path)) m_entries.push_back(Entry(icon, name, path));
   };
-  add(0, AfxLoadText(81700), g_folders.Path(CDataFolders::kProgram));
+  add(0, m_options.programFolderName != nullptr ? CString(m_options.programFolderName) : AfxLoadText(81700),
+      g_folders.Path(CDataFolders::kProgram));
   const CString ini = ProgramAttributeIni();
   const int projects = static_cast<int>(GetPrivateProfileInt("Project", "Count", 0, ini));
   for (int i = 1; i <= projects && i <= kMaxFavorites; ++i) {
@@ -267,7 +272,15 @@ bool CPathView::WriteEntries() {
   return false;
 }
 
-void CPathView::Refill() { m_list.SetItems(m_entries.data(), static_cast<int>(m_entries.size())); }
+void CPathView::Refill() {
+  m_list.SetItems(m_entries.data(), static_cast<int>(m_entries.size()));
+  if (m_options.pagerFitsEntries) m_pager.SetChildSize(0, static_cast<int>(m_entries.size()) * CListBoxEx::kItemHeight);
+}
+
+std::unique_ptr<CFavoriteDlg> CPathView::MakeDialog() {
+  if (m_options.makeDialog != nullptr) return m_options.makeDialog(this);
+  return std::make_unique<CFavoriteDlg>(this);
+}
 
 LRESULT CPathView::OnListAction(WPARAM code, LPARAM lp) {
   const int index = static_cast<int>(lp);
@@ -278,7 +291,8 @@ LRESULT CPathView::OnListAction(WPARAM code, LPARAM lp) {
       GetParent()->SendMessage(kMsgPathBarOpen, 1, reinterpret_cast<LPARAM>(m_entries[static_cast<size_t>(index)].path));
       return 1;
     case CListBoxEx::kCodeAdd: {
-      CFavoriteDlg dlg(this);
+      std::unique_ptr<CFavoriteDlg> made = MakeDialog();
+      CFavoriteDlg& dlg = *made;
       dlg.m_mode = 0;
       dlg.m_pSysFont = m_pSysFont;
       if (dlg.DoModal() != IDOK) return 0;
@@ -292,7 +306,8 @@ LRESULT CPathView::OnListAction(WPARAM code, LPARAM lp) {
     case CListBoxEx::kCodeEdit: {
       if (!inRange) return 0;
       FavoriteEntry& e = m_entries[static_cast<size_t>(index)];
-      CFavoriteDlg dlg(this);
+      std::unique_ptr<CFavoriteDlg> made = MakeDialog();
+      CFavoriteDlg& dlg = *made;
       dlg.m_mode = 1;
       dlg.m_pSysFont = m_pSysFont;
       dlg.m_name = e.name;
@@ -328,10 +343,12 @@ LRESULT CPathView::OnListAction(WPARAM code, LPARAM lp) {
   }
 }
 
-std::unique_ptr<CPathView> CreatePathBar(CWnd* dialog, const CRect& rect, CFont* font) {
+std::unique_ptr<CPathView> CreatePathBar(CWnd* dialog, const CRect& rect, CFont* font,
+                                         const SPathViewOptions& options) {
   if (HWND holder = ::GetDlgItem(dialog->m_hWnd, kIdPathBar)) ::DestroyWindow(holder);
   auto bar = std::make_unique<CPathView>();
   bar->m_pSysFont = font;
+  bar->m_options = options;
   if (!bar->Create(dialog, rect, kIdPathBar)) return nullptr;
   return bar;
 }

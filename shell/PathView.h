@@ -40,12 +40,13 @@ class CPagerWnd : public CWnd {
   DECLARE_MESSAGE_MAP()
 };
 
-// The favourite dialog (5656): a name and a folder, added or edited.
+// The favourite dialog (5656, or a program's own template with the same controls): a
+// name and a folder, added or edited.
 class CFavoriteDlg : public CDialog {
   DECLARE_DYNAMIC(CFavoriteDlg)
  public:
   enum { IDD = 5656, kIdPath = 1182, kIdName = 1180, kIdBrowse = 1178, kIdNameLabel = 1130, kIdPathGroup = 2217 };
-  explicit CFavoriteDlg(CWnd* parent = nullptr);
+  explicit CFavoriteDlg(CWnd* parent = nullptr, UINT templateId = IDD);
   CString m_path;
   CString m_name;
   int m_mode = 0;  // 0 add, 1 edit
@@ -60,6 +61,22 @@ class CFavoriteDlg : public CDialog {
  private:
   CFont m_font;
   DECLARE_MESSAGE_MAP()
+};
+
+// What a program changes in the path bar; the defaults are the studio's.
+struct SPathViewOptions {
+  // The program folder's name among the built-in entries; null: text 81700.
+  const char* programFolderName = nullptr;
+  // Makes the dialog that adds and edits an entry; null: the favourite dialog 5656.
+  std::unique_ptr<CFavoriteDlg> (*makeDialog)(CWnd* parent) = nullptr;
+  // The pager scrolls over every entry (70 pixels each) rather than a fixed 575
+  // pixels, past which a ninth entry could not be reached.
+  bool pagerFitsEntries = false;
+  // A count in the file above its entries reads the whole entries there are.
+  FavoriteCount count = FavoriteCount::kExact;
+  // The tip's own face and height; null: the dialog font's face at the tip's height.
+  const char* tipFace = nullptr;
+  int tipHeight = 0;
 };
 
 class CPathView : public CWnd {
@@ -78,6 +95,11 @@ class CPathView : public CWnd {
   bool WriteEntries();
   const std::vector<FavoriteEntry>& Entries() const { return m_entries; }
   CListBoxEx& List() { return m_list; }
+  CPagerWnd& Pager() { return m_pager; }
+  // Set before Create.
+  SPathViewOptions m_options;
+  // Why the file was not taken at the last load (none when it was, or was missing).
+  const CReadError& LoadError() const { return m_loadError; }
 
   int OnCreate(LPCREATESTRUCT cs);
   void OnSize(UINT type, int cx, int cy);
@@ -87,12 +109,15 @@ class CPathView : public CWnd {
 
  private:
   void Refill();
+  std::unique_ptr<CFavoriteDlg> MakeDialog();
   CPagerWnd m_pager;
   CListBoxEx m_list;
   CFont m_font;
   std::vector<FavoriteEntry> m_entries;
+  CReadError m_loadError;
   DECLARE_MESSAGE_MAP()
 };
 
 // Replaces the child template's place holder (control 1119) by a path bar on `rect`.
-std::unique_ptr<CPathView> CreatePathBar(CWnd* dialog, const CRect& rect, CFont* font);
+std::unique_ptr<CPathView> CreatePathBar(CWnd* dialog, const CRect& rect, CFont* font,
+                                         const SPathViewOptions& options = SPathViewOptions());

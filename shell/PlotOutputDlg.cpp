@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/Folders.h"
+#include "base/ParFile.h"
 #include "base/TextTable.h"
 #include "base/UnitSetting.h"
 #include "devices/DevManager.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DialogTemplate.h"
 #include "shell/DialogFont.h"
+#include "shell/FileDialogLayout.h"
 
 namespace {
 
@@ -48,17 +50,37 @@ BEGIN_MESSAGE_MAP(CPlotOutputDlg, CDialog)
   ON_BN_CLICKED(CPlotOutputDlg::kListedPages, OnListedPages)
   ON_BN_CLICKED(CPlotOutputDlg::kToFile, OnToFile)
   ON_CBN_SELCHANGE(CPlotOutputDlg::kPlotters, OnPlotterChange)
-  ON_BN_CLICKED(CPlotOutputDlg::kFolder, OnPrintPath)
 END_MESSAGE_MAP()
 
 CPlotOutputDlg::CPlotOutputDlg(CWnd* parent) : CDialog(IDD, parent) {}
 
+std::string CPlotOutputDlg::SettingsPath() const {
+  char path[kPathBufferSize] = {};
+  BuildFilePath(m_options.settingsName, g_folders.Path(CDataFolders::kPar), ".par", path);
+  return path;
+}
+
+bool CPlotOutputDlg::SameName(const std::string& a, const char* b) const {
+  if (b == nullptr) return false;
+  return m_options.markerForm ? CString(a.c_str()).CompareNoCase(b) == 0 : a == b;
+}
+
 BOOL CPlotOutputDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  SetLayoutDialogFont(this, m_font);
+  if (m_options.font != nullptr) {
+    SetFontOnChildren(this, m_options.font);
+  } else {
+    SetLayoutDialogFont(this, m_font);
+  }
   // The stored answers, or the defaults of a missing file.
   PlotOutputSettings s;
-  ReadPlotOutputSettings(PlotOutputSettingsPath().c_str(), &s);
+  ReadPlotOutputSettings(SettingsPath().c_str(), &s);
+  if (m_options.markerForm) {
+    // Every plot starts on all pages and one copy, at the scale handed in.
+    s.pageScope = 0;
+    s.copies = 1;
+    s.scale = m_shownScale;
+  }
   CheckDlgButton(kAllPages, s.pageScope == 0 ? BST_CHECKED : BST_UNCHECKED);
   CheckDlgButton(kListedPages, s.pageScope != 0 ? BST_CHECKED : BST_UNCHECKED);
   GetDlgItem(kPageList)->EnableWindow(s.pageScope != 0);
@@ -84,13 +106,14 @@ BOOL CPlotOutputDlg::OnInitDialog() {
   int selected = -1;
   for (size_t i = 0; i < m_shownNames.size(); ++i) {
     ::SendMessage(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(m_shownNames[i].c_str()));
-    if (m_shownNames[i] == stored) selected = static_cast<int>(i);
+    if (selected < 0 && SameName(m_shownNames[i], stored.c_str())) selected = static_cast<int>(i);
   }
   if (selected < 0 && !m_shownNames.empty()) selected = 0;
   if (selected >= 0) ::SendMessage(list, CB_SETCURSEL, static_cast<WPARAM>(selected), 0);
   m_chosenPlotter = selected >= 0 ? m_shownNames[static_cast<size_t>(selected)].c_str() : "";
   if (!m_chosenPlotter.IsEmpty()) MakeCurrent(m_chosenPlotter);
   ShowFileControls(m_chosenPlotter);
+  if (m_options.markerForm) return TRUE;  // its scale label keeps the template's text
 
   const CString scaleText = AfxLoadText(kTextScale);
   std::snprintf(text, sizeof text, "%s:%.2f", scaleText.GetString(), static_cast<double>(m_usedLength));
@@ -117,6 +140,7 @@ void CPlotOutputDlg::FillPlotterList() {
   }
   // A plotter that writes files needs no queue: a machine without one still plots.
   m_fileOnly.clear();
+  if (m_options.markerForm) return;
   for (int i = 0; i < g_devManager.GetPlotterCount(); ++i) {
     const CPlotter* plotter = g_devManager.GetPlotterAt(i);
     if (plotter == nullptr || plotter->m_toFile != 1 || plotter->m_name.IsEmpty()) continue;
@@ -143,7 +167,7 @@ bool CPlotOutputDlg::IsFilePlotter(const char* name) const {
   if (!g_devManager.LoadDeviceFile()) return false;
   for (int i = 0; i < g_devManager.GetPlotterCount(); ++i) {
     const CPlotter* plotter = g_devManager.GetPlotterAt(i);
-    if (plotter != nullptr && plotter->m_name == name) return plotter->m_toFile == 1;
+    if (plotter != nullptr && SameName(static_cast<const char*>(plotter->m_name), name)) return plotter->m_toFile == 1;
   }
   return false;
 }
@@ -151,7 +175,8 @@ bool CPlotOutputDlg::IsFilePlotter(const char* name) const {
 void CPlotOutputDlg::ShowFileControls(const char* name) {
   const bool show = IsFilePlotter(name);
   if (!show) CheckDlgButton(kToFile, BST_UNCHECKED);
-  for (int id : {kToFile, kFolder, kAskName}) GetDlgItem(id)->ShowWindow(show ? SW_SHOW : SW_HIDE);
+  for (int id : {int(kToFile), m_options.folderButton, int(kAskName)})
+    if (CWnd* control = GetDlgItem(id)) control->ShowWindow(show ? SW_SHOW : SW_HIDE);
   // Without a queue there is nowhere else to send the plot.
   const bool only = IsFileOnly(name);
   if (only) CheckDlgButton(kToFile, BST_CHECKED);
@@ -240,14 +265,25 @@ void CPlotOutputDlg::OnOK() {
   s.askName = IsDlgButtonChecked(kAskName) != 0 ? 1 : 0;
   // A file that cannot be written is said, not taken as saved; this plot still uses
   // the answers.
-  m_saveFailed = !WritePlotOutputSettings(PlotOutputSettingsPath().c_str(), s);
-  if (m_saveFailed) AfxMessageBox(AfxLoadText(kTextSaveFailed).GetString(), MB_OK | MB_ICONEXCLAMATION);
+  m_saveFailed = !WritePlotOutputSettings(SettingsPath().c_str(), s);
+  if (m_saveFailed && !m_options.markerForm) AfxMessageBox(AfxLoadText(kTextSaveFailed).GetString(), MB_OK | MB_ICONEXCLAMATION);
   if (s.pageScope == 1 && s.pageList.empty()) {
     AfxMessageBox(AfxLoadText(kTextNoPages).GetString(), MB_OK);
     return;
   }
   m_settings = s;
+  m_pages.clear();
+  if (m_options.markerForm && s.pageScope == 1) ParsePageList(s.pageList, kMaxListedPage, &m_pages);
   CDialog::OnOK();
+}
+
+BOOL CPlotOutputDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
+  // The spool-folder button is the template's: the studio's and the marker's differ.
+  if (HIWORD(wParam) == BN_CLICKED && static_cast<int>(LOWORD(wParam)) == m_options.folderButton) {
+    OnPrintPath();
+    return TRUE;
+  }
+  return CDialog::OnCommand(wParam, lParam);
 }
 
 bool RunPlotOutputDialog(CWnd* parent, float usedLength, PlotOutputSettings* out) {

@@ -19,7 +19,12 @@ bool ReadPlotOutputSettings(const char* path, PlotOutputSettings* out) {
   *out = PlotOutputSettings{};
   std::vector<uint8_t> bytes;
   if (path == nullptr || !ReadWholeFile(path, bytes, false)) return false;
-  CByteReader r(bytes);
+  return ParsePlotOutputSettings(bytes.data(), bytes.size(), out);
+}
+
+bool ParsePlotOutputSettings(const uint8_t* data, size_t size, PlotOutputSettings* out) {
+  *out = PlotOutputSettings{};
+  CByteReader r(data, size);
   PlotOutputSettings s;
   int32_t pages = 0;
   if (!r.ReadBytes(s.plotterName, sizeof s.plotterName, "plotter name") || !r.ReadI16(s.pageScope, "page scope") ||
@@ -35,7 +40,7 @@ bool ReadPlotOutputSettings(const char* path, PlotOutputSettings* out) {
   return true;
 }
 
-bool WritePlotOutputSettings(const char* path, const PlotOutputSettings& s) {
+CByteWriter StorePlotOutputSettings(const PlotOutputSettings& s) {
   CByteWriter w(PlotOutputSettings::kFixedBytes + s.pageList.size());
   w.WriteBytes(s.plotterName, sizeof s.plotterName);
   w.WriteI16(s.pageScope);
@@ -48,7 +53,11 @@ bool WritePlotOutputSettings(const char* path, const PlotOutputSettings& s) {
   w.WriteI32(s.dashLines);
   w.WriteF32(s.scale);
   w.WriteI16(s.askName);
-  return path != nullptr && SaveBytes(path, w);
+  return w;
+}
+
+bool WritePlotOutputSettings(const char* path, const PlotOutputSettings& s) {
+  return path != nullptr && SaveBytes(path, StorePlotOutputSettings(s));
 }
 
 void ParsePageList(const std::string& text, int maxPage, std::vector<int>* pages) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "base/ByteSpan.h"
+
 struct PlotOutputSettings {
   static constexpr size_t kPlotterNameBytes = 260;
   // The dialog writes at most this many characters of page list; a longer one is a
@@ -35,10 +37,14 @@ std::string PlotOutputSettingsPath();
 // when the file cannot be opened, ends inside the record or holds a page list longer
 // than kPageListLimit.
 bool ReadPlotOutputSettings(const char* path, PlotOutputSettings* out);
+// The same from the file's bytes.
+bool ParsePlotOutputSettings(const uint8_t* data, size_t size, PlotOutputSettings* out);
 
 // The record in file order, kFixedBytes plus the page list's length; false when the
 // file could not be written (the old one then stays).
 bool WritePlotOutputSettings(const char* path, const PlotOutputSettings& settings);
+// The record's bytes as the file holds them.
+CByteWriter StorePlotOutputSettings(const PlotOutputSettings& settings);
 
 // The page numbers of a page list such as "1,3,5-8", split at spaces and commas, in
 // the order written with duplicates kept: a piece with "-" is a range (none when it

@@ -10,6 +10,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DialogTemplate.h"
 #include "shell/DialogFont.h"
+#include "shell/FileDialogLayout.h"
 
 namespace {
 
@@ -48,13 +49,30 @@ END_MESSAGE_MAP()
 
 CPlotterSettingDlg::CPlotterSettingDlg(CWnd* parent) : CDialog(IDD, parent) {}
 
+void CPlotterSettingDlg::SetCloth(float length, float width) {
+  m_haveCloth = true;
+  m_clothLength = length;
+  m_clothWidth = width;
+}
+
 BOOL CPlotterSettingDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  SetLayoutDialogFont(this, m_font, -12);
+  if (m_ownFont != nullptr) {
+    SetFontOnChildren(this, m_ownFont);
+  } else {
+    SetLayoutDialogFont(this, m_font, -12);
+  }
   g_devManager.SelectPlotterKind(0);
   g_devManager.LoadDeviceFile();
   HWND list = ::GetDlgItem(m_hWnd, kPlotters);
   ::SendMessage(list, CB_RESETCONTENT, 0, 0);
+  if (m_haveCloth) {
+    // The marker's cloth is not the user's to change; the scale is not set here.
+    for (int id : {kClothLength, kClothWidth})
+      if (CWnd* edit = GetDlgItem(id)) edit->EnableWindow(FALSE);
+    for (int id : {int(kScale), kScaleLabel})
+      if (CWnd* control = GetDlgItem(id)) control->ShowWindow(SW_HIDE);
+  }
   for (int i = 0; i < g_devManager.GetUserPlotterCount(); ++i) {
     // A name without a record ends the list there, nothing shown.
     if (g_devManager.GetUserPlotter(i) == nullptr) return FALSE;
@@ -69,7 +87,10 @@ void CPlotterSettingDlg::ShowRecord(const CPlotter& plotter) {
   SetDlgItemText(kPlotters, plotter.m_name.GetString());
   char text[64];
   for (const FieldRow& row : kFields) {
-    std::snprintf(text, sizeof text, "%.2f", static_cast<double>(plotter.*row.field));
+    float value = plotter.*row.field;
+    if (m_haveCloth && row.control == kClothLength) value = m_clothLength;
+    if (m_haveCloth && row.control == kClothWidth) value = m_clothWidth;
+    std::snprintf(text, sizeof text, "%.2f", static_cast<double>(value));
     SetDlgItemText(row.control, text);
   }
   // A plotter that cuts with its pen has no knife values to set.
@@ -114,7 +135,10 @@ void CPlotterSettingDlg::OnOK() {
     CString text;
     GetDlgItemText(kFields[i].control, text);
     values[i] = static_cast<float>(std::atof(text.GetString()));
-    if (kFields[i].positive && !(values[i] > 0.0f)) {
+    // The handed-in cloth is the marker's as it is, an empty one too.
+    const bool handedIn = m_haveCloth && (kFields[i].control == kClothLength || kFields[i].control == kClothWidth);
+    if (handedIn) values[i] = kFields[i].control == kClothLength ? m_clothLength : m_clothWidth;
+    if (kFields[i].positive && !handedIn && !(values[i] > 0.0f)) {
       CString label = AfxLoadText(kFields[i].label);
       while (!label.IsEmpty() && label[label.GetLength() - 1] == ':') label = label.Left(label.GetLength() - 1);
       const CString message = label + " " + AfxLoadText(kTextNotPositive);

@@ -1,7 +1,9 @@
 // CPlotterSettingDlg (dialog 1090, the layout's File menu Plotter setting): the values
 // of a configured plotter that the layout and the knife use (scale, orientation, the
 // cloth and the paper, the cutting lengths, the text font), edited on the device
-// manager's record and saved with the device configuration on OK.
+// manager's record and saved with the device configuration on OK. The marker program
+// hands in the cloth of its current marker (SetCloth): the cloth edits then show it,
+// cannot be changed and store it, and the scale edit is hidden.
 #pragma once
 #include "platform/gdi/GdiObject.h"
 #include "platform/ui/Dialog.h"
@@ -19,7 +21,14 @@ class CPlotterSettingDlg : public CDialog {
     kTrueType = 1137, kVector = 1138,
   };
 
+  static constexpr int kScaleLabel = 2181;
+
   explicit CPlotterSettingDlg(CWnd* parent = nullptr);
+  // The cloth of the caller's marker, shown and stored instead of the record's.
+  void SetCloth(float length, float width);
+  // A program's own dialog font (kept by the caller while the dialog lives) in place
+  // of the layout's.
+  void SetDialogFont(CFont* font) { m_ownFont = font; }
   BOOL OnInitDialog() override;
   // The record of the typed name takes the edits and the configuration is saved. The
   // dialog stays open, nothing changed, for a name without a record, and, with the
@@ -33,6 +42,9 @@ class CPlotterSettingDlg : public CDialog {
   void OnVector();
 
   CFont m_font;
+  CFont* m_ownFont = nullptr;
+  bool m_haveCloth = false;
+  float m_clothLength = 0, m_clothWidth = 0;
 
   DECLARE_MESSAGE_MAP()
 };

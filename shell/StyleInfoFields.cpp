@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <string>
 
 #include "platform/sys/MessageBox.h"
 #include "platform/sys/Profile.h"
@@ -31,18 +32,34 @@ void ReadText(const char* key, char* field, size_t size) {
 
 }  // namespace
 
-void SetStyleFieldLabels(CWnd* dialog) {
+void SetStyleFieldLabels(CWnd* dialog, const SStyleFieldTexts& texts) {
   const struct {
     int id, text;
-  } labels[] = {{kIdInfoStyleLabel, 851}, {kIdInfoAuthorLabel, 969}, {kIdInfoSortLabel, 25},
-                {kIdInfoNoteLabel, 823}, {kIdInfoSeasonLabel, 26}, {kIdInfoGroup, 27}};
-  for (const auto& l : labels) dialog->SetDlgItemText(l.id, AfxLoadText(l.text));
+  } labels[] = {{kIdInfoStyleLabel, 851}, {kIdInfoAuthorLabel, 969},    {kIdInfoSortLabel, 25},
+                {kIdInfoNoteLabel, 823},  {kIdInfoSeasonLabel, 26},     {texts.group, texts.groupText},
+                {kIdInfoDateLabel, texts.dateLabelText}};
+  for (const auto& l : labels)
+    if (l.text != 0) dialog->SetDlgItemText(l.id, AfxLoadText(l.text));
   HWND seasons = ::GetDlgItem(dialog->m_hWnd, kIdInfoSeason);
   ::SendMessage(seasons, CB_RESETCONTENT, 0, 0);
   for (int i = 0; i < 4; ++i) {
     const CString t = AfxLoadText(kTextSeasonFirst + i);
     ::SendMessage(seasons, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t.GetString()));
   }
+}
+
+CString StyleInfoText(const StyleInfoRecord& r) {
+  auto field = [](const char* text, size_t size) { return CString(std::string(text, strnlen(text, size)).c_str()); };
+  CString out;
+  auto line = [&](int label, const CString& value) {
+    if (!value.IsEmpty()) out += AfxLoadText(label) + ": " + value + "\n";
+  };
+  line(969, field(r.author, sizeof r.author));
+  line(80012, field(r.style, sizeof r.style));
+  line(80017, field(r.sort, sizeof r.sort));
+  if (r.season >= 0 && r.season <= 3) line(26, AfxLoadText(kTextSeasonFirst + r.season));
+  line(823, field(r.note, sizeof r.note));
+  return out;
 }
 
 StyleInfoRecord ReadDesignDefaults() {

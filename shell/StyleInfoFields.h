@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/core/String.h"
 #include "shell/InfoDB.h"
 
 class CWnd;
@@ -22,8 +23,21 @@ inline constexpr int kInfoGroupControlCount = static_cast<int>(sizeof kInfoGroup
 // The byte limits of what the dialogs store.
 inline constexpr int kStyleBytes = 30, kAuthorBytes = 30, kSortBytes = 18, kNoteBytes = 18;
 
+// Where a program's template 145 puts the group and which texts its group box and
+// date label take (0: the template's own).
+struct SStyleFieldTexts {
+  int group = kIdInfoGroup;
+  int groupText = 27;
+  int dateLabelText = 0;
+};
+// The import program's: group 1001 without a caption, the date label from text 27.
+inline constexpr SStyleFieldTexts kImportStyleFieldTexts{1001, 0, 27};
+
 // Labels and the group's caption from the text table; the four seasons in the list.
-void SetStyleFieldLabels(CWnd* dialog);
+void SetStyleFieldLabels(CWnd* dialog, const SStyleFieldTexts& texts = SStyleFieldTexts());
+// The text under an open dialog's preview: a line "label: value\n" for each field
+// that is set (author, style, category, season 0 to 3 as texts 28 to 31, note).
+CString StyleInfoText(const StyleInfoRecord& record);
 // The [DesignInfo] defaults (Style, Author, Season with 0 when absent, Sort, Note).
 StyleInfoRecord ReadDesignDefaults();
 // The record's texts in the boxes, its season selected (none outside 0 to 3), and

@@ -95,14 +95,21 @@ CFrameToolBar::CFrameToolBar() = default;
 
 CFrameToolBar::~CFrameToolBar() = default;
 
-BOOL CFrameToolBar::LoadToolBar(UINT id) {
+bool LoadToolBarResource(UINT id, SToolBarResource* out) {
   CString path;
   path.Format("%s/Toolbar/%u.tbr", static_cast<const char*>(AfxGetResourceFolder()), id);
   std::ifstream in(static_cast<const char*>(path), std::ios::binary);
-  if (!in) return FALSE;
+  if (!in) return false;
   std::string text(std::istreambuf_iterator<char>(in), {});
   SToolBarResource r;
-  if (!ParseToolBarResource(text.data(), text.size(), &r, nullptr, nullptr) || r.id != static_cast<int>(id)) return FALSE;
+  if (!ParseToolBarResource(text.data(), text.size(), &r, nullptr, nullptr) || r.id != static_cast<int>(id)) return false;
+  *out = std::move(r);
+  return true;
+}
+
+BOOL CFrameToolBar::LoadToolBar(UINT id) {
+  SToolBarResource r;
+  if (!LoadToolBarResource(id, &r)) return FALSE;
   return SetButtons(r.buttons.data(), static_cast<int>(r.buttons.size()));
 }
 

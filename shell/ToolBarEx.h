@@ -40,6 +40,10 @@ struct SToolBarResource {
 // (unknown word, a command id out of 1..65535, more than kMaxToolBarButtons buttons).
 bool ParseToolBarResource(const char* text, size_t size, SToolBarResource* out, int* errorLine, CString* reason);
 
+// The buttons of a tool bar resource "Toolbar/<id>.tbr" of the resource folder; false
+// when it is missing, damaged or names another id.
+bool LoadToolBarResource(UINT id, SToolBarResource* out);
+
 // The 20-byte record of a button and back.
 void ButtonToRecord(const TBBUTTON& button, unsigned char* record);
 TBBUTTON RecordToButton(const unsigned char* record);
@@ -58,6 +62,63 @@ class CToolBarEx : public CToolBar {
  public:
   // The size the layout gives the button at `index`.
   virtual CSize GetItemSize(int index) const { return ButtonSize(index); }
+
+  // ---- the layout from each button's item rectangle, and checks shown pressed
+  // Options, off by default (the studio's and the marker program's bars lay out by
+  // the bar's own rule): the import program's bars turn both on.
+  bool m_itemLayout = false;    // wrap and size by the item rectangles below
+  bool m_checkAsPressed = false;  // updates through CToolBarCmdUI
+
+  // A button's record with its enabled bit turned into a disabled bit (0x04 set:
+  // disabled), and back. SetButtonData changes nothing for an equal record.
+  void GetButtonData(int index, TBBUTTON* button) const;
+  void SetButtonData(int index, const TBBUTTON& button);
+  // The size of `buttons[index]` from its item rectangle; in the wrap state a
+  // separator gives (0, its width) and a drop-down button (0, its height).
+  virtual CSize GetButtonSize(const TBBUTTON* buttons, int index) const;
+  // Sets the wrap states for rows of at most `width`; the number of rows.
+  int WrapButtons(TBBUTTON* buttons, int count, int width) const;
+  // The size of the buttons as wrapped (without the bar's borders).
+  CSize MeasureButtons(const TBBUTTON* buttons, int count) const;
+  // Wraps to the narrowest layout of `length`'s row count, or, `vertical`, to the
+  // layout whose height comes nearest `length`.
+  void FitButtons(TBBUTTON* buttons, int count, int length, bool vertical) const;
+  // Lays the buttons out for a layout mode (LM_) and a length (-1 none); commits the
+  // wraps to the bar with LM_COMMIT. The bar's size with its borders.
+  CSize LayoutButtons(DWORD mode, int length);
+  CSize CalcDynamicLayout(int length, DWORD mode) override;
+  CSize CalcFixedLayout(BOOL stretch, BOOL horz) override;
+  void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) override;
+
+  // ---- the strip gripper (an option; the import and marker programs' bars take it)
+  // A docked bar shows a strip of short lines at its leading edge and its buttons move
+  // kGripperShift pixels along the bar; a floating bar shows neither.
+  static constexpr int kGripperStrip = 15;   // across a horizontal bar's left edge
+  static constexpr int kGripperStripV = 11;  // down a vertical bar's top edge
+  static constexpr int kGripperShift = 5;
+  static constexpr COLORREF kGripperLine = RGB(165, 163, 190);
+  void SetStripGripper(bool on);
+  bool HasStripGripper() const { return m_stripGripper; }
+  // Paints the strip into `window` (the bar's rectangle at 0, 0); nothing when floating.
+  static void DrawStripGripper(CDC* dc, const CRect& window, bool horizontal, bool floating);
+  void DoPaint(CDC* dc) override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  // Moves the buttons by the shift while docked, back when floating.
+  void SyncGripperShift();
+  bool m_stripGripper = false;
+  int m_gripperShiftApplied = 0;  // 0, or the shift now in the leading border
+  bool m_gripperShiftVertical = false;
+};
+
+// The update of one button of a CToolBarEx with checks shown pressed: a disabled
+// button is never left pressed, and a check that changes nothing draws nothing.
+class CToolBarCmdUI : public CCmdUI {
+ public:
+  void Enable(BOOL on = TRUE) override;
+  void SetCheck(int check = 1) override;
+  void SetText(const char*) override {}
 };
 
 class CFrameToolBar : public CToolBarEx {

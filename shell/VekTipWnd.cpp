@@ -1,5 +1,7 @@
 #include "shell/VekTipWnd.h"
 
+#include <cstdio>
+
 #include "platform/gdi/DC.h"
 #include "platform/gdi/LogFont.h"
 
@@ -15,10 +17,23 @@ constexpr UINT kNoOwnerZOrder = 0x0200;
 }  // namespace
 
 BOOL CVekTipWnd::Create(CWnd* owner, CFont* systemFont) {
-  m_pOwner = owner;
   LOGFONT lf{};
   if (systemFont != nullptr && systemFont->m_hObject != nullptr) systemFont->GetLogFont(&lf);
   lf.lfHeight = kFontHeight;
+  return CreateTipWindow(owner, lf);
+}
+
+BOOL CVekTipWnd::CreateWithFace(CWnd* owner, const char* face, int height) {
+  LOGFONT lf{};
+  lf.lfHeight = height;
+  lf.lfWeight = FW_NORMAL;
+  lf.lfCharSet = ANSI_CHARSET;
+  std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "%s", face != nullptr ? face : "");
+  return CreateTipWindow(owner, lf);
+}
+
+BOOL CVekTipWnd::CreateTipWindow(CWnd* owner, const LOGFONT& lf) {
+  m_pOwner = owner;
   m_font.DeleteObject();
   m_font.CreateFontIndirect(&lf);
   // A popup owned by `owner`, not its child: a child would be clipped to the owner and

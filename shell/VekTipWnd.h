@@ -3,6 +3,7 @@
 #pragma once
 #include "platform/core/String.h"
 #include "platform/gdi/GdiObject.h"
+#include "platform/gdi/LogFont.h"
 #include "platform/ui/Wnd.h"
 
 class CVekTipWnd : public CWnd {
@@ -17,6 +18,12 @@ class CVekTipWnd : public CWnd {
   // A hidden popup over `owner`, whose client coordinates the tip's points use, in
   // the face of `systemFont` (the default face without one).
   BOOL Create(CWnd* owner, CFont* systemFont = nullptr);
+  // The same in a face of its own at `height` pixels (normal weight, ANSI set): the
+  // import and marker programs' tips take "MS Sans Serif" at 15.
+  BOOL CreateWithFace(CWnd* owner, const char* face, int height);
+  static constexpr const char* kProgramTipFace = "MS Sans Serif";
+  static constexpr int kProgramTipHeight = 15;
+  const CFont& GetTipFont() const { return m_font; }
   // The text without trailing white space.
   void SetText(const char* text);
   const CString& GetText() const { return m_text; }
@@ -30,6 +37,7 @@ class CVekTipWnd : public CWnd {
 
  private:
   void DrawAt(CDC* dc, CPoint point);
+  BOOL CreateTipWindow(CWnd* owner, const LOGFONT& font);
 
   CString m_text;
   CWnd* m_pOwner = nullptr;

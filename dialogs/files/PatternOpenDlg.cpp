@@ -10,14 +10,13 @@
 #include "platform/ui/DialogTemplate.h"
 #include "shell/FileDialogLayout.h"
 #include "shell/PathView.h"
+#include "shell/StyleInfoFields.h"
 
 namespace {
 
 constexpr int kTextWithoutHistory = 883;
 // The initial folder, shared by every open dialog.
 char g_openInitialFolder[260];
-
-CString Field(const char* text, size_t size) { return CString(std::string(text, strnlen(text, size)).c_str()); }
 
 }  // namespace
 
@@ -64,18 +63,7 @@ int16_t CPatternOpenDlg::DetectFileType(const char* typeText) {
   return 1;
 }
 
-CString CPatternOpenDlg::InfoText(const StyleInfoRecord& r) {
-  CString out;
-  auto line = [&](int label, const CString& value) {
-    if (!value.IsEmpty()) out += AfxLoadText(label) + ": " + value + "\n";
-  };
-  line(969, Field(r.author, sizeof r.author));
-  line(80012, Field(r.style, sizeof r.style));
-  line(80017, Field(r.sort, sizeof r.sort));
-  if (r.season >= 0 && r.season <= 3) line(26, AfxLoadText(28 + r.season));
-  line(823, Field(r.note, sizeof r.note));
-  return out;
-}
+CString CPatternOpenDlg::InfoText(const StyleInfoRecord& r) { return StyleInfoText(r); }
 
 void CPatternOpenDlg::UpdateFileType() {
   CString type;

@@ -167,8 +167,15 @@ bool FindMessage(std::unique_lock<std::mutex>& lk, ThreadQueue& q, MSG* out, HWN
   }
   if (InRange(WM_TIMER, first, last)) {
     MarkReadyTimers(q);
+    // The ready timer that came due first goes first: a timer whose handler runs longer
+    // than its period is ready again at once and would otherwise starve those after it.
+    TimerRec* next = nullptr;
     for (auto& t : q.timers) {
       if (!t.ready || !HwndMatches(t.hwnd, filter)) continue;
+      if (next == nullptr || t.due < next->due) next = &t;
+    }
+    if (next != nullptr) {
+      TimerRec& t = *next;
       *out = MSG{t.hwnd, WM_TIMER, t.id, reinterpret_cast<LPARAM>(t.proc), GetTickCount(), S().cursorPos, 0};
       if (remove & PM_REMOVE) {
         t.ready = false;

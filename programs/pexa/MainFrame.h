@@ -13,6 +13,7 @@
 #include "base/BoundBox.h"
 #include "base/ByteSpan.h"
 #include "markerdialogs/MarkerBars.h"
+#include "markerdialogs/MarkerToolBars.h"
 #include "markerviews/MarkerInfoPanel.h"
 #include "markerviews/MarkerPorts.h"
 #include "markerviews/PexaView.h"
@@ -94,6 +95,10 @@ class CMainFrame : public CFrameWnd, public CMarkerFramePort, public CViewScroll
   CMarkerViewPort* GetAuxView() override;
   bool IsAuxBarVisible() override;
   bool AuxShowsMarker() override { return !m_auxBar.GetView().IsOwnFileMode(); }
+  void ShowPieceInfo(const CPlacedPiece* piece) override { m_pieceInfoBar.ShowPiece(piece); }
+  void HidePieceInfo() override {
+    if (m_pieceInfoBar.m_hWnd) m_pieceInfoBar.ShowWindow(SW_HIDE);
+  }
 
   // ---- commands
   // The dispatcher (Dispatcher.cpp): what the command reached, for the tests.
@@ -127,8 +132,7 @@ class CMainFrame : public CFrameWnd, public CMarkerFramePort, public CViewScroll
   CPexaView* GetMainView() const;
 
   CStatusBar m_statusBar;
-  CFrameToolBar m_toolBar;
-  CCommandImages m_toolImages;
+  CMarkerToolBar m_toolBar;
   CPexaAuxBar m_auxBar;
   CPexaPartTblBar m_partTableBar;
   CPexaWaitBar m_waitingBar;

@@ -148,6 +148,28 @@ TEST_F(MessageTest, TimersAreCoalescedAndKilled) {
   EXPECT_TRUE(MessageLog::Get().Filtered({WM_TIMER}).empty());
 }
 
+TEST_F(MessageTest, ASlowTimerDoesNotStarveTheOthers) {
+  // The first timer's handler runs three of its periods: it is due again whenever the
+  // queue is looked at, yet the second timer, due for longer, still gets its turns.
+  HWND w = MakeWindow("w", WS_OVERLAPPEDWINDOW, nullptr, 0, 0, 10, 10);
+  static int slow, other;
+  slow = other = 0;
+  SetTimer(w, 1, 10, [](HWND, UINT, UINT_PTR, DWORD) {
+    ++slow;
+    Sleep(30);
+  });
+  SetTimer(w, 2, 10, [](HWND, UINT, UINT_PTR, DWORD) { ++other; });
+  for (int i = 0; i < 20; ++i) {
+    MSG m;
+    ASSERT_TRUE(GetMessage(&m, nullptr, 0, 0));
+    DispatchMessage(&m);
+  }
+  EXPECT_GE(other, 5);
+  EXPECT_GE(slow, 5);
+  KillTimer(w, 1);
+  KillTimer(w, 2);
+}
+
 TEST_F(MessageTest, TimerProcIsCalledInsteadOfTheWindow) {
   HWND w = MakeWindow("w", WS_OVERLAPPEDWINDOW, nullptr, 0, 0, 10, 10);
   static int calls;

@@ -10,7 +10,9 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <chrono>
 #include <mutex>
 #include <string>
@@ -39,7 +41,13 @@ class FarEnd {
     }
     return true;
   }
-  void SetReading(bool on) { m_reading = on; }
+  void SetReading(bool on) {
+    if (on) m_readLimit = SIZE_MAX;
+    m_reading = on;
+  }
+  // The far end stops reading by itself once `size` bytes came, whatever the pace of the
+  // test's own thread: a job must not drain into the buffers before a test stalls it.
+  void StopReadingAt(size_t size) { m_readLimit = size; }
   // Room for what will come, so that receiving allocates nothing (a benchmark counts
   // the heap of the writer alone).
   void Reserve(size_t size) {
@@ -64,7 +72,17 @@ class FarEnd {
           std::this_thread::sleep_for(std::chrono::milliseconds(5));
           continue;
         }
-        const ssize_t r = ::read(m_fd, buf, sizeof buf);
+        size_t room = sizeof buf;
+        {
+          std::lock_guard<std::mutex> hold(m_mutex);
+          const size_t limit = m_readLimit;
+          if (m_received.size() >= limit) {
+            m_reading = false;
+            continue;
+          }
+          room = std::min(room, limit - m_received.size());
+        }
+        const ssize_t r = ::read(m_fd, buf, room);
         if (r > 0) {
           std::lock_guard<std::mutex> hold(m_mutex);
           m_received.append(buf, static_cast<size_t>(r));
@@ -83,6 +101,7 @@ class FarEnd {
   std::string m_path;
   std::atomic<bool> m_run{false};
   std::atomic<bool> m_reading{true};
+  std::atomic<size_t> m_readLimit{SIZE_MAX};
   std::thread m_thread;
   std::mutex m_mutex;
   std::string m_received;

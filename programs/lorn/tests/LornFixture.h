@@ -104,10 +104,15 @@ class LornTest : public ::testing::Test {
   static bool Pump(int ms, const std::function<bool()>& done = nullptr) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     for (;;) {
+      // The condition is looked at after every message: on a starved machine a timer
+      // that comes due again while its handler and the paint run keeps the queue from
+      // ever being empty.
       MSG m;
       while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
         TranslateMessage(&m);
         DispatchMessage(&m);
+        if (done && done()) return true;
+        if (std::chrono::steady_clock::now() >= end) break;
       }
       if (done && done()) return true;
       if (std::chrono::steady_clock::now() >= end) return !done;

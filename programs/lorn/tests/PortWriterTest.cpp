@@ -257,10 +257,10 @@ TEST_F(PortWriterTest, StalledFifoHoldsTheJobAndItGoesOnWhereItStopped) {
   // More than the FIFO holds, so that a reader that stops makes a write time out.
   const std::string bytes = RandomBytes(200000, 8);
   const std::string path = Job("[h][H]1700000000.plt", bytes);
+  m_fifo.StopReadingAt(1000);
   ASSERT_TRUE(m_parallel.Open("LPT1", m_ports.c_str()));
   ASSERT_TRUE(m_parallel.StartJob(path.c_str()));
   ASSERT_TRUE(m_fifo.WaitFor(1000, 5000));
-  m_fifo.SetReading(false);
   ASSERT_TRUE(WaitIdle(m_parallel, 15000));
   EXPECT_EQ(m_parallel.m_held, 1u);
   EXPECT_TRUE(fs::exists(path));

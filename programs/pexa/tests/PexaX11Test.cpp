@@ -17,11 +17,23 @@
 #include <thread>
 #include <vector>
 
+#include "base/FileStream.h"
 #include "base/ParFile.h"
+#include "marker/LayerQueries.h"
+#include "marker/MarkerFile.h"
 #include "marker/MarkerLayer.h"
+#include "marker/PlacedPiece.h"
 #include "markerdialogs/ShrinkageDlg.h"
+#include "markerdialogs/AlignLinesDlg.h"
+#include "markerdialogs/LengthMarkDlgs.h"
+#include "base/FileStream.h"
+#include "marker/MarkerFile.h"
+#include "markersetup/FabricGridDlg.h"
+#include "markersetup/FabricTableDlg.h"
 #include "markerviews/MarkerGlobals.h"
+#include "markerviews/MarkerTools.h"
 #include "markerviews/MarkerWorkspace.h"
+#include "nesting/MarkerGeometry.h"
 #include "platform/sys/MessageBox.h"
 #include "platform/ui/Display.h"
 #include "platform/ui/Menu.h"
@@ -349,6 +361,23 @@ struct HeadlessShrink {
   std::string laid, carryOver;
 };
 
+// The sample's pieces wait beside the fabric: laid on bed 1, the carry-over saved as
+// the program on the screen starts from it, and the view fitted to it as that program
+// fits its own. The carry-over's bytes, or empty when the laying failed.
+std::string LaySampleOnBed1(CPexaView* view) {
+  CMarkerLayer* layer = GetCurrentMarkerLayer();
+  if (view == nullptr || layer == nullptr || !pexa::RunLayerStep(*layer, [](CMarkerLayer& l) {
+        return nesting::RunInternalNesting(nullptr, *GetMarkerFile(), 1, l, 1, 1) == 0;
+      }))
+    return std::string();
+  char carryOver[kPathBufferSize] = {};
+  CMarkerWorkspace::GetCarryOverPath(carryOver);
+  GetMarkerWorkspace()->SaveLastMarker();
+  const std::string laid = ReadAll(carryOver);
+  view->FitToExtent();
+  return laid;
+}
+
 HeadlessShrink ShrinkHeadless(const std::string& picture) {
   HeadlessShrink out;
   WithHeadlessPexa([&](CPexaApp& app, pexa::CMainFrame* frame) {
@@ -356,16 +385,8 @@ HeadlessShrink ShrinkHeadless(const std::string& picture) {
     CMarkerLayer* layer = GetCurrentMarkerLayer();
     char carryOver[kPathBufferSize] = {};
     CMarkerWorkspace::GetCarryOverPath(carryOver);
-    // The sample's pieces wait beside the fabric: laid on bed 1 first, as the
-    // carry-over the program on the screen starts from.
-    if (view == nullptr || layer == nullptr || !pexa::RunLayerStep(*layer, [](CMarkerLayer& l) {
-          return nesting::RunInternalNesting(nullptr, *GetMarkerFile(), 1, l, 1, 1) == 0;
-        }))
-      return;
-    GetMarkerWorkspace()->SaveLastMarker();
-    out.laid = ReadAll(carryOver);
-    // The program on the screen starts on the laid marker and fits its view to it.
-    view->FitToExtent();
+    out.laid = LaySampleOnBed1(view);
+    if (out.laid.empty()) return;
     if (!pexa::RunLayerStep(*layer, [](CMarkerLayer& l) { return pexa::RecordLayerShrinkage(l, 1, 2, 0); })) return;
     PumpHeadless(app);
     if (view->WritePicture(picture.c_str())) {
@@ -681,6 +702,476 @@ TEST(PexaX11Test, ThePartTableAndTheWaitingViewShowTheSampleAndTakePiecesInTheRu
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), second));
   EXPECT_GT(SharePercent(ReadPng(second), reference.aux, ReadPng(pictures + "/pexa_headless_aux.png")), 90)
       << "the auxiliary view differs from the headless one";
+}
+
+// The sample laid on bed 1 headless, and on it what the tools test on the screen needs:
+// the laid carry-over, where the view, the menu bar item of the measuring command and
+// the selected-piece bar lie, a point over a placed piece, the zoom rectangle's corners
+// and the headless pictures before and after the same zoom.
+struct HeadlessTools {
+  CRect view, checkMenu, bar;
+  int measureItem = -1;
+  CPoint piece, zoomFrom, zoomTo;
+  std::string laid;
+};
+
+HeadlessTools ToolsHeadless(PexaFolder& f, const std::string& fitted, const std::string& zoomed) {
+  HeadlessTools out;
+  RunHeadless(f, [&](CPexaApp& app, pexa::CMainFrame* frame) {
+    CPexaView* view = frame != nullptr ? frame->GetMainView() : nullptr;
+    CMarkerLayer* layer = GetCurrentMarkerLayer();
+    out.laid = LaySampleOnBed1(view);
+    if (out.laid.empty()) return;
+    PumpHeadless(app);
+    if (!view->WritePicture(fitted.c_str())) return;
+    view->GetClientRect(&out.view);
+    view->ClientToScreen(&out.view);
+    // The menu bar item whose popup starts with the measuring command.
+    HMENU bar = ::GetMenu(frame->m_hWnd);
+    for (int i = 0; i < GetMenuItemCount(bar); ++i) {
+      HMENU popup = GetSubMenu(bar, i);
+      for (int k = 0; popup != nullptr && k < GetMenuItemCount(popup); ++k) {
+        if (GetMenuItemID(popup, k) != 21052) continue;
+        GetMenuItemRect(frame->m_hWnd, bar, i, &out.checkMenu);
+        out.measureItem = k;
+      }
+    }
+    // A point of the view over a placed piece of bed 1.
+    CPlacedPieceList placed;
+    CLayerQueries(*layer).SelectPieces(6, 1, placed, 1);
+    for (int i = 0; i < placed.GetCount() && out.piece == CPoint(0, 0); ++i) {
+      const CBoundBox box = placed.GetAt(i)->GetBoundingBox();
+      for (int j = 3; j < 8 && out.piece == CPoint(0, 0); ++j) {
+        const FPoint at{box.xmin + (box.xmax - box.xmin) * static_cast<float>(j) / 10, (box.ymin + box.ymax) / 2};
+        CPoint device = WorldToDevice(view->GetPainterObject(), at);
+        const FPoint back = DeviceToWorld(view->GetPainterObject(), device);
+        if (nesting::FindPieceAtPoint(back, *layer, 1) != placed.GetAt(i)) continue;
+        view->ClientToScreen(&device);
+        out.piece = device;
+      }
+    }
+    frame->DispatchMarkerCommand(21052);
+    PumpHeadless(app);
+    frame->m_pieceInfoBar.GetWindowRect(&out.bar);
+    view->OnRButtonDown(0, CPoint(10, 10));
+    // The zoom key's rectangle over the left part of the view, as on the screen.
+    const CPoint from(out.view.Width() / 8, out.view.Height() / 5), to(out.view.Width() / 2, out.view.Height() * 3 / 4);
+    view->OnMouseMove(0, from);
+    view->OnChar('z', 1, 0);
+    view->OnLButtonDown(0, from);
+    view->OnMouseMove(0, CPoint((from.x + to.x) / 2, (from.y + to.y) / 2));
+    view->OnMouseMove(0, to);
+    view->OnLButtonDown(0, to);
+    PumpHeadless(app);
+    out.zoomFrom = CPoint(out.view.left + from.x, out.view.top + from.y);
+    out.zoomTo = CPoint(out.view.left + to.x, out.view.top + to.y);
+    if (!view->WritePicture(zoomed.c_str())) out.view.SetRectEmpty();
+  });
+  return out;
+}
+
+TEST(PexaX11Test, TheMeasuringToolAndTheZoomKeyInTheRunningProgram) {
+  VK_SKIP_WITHOUT_TOOL("Xvfb");
+  VK_SKIP_WITHOUT_TOOL("xdotool");
+  const std::string pictures = PictureFolder();
+  PexaFolder f;
+  ASSERT_TRUE(f.Ok());
+  // The statistics panel hidden: it would float over the view.
+  const int16_t hidden[6] = {0, 0, 0, 0, 0, 0};
+  ASSERT_TRUE(f.data.Write("Par/$$PexaAllInfo.par", std::string(reinterpret_cast<const char*>(hidden), sizeof hidden)));
+  const HeadlessTools reference =
+      ToolsHeadless(f, pictures + "/pexa_tools_headless_fitted.png", pictures + "/pexa_tools_headless_zoomed.png");
+  ASSERT_FALSE(reference.view.IsRectEmpty()) << "the headless program drew no view";
+  ASSERT_GE(reference.measureItem, 0) << "no menu holds the measuring command";
+  ASSERT_NE(reference.piece, CPoint(0, 0)) << "no placed piece to measure";
+  ASSERT_FALSE(reference.laid.empty());
+  ASSERT_TRUE(f.data.Write(kCarryOver, reference.laid));
+
+  uitest::Xvfb server(kScreen);
+  ASSERT_TRUE(server.Ok());
+  const pid_t pexa = StartPexa(f, server.Name());
+  ASSERT_GT(pexa, 0);
+  Reaper reaper{pexa};
+  ASSERT_TRUE(WaitFor(60s, [&] { return CountWindows(server.Name(), f.Title()) > 0; }))
+      << ReadAll(f.settings / "pexa.log");
+  std::this_thread::sleep_for(1500ms);
+  const std::string fitted = pictures + "/pexa_tools_fitted.png";
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), fitted));
+  ExpectScreenShowsHeadless(fitted, pictures + "/pexa_tools_headless_fitted.png", reference.view);
+  const auto barBefore = Region(ReadPng(fitted), reference.bar);
+
+  // Check > Measure Piece, then a click on a placed piece: the selected-piece bar shows
+  // its figures.
+  ASSERT_TRUE(OpenFileMenu(server.Name(), reference.checkMenu.CenterPoint()));
+  constexpr int kItemHeight = 22, kBorder = 2;
+  const CPoint item(reference.checkMenu.left + 30, reference.checkMenu.bottom + 1 + kBorder +
+                                                       reference.measureItem * kItemHeight + kItemHeight / 2);
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(item)));
+  std::this_thread::sleep_for(400ms);
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_check_menu.png"));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "click 1"));
+  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_measure_started.png"));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(reference.piece)));
+  std::this_thread::sleep_for(400ms);
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "click 1"));
+  std::this_thread::sleep_for(900ms);
+  const std::string measured = pictures + "/pexa_piece_info.png";
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), measured));
+  EXPECT_NE(barBefore, Region(ReadPng(measured), reference.bar)) << "the selected-piece bar shows nothing new";
+  // The right button ends the tool and hides the bar.
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "click 3"));
+  std::this_thread::sleep_for(700ms);
+
+  // The zoom key, then a rectangle of two clicks: the view shows what the headless
+  // program shows after the same rectangle.
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(reference.zoomFrom)));
+  std::this_thread::sleep_for(400ms);
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "key z"));
+  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "click 1"));
+  std::this_thread::sleep_for(300ms);
+  const CPoint mid((reference.zoomFrom.x + reference.zoomTo.x) / 2, (reference.zoomFrom.y + reference.zoomTo.y) / 2);
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(mid)));
+  std::this_thread::sleep_for(200ms);
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(reference.zoomTo)));
+  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_zoom_rubber.png"));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "click 1"));
+  std::this_thread::sleep_for(1200ms);
+  // The pointer off the view, so no cursor is in the picture.
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove 5 5"));
+  std::this_thread::sleep_for(600ms);
+  const std::string zoomed = pictures + "/pexa_zoomed.png";
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), zoomed));
+  ExpectScreenShowsHeadless(zoomed, pictures + "/pexa_tools_headless_zoomed.png", reference.view);
+}
+
+// The Down presses that reach the item of `id` in popup `index` of the frame's menu
+// (the menu steps over separators only), or -1.
+int DownsTo(HWND frame, int index, UINT id) {
+  HMENU popup = ::GetSubMenu(::GetMenu(frame), index);
+  if (popup == nullptr) return -1;
+  int downs = 0;
+  for (int i = 0; i < ::GetMenuItemCount(popup); ++i) {
+    if (::GetMenuState(popup, static_cast<UINT>(i), MF_BYPOSITION) & MF_SEPARATOR) continue;
+    ++downs;
+    if (::GetMenuItemID(popup, i) == id) return downs;
+  }
+  return -1;
+}
+
+// The same program headless, showing its horizontal alignment lines, after the
+// alignment lines' settings answered "10,20,30,40" and after a new length mark at 100 cm
+// ("front" before its line, "back" after): the view's pictures, where the menus and the
+// mark dialog's "at position" radio lie and how far down the two commands are.
+struct HeadlessLines {
+  CRect view, editMenu, settingsMenu, atPosition;
+  CPoint fileMenu;
+  int alignDowns = -1, markDowns = -1;
+};
+
+HeadlessLines LinesHeadless(const std::string& linesPicture, const std::string& markPicture) {
+  HeadlessLines out;
+  WithHeadlessPexa(
+      [&](CPexaApp& app, pexa::CMainFrame* frame) {
+        CPexaView* view = frame != nullptr ? frame->GetMainView() : nullptr;
+        if (view == nullptr) return;
+        uitest::DialogScript lines;
+        lines.Then([](HWND dlg) {
+          ::SetDlgItemText(dlg, CAlignLinesDlg::kHorizontal, "10,20,30,40");
+          ::SendMessage(dlg, WM_COMMAND, IDOK, 0);
+        });
+        frame->SendMessage(WM_COMMAND, 21081, 0);
+        PumpHeadless(app);
+        if (!view->WritePicture(linesPicture.c_str())) return;
+        uitest::DialogScript mark;
+        mark.Then([](HWND dlg) {
+          ::CheckRadioButton(dlg, CLengthMarkAddDlg::kAtUsedLength, CLengthMarkAddDlg::kAtPosition,
+                             CLengthMarkAddDlg::kAtPosition);
+          ::SetDlgItemText(dlg, CLengthMarkAddDlg::kPosition, "100");
+          ::SetDlgItemText(dlg, CLengthMarkAddDlg::kBefore, "front");
+          ::SetDlgItemText(dlg, CLengthMarkAddDlg::kAfter, "back");
+          ::SendMessage(dlg, WM_COMMAND, IDOK, 0);
+        });
+        frame->SendMessage(WM_COMMAND, 21082, 0);
+        PumpHeadless(app);
+        if (!view->WritePicture(markPicture.c_str())) return;
+        view->GetClientRect(&out.view);
+        view->ClientToScreen(&out.view);
+        HMENU bar = ::GetMenu(frame->m_hWnd);
+        CRect item;
+        if (GetMenuItemRect(frame->m_hWnd, bar, 0, &item)) out.fileMenu = item.CenterPoint();
+        GetMenuItemRect(frame->m_hWnd, bar, 5, &out.editMenu);
+        GetMenuItemRect(frame->m_hWnd, bar, 8, &out.settingsMenu);
+        out.alignDowns = DownsTo(frame->m_hWnd, 8, 21081);
+        out.markDowns = DownsTo(frame->m_hWnd, 5, 21082);
+        CLengthMarkAddDlg dlg(frame);
+        if (dlg.Create(CLengthMarkAddDlg::IDD, frame)) {
+          dlg.GetDlgItem(CLengthMarkAddDlg::kAtPosition)->GetWindowRect(&out.atPosition);
+          dlg.DestroyWindow();
+        }
+      },
+      [](PexaFolder& f) { f.data.Write("Par/$$PexaLineH.par", std::string("\x01\x00", 2)); });
+  return out;
+}
+
+// A command of a menu chosen with the keyboard: the menu opened, Down pressed `downs`
+// times, Return.
+bool ChooseFromMenu(const std::string& display, CPoint menu, int downs) {
+  if (!OpenFileMenu(display, menu)) return false;
+  for (int i = 0; i < downs; ++i)
+    if (!uitest::RunTool(display, "key Down")) return false;
+  return uitest::RunTool(display, "key Return");
+}
+
+// Return confirms the dialog titled `title`; once it is gone the screen, pictured as
+// `shot`, shows in the view's place what the headless view painted.
+void ConfirmAndCompare(const std::string& display, const char* title, const std::string& shot,
+                       const std::string& headless, const CRect& view) {
+  ASSERT_TRUE(uitest::RunTool(display, "key Return"));
+  ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(display, title) == 0; })) << title;
+  std::this_thread::sleep_for(1s);
+  ASSERT_TRUE(uitest::WriteScreenPng(display, shot));
+  ExpectScreenShowsHeadless(shot, headless, view);
+}
+
+TEST(PexaX11Test, AlignmentLinesAndALengthMarkFromTheMenusShowAndAreKept) {
+  VK_SKIP_WITHOUT_TOOL("Xvfb");
+  VK_SKIP_WITHOUT_TOOL("xdotool");
+  const std::string pictures = PictureFolder();
+  const HeadlessLines reference =
+      LinesHeadless(pictures + "/pexa_lines_headless_view.png", pictures + "/pexa_mark_headless_view.png");
+  ASSERT_FALSE(reference.view.IsRectEmpty()) << "the headless program drew no view";
+  ASSERT_GT(reference.alignDowns, 0);
+  ASSERT_GT(reference.markDowns, 0);
+  ASSERT_FALSE(reference.atPosition.IsRectEmpty());
+
+  uitest::Xvfb server(kScreen);
+  ASSERT_TRUE(server.Ok());
+  PexaFolder f;
+  ASSERT_TRUE(f.Ok());
+  ASSERT_TRUE(f.data.Write("Par/$$PexaLineH.par", std::string("\x01\x00", 2)));
+  const pid_t pexa = StartPexa(f, server.Name());
+  ASSERT_GT(pexa, 0);
+  Reaper reaper{pexa};
+  ASSERT_TRUE(WaitFor(60s, [&] { return CountWindows(server.Name(), f.Title()) > 0; }))
+      << ReadAll(f.settings / "pexa.log");
+  std::this_thread::sleep_for(1500ms);
+
+  // Settings > alignment lines: the positions typed over what the edit shows.
+  ASSERT_TRUE(ChooseFromMenu(server.Name(), reference.settingsMenu.CenterPoint(), reference.alignDowns));
+  ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(server.Name(), "Alignment Lines") > 0; }))
+      << "no alignment lines dialog; the program said:\n" << ReadAll(f.settings / "pexa.log");
+  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "key End"));
+  for (int i = 0; i < 40; ++i) ASSERT_TRUE(uitest::RunTool(server.Name(), "key BackSpace"));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "type 10,20,30,40"));
+  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_lines_dialog.png"));
+  ConfirmAndCompare(server.Name(), "Alignment Lines", pictures + "/pexa_lines_after.png",
+                    pictures + "/pexa_lines_headless_view.png", reference.view);
+
+  // Tools > a new length mark at 100 cm, its two texts.
+  ASSERT_TRUE(ChooseFromMenu(server.Name(), reference.editMenu.CenterPoint(), reference.markDowns));
+  ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(server.Name(), "Add Length Mark") > 0; }))
+      << "no length mark dialog; the program said:\n" << ReadAll(f.settings / "pexa.log");
+  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(reference.atPosition.CenterPoint()) + " click 1"));
+  std::this_thread::sleep_for(300ms);
+  for (const char* typed : {"100", "front", "back"}) {
+    ASSERT_TRUE(uitest::RunTool(server.Name(), "key Tab"));
+    ASSERT_TRUE(uitest::RunTool(server.Name(), std::string("type ") + typed));
+  }
+  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_mark_dialog.png"));
+  ConfirmAndCompare(server.Name(), "Add Length Mark", pictures + "/pexa_mark_after.png",
+                    pictures + "/pexa_mark_headless_view.png", reference.view);
+
+  // File > Exit: the carry-over holds the mark, the lines' file the three positions.
+  ASSERT_TRUE(OpenFileMenu(server.Name(), reference.fileMenu));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "key x"));
+  EXPECT_EQ(WaitExit(pexa, 60s), 0) << ReadAll(f.settings / "pexa.log");
+  reaper.pid = -1;
+  const std::string kept = ReadAll(f.data / kCarryOver);
+  CMarkerFile file;
+  file.CreateLayers(CMarkerFile::kMaxLayers, 120.0f, 1000.0f);
+  CFileStream in;
+  in.OpenBytes(reinterpret_cast<const uint8_t*>(kept.data()), kept.size());
+  ASSERT_EQ(file.Load(in), 0);
+  bool found = false;
+  for (int l = 0; l < file.GetLayerCount(); ++l) {
+    const CMarkerLayer* layer = file.GetLayer(l);
+    for (int k = 1; layer != nullptr && k <= layer->GetLengthMarkCount(); ++k) {
+      int32_t kind = 0;
+      float at = 0;
+      CString first, second;
+      layer->GetLengthMark(k, &kind, &at, &first, &second);
+      found = found || (first == "back" && second == "front" && at == 100.0f);
+    }
+  }
+  EXPECT_TRUE(found) << "the carry-over has no mark with the two texts";
+  const std::string positions = ReadAll(f.data / "Par/$$PexalineVH.par");
+  ASSERT_EQ(positions.size(), 16u);
+  float stored[4];
+  std::memcpy(stored, positions.data(), sizeof stored);
+  EXPECT_EQ(stored[0], 10.0f);
+  EXPECT_EQ(stored[1], 20.0f);
+  EXPECT_EQ(stored[2], 30.0f);
+}
+
+// The fabric set-up from its menu item on the sample carry-over: a width typed into the
+// first row of the fabric table, its fabric page set to a parallelogram of 60 degrees
+// with length cells "2.5,3,", the row saved as a fabric file and opened into the
+// second row, OK, then File > Exit: the carry-over holds both fabrics so. Where the
+// menus and the dialogs' controls lie comes from the same program headless on a
+// screen of the same size.
+struct HeadlessFabric {
+  CPoint setUpMenu, fileMenu;
+  CRect widthEdit, fabricPage, saveRow, openRow2, name2, ok;
+  CRect parallelogram, skewAngle, cells1, gridOk;
+  float width = 0;
+};
+
+HeadlessFabric FabricTableHeadless() {
+  HeadlessFabric out;
+  WithHeadlessPexa([&](CPexaApp&, pexa::CMainFrame* frame) {
+    if (frame == nullptr || GetMarkerFile()->GetLayer(0) == nullptr) return;
+    out.width = GetMarkerFile()->GetLayer(0)->GetWidth();
+    CRect item;
+    if (GetMenuItemRect(frame->m_hWnd, ::GetMenu(frame->m_hWnd), 1, &item)) out.setUpMenu = item.CenterPoint();
+    if (GetMenuItemRect(frame->m_hWnd, ::GetMenu(frame->m_hWnd), 0, &item)) out.fileMenu = item.CenterPoint();
+    CFabricTableDlg table(frame);
+    if (table.Create(CFabricTableDlg::IDD, frame)) {
+      ::GetWindowRect(table.GetNumberEdit(0, 1), &out.widthEdit);
+      ::GetWindowRect(table.GetNameEdit(1), &out.name2);
+      table.GetDlgItem(CFabricTableDlg::kFabricPageFirst)->GetWindowRect(&out.fabricPage);
+      table.GetDlgItem(CFabricTableDlg::kSaveFirst)->GetWindowRect(&out.saveRow);
+      table.GetDlgItem(CFabricTableDlg::kOpenFirst + 1)->GetWindowRect(&out.openRow2);
+      table.GetDlgItem(IDOK)->GetWindowRect(&out.ok);
+      table.DestroyWindow();
+    }
+    CFabricGridDlg grid(frame);
+    if (grid.Create(CFabricGridDlg::IDD, frame)) {
+      grid.GetDlgItem(CFabricGridDlg::kParallelogram)->GetWindowRect(&out.parallelogram);
+      grid.GetDlgItem(CFabricGridDlg::kSkewAngle)->GetWindowRect(&out.skewAngle);
+      grid.GetDlgItem(CFabricGridDlg::kCells1)->GetWindowRect(&out.cells1);
+      grid.GetDlgItem(IDOK)->GetWindowRect(&out.gridOk);
+      grid.DestroyWindow();
+    }
+  });
+  return out;
+}
+
+// A click into an edit, its text cleared, the text typed.
+bool TypeInto(const std::string& display, const CRect& edit, const std::string& text) {
+  if (!uitest::RunTool(display, "mousemove " + Point(edit.CenterPoint()) + " click 1")) return false;
+  std::this_thread::sleep_for(300ms);
+  if (!uitest::RunTool(display, "key End")) return false;
+  for (int i = 0; i < 12; ++i)
+    if (!uitest::RunTool(display, "key BackSpace")) return false;
+  return uitest::RunTool(display, "type '" + text + "'");
+}
+
+bool ClickAt(const std::string& display, const CRect& place) {
+  const bool ok = uitest::RunTool(display, "mousemove " + Point(place.CenterPoint()) + " click 1");
+  std::this_thread::sleep_for(500ms);
+  return ok;
+}
+
+TEST(PexaX11Test, TheFabricSetUpFromItsMenuStoresTheTypedFabrics) {
+  VK_SKIP_WITHOUT_TOOL("Xvfb");
+  VK_SKIP_WITHOUT_TOOL("xdotool");
+  const std::string pictures = PictureFolder();
+  const HeadlessFabric reference = FabricTableHeadless();
+  ASSERT_FALSE(reference.widthEdit.IsRectEmpty()) << "the headless program made no fabric table";
+  ASSERT_FALSE(reference.cells1.IsRectEmpty()) << "the headless program made no grid dialog";
+  const float typed = reference.width == 133.0f ? 134.0f : 133.0f;
+
+  uitest::Xvfb server(kScreen);
+  ASSERT_TRUE(server.Ok());
+  PexaFolder f;
+  ASSERT_TRUE(f.Ok());
+  const std::string display = server.Name();
+  const pid_t pexa = StartPexa(f, display);
+  ASSERT_GT(pexa, 0);
+  Reaper reaper{pexa};
+  ASSERT_TRUE(WaitFor(60s, [&] { return CountWindows(display, f.Title()) > 0; })) << ReadAll(f.settings / "pexa.log");
+  std::this_thread::sleep_for(1500ms);
+
+  // The set-up menu, its second item.
+  ASSERT_TRUE(OpenFileMenu(display, reference.setUpMenu));
+  ASSERT_TRUE(uitest::WriteScreenPng(display, pictures + "/pexa_setup_menu.png"));
+  ASSERT_TRUE(uitest::RunTool(display, "key Down Down Return"));
+  ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(display, "Fabric") > 0; }))
+      << "no fabric table; the program said:\n" << ReadAll(f.settings / "pexa.log");
+  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(uitest::WriteScreenPng(display, pictures + "/pexa_fabric_table.png"));
+  ASSERT_TRUE(TypeInto(display, reference.widthEdit, std::to_string(static_cast<int>(typed))));
+
+  // The first row's fabric page: a parallelogram of 60 degrees, length cells 2.5 and 3.
+  ASSERT_TRUE(ClickAt(display, reference.fabricPage));
+  ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(display, "Shape and Grid") > 0; })) << "no grid dialog";
+  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(ClickAt(display, reference.parallelogram));
+  ASSERT_TRUE(TypeInto(display, reference.skewAngle, "60"));
+  ASSERT_TRUE(TypeInto(display, reference.cells1, "2.5,3,"));
+  ASSERT_TRUE(ClickAt(display, reference.skewAngle));  // leaving the cells shows their repeat
+  ASSERT_TRUE(uitest::WriteScreenPng(display, pictures + "/pexa_fabric_grid.png"));
+  ASSERT_TRUE(ClickAt(display, reference.gridOk));
+  ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(display, "Shape and Grid") == 0; }));
+
+  // The row saved as a fabric file, which is opened into the second row.
+  const std::string saved = f.data / "Data/tartan";
+  ASSERT_TRUE(ClickAt(display, reference.saveRow));
+  ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(display, "Save As") > 0; })) << "no save dialog";
+  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(uitest::RunTool(display, "type --delay 20 '" + saved + "'"));
+  ASSERT_TRUE(uitest::RunTool(display, "key Return"));
+  ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(display, "Save As") == 0; }));
+  ASSERT_TRUE(WaitFor(5s, [&] { return std::filesystem::exists(saved + ".stf"); })) << "no fabric file";
+  ASSERT_TRUE(ClickAt(display, reference.openRow2));
+  ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(display, "Open") > 0; })) << "no open dialog";
+  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(uitest::RunTool(display, "key ctrl+a BackSpace"));
+  ASSERT_TRUE(uitest::RunTool(display, "type --delay 20 '" + saved + ".stf'"));
+  ASSERT_TRUE(uitest::RunTool(display, "key Return"));
+  ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(display, "Open") == 0; }));
+  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(uitest::WriteScreenPng(display, pictures + "/pexa_fabric_table_opened.png"));
+  // Two fabrics in use may not share a name: the copy is renamed.
+  ASSERT_TRUE(TypeInto(display, reference.name2, "Tartan copy"));
+  ASSERT_TRUE(uitest::WriteScreenPng(display, pictures + "/pexa_fabric_table_typed.png"));
+  ASSERT_TRUE(ClickAt(display, reference.ok));
+  ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(display, "Fabric") == 0; }));
+  std::this_thread::sleep_for(1s);
+  ASSERT_TRUE(uitest::WriteScreenPng(display, pictures + "/pexa_fabric_after.png"));
+
+  ASSERT_TRUE(OpenFileMenu(display, reference.fileMenu));
+  ASSERT_TRUE(uitest::RunTool(display, "key x"));
+  EXPECT_EQ(WaitExit(pexa, 60s), 0) << ReadAll(f.settings / "pexa.log");
+  reaper.pid = -1;
+  CMarkerFile carried;
+  carried.CreateLayers(CMarkerFile::kMaxLayers, 120, 1000);  // the layers a load reads into
+  CFileStream in;
+  ASSERT_TRUE(in.Open((f.data / kCarryOver).c_str(), 0, false));
+  ASSERT_EQ(carried.Load(in), 0) << in.LastReadError().Describe();
+  CString first, second;
+  for (int i = 0; i < 2; ++i) {
+    const CMarkerLayer* layer = carried.GetLayer(i);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->GetWidth(), typed) << i;
+    EXPECT_EQ(layer->GetFabricShape(), 1) << i;
+    EXPECT_NEAR(layer->GetSkewAngle(), 60.0f, 0.01f) << i;
+    float repeat = 0;
+    EXPECT_EQ(layer->GetRules().GetListValue(&repeat), 2) << i;
+    EXPECT_FLOAT_EQ(repeat, 5.5f) << i;
+  }
+  carried.GetLayer(0)->GetName(first);
+  carried.GetLayer(1)->GetName(second);
+  EXPECT_EQ(second, "Tartan copy");
+  // The file holds the first row: its fields, two cells, its name with a zero byte.
+  EXPECT_EQ(ReadAll(saved + ".stf").size(), 52u + 8u + static_cast<size_t>(first.GetLength()) + 1u);
 }
 
 }  // namespace

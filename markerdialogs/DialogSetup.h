@@ -1,0 +1,28 @@
+// What the marker program's dialogs do alike when they open: the dialog font on the
+// dialog and every control, the caption and control texts from the text tables, and
+// the mouse taken back from the auxiliary and waiting views, whose drags would
+// otherwise hold it while the dialog runs.
+#pragma once
+#include <cstddef>
+
+class CFont;
+class CWnd;
+
+struct DialogText {
+  int id, number;
+};
+
+// Makes `font` (the system font at `height`) and sets it on `dlg` and its controls,
+// then the caption (a number below 0 leaves it) and the texts.
+void SetUpMarkerDialog(CWnd* dlg, CFont& font, int height, int caption, const DialogText* texts, size_t count);
+template <size_t N>
+void SetUpMarkerDialog(CWnd* dlg, CFont& font, int height, int caption, const DialogText (&texts)[N]) {
+  SetUpMarkerDialog(dlg, font, height, caption, texts, N);
+}
+
+// Releases the mouse when the auxiliary view or the waiting view (or a child of
+// either) holds it.
+void ReleaseViewCaptures();
+
+// The path of a parameter file "<name>.par" of the Par folder; empty when it cannot be made.
+void MarkerParPath(const char* name, char out[256]);

@@ -1,0 +1,30 @@
+#include "programs/pexa/ToolCommands.h"
+
+#include <memory>
+
+#include "markertools/CmdSelectPiece.h"
+#include "markerviews/MarkCmdStack.h"
+#include "markerviews/MarkerGlobals.h"
+#include "markerviews/MarkerWorkspace.h"
+#include "markerviews/PexaView.h"
+#include "programs/pexa/MainFrame.h"
+
+namespace pexa {
+
+void MeasurePieceBody(CMainFrame& frame) {
+  CPexaView* view = frame.GetMainView();
+  auto* stack = view ? dynamic_cast<CMarkCmdStack*>(view->GetToolStack()) : nullptr;
+  CMarkerWorkspace* ws = GetMarkerWorkspace();
+  if (stack == nullptr || ws == nullptr) return;
+  CDevicePainter* ctx = ws->GetMainPainter();
+  const bool pushed = stack->Push(ctx, std::make_unique<markertools::CCmdPartInfo>());
+  if (ctx) ws->ReleasePainter(ctx);
+  if (!pushed) return;
+  // Shown afresh, so that it comes up over the frame: the dialog is already marked
+  // shown from its creation, under the frame.
+  frame.m_pieceInfoBar.ShowWindow(SW_HIDE);
+  frame.m_pieceInfoBar.SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  frame.m_pieceInfoBar.ShowPiece(nullptr);
+}
+
+}  // namespace pexa

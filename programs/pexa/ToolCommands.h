@@ -1,0 +1,12 @@
+// The marker commands that start an interactive tool on the main view's stack.
+#pragma once
+
+namespace pexa {
+
+class CMainFrame;
+
+// The piece measuring tool: each click shows the piece under it in the selected-piece
+// bar, which is shown while the tool runs.
+void MeasurePieceBody(CMainFrame& frame);
+
+}  // namespace pexa

@@ -1,0 +1,169 @@
+// The main view's tools in the started program, driven through the view's own mouse
+// and key handlers on the sample marker: the zoom key's rectangle, the piece measuring
+// command with its selected-piece bar, and what the bar shows of a piece.
+#include <gtest/gtest.h>
+
+#include "marker/LayerQueries.h"
+#include "marker/MarkerLayer.h"
+#include "marker/PieceValues.h"
+#include "marker/PlacedPiece.h"
+#include "marker/StylePiece.h"
+#include "markerdialogs/MarkerBars.h"
+#include "markerviews/MarkCmdStack.h"
+#include "markerviews/MarkerText.h"
+#include "markerviews/MarkerTools.h"
+#include "nesting/MarkerGeometry.h"
+#include "programs/pexa/tests/PexaFixture.h"
+#include "testkit/MarkerSamples.h"
+
+namespace vk_pexa_test {
+namespace {
+
+class PexaToolsTest : public PexaTest {
+ protected:
+  void SetUp() override {
+    PexaTest::SetUp();
+    ASSERT_TRUE(StartPexa());
+    BuildSampleMarker(*GetMarkerFile(), 3);
+    GetMarkerFile()->LinkPieces();
+    GetMarkerFile()->SetCurrentLayerNumber(1);
+    GetCurrentMarkerLayer()->Beds().RecalcStatistics();
+    GetMarkerWorkspace()->SetActiveView(View());
+    View()->ZoomToFit(0);
+    m_stack = dynamic_cast<CMarkCmdStack*>(View()->GetToolStack());
+    ASSERT_NE(m_stack, nullptr);
+  }
+  CPoint Device(float x, float y) { return WorldToDevice(View()->GetPainterObject(), FPoint{x, y}); }
+  const char* TopName() const { return m_stack->Top()->GetName(); }
+  // A placed piece of the shown bed and a device point over it.
+  CPlacedPiece* PieceOnBed(CPoint* at) {
+    CPlacedPieceList pieces;
+    CLayerQueries(*GetCurrentMarkerLayer()).SelectPieces(6, View()->GetBed(), pieces, 1);
+    for (int i = 0; i < pieces.GetCount(); ++i) {
+      CPlacedPiece* piece = pieces.GetAt(i);
+      if (piece->GetStylePiece() == nullptr) continue;
+      const CBoundBox box = piece->GetBoundingBox();
+      for (int j = 1; j < 10; ++j)
+        for (int k = 1; k < 10; ++k) {
+          *at = Device(box.xmin + (box.xmax - box.xmin) * static_cast<float>(j) / 10,
+                       box.ymin + (box.ymax - box.ymin) * static_cast<float>(k) / 10);
+          const FPoint back = DeviceToWorld(View()->GetPainterObject(), *at);
+          if (nesting::FindPieceAtPoint(back, *GetCurrentMarkerLayer(), View()->GetBed()) == piece) return piece;
+        }
+    }
+    return nullptr;
+  }
+  CString BarText(int id) {
+    CString text;
+    Frame()->m_pieceInfoBar.GetDlgItemText(id, text);
+    return text;
+  }
+  CMarkCmdStack* m_stack = nullptr;
+};
+
+TEST_F(PexaToolsTest, TheZoomKeysRectangleZoomsTheMainView) {
+  CPexaView* view = View();
+  view->OnChar('z', 1, 0);
+  ASSERT_EQ(m_stack->GetCount(), 2);
+  EXPECT_STREQ(TopName(), "CCmdZoom");
+  const CBoundBox before = view->GetWorldWindow();
+
+  const CPoint a = Device(100, 20), b = Device(300, 80);
+  // The first move takes the capture, the next starts the stretching.
+  view->OnLButtonDown(0, a);
+  view->OnMouseMove(0, Device(150, 30));
+  view->OnMouseMove(0, Device(200, 50));
+  view->OnMouseMove(0, b);
+  view->OnLButtonDown(0, b);
+  const CBoundBox zoomed = view->GetWorldWindow();
+  EXPECT_LT(zoomed.xmax - zoomed.xmin, before.xmax - before.xmin);
+  EXPECT_LE(zoomed.xmin, 100.5f);
+  EXPECT_GE(zoomed.xmax, 299.5f);
+  EXPECT_LE(zoomed.ymin, 20.5f);
+  EXPECT_GE(zoomed.ymax, 79.5f);
+  EXPECT_STREQ(TopName(), "CCmdZoom");  // ready for the next rectangle
+
+  // A second click back on the anchor keeps the window.
+  const CPoint c = Device(150, 40);
+  view->OnLButtonDown(0, c);
+  view->OnMouseMove(0, Device(160, 50));
+  view->OnMouseMove(0, Device(170, 60));
+  view->OnMouseMove(0, c);
+  view->OnLButtonDown(0, c);
+  const CBoundBox kept = view->GetWorldWindow();
+  EXPECT_FLOAT_EQ(kept.xmin, zoomed.xmin);
+  EXPECT_FLOAT_EQ(kept.xmax, zoomed.xmax);
+  EXPECT_FLOAT_EQ(kept.ymin, zoomed.ymin);
+  EXPECT_FLOAT_EQ(kept.ymax, zoomed.ymax);
+
+  // The right button of the idle zoom ends it; the marking tool is back on top.
+  view->OnRButtonDown(0, c);
+  EXPECT_EQ(m_stack->GetCount(), 1);
+  EXPECT_STREQ(TopName(), "CCmdMarkPart");
+}
+
+TEST_F(PexaToolsTest, MeasuringAPieceShowsItInTheSelectedPieceBar) {
+  CPieceInfoBar& bar = Frame()->m_pieceInfoBar;
+  ASSERT_EQ(Frame()->DispatchMarkerCommand(21052), pexa::CMainFrame::Reach::kEntry);
+  EXPECT_STREQ(TopName(), "CCmdPartInfo");
+  EXPECT_TRUE(bar.IsWindowVisible());
+  CPoint at;
+  CPlacedPiece* piece = PieceOnBed(&at);
+  ASSERT_NE(piece, nullptr);
+  View()->OnLButtonDown(0, at);
+  EXPECT_STREQ(BarText(2093), piece->GetStylePiece()->GetName());
+  EXPECT_STREQ(BarText(2080), MarkerText(820));
+  // A click on no piece empties the bar; the tool stays.
+  View()->OnLButtonDown(0, Device(-50, -50));
+  EXPECT_STREQ(BarText(2093), "");
+  EXPECT_STREQ(TopName(), "CCmdPartInfo");
+  View()->OnRButtonDown(0, at);
+  EXPECT_FALSE(bar.IsWindowVisible());
+  EXPECT_EQ(m_stack->GetCount(), 1);
+  EXPECT_STREQ(TopName(), "CCmdMarkPart");
+}
+
+TEST_F(PexaToolsTest, TheBarShowsTheTurnAndTheFlipOfAPiece) {
+  CPieceInfoBar& bar = Frame()->m_pieceInfoBar;
+  CPoint at;
+  CPlacedPiece* piece = PieceOnBed(&at);
+  ASSERT_NE(piece, nullptr);
+  const CPieceTransform kept = piece->GetTransform();
+  struct Row {
+    float angle;
+    int32_t flip;
+    const char* shown;
+    int flipText;
+  };
+  const Row rows[] = {
+      {90, 3, "270.00", 40345},  // both mirrors are a half turn
+      {-90, 0, "270.00", 40345},
+      {30, 1, "30.00", 40346},
+      {200, 2, "200.00", 40347},
+      {180, 3, "0.00", 40345},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.shown);
+    CPieceTransform t(row.angle);
+    for (int32_t mirror : {CPieceTransform::kFlipLeftRight, CPieceTransform::kFlipTopBottom})
+      if (row.flip & mirror) t.Compose(CPieceTransform(mirror));
+    ASSERT_EQ(t.GetFlip(), row.flip);
+    ASSERT_FLOAT_EQ(t.GetAngle(), row.angle);
+    piece->SetTransform(t);
+    bar.ShowPiece(piece);
+    EXPECT_STREQ(BarText(2095), row.shown);
+    EXPECT_STREQ(BarText(2086), MarkerText(row.flipText));
+    EXPECT_STREQ(BarText(2085), MarkerText(40344));
+  }
+  piece->SetTransform(kept);
+  bar.ShowPiece(piece);
+  for (int id : CPieceInfoBar::kControls)
+    if (id != 2081 && id != 2083) EXPECT_STRNE(BarText(id), "") << id;
+  EXPECT_EQ(BarText(2087).Left(2), CString("L-"));
+  EXPECT_EQ(BarText(2090).Left(2), CString("R-"));
+  bar.ShowPiece(nullptr);
+  for (int id : CPieceInfoBar::kControls) EXPECT_STREQ(BarText(id), "") << id;
+}
+
+}  // namespace
+}  // namespace vk_pexa_test
