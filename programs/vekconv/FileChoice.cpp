@@ -3,6 +3,10 @@
 #include <cstring>
 
 #include "platform/ui/CommonDialogs.h"
+#include "programs/vekconv/MivoApp.h"
+#include "programs/vekconv/PreviewOpenDlg.h"
+#include "programs/vekconv/SaveFileDlg.h"
+#include "shell/InfoDB.h"
 
 namespace vekconv {
 
@@ -44,8 +48,9 @@ void SetExportFileChooser(ExportFileChooser chooser) { ExportChooser() = std::mo
 
 bool OpenImportFileDialog(CWnd* parent, CString* path) {
   if (ImportChooser()) return ImportChooser()(parent, path);
-  CFileDialog dialog(TRUE, "dxf", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, nullptr, parent);
+  CPreviewOpenDlg dialog(TRUE, "dxf", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, nullptr, parent);
   dialog.m_ofn.lpstrFilter = kImportFilter;
+  dialog.m_pSysFont = &g_systemFont;
   if (dialog.DoModal() != IDOK) return false;
   *path = dialog.GetPathName();
   return true;
@@ -58,14 +63,20 @@ bool ChooseExportFile(const char* documentPath, const PatternDesignInfo& info, E
     filter.append(row.text).push_back('\0');
     filter.append(row.patterns).push_back('\0');
   }
-  CFileDialog dialog(FALSE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, nullptr, nullptr);
+  CSaveFileDlg dialog(FALSE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, nullptr, nullptr);
   dialog.m_ofn.lpstrFilter = filter.c_str();
   dialog.SetDefExt("pac");
+  dialog.m_documentPath = documentPath != nullptr ? documentPath : "";
+  dialog.m_pSysFont = &g_systemFont;
+  StyleInfoRecord record;
+  StyleInfoFromDesign(info, &record);
+  dialog.SetStyleInfo(record);
   if (dialog.DoModal() != IDOK) return false;
   const size_t index = dialog.m_ofn.nFilterIndex;
   choice->path = dialog.GetPathName();
   choice->type = index >= 1 && index <= std::size(kExportRows) ? kExportRows[index - 1].type : kExportPac;
   choice->info = info;
+  DesignFromStyleInfo(*dialog.GetStyleInfo(), &choice->info);
   return true;
 }
 

@@ -1,5 +1,5 @@
-// The import program's file dialogs behind one small function each, so that the
-// dialogs with preview and style information can take the plain dialog's place.
+// The import program's file dialogs behind one small function each: Import's open
+// dialog with its preview, Export's save dialog with the style information.
 #pragma once
 #include <functional>
 

@@ -14,12 +14,16 @@
 #include <string>
 #include <thread>
 
+#include "base/FileStream.h"
+#include "formula/ParametricPattern.h"
 #include "platform/sys/MessageBox.h"
 #include "platform/sys/Profile.h"
 #include "platform/ui/Display.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/Message.h"
 #include "platform/ui/ToolBar.h"
+#include "platform/ui/CommonDialogs.h"
+#include "platform/ui/tests/DialogKit.h"
 #include "programs/vekconv/FileChoice.h"
 #include "programs/vekconv/MainFrame.h"
 #include "programs/vekconv/MivoApp.h"
@@ -42,6 +46,7 @@ using vk_process::WaitFor;
 using Reaper = vk_process::ProcessReaper;
 
 constexpr const char* kScreen = "1280x1024x24";  // the headless screen's size
+constexpr int kStyleNameEdit = 1024;             // the save dialog's style name
 
 struct Folder {
   TempProgramFolder data{TempProgramFolder::kDefaultFiles};
@@ -69,9 +74,10 @@ struct Folder {
 // Where the headless program, on the same folder and screen, has its File menu,
 // the tool bar's Zoom in and Previous view and, after an import, the view.
 struct Places {
-  CPoint fileMenu, zoomIn, previous;
+  CPoint fileMenu, zoomIn, previous, refresh;
   CRect view;
   std::string picture;  // the headless view's picture after the import
+  CPoint nameEdit, styleEdit;  // the save dialog's file name and style name boxes
 };
 
 CPoint ButtonCentre(CToolBar& bar, UINT id) {
@@ -83,10 +89,16 @@ CPoint ButtonCentre(CToolBar& bar, UINT id) {
   return r.CenterPoint();
 }
 
-Places FindPlaces(Folder& f, const std::string& aama) {
+// `runtime`: the runtime folder below the settings, another one than the running
+// program's when it runs (its lock would end a second start).
+Places FindPlaces(Folder& f, const std::string& aama, const std::string& runtime = "run",
+                  const std::string& pictureName = "vekconv_headless.png") {
   Places out;
   const ScopedEnv config("XDG_CONFIG_HOME", f.settings / "config");
-  const ScopedEnv runtime("XDG_RUNTIME_DIR", f.settings / "run");
+  std::error_code ec;
+  fs::create_directories(f.settings / runtime, ec);
+  fs::permissions(f.settings / runtime, fs::perms::owner_all, ec);
+  const ScopedEnv runtimeEnv("XDG_RUNTIME_DIR", f.settings / runtime);
   InitDisplay(DisplayKind::kHeadless);
   MessageBoxHook::SetEcho(false);
   {
@@ -100,6 +112,7 @@ Places FindPlaces(Folder& f, const std::string& aama) {
       if (GetMenuItemRect(frame->m_hWnd, ::GetMenu(frame->m_hWnd), 0, &item)) out.fileMenu = item.CenterPoint();
       out.zoomIn = ButtonCentre(frame->m_toolBar, vekconv::kCommandZoomIn);
       out.previous = ButtonCentre(frame->m_toolBar, vekconv::kCommandPreviousView);
+      out.refresh = ButtonCentre(frame->m_toolBar, vekconv::kCommandRefresh);
       vekconv::SetImportFileChooser([aama](CWnd*, CString* path) {
         *path = aama.c_str();
         return true;
@@ -109,10 +122,21 @@ Places FindPlaces(Folder& f, const std::string& aama) {
       if (CMDIChildWnd* child = frame->MDIGetActive()) {
         if (auto* v = dynamic_cast<CMivoView*>(child->GetActiveView())) {
           v->GetWindowRect(&out.view);
-          out.picture = vk_process::PictureFolder() + "/vekconv_headless.png";
+          out.picture = vk_process::PictureFolder() + "/" + pictureName;
           if (!v->WritePicture(out.picture.c_str())) out.picture.clear();
         }
       }
+      // Export's save dialog, to find its boxes; cancelled.
+      uitest::DialogScript script;
+      script.Then([&out](HWND h) {
+        CRect r;
+        ::GetWindowRect(::GetDlgItem(h, kIdFileName), &r);
+        out.nameEdit = r.CenterPoint();
+        ::GetWindowRect(::GetDlgItem(h, kStyleNameEdit), &r);
+        out.styleEdit = r.CenterPoint();
+        uitest::Click(::GetDlgItem(h, IDCANCEL));
+      });
+      frame->SendMessage(WM_COMMAND, vekconv::kCommandExport, 0);
       frame->DestroyWindow();
     }
     app.ExitInstance();
@@ -221,22 +245,48 @@ TEST(VekconvX11Test, ImportZoomExportReimportAndReturnToTheStudio) {
   ASSERT_TRUE(uitest::WriteScreenPng(d, back));
   EXPECT_EQ(Pixels(back, places.view), first) << "Previous view gives the first picture back";
 
-  // File > Export as a pattern file (the first type) through the save dialog.
+  // File > Export as a pattern file (the first type) through the save dialog, a style
+  // name typed into its style information.
   const std::string pac = f.data / "Data/coat.pac";
   ASSERT_TRUE(FileItem(d, places.fileMenu, 2));
-  ASSERT_TRUE(TypePath(d, pac));
+  std::this_thread::sleep_for(1s);
+  ASSERT_TRUE(uitest::RunTool(d, "type --delay 5 '" + pac + "'"));
+  ASSERT_TRUE(uitest::RunTool(d, "mousemove " + Point(places.styleEdit) + " click 1"));
+  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(uitest::RunTool(d, "type --delay 5 'Coat 7'"));
+  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(uitest::WriteScreenPng(d, pictures + "/vekconv_save_dialog.png"));
+  ASSERT_TRUE(uitest::RunTool(d, "mousemove " + Point(places.nameEdit) + " click 1"));
+  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(uitest::RunTool(d, "key Return"));
   ASSERT_TRUE(WaitFor(20s, [&] { return fs::exists(pac); })) << vk_process::ReadFileBytes(f.settings / "vekconv.log");
   ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(d, "coat.pac") > 0; })) << "the window takes the file's name";
+  {
+    std::this_thread::sleep_for(500ms);
+    CParametricPattern written;
+    CFileStream stream;
+    ASSERT_TRUE(stream.Open(pac.c_str(), 0));
+    ASSERT_EQ(written.Read(stream), 0);
+    stream.Close();
+    EXPECT_STREQ(written.GetDesignInfo().m_styleName, "Coat 7") << "the style name typed is in the file";
+  }
+  // The file's picture as the headless program draws it, its labels with the style name.
+  const Places reread = FindPlaces(f, pac, "run2", "vekconv_headless_pac.png");
+  ASSERT_FALSE(reread.picture.empty());
+  const std::vector<uint32_t> named = Pixels(reread.picture, CRect(0, 0, places.view.Width(), places.view.Height()));
+  EXPECT_NE(named, first) << "the labels carry the style name";
 
   // The pattern file imported again shows the same picture.
   ASSERT_TRUE(FileItem(d, places.fileMenu, 0));
+  std::this_thread::sleep_for(1s);
+  ASSERT_TRUE(uitest::WriteScreenPng(d, pictures + "/vekconv_open_dialog.png"));
   ASSERT_TRUE(TypePath(d, pac));
   std::this_thread::sleep_for(2s);
   ASSERT_TRUE(uitest::RunTool(d, "mousemove 5 1000"));
   std::this_thread::sleep_for(500ms);
   const std::string again = pictures + "/vekconv_pac_imported.png";
   ASSERT_TRUE(uitest::WriteScreenPng(d, again));
-  EXPECT_EQ(Pixels(again, places.view), first) << "the pattern file shows what the AAMA file showed";
+  EXPECT_EQ(Pixels(again, places.view), named) << "the pattern file shows on the screen what the headless view drew";
   // And the AAMA file once more: a document the hand-over makes a copy of.
   ASSERT_TRUE(FileItem(d, places.fileMenu, 0));
   ASSERT_TRUE(TypePath(d, aama));
