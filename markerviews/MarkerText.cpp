@@ -1,43 +1,11 @@
 #include "markerviews/MarkerText.h"
 
-#include <memory>
-#include <vector>
+#include "shell/ProgramTexts.h"
 
-#include "base/FileBytes.h"
-#include "base/TextTable.h"
+void LoadMarkerTextTable(const char* path) { LoadOwnTexts(path); }
 
-namespace {
+void FreeMarkerTextTable() { FreeOwnTexts(); }
 
-// Built on first load, never in a static constructor's I/O.
-std::unique_ptr<CTextTable>& OwnTable() {
-  static std::unique_ptr<CTextTable> table;
-  return table;
-}
+bool MarkerTextSource(int number, CString* out) { return OwnTextSource(number, out); }
 
-bool Lookup(CTextTable& table, int number, CString* out) {
-  char text[256] = {};
-  if (table.Query(1, number, text) != 0) return false;
-  *out = text;
-  return true;
-}
-
-}  // namespace
-
-void LoadMarkerTextTable(const char* path) {
-  OwnTable() = std::make_unique<CTextTable>();
-  std::vector<uint8_t> bytes;
-  if (path != nullptr && ReadWholeFile(path, bytes, false)) OwnTable()->Parse(bytes.data(), bytes.size());
-}
-
-void FreeMarkerTextTable() { OwnTable().reset(); }
-
-bool MarkerTextSource(int number, CString* out) {
-  if (OwnTable() != nullptr && Lookup(*OwnTable(), number, out)) return true;
-  return Lookup(g_textTable, number, out);
-}
-
-CString MarkerText(int number) {
-  CString text;
-  if (!MarkerTextSource(number, &text)) text.Empty();
-  return text;
-}
+CString MarkerText(int number) { return OwnText(number); }

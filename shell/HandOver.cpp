@@ -6,7 +6,11 @@
 
 #include "base/Folders.h"
 #include "platform/sys/Files.h"
+#include "platform/sys/NamedLock.h"
+#include "platform/sys/Process.h"
 #include "platform/sys/Profile.h"
+#include "platform/ui/Instance.h"
+#include "platform/ui/Message.h"
 
 namespace {
 
@@ -25,10 +29,19 @@ std::string ReadPath(const char* section, const char* key, const std::string& in
   return path;
 }
 
-bool EndsWithPacNoCase(const std::string& path) {
-  if (path.size() < 4) return false;
-  const std::string tail = path.substr(path.size() - 4);
-  return CString(tail.c_str()).CompareNoCase(".pac") == 0;
+// A copy the import program made for the hand-over: "<name>.pa_" right in the
+// program folder. Main.ini could name any file; only these are ever deleted.
+bool IsHandOverCopy(const std::string& path) {
+  const std::string folder = std::string(g_folders.Path(CDataFolders::kProgram)) + "/";
+  if (path.size() <= folder.size() + 4 || path.compare(0, folder.size(), folder) != 0) return false;
+  const std::string name = path.substr(folder.size());
+  if (name.find('/') != std::string::npos) return false;
+  return CString(name.substr(name.size() - 4).c_str()).CompareNoCase(".pa_") == 0;
+}
+
+StudioStarter& Starter() {
+  static StudioStarter starter;
+  return starter;
 }
 
 }  // namespace
@@ -64,8 +77,34 @@ int HandOverImported(const StyleOpener& open) {
     const std::string path = ReadPath("Vekconv", key, ini);
     if (open(path.c_str()) != 1) continue;
     ++opened;
-    if (!EndsWithPacNoCase(path)) DeleteFile(path.c_str());
+    if (IsHandOverCopy(path)) DeleteFile(path.c_str());
   }
   WritePrivateProfileString("Vekconv", "Count", "0", ini.c_str());
   return opened;
+}
+
+bool ImportHandOverPending() {
+  char value[kValueSize] = {};
+  GetPrivateProfileString("Vekconv", "Count", "0", value, sizeof value, ProgramFile("Main.ini").c_str());
+  return std::atoi(value) > 0;
+}
+
+void SetStudioStarter(StudioStarter starter) { Starter() = std::move(starter); }
+
+int TellStudio(const StudioCall& call) {
+  bool running = false;
+  {
+    CNamedLock probe;
+    bool existed = false;
+    if (probe.Open(call.studioLock, &existed)) running = existed;
+  }
+  int told = 1;
+  if (!running) {
+    const int error = Starter() ? Starter()(call.studioPath) : SpawnProgram({call.studioPath != nullptr ? call.studioPath : ""});
+    if (error != 0) return -1;
+    // Told only once its window answers: a message before that would be lost.
+    if (!BringForwardOtherInstance(call.studioLock, call.waitMs, 100)) told = 0;
+  }
+  if (told == 1) ::PostMessage(HWND_BROADCAST, RegisterWindowMessage(call.messageName), call.wParam, call.lParam);
+  return told;
 }

@@ -7,8 +7,19 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/Folders.h"
+#include "base/ParFile.h"
 #include "platform/ui/Display.h"
 #include "platform/ui/App.h"
+
+// The program folder of a start-up: `given` (a test's own) or else the folder of the
+// running program, made the shared folders' program folder and copied to `folder`
+// (kPathBufferSize bytes); false when it cannot be taken.
+inline bool TakeProgramFolder(const char* given, char* folder) {
+  if (given == nullptr || *given == 0) GetProgramFolder(folder);
+  else std::snprintf(folder, kPathBufferSize, "%s", given);
+  return g_folders.SetProgramFolder(folder);
+}
 
 template <typename App>
 int RunProgramOnDisplay(int argc, char** argv, const char* noDisplay) {

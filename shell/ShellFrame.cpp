@@ -154,7 +154,8 @@ void CShellFrame::OnScroll(int direction, UINT code, UINT pos) {
       auto* command = new CViewScrollCommand(kViewCommandScroll, "Scroll", view, direction, m_scrollStart,
                                              m_startWindow, m_scrollDelta);
       command->SetMode(m_scrollMode);
-      if (doc != nullptr) doc->GetCommandHistory().Execute(command, 0);
+      // Kept for Previous view where the view keeps its view commands.
+      if (doc != nullptr) doc->GetCommandHistory().Execute(command, view->RecordsZoomCommands());
       else delete command;
       m_scrolling = 0;
       break;
@@ -229,7 +230,8 @@ BOOL CShellFrame::WheelZoom(CShellView& view, short delta, CPoint cursor) {
       const CBoundBox next(px - newWidth / 2, py - newHeight / 2, px + newWidth / 2, py + newHeight / 2);
       auto* command = new CViewWheelCommand(kViewCommandWheel, "Wheel", &view, next);
       command->SetZoomIn(d >= 1 ? 1 : 0);
-      if (CViewDocument* doc = view.GetViewDocument()) doc->GetCommandHistory().Execute(command, 0);
+      if (CViewDocument* doc = view.GetViewDocument())
+        doc->GetCommandHistory().Execute(command, view.RecordsZoomCommands());
       else delete command;
       result = TRUE;
     }
@@ -262,6 +264,28 @@ LRESULT CShellFrame::OnSizeTab(WPARAM wp, LPARAM lp) {
 void CShellFrame::SelectAllTabs() {
   m_tabStrip.SelectAllTabs();
   ApplyTabMarks(true);
+  if (m_tabStrip.GetSafeHwnd() != nullptr) m_tabStrip.Invalidate();
+}
+
+void CShellFrame::FillSizeTabs(CPieceTable& pieces) {
+  m_tabStrip.RemoveAllTabs();
+  const int currentPosition = pieces.GetCurrentShownIndex();
+  for (int i = 1; i <= pieces.GetShownPieceCount(); ++i) {
+    const int32_t id = pieces.GetShownPieceId(i);
+    if (!pieces.IsPieceChecked(id)) {
+      pieces.SetPieceShown(id, 0);
+      continue;
+    }
+    pieces.SetPieceShown(id, 1);
+    CSizeTab item;
+    pieces.GetShownPieceName(i, item.text);
+    int32_t colour = 0;
+    pieces.GetShownPieceColor(i, &colour);
+    item.colour = static_cast<COLORREF>(colour);
+    item.selected = 1;
+    item.marked = i == currentPosition ? 1 : 0;
+    m_tabStrip.AddTab(item);
+  }
   if (m_tabStrip.GetSafeHwnd() != nullptr) m_tabStrip.Invalidate();
 }
 

@@ -11,6 +11,7 @@
 #include "shell/SizeTabStrip.h"
 
 class CPatternData;
+class CPieceTable;
 class CShellView;
 
 class CShellFrame : public CMDIChildWnd {
@@ -44,6 +45,9 @@ class CShellFrame : public CMDIChildWnd {
 
   // Every tab marked shown, the pieces shown to match, and the view redrawn.
   void SelectAllTabs();
+  // The tabs made again from the pieces: one per checked piece, selected and shown,
+  // the current one marked; unchecked pieces hidden.
+  void FillSizeTabs(CPieceTable& pieces);
   // The wheel as the status-bar input edit passes it on (point in screen
   // coordinates, as the wheel message carries it).
   BOOL ForwardMouseWheel(UINT flags, short delta, int x, int y);
@@ -91,16 +95,16 @@ class CShellFrame : public CMDIChildWnd {
   // After the tabs' shown marks went onto the pattern's pieces and the view was
   // asked to redraw.
   virtual void AfterTabMarks(CPatternData& pattern) { (void)pattern; }
+  // After the shown marks changed: the pieces shown as the tabs say, then what the
+  // subclass makes follow (AfterTabMarks). allTabs: piece 999 is treated like any
+  // other.
+  void ApplyTabMarks(bool allTabs);
 
  private:
   void OnScroll(int direction, UINT code, UINT pos);
   void LayoutChildren(int cx, int cy);
   // The wheel's zoom step; the point in client coordinates of the view.
   BOOL WheelZoom(CShellView& view, short delta, CPoint cursor);
-  // After the shown marks changed: the pieces shown as the tabs say, then what the
-  // subclass makes follow (AfterTabMarks). allTabs: piece 999 is treated like any
-  // other.
-  void ApplyTabMarks(bool allTabs);
 
   DECLARE_MESSAGE_MAP()
 };

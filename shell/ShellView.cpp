@@ -7,6 +7,7 @@
 #include "pattern/PatternData.h"
 #include "platform/gdi/DC.h"
 #include "platform/ui/App.h"
+#include "platform/ui/Cursor.h"
 #include "platform/ui/Message.h"
 #include "platform/ui/Picture.h"
 #include "platform/ui/Window.h"
@@ -187,6 +188,55 @@ void CShellView::ZoomToPattern() {
   SetViewTool(nullptr);
   // The tool acts as it is made; it never stays on the view.
   CZoomPatternTool tool(this);
+}
+
+// ---- the tool's share of the mouse
+
+bool CShellView::ToolButtonDown(UINT flags, CPoint p) {
+  if (m_viewTool == nullptr) return false;
+  const int32_t point[2] = {p.x, p.y};
+  m_viewTool->OnLButtonDown(flags, point);
+  return true;
+}
+
+bool CShellView::ToolButtonUp(UINT flags, CPoint p) {
+  if (m_viewTool == nullptr) return false;
+  const int32_t point[2] = {p.x, p.y};
+  m_viewTool->OnLButtonUp(flags, point);
+  return true;
+}
+
+bool CShellView::ToolMouseMove(UINT flags, CPoint p) {
+  if (m_viewTool == nullptr) return false;
+  const int32_t point[2] = {p.x, p.y};
+  m_viewTool->OnMouseMove(flags, point);
+  return true;
+}
+
+bool CShellView::ToolRightButton(UINT flags, CPoint p) {
+  if (m_viewTool == nullptr) return false;
+  const int32_t point[2] = {p.x, p.y};
+  m_viewTool->OnRButtonDown(flags, point);
+  return true;
+}
+
+bool CShellView::ToolSetCursor(CWnd* window, UINT hitTest, UINT message) {
+  if (m_viewTool == nullptr) return false;
+  m_viewTool->OnSetCursor(window, hitTest, message);
+  return true;
+}
+
+void CShellView::BeginMiddlePan(UINT flags, CPoint p, bool stays) {
+  SetViewTool(std::make_unique<CPanTool>(this, stays));
+  ToolButtonDown(flags, p);
+  ::SetCursor(::LoadCursor(AfxGetInstanceHandle(),
+                           MAKEINTRESOURCE(m_darkBackground != 0 ? kCursorPanDark : kCursorPanLight)));
+}
+
+bool CShellView::EndMiddlePan(UINT flags, CPoint p) {
+  const bool taken = ToolButtonUp(flags, p);
+  if (taken) ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
+  return taken;
 }
 
 // ---- what a subclass adds

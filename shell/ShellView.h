@@ -45,8 +45,9 @@ class CShellView : public CView {
   // The scroll bar (0 horizontal, 1 vertical) that follows the view: the shell
   // frame's; a program whose frame keeps its own bars answers those. Null for none.
   virtual CScrollBar* GetFrameBar(int direction) const;
-  // Whether the zoom tools keep their commands in the history for the previous view
-  // (0: the view keeps only its previous view).
+  // Whether the zoom tools, and the frame's scroll gestures and wheel turns, keep
+  // their commands in the history for the previous view (0: the view keeps only its
+  // previous view).
   virtual int RecordsZoomCommands() const { return 0; }
   // The whole pattern fitted onto the window as it is now, as a resize fits it (not a
   // command: nothing to undo); a window opened at its final size has no resize.
@@ -90,6 +91,19 @@ class CShellView : public CView {
   }
   // The change is done: held bands back, the painter off the window.
   virtual void EndMappingChange(bool held);
+
+  // ---- the current tool's share of the mouse, for a subclass's handlers: each hands
+  // the event to the tool and answers whether there was one to take it.
+  bool ToolButtonDown(UINT flags, CPoint p);
+  bool ToolButtonUp(UINT flags, CPoint p);
+  bool ToolMouseMove(UINT flags, CPoint p);
+  bool ToolRightButton(UINT flags, CPoint p);
+  bool ToolSetCursor(CWnd* window, UINT hitTest, UINT message);
+  // The middle button pans whatever tool was current: a new pan tool (staying for
+  // the next drag or not) takes the press, under the hand cursor; the release ends
+  // the drag (true when a tool took it) and the arrow comes back.
+  void BeginMiddlePan(UINT flags, CPoint p, bool stays);
+  bool EndMiddlePan(UINT flags, CPoint p);
 
   // The view drawn into its window's picture and written as PNG, as the window
   // shows it; false when the view has no window or the file fails.

@@ -57,6 +57,7 @@ CRect InParent(const CWnd& child) {
 BEGIN_MESSAGE_MAP(CSizeTabStrip, CWnd)
   ON_WM_CREATE()
   ON_WM_LBUTTONDOWN()
+  ON_WM_RBUTTONDOWN()
   ON_WM_PAINT()
   ON_WM_ERASEBKGND()
 END_MESSAGE_MAP()
@@ -118,6 +119,22 @@ void CSizeTabStrip::ScrollRight() {
 void CSizeTabStrip::SelectAllTabs() {
   for (CSizeTab& tab : m_tabs) tab.selected = 1;
   Repaint();
+}
+
+void CSizeTabStrip::ClearAllTabs() {
+  for (CSizeTab& tab : m_tabs) tab.selected = 0;
+  Repaint();
+}
+
+void CSizeTabStrip::SetMarked(int index) {
+  for (size_t i = 0; i < m_tabs.size(); ++i) m_tabs[i].marked = static_cast<int>(i) == index ? 1 : 0;
+}
+
+void CSizeTabStrip::OnRButtonDown(UINT flags, CPoint p) {
+  (void)flags;
+  const int hit = TabAt(p.x);
+  if (hit < 0) return;
+  if (CWnd* parent = GetParent()) parent->SendMessage(WM_SIZE_TAB_RIGHT, static_cast<WPARAM>(hit), 0);
 }
 
 void CSizeTabStrip::Report(int index) {
@@ -358,6 +375,7 @@ void CBarButton::OnLButtonDown(UINT flags, CPoint p) {
   (void)p;
   // What a push button does: pressed, holding the mouse until the button-up.
   m_pressed = true;
+  if (m_toggles) m_toggle = !m_toggle;
   SetCapture();
   Invalidate();
 }

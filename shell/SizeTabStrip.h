@@ -15,6 +15,8 @@ class CDC;
 
 // What the strip tells its parent after every pick by mouse or key (wParam the tab).
 inline constexpr UINT WM_SIZE_TAB = WM_USER + 400;
+// What the strip tells its parent on a right click on a tab (wParam the tab).
+inline constexpr UINT WM_SIZE_TAB_RIGHT = WM_USER + 402;
 // What a bar button tells its parent on a button-up (wParam its control id).
 inline constexpr UINT WM_BAR_BUTTON = WM_USER + 422;
 
@@ -51,6 +53,9 @@ class CSizeTabStrip : public CWnd {
   void ScrollLeft();
   void ScrollRight();
   void SelectAllTabs();
+  void ClearAllTabs();
+  // Only that tab carries the mark (no redraw); an index outside the tabs marks none.
+  void SetMarked(int index);
   // Left and Right move the single pick one tab, wrapping; other keys do nothing.
   void StepSelection(UINT key);
 
@@ -65,6 +70,7 @@ class CSizeTabStrip : public CWnd {
 
   int OnCreate(LPCREATESTRUCT cs);
   void OnLButtonDown(UINT flags, CPoint p);
+  void OnRButtonDown(UINT flags, CPoint p);
   void OnPaint();
   BOOL OnEraseBkgnd(CDC* dc);
   // The picture of the strip into any context (the paint's and a test's).
@@ -134,6 +140,9 @@ class CBarButton : public CWnd {
   using CWnd::Create;
   BOOL Create(const char* caption, Picture picture, DWORD style, const RECT& rect, CWnd* parent, UINT id);
   bool IsPressed() const { return m_pressed; }
+  // A toggling button flips its state at every press (off at first).
+  void SetToggles(bool toggles) { m_toggles = toggles; }
+  bool GetToggle() const { return m_toggle; }
 
   void OnLButtonDown(UINT flags, CPoint p);
   void OnLButtonUp(UINT flags, CPoint p);
@@ -142,6 +151,8 @@ class CBarButton : public CWnd {
  private:
   Picture m_picture = Picture::kLeft;
   bool m_pressed = false;
+  bool m_toggles = false;
+  bool m_toggle = false;
 
   DECLARE_MESSAGE_MAP()
 };

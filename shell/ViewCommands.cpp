@@ -114,9 +114,25 @@ CViewScrollCommand::CViewScrollCommand(int16_t kind, const char* name, CShellVie
 int CViewScrollCommand::Execute() {
   CShellView* view = View();
   if (view == nullptr) return 0;
-  // A thumb drag was shown live while it went on: nothing is left to do.
-  if (m_mode == kModeThumb) return 1;
   CScrollBar* bar = view->GetFrameBar(m_direction == 0 ? 0 : 1);
+  if (m_mode == kModeThumb) {
+    if (!m_executed) {
+      // The drag was shown live while it went on: its end is only taken down.
+      m_executed = true;
+      const WorldRect& w = view->GetPainter().GetWorldWindow();
+      m_endWindow = CBoundBox(w.x0, w.y0, w.x1, w.y1);
+      m_endPosition = bar != nullptr && bar->GetSafeHwnd() != nullptr ? bar->GetScrollPos() : m_start + m_delta;
+      return 1;
+    }
+    MapWindow(*view, view->GetPainter().GetDeviceRect(), m_endWindow);
+    if (bar != nullptr && bar->GetSafeHwnd() != nullptr) bar->SetScrollPos(m_endPosition);
+    if (view->GetSafeHwnd() != nullptr) {
+      if (m_direction == 0) ::ScrollWindow(view->GetSafeHwnd(), -m_delta, 0, nullptr, nullptr);
+      else ::ScrollWindow(view->GetSafeHwnd(), 0, -m_delta, nullptr, nullptr);
+      view->Invalidate();
+    }
+    return 1;
+  }
   const float step = static_cast<float>(m_delta) * WorldPerPixel(*view);
   CBoundBox window = m_startWindow;
   if (m_direction == 0) {

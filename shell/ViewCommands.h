@@ -107,6 +107,10 @@ class CViewScrollCommand : public CDocCommand {
   CBoundBox m_startWindow;
   int32_t m_delta;
   int32_t m_mode = kModeStep;
+  // A thumb drag's end, taken at its first run, which a redo shows again.
+  bool m_executed = false;
+  int32_t m_endPosition = 0;
+  CBoundBox m_endWindow;
 };
 
 class CViewWheelCommand : public CDocCommand {

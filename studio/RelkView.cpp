@@ -130,28 +130,7 @@ void CRelkView::InitStyleView() {
   CMDIFrameWnd* main = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
   CVekFrame* frame = main != nullptr ? dynamic_cast<CVekFrame*>(main->MDIGetActive()) : GetVekFrame();
   if (frame == nullptr) frame = GetVekFrame();
-  if (frame != nullptr) {
-    CSizeTabStrip& strip = frame->GetTabStrip();
-    strip.RemoveAllTabs();
-    const int currentPosition = pieces.GetCurrentShownIndex();
-    for (int i = 1; i <= pieces.GetShownPieceCount(); ++i) {
-      const int32_t id = pieces.GetShownPieceId(i);
-      if (!pieces.IsPieceChecked(id)) {
-        pieces.SetPieceShown(id, 0);
-        continue;
-      }
-      pieces.SetPieceShown(id, 1);
-      CSizeTab item;
-      pieces.GetShownPieceName(i, item.text);
-      int32_t colour = 0;
-      pieces.GetShownPieceColor(i, &colour);
-      item.colour = static_cast<COLORREF>(colour);
-      item.selected = 1;
-      item.marked = i == currentPosition ? 1 : 0;
-      strip.AddTab(item);
-    }
-    if (strip.GetSafeHwnd() != nullptr) strip.Invalidate();
-  }
+  if (frame != nullptr) frame->FillSizeTabs(pieces);
   CRect client;
   if (m_hWnd != nullptr) GetClientRect(&client);
   FitPattern(client.Width(), client.Height());

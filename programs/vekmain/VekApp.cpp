@@ -43,6 +43,7 @@
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Instance.h"
+#include "shell/HandOver.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 #include "programs/vekmain/AboutDlg.h"
@@ -372,6 +373,9 @@ BOOL CVekApp::InitInstance() {
   frame->UpdateWindow();
   frame->CreateInputEdit();
   m_instance.MarkMainWindow(frame->m_hWnd, m_instanceTag);
+  // Files the import program handed over before this studio ran are taken now, as
+  // its message would have them taken.
+  if (ImportHandOverPending()) ::PostMessage(frame->m_hWnd, RegisterWindowMessage(kImportReturnName), 0, 1);
   return TRUE;
 }
 

@@ -7,8 +7,13 @@
 #include <string>
 #include <vector>
 
+#include <cerrno>
+
+#include "platform/sys/NamedLock.h"
 #include "platform/sys/Profile.h"
+#include "platform/ui/Display.h"
 #include "shell/HandOver.h"
+#include "testkit/ScopedEnv.h"
 #include "testkit/ScopedProgramFolder.h"
 
 namespace {
@@ -70,7 +75,8 @@ TEST(HandOverTest, ImportedCopiesGoOnlyAfterTheirOpenAndPatternFilesStay) {
   };
   const Row rows[] = {
       {"a converted copy goes, a pattern file stays", {"a.pa_", "b.pac"}, {}, 2, {"b.pac"}},
-      {"a copy that fails to open stays", {"a.pa_", "c.dxf"}, {"a.pa_"}, 1, {"a.pa_"}},
+      {"a copy that fails to open stays, another kind of file too", {"a.pa_", "c.dxf"}, {"a.pa_"}, 1, {"a.pa_", "c.dxf"}},
+      {"only copies right in the program folder go", {"Data/h.pa_", "i.PA_"}, {}, 2, {"Data/h.pa_"}},
       {"the pattern extension in capitals stays", {"D.PAC"}, {}, 1, {"D.PAC"}},
       {"a failed pattern file stays too", {"e.pac", "f.pa_"}, {"e.pac", "f.pa_"}, 0, {"e.pac", "f.pa_"}},
   };
@@ -98,13 +104,13 @@ TEST(HandOverTest, ImportedCopiesGoOnlyAfterTheirOpenAndPatternFilesStay) {
 TEST(HandOverTest, PathsWrittenWithTheOtherSeparatorAreFound) {
   ScopedProgramFolder folder;
   ASSERT_TRUE(folder.Ok());
-  ASSERT_TRUE(folder.Write("Data/g.pa_", "pattern"));
-  std::string windowsPath = folder.Path() + "\\Data\\g.pa_";
+  ASSERT_TRUE(folder.Write("g.pa_", "pattern"));
+  std::string windowsPath = folder.Path() + "\\g.pa_";
   ASSERT_TRUE(folder.Write("Main.ini", "[Vekconv]\nCount=1\nName0=" + windowsPath + "\n"));
   Opener opener;
   EXPECT_EQ(HandOverImported(opener.Fn(folder.Path())), 1);
-  EXPECT_EQ(opener.opened, std::vector<std::string>{"Data/g.pa_"});
-  EXPECT_FALSE(folder.Has("Data/g.pa_"));
+  EXPECT_EQ(opener.opened, std::vector<std::string>{"g.pa_"});
+  EXPECT_FALSE(folder.Has("g.pa_"));
 }
 
 }  // namespace
@@ -122,4 +128,50 @@ TEST(HandOverTest, TheReplayedCopyGoesOnlyAfterItOpened) {
     EXPECT_EQ(opener.opened, std::vector<std::string>{"Par/Pat0.pa_"});
     EXPECT_EQ(folder.Has("Par/Pat0.pa_"), fails);
   }
+}
+
+// The sending side: a studio that holds its lock is told at once and none is started;
+// a started one is told only when it answers (here it never does, within the wait);
+// one that cannot be started is reported.
+TEST(HandOverTest, TheStudioIsStartedOnlyWhenItsLockIsFreeAndToldWhenItAnswers) {
+  ScopedProgramFolder folder;
+  ASSERT_TRUE(folder.Ok());
+  const ScopedEnv runtime("XDG_RUNTIME_DIR", folder / "run");
+  ASSERT_TRUE(folder.Write("run/.keep", ""));
+  InitDisplay(DisplayKind::kHeadless);
+  struct Row {
+    const char* name;
+    bool running;
+    int startError;
+    int expected;
+    int starts;
+  };
+  const Row rows[] = {
+      {"running: told at once", true, 0, 1, 0},
+      {"started, never answers in time", false, 0, 0, 1},
+      {"cannot be started", false, ENOENT, -1, 1},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    CNamedLock lock;
+    bool existed = false;
+    if (r.running) ASSERT_TRUE(lock.Open("TESTSTUDIO", &existed));
+    int starts = 0;
+    std::string started;
+    SetStudioStarter([&](const char* path) {
+      ++starts;
+      started = path;
+      return r.startError;
+    });
+    StudioCall call;
+    call.studioLock = "TESTSTUDIO";
+    call.studioPath = "/nowhere/vekmain";
+    call.messageName = kImportReturnName;
+    call.waitMs = 300;
+    EXPECT_EQ(TellStudio(call), r.expected);
+    EXPECT_EQ(starts, r.starts);
+    if (r.starts > 0) EXPECT_EQ(started, "/nowhere/vekmain");
+  }
+  SetStudioStarter(nullptr);
+  ShutDownDisplay();
 }

@@ -146,14 +146,7 @@ std::string Point(CPoint p) { return std::to_string(p.x) + " " + std::to_string(
 // An item of a menu by its place (Print: 0 Pause, 1 Continue, 2 Delete, 3 Exit;
 // Window: 0 Cascade, 1 Tile horizontally, 2 Tile vertically).
 bool MenuItem(const std::string& display, CPoint menu, int index) {
-  if (!uitest::RunTool(display, "mousemove " + Point(menu) + " click 1")) return false;
-  std::this_thread::sleep_for(600ms);
-  std::string keys = "key";
-  for (int i = 0; i <= index; ++i) keys += " Down";
-  keys += " Return";
-  const bool ok = uitest::RunTool(display, keys);
-  std::this_thread::sleep_for(400ms);
-  return ok;
+  return uitest::ChooseMenuItem(display, menu.x, menu.y, index);
 }
 
 // The bytes the far end has, once they stopped coming for a while.

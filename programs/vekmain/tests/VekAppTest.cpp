@@ -702,13 +702,23 @@ TEST_F(StudioTest, NewStyleNamesTakeTheFirstNumberNoStyleUses) {
 
 TEST_F(StudioTest, TheImportHandOverMessageOpensAndDeletesTheCopy) {
   ASSERT_TRUE(StartStudio());
-  ASSERT_TRUE(m_folder.Write("Data/conv.pa_", ReadAll(m_folder / "Data/Bodice.pac")));
-  ASSERT_TRUE(m_folder.Write("Main.ini", "[Vekconv]\nCount=1\nName0=" + m_folder / "Data/conv.pa_" + "\n"));
+  ASSERT_TRUE(m_folder.Write("conv.pa_", ReadAll(m_folder / "Data/Bodice.pac")));
+  ASSERT_TRUE(m_folder.Write("Main.ini", "[Vekconv]\nCount=1\nName0=" + m_folder / "conv.pa_" + "\n"));
   Frame()->SendMessage(g_msgImportReturn, 0, 0);
   EXPECT_EQ(OpenDocuments(), 1u);
-  EXPECT_FALSE(m_folder.Has("Data/conv.pa_"));
+  EXPECT_FALSE(m_folder.Has("conv.pa_"));
   ASSERT_NE(ActiveDoc(), nullptr);
   EXPECT_EQ(ActiveDoc()->GetDocTemplate(), m_app->m_pPatternTemplate);
+}
+
+TEST_F(StudioTest, AHandOverWaitingAtStartIsTakenThen) {
+  ASSERT_TRUE(m_folder.Write("conv.pa_", ReadAll(m_folder / "Data/Bodice.pac")));
+  ASSERT_TRUE(m_folder.Write("Main.ini", "[Vekconv]\nCount=1\nName0=" + m_folder / "conv.pa_" + "\n"));
+  ASSERT_TRUE(StartStudio());
+  MSG m;
+  while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+  EXPECT_EQ(OpenDocuments(), 1u);
+  EXPECT_FALSE(m_folder.Has("conv.pa_"));
 }
 
 TEST_F(StudioTest, CommandTextsGivePromptsAndTipsThatFitTheirBuffer) {

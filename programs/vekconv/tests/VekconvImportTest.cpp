@@ -1,0 +1,308 @@
+// The import commands by file kind, the export in its forms and the hand-over to the
+// studio, headless.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/sys/NamedLock.h"
+#include "platform/sys/Profile.h"
+#include "platform/ui/CommonDialogs.h"
+#include "platform/ui/tests/DialogKit.h"
+#include "convert/DxfFileReader.h"
+#include "programs/vekconv/DxfImportChoice.h"
+#include "programs/vekconv/HandOverToStudio.h"
+#include "programs/vekconv/tests/VekconvFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace vekconvtest;
+
+class VekconvImportTest : public VekconvTest {
+ protected:
+  void SetUp() override {
+    VekconvTest::SetUp();
+    ASSERT_TRUE(Start());
+  }
+  // Export with the save dialog's answer: the path, the type, the style name typed.
+  int Export(CMivoDoc* doc, const std::string& path, int type, const char* style = nullptr, bool ok = true) {
+    vekconv::SetExportFileChooser([=](const char*, const PatternDesignInfo& info, vekconv::ExportChoice* choice) {
+      if (!ok) return false;
+      choice->path = path.c_str();
+      choice->type = type;
+      choice->info = info;
+      if (style != nullptr) std::snprintf(choice->info.m_styleName, sizeof choice->info.m_styleName, "%s", style);
+      return true;
+    });
+    return doc->OnFileExport();
+  }
+  std::string Ini(const char* key) {
+    char value[512] = {};
+    GetPrivateProfileString("Vekconv", key, "", value, sizeof value, (m_folder / "Main.ini").c_str());
+    return value;
+  }
+};
+
+TEST_F(VekconvImportTest, TheExtensionPicksTheReaderWhateverItsCase) {
+  struct Row {
+    const char* name;
+    std::string bytes;
+    bool read;
+    const char* message;  // the start of the message shown, none when read
+  };
+  const Row rows[] = {
+      {"DRAW.DXF", GradedAama(), true, nullptr},
+      {"x.aam", GradedAama(), true, nullptr},
+      {"typed.plt", "IN;PU0,0;PD4000,0,4000,4000,0,4000,0,0;", true, nullptr},
+      // A PA file goes to the PA reader (which refuses this one), not to "not supported".
+      {"pair.pa2", "not a pair", false, "faild to open"},
+      {"noextension", "bytes", false, "the file format not be supported"},
+      {"empty.dxf", "", false, "not exist or being used by other program"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    MessageBoxHook::Reset();
+    const std::string path = WriteFile(r.name, r.bytes);
+    CMivoDoc* doc = Import(path);
+    ASSERT_NE(doc, nullptr) << "the window opens first";
+    EXPECT_EQ(doc->GetPattern().GetElementCount() > 0, r.read);
+    if (r.message == nullptr) {
+      EXPECT_EQ(MessageBoxHook::ShownCount(), 0) << MessageBoxHook::LastText().GetString();
+    } else {
+      EXPECT_GE(MessageBoxHook::LastText().Find(r.message), 0) << MessageBoxHook::LastText().GetString();
+    }
+  }
+}
+
+TEST_F(VekconvImportTest, AFileAlreadyOpenOpensASecondWindow) {
+  const std::string path = WriteFile("coat.dxf", GradedAama());
+  CMivoDoc* first = Import(path);
+  CMivoDoc* second = Import(path);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(first, second);
+  EXPECT_EQ(Documents().size(), 2u);
+}
+
+TEST_F(VekconvImportTest, ARecentEntryWhoseFileWentIsDroppedAfterTheAttempt) {
+  const std::string kept = WriteFile("kept.dxf", GradedAama());
+  const std::string gone = WriteFile("gone.dxf", GradedAama());
+  ASSERT_NE(Import(kept), nullptr);
+  ASSERT_NE(Import(gone), nullptr);
+  CRecentFileList& recent = *m_app->GetRecentFiles();
+  ASSERT_EQ(recent.Count(), 2);
+  EXPECT_STREQ(recent[0].GetString(), gone.c_str());
+  fs::remove(gone);
+  Command(vekconv::kCommandRecentFile);
+  ASSERT_EQ(recent.Count(), 1);
+  EXPECT_STREQ(recent[0].GetString(), kept.c_str());
+  // The entry that is there opens its file again.
+  const size_t before = Documents().size();
+  Command(vekconv::kCommandRecentFile);
+  EXPECT_EQ(Documents().size(), before + 1);
+  EXPECT_GT(Documents().back()->GetPattern().GetElementCount(), 0);
+}
+
+TEST_F(VekconvImportTest, APatternFileExportedAndImportedAgainKeepsItsPiecesAndItsBytes) {
+  WriteFile("coat.rul", GradedAamaRules());
+  CMivoDoc* doc = Import(WriteFile("coat.dxf", GradedAama()));
+  ASSERT_NE(doc, nullptr);
+  const std::string pac = m_data / "coat.pac";
+  ASSERT_EQ(Export(doc, pac, vekconv::kExportPac, "Coat"), 1);
+  EXPECT_STREQ(doc->GetPathName().GetString(), pac.c_str()) << "the document takes the written file's name";
+  CMivoDoc* again = Import(pac);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->GetPattern().GetElementCount(), doc->GetPattern().GetElementCount());
+  EXPECT_EQ(again->GetPattern().GetPieceTable().GetShownPieceCount(), 3);
+  EXPECT_STREQ(again->GetPattern().GetDesignInfo().m_styleName, "Coat");
+  // Saving the document writes nothing to its file.
+  const CString bytes = Read(pac);
+  again->SetModifiedFlag(TRUE);
+  Command(ID_FILE_SAVE);
+  EXPECT_EQ(Read(pac).GetLength(), bytes.GetLength());
+  EXPECT_EQ(std::memcmp(Read(pac).GetString(), bytes.GetString(), static_cast<size_t>(bytes.GetLength())), 0);
+}
+
+TEST_F(VekconvImportTest, ExportRenamesOnlyAfterAWriteAndTakesTheStyleInformationFirst) {
+  CMivoDoc* doc = Import(WriteFile("coat.dxf", GradedAama()));
+  ASSERT_NE(doc, nullptr);
+  const CString source = doc->GetPathName();
+  // Cancelled: nothing changes.
+  EXPECT_EQ(Export(doc, m_data / "x.dxf", vekconv::kExportDxf, "Changed", false), 0);
+  EXPECT_STREQ(doc->GetPattern().GetDesignInfo().m_styleName, "");
+  EXPECT_STREQ(doc->GetPathName().GetString(), source.GetString());
+  // A write that fails: the message, the old name, the edited record kept.
+  MessageBoxHook::Reset();
+  const std::string nowhere = m_data / "no/such/folder/x.pac";
+  EXPECT_EQ(Export(doc, nowhere, vekconv::kExportPac, "Edited"), -1);
+  EXPECT_STREQ(MessageBoxHook::LastText().GetString(), ("file " + nowhere + " failed to save").c_str());
+  EXPECT_STREQ(doc->GetPathName().GetString(), source.GetString());
+  EXPECT_STREQ(doc->GetPattern().GetDesignInfo().m_styleName, "Edited");
+  // Each DXF form writes its file and names the document.
+  for (int type : {vekconv::kExportAama, vekconv::kExportTiip, vekconv::kExportDxf}) {
+    const std::string out = m_data / ("out" + std::to_string(type) + ".dxf");
+    EXPECT_EQ(Export(doc, out, type), 1) << type;
+    EXPECT_TRUE(fs::exists(out)) << type;
+    EXPECT_STREQ(doc->GetPathName().GetString(), out.c_str());
+  }
+}
+
+TEST_F(VekconvImportTest, ExportingAPatternFileOverAnExistingFileAsksFirst) {
+  CMivoDoc* doc = Import(WriteFile("coat.dxf", GradedAama()));
+  ASSERT_NE(doc, nullptr);
+  const std::string old = WriteFile("old.pac", "old bytes");
+  vekconv::SetExportFileChooser(nullptr);  // the save dialog itself
+  uitest::DialogScript script;
+  script
+      .Then([&](HWND h) {
+        ::SetDlgItemText(h, kIdFileName, old.c_str());
+        uitest::Press(VK_RETURN);  // the file exists: asked, answered No
+        EXPECT_TRUE(::IsWindow(h));
+        uitest::Press(VK_RETURN);  // asked again, answered Yes
+      })
+      .Then([](HWND) {
+        uitest::Press(VK_TAB);  // to No
+        uitest::Press(VK_RETURN);
+      })
+      .Then([](HWND box) { uitest::Click(::GetDlgItem(box, IDYES)); });
+  EXPECT_EQ(doc->OnFileExport(), 1);
+  EXPECT_TRUE(script.Done());
+  EXPECT_STREQ(doc->GetPathName().GetString(), old.c_str());
+  EXPECT_STRNE(Read(old).GetString(), "old bytes") << "replaced by the pattern file";
+  CMivoDoc* back = Import(old);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->GetPattern().GetElementCount(), doc->GetPattern().GetElementCount());
+}
+
+TEST(VekconvHandOverTest, TheTargetIsTheOwnPatternFileOrACopyInTheProgramFolder) {
+  struct Row {
+    const char* path;
+    const char* target;
+    bool own;
+  };
+  const Row rows[] = {
+      {"/d/a.dxf", "/p/a.pa_", false},     {"/d/b.pac", "/d/b.pac", true},
+      {"/d/B.PAC", "/d/B.PAC", true},      {"/d/x.y.dxf", "/p/x.y.pa_", false},
+      {"C:\\work\\w.aam", "/p/w.pa_", false}, {"/d/noext", "/p/noext.pa_", false},
+      {"/d.dir/plain", "/p/plain.pa_", false},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.path);
+    bool own = !r.own;
+    EXPECT_STREQ(vekconv::HandOverTarget(r.path, "/p", &own).GetString(), r.target);
+    EXPECT_EQ(own, r.own);
+  }
+}
+
+TEST_F(VekconvImportTest, HandingOverListsACopyAndThePatternFileInDocumentOrder) {
+  CMivoDoc* a = Import(WriteFile("a.dxf", GradedAama()));
+  CMivoDoc* b = Import(WriteFile("b.dxf", GradedAama()));
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  const std::string pac = m_data / "b.pac";
+  ASSERT_EQ(Export(b, pac, vekconv::kExportPac), 1);
+  const CString pacBytes = Read(pac);
+  // The studio runs: its lock is held.
+  CNamedLock studio;
+  bool existed = true;
+  ASSERT_TRUE(studio.Open("WEBVEKMAIN", &existed));
+  int started = 0;
+  SetStudioStarter([&started](const char*) {
+    ++started;
+    return 0;
+  });
+  const UINT message = RegisterWindowMessage(kImportReturnName);
+  // Sent without the loop: the told message waits in the queue.
+  Frame()->SendMessage(WM_COMMAND, vekconv::kCommandReturnToStudio, 0);
+  EXPECT_EQ(started, 0);
+  MSG m{};
+  EXPECT_TRUE(PeekMessage(&m, nullptr, message, message, PM_REMOVE)) << "told at once";
+  EXPECT_EQ(m.lParam, 1);
+  EXPECT_EQ(Ini("Count"), "2");
+  EXPECT_EQ(Ini("Name0"), m_folder / "a.pa_");
+  EXPECT_EQ(Ini("Name1"), pac);
+  EXPECT_TRUE(fs::exists(m_folder / "a.pa_"));
+  EXPECT_EQ(Read(pac).GetLength(), pacBytes.GetLength()) << "the pattern file is handed over as it is";
+  Pump(0);
+  EXPECT_EQ(m_app->m_pMainWnd == nullptr || m_app->m_pMainWnd->m_hWnd == nullptr ||
+                !::IsWindow(m_app->m_pMainWnd->m_hWnd),
+            true)
+      << "the import program closed";
+}
+
+TEST_F(VekconvImportTest, AGonePatternFileIsWrittenAgainWhereItWas) {
+  CMivoDoc* doc = Import(WriteFile("c.dxf", GradedAama()));
+  const std::string pac = m_data / "c.pac";
+  ASSERT_EQ(Export(doc, pac, vekconv::kExportPac), 1);
+  fs::remove(pac);
+  std::vector<std::string> listed;
+  ASSERT_TRUE(vekconv::WriteHandOverList(&listed));
+  EXPECT_EQ(listed, std::vector<std::string>{pac});
+  EXPECT_TRUE(fs::exists(pac));
+}
+
+TEST_F(VekconvImportTest, WithoutDocumentsMainIniStaysAndTheStudioIsStillStartedAndTold) {
+  ASSERT_TRUE(m_folder.Write("Main.ini", "[Vekconv]\nCount=0\n"));
+  const CString before = Read(m_folder / "Main.ini");
+  std::string startedPath;
+  // A studio that cannot be started: the message says so.
+  SetStudioStarter([&startedPath](const char* path) {
+    startedPath = path;
+    return ENOENT;
+  });
+  Command(vekconv::kCommandReturnToStudio);
+  EXPECT_EQ(startedPath, m_folder / "vekmain");
+  EXPECT_STREQ(MessageBoxHook::LastText().GetString(), "Failed to create Vekmain process");
+  EXPECT_STREQ(Read(m_folder / "Main.ini").GetString(), before.GetString());
+}
+
+}  // namespace
+
+namespace {
+
+// Import's reader settings from "$$DxfImport2": a missing or short file gives the
+// defaults with a split angle of 15; version 1 has no conversion fields.
+TEST_F(VekconvImportTest, TheReaderTakesImportDxfSettingsByTheirVersion) {
+  auto file = [](uint16_t version, int16_t type, int16_t unit, float angle, int16_t byPiece, size_t size) {
+    std::string b(26, '\0');
+    std::memcpy(&b[0], &version, 2);
+    std::memcpy(&b[2], &type, 2);
+    std::memcpy(&b[4], &unit, 2);
+    std::memcpy(&b[8], &angle, 4);
+    const float ratio = 2.0f;
+    std::memcpy(&b[12], &ratio, 4);
+    std::memcpy(&b[18], &byPiece, 2);
+    return b.substr(0, size);
+  };
+  struct Row {
+    const char* name;
+    std::string bytes;  // empty: no file
+    int16_t type, unit;
+    float angle, ratio;
+    int16_t byPiece;
+  };
+  const Row rows[] = {
+      {"missing", "", kDxfImportDxf, kDxfUnitMm, 15.0f, 1.0f, 0},
+      {"too short", file(2, 2, 3, 40.0f, 1, 10), kDxfImportDxf, kDxfUnitMm, 15.0f, 1.0f, 0},
+      {"version 1", file(1, kDxfImportTiip, kDxfUnitInch, 40.0f, 1, 18), kDxfImportTiip, kDxfUnitInch, 40.0f, 2.0f, 0},
+      {"version 2", file(2, kDxfImportAama, kDxfUnitCm, 30.0f, 1, 26), kDxfImportAama, kDxfUnitCm, 30.0f, 2.0f, 1},
+  };
+  const std::string path = m_folder / "Par/$$DxfImport2.par";
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    fs::remove(path);
+    if (!r.bytes.empty()) ASSERT_TRUE(m_folder.Write("Par/$$DxfImport2.par", r.bytes));
+    CDxfFileReader reader;
+    vekconv::ApplyDxfImportSettings(reader);
+    EXPECT_EQ(reader.m_importType, r.type);
+    EXPECT_EQ(reader.m_unit, r.unit);
+    EXPECT_FLOAT_EQ(reader.m_splitAngle, r.angle);
+    EXPECT_FLOAT_EQ(reader.m_sizeRatio, r.ratio);
+    EXPECT_EQ(reader.m_convertByPiece, r.byPiece);
+  }
+}
+
+}  // namespace
