@@ -20,6 +20,7 @@
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Display.h"
 #include "platform/ui/tests/DialogKit.h"
+#include "convert/tests/ImportTexts.h"
 #include "testkit/ScopedProgramFolder.h"
 
 using uitest::Click;
@@ -29,20 +30,6 @@ using uitest::Text;
 namespace {
 
 constexpr COLORREF kPaper = RGB(255, 255, 255);
-
-bool TableText(int number, CString* out) {
-  static CTextTable* own = [] {
-    auto* t = new CTextTable;
-    std::ifstream in(std::string(VK_TEST_PROGRAM_DIR) + "/Vekconv/vekconvstr.edt", std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    t->Parse(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-    return t;
-  }();
-  char text[128];
-  if (own->Query(1, number, text) != 0 && g_textTable.Query(1, number, text) != 0) return false;
-  *out = text;
-  return true;
-}
 
 // Three blocks, each a closed outline with a line on it; the front also an arc and a
 // drill hole (a point on layer 13). `header` goes in front of the ENTITIES.
@@ -70,7 +57,7 @@ class DxfImportDlgTest : public ::testing::Test {
     InitDisplay(DisplayKind::kHeadless);
     ASSERT_TRUE(folder.Ok());
     g_textTable.Reload();
-    AfxSetTextSource(&TableText);
+    AfxSetTextSource(&ImportText);
     AfxSetResourceFolder((std::string(VK_TEST_PROGRAM_DIR) + "/Vekconv").c_str());
     MessageBoxHook::Reset();
     MessageBoxHook::SetEcho(false);

@@ -13,27 +13,10 @@
 #include "platform/sys/MessageBox.h"
 #include "platform/ui/Picture.h"
 #include "platform/ui/tests/X11Session.h"
+#include "convert/tests/ImportTexts.h"
 #include "testkit/ScopedProgramFolder.h"
 
-namespace {
-
 using namespace uitest;
-
-bool ImportText(int number, CString* out) {
-  static CTextTable* own = [] {
-    auto* t = new CTextTable;
-    std::ifstream in(std::string(VK_TEST_PROGRAM_DIR) + "/Vekconv/vekconvstr.edt", std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    t->Parse(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-    return t;
-  }();
-  char text[128];
-  if (own->Query(1, number, text) != 0 && g_textTable.Query(1, number, text) != 0) return false;
-  *out = text;
-  return true;
-}
-
-}  // namespace
 
 TEST(DxfImportDlgX11Test, TheDialogWithItsPreview) {
   ScopedProgramFolder folder(TempProgramFolder::kDefaultFiles);

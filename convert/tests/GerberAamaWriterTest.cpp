@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -23,7 +24,9 @@
 #include "pattern/PieceTable.h"
 #include "pattern/Shape.h"
 #include "base/ElementKinds.h"
+#include "platform/gdi/ImageDecode.h"
 #include "platform/sys/MessageBox.h"
+#include "testkit/OutsideTool.h"
 #include "testkit/ScopedProgramFolder.h"
 
 namespace {
@@ -332,6 +335,52 @@ std::string ReadWithEzdxf(const std::string& path) {
   return out;
 }
 
+// Each block's closed outline on `layer` (1 the cut line, 14 the sew line) as its
+// vertex groups, by block.
+std::map<std::string, std::vector<std::string>> Outlines(const std::string& dxf, const std::string& layer) {
+  std::map<std::string, std::vector<std::string>> out;
+  const auto g = Groups(dxf);
+  std::string block;
+  bool inCut = false;
+  for (size_t i = 0; i < g.size(); ++i) {
+    const auto& [code, value] = g[i];
+    if (code == 0 && value == "BLOCK" && i + 2 < g.size()) block = g[i + 2].second;
+    if (code == 0 && value == "POLYLINE") inCut = i + 1 < g.size() && g[i + 1] == std::pair<int, std::string>{8, layer};
+    if (code == 0 && value == "SEQEND") inCut = false;
+    if (inCut && (code == 10 || code == 20)) out[block].push_back(value);
+  }
+  return out;
+}
+
+// The INSERTs as "name x y" in file order.
+std::vector<std::string> Inserts(const std::string& dxf) {
+  std::vector<std::string> out;
+  const auto g = Groups(dxf);
+  for (size_t i = 0; i + 6 < g.size(); ++i)
+    if (g[i] == std::pair<int, std::string>{0, "INSERT"})
+      out.push_back(g[i + 2].second + " " + g[i + 3].second + " " + g[i + 4].second);
+  return out;
+}
+
+// The TEXT values after the last ENDBLK: the header.
+std::vector<std::string> HeaderTexts(const std::string& dxf) {
+  std::vector<std::string> out;
+  const auto g = Groups(dxf);
+  size_t from = 0;
+  for (size_t i = 0; i < g.size(); ++i)
+    if (g[i] == std::pair<int, std::string>{0, "ENDBLK"}) from = i;
+  for (size_t i = from; i < g.size(); ++i)
+    if (g[i].first == 1) out.push_back(g[i].second);
+  return out;
+}
+
+size_t CountLabels(const std::string& dxf, const std::string& text) {
+  size_t n = 0;
+  for (const auto& [code, value] : Groups(dxf))
+    if (code == 1 && value == text) ++n;
+  return n;
+}
+
 // One block's part of ezdxf's JSON: from its name to the next block's.
 std::string BlockJson(const std::string& out, const std::string& name) {
   const size_t at = out.find("\"name\": \"" + name + "\"");
@@ -404,4 +453,73 @@ TEST_F(GerberAamaWriterTest, FilesReadBackByOurReaderAndEzdxf) {
     EXPECT_NE(front.find("\"ANNOTATION: CUT ON FOLD\", \"CATEGORY: SHELL\", \"QUANTITY: 2\""), std::string::npos);
     EXPECT_NE(BlockJson(out, std::string("twosize-3_") + size).find("\"# 19\", \""), std::string::npos);
   }
+}
+
+// What LibreCAD draws of the file: its page by dxf2pdf, turned into a PNG by pdftoppm
+// (pictures/convert_gerber_dxf.png under the build folder), with ink on it.
+TEST_F(GerberAamaWriterTest, LibreCadDrawsTheFile) {
+  VK_SKIP_WITHOUT_TOOL("librecad");
+  VK_SKIP_WITHOUT_TOOL("pdftoppm");
+  GoldenPattern g;
+  const std::string path = dir / "twosize.dxf";
+  ASSERT_TRUE(WriteGerber(g.f.pattern, path).ok);
+  const std::string pictures = std::string(VK_TEST_PROGRAM_DIR) + "/../pictures";
+  std::filesystem::create_directories(pictures);
+  const std::string pdf = dir / "twosize.pdf", png = pictures + "/convert_gerber_dxf";
+  const std::string run = "cd '" + dir.Path() + "' && QT_QPA_PLATFORM=offscreen timeout 60 librecad dxf2pdf -a -f " +
+                          "10,10,10,10 -o '" + pdf + "' '" + path + "' >/dev/null 2>&1 && pdftoppm -png -r 100 " +
+                          "-singlefile '" + pdf + "' '" + png + "' 2>/dev/null";
+  ASSERT_EQ(std::system(run.c_str()), 0) << run;
+  const std::string bytes = ReadAll(png + ".png");
+  SDecodedImage image;
+  ASSERT_EQ(DecodeImage(bytes.data(), bytes.size(), image), EImageError::None);
+  size_t dark = 0;
+  for (const uint32_t p : image.pixels)
+    if ((((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF)) / 3 < 128) ++dark;
+  EXPECT_GT(dark, size_t(image.width) * 2) << "the pieces' outlines and labels";
+}
+
+// Exported, read back through the import reader and converter, and exported again.
+// What the import cannot give back is named; the rest must come back as written.
+TEST_F(GerberAamaWriterTest, ExportReadConvertExportAgain) {
+  GradedPattern graded({"S", "M", "L"}, 2);
+  const Written first = WriteGerber(graded.doc, dir / "round.dxf");
+  ASSERT_TRUE(first.ok);
+  CDxfFileReader r;
+  r.m_importType = kDxfImportAama;
+  r.m_unit = kDxfUnitMm;
+  r.LoadOptions();
+  ASSERT_EQ(r.Read((dir / "round.dxf").c_str()), 0);
+  r.FinishPieces();
+  CPatternData back;
+  CDxfPieceConverter c;
+  ASSERT_EQ(c.Convert(r, back), 0);
+  std::filesystem::create_directories(dir / "again");
+  const Written second = WriteGerber(back, dir / "again/round.dxf");
+  ASSERT_TRUE(second.ok);
+  // Given back: the blocks in order with their five labels, the cut outline of every
+  // block, the inserts with their places, the header texts and the rule file's head.
+  const std::vector<BlockView> a = Blocks(first.dxf), b = Blocks(second.dxf);
+  ASSERT_EQ(a.size(), b.size());
+  for (size_t i = 0; i < a.size(); ++i) {
+    SCOPED_TRACE(a[i].name);
+    EXPECT_EQ(b[i].name, a[i].name);
+    for (const char* label : {"PIECE NAME: ", "ANNOTATION: ", "CATEGORY: ", "QUANTITY: ", "SIZE: "})
+      EXPECT_EQ(WithPrefix(b[i].texts, label), WithPrefix(a[i].texts, label)) << label;
+  }
+  // The outline comes back in outline list 1, which the export takes for the sew
+  // line: the same vertices, written on layer 14 instead of 1.
+  EXPECT_FALSE(Outlines(first.dxf, "1").empty());
+  EXPECT_EQ(Outlines(second.dxf, "14"), Outlines(first.dxf, "1"));
+  EXPECT_EQ(Inserts(second.dxf), Inserts(first.dxf));
+  EXPECT_EQ(HeaderTexts(second.dxf), HeaderTexts(first.dxf));
+  EXPECT_EQ(second.rul.substr(0, second.rul.find("RULE:")), first.rul.substr(0, first.rul.find("RULE:")));
+  // Not given back. The delta rules: the converter builds every size from elements of
+  // its own, so no point of one size corresponds to another's and every rule of the
+  // second file is zero (and the point numbers and rule count follow the extra line
+  // below). The grain line: read back as the piece's grain and as an internal line,
+  // which the second file writes on layer 8 with its "NM" and numbered ends.
+  EXPECT_NE(first.rul.find("  -10.0000,"), std::string::npos);
+  EXPECT_EQ(second.rul.find("  -10.0000,"), std::string::npos) << "the rules came back: the test should say so";
+  EXPECT_GT(CountLabels(second.dxf, "NM"), CountLabels(first.dxf, "NM"));
 }
