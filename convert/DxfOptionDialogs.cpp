@@ -6,9 +6,6 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DlgDefs.h"
 
-namespace {
-
-// The program's dialog font at 13 pixels, for the dialog and its controls.
 void SetImportDialogFont(CWnd* dialog, CFont& font) {
   LOGFONT lf{};
   if (CFont* f = dialog->GetFont()) f->GetLogFont(&lf);
@@ -17,6 +14,8 @@ void SetImportDialogFont(CWnd* dialog, CFont& font) {
   dialog->SetFont(&font);
   dialog->SendMessageToDescendants(WM_SETFONT, reinterpret_cast<WPARAM>(font.GetSafeHandle()), TRUE, FALSE);
 }
+
+namespace {
 
 void ShowFloat(CWnd* dialog, int id, float value) {
   char text[32];

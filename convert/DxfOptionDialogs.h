@@ -8,6 +8,9 @@
 #include "platform/gdi/GdiObject.h"
 #include "platform/ui/Dialog.h"
 
+// The program's dialog font at 13 pixels, for the import dialogs and their controls.
+void SetImportDialogFont(CWnd* dialog, CFont& font);
+
 class CDxfFileOptionDlg : public CDialog {
   DECLARE_DYNAMIC(CDxfFileOptionDlg)
 

@@ -25,7 +25,9 @@ constexpr int kLayerGrade = 5, kLayerGrain = 7, kLayerInternal = 8, kLayerCutMar
 
 }  // namespace
 
-CAamaWriter::CAamaWriter() : CExportWriter(1) {}
+CAamaWriter::CAamaWriter() : CAamaWriter(Flavour{}) {}
+
+CAamaWriter::CAamaWriter(const Flavour& flavour) : CExportWriter(flavour.preparation), m_flavour(flavour) {}
 
 namespace {
 
@@ -132,7 +134,7 @@ bool CAamaWriter::Write(const char* path, CPatternData* pattern) {
   m_ruleCellPrevious.clear();
   m_boundaryNumbers.clear();
   m_boundarySeen.clear();
-  CollectPieces(true);
+  CollectPieces(!m_flavour.blocksBySize);
   WriteBlocks();
   WriteEntities();
   // Both files are written and flushed before either replaces its previous file,
@@ -170,7 +172,7 @@ void CAamaWriter::WritePieceTexts(const CExportPiece& piece, const BlockHead& h)
     m_dxf.Text(kLayerCut, At(LabelAt(place, d, kLabelRows * kLabelPitch * t)), t * m_scale, angle, s, {1, 4});
   };
   text("PIECE NAME: " + h.pieceName, 1.65f * t);
-  if (m_isBase) {
+  if (Marked()) {
     text("ANNOTATION: " + h.annotation, -2.75f * t);
     text("CATEGORY: " + h.category, -1.65f * t);
     text("QUANTITY: " + std::to_string(h.quantity), -0.55f * t);
@@ -248,10 +250,10 @@ void CAamaWriter::WritePolyline(int layer, bool closed, const CExportVertexArray
 
 void CAamaWriter::WriteChain(int layer, const CExportVertexArray& vertices) {
   WritePolyline(layer, true, vertices);
-  if (!m_isBase) return;
+  if (!Marked()) return;
   // A sew line of a piece without cut line has no numbers to borrow: it numbers its
   // own points.
-  const bool ownNumbers = layer == kLayerCut || m_boundaryNumbers.empty();
+  const bool ownNumbers = layer == kLayerCut || m_boundaryNumbers.empty() || m_flavour.marksInEveryBlock;
   for (const ExportVertex& v : vertices) {
     int16_t number = 0;
     if (v.code == kVertexTurn || v.code == kVertexNotchTurn) {
@@ -268,7 +270,7 @@ void CAamaWriter::WriteChain(int layer, const CExportVertexArray& vertices) {
 
 void CAamaWriter::WriteMarkedPolyline(int layer, const CExportLine& line) {
   WritePolyline(layer, false, line.m_vertices);
-  if (!m_isBase) return;
+  if (!Marked()) return;
   if ((layer == kLayerInternal || layer == kLayerCutMark) && !line.m_vertices.empty())
     WriteLabelNM(layer, line.m_vertices[0].x, line.m_vertices[0].y);
   for (const ExportVertex& v : line.m_vertices) {
@@ -279,7 +281,7 @@ void CAamaWriter::WriteMarkedPolyline(int layer, const CExportLine& line) {
 
 void CAamaWriter::WriteLine(int layer, float x1, float y1, float x2, float y2) {
   m_dxf.Line(layer, At(x1, y1), At(x2, y2));
-  if (!m_isBase) return;
+  if (!Marked()) return;
   if (layer == kLayerInternal || layer == kLayerCutMark) WriteLabelNM(layer, x1, y1);
   for (const FPoint& p : {FPoint{x1, y1}, FPoint{x2, y2}}) {
     m_dxf.Point(kLayerTurn, At(p));
@@ -298,24 +300,31 @@ bool CAamaWriter::WritePoint(int layer, const CShape* shape) {
   if (!g.Load(shape)) return false;
   const float x = g.points[0], y = g.points[1];
   m_dxf.Point(layer, At(x, y));
-  if (m_isBase) WriteNumber(kLayerTurn, x, y, AddRulePoint(x, y));
+  if (Marked()) WritePointNumber(x, y, AddRulePoint(x, y));
   return true;
 }
 
+void CAamaWriter::WritePointNumber(float x, float y, int16_t number) { WriteNumber(kLayerTurn, x, y, number); }
+
 void CAamaWriter::WriteEntities() { WriteNineLineEntities("VANDRO", "0.01", true); }
+
+std::vector<int32_t> CAamaWriter::RuleSizes() const {
+  std::vector<int32_t> ids;
+  for (int i = 1; i <= m_pattern->GetPieceTable().GetShownPieceCount(); ++i) {
+    const int32_t id = m_pattern->GetPieceTable().GetShownPieceId(i);
+    if (m_pattern->GetPieceTable().IsPieceChecked(id)) ids.push_back(id);
+  }
+  return ids;
+}
 
 bool CAamaWriter::WriteRuleFile(CFileStream& file, const char* path) {
   std::string sizes;
-  int count = 0;
-  for (int i = 1; i <= m_pattern->GetPieceTable().GetShownPieceCount(); ++i) {
-    const int32_t id = m_pattern->GetPieceTable().GetShownPieceId(i);
-    if (!m_pattern->GetPieceTable().IsPieceChecked(id)) continue;
-    sizes += " " + PieceSizeName(id);
-    ++count;
-  }
+  const std::vector<int32_t> ids = RuleSizes();
+  for (const int32_t id : ids) sizes += " " + PieceSizeName(id);
+  const int count = int(ids.size());
   CDxfOutput rul;
   rul.Line("ANSI/AAMA VERSION: 1.0.0");
-  rul.Line("AUTHOR: VANDRO TECHNOLOGY, CHINA");
+  rul.Line(m_flavour.author);
   rul.Line("PRODUCT: VANDRO");
   rul.Line("VERSION: 3.0.1");
   rul.Line("CREATOIN DATE: " + TimeText("%d-%m-%Y"));
@@ -326,6 +335,7 @@ bool CAamaWriter::WriteRuleFile(CFileStream& file, const char* path) {
   rul.Line("SIZE LIST:" + sizes);
   rul.Line("SAMPLE SIZE: " + PieceSizeName(m_pattern->GetPieceTable().GetCurrentPiece()));
   rul.Line("");
+  WriteRules(rul);
   rul.Line("END");
   if (!rul.Stage(file, path)) {
     ShowExportMessage(kTextCannotWriteRules);

@@ -20,6 +20,17 @@ struct RulePoint {
 
 class CAamaWriter : public CExportWriter {
  public:
+  // What a flavour of the file changes: the preparation mode of its export pieces
+  // (1 AAMA, 0 as the DXF writer prepares them), blocks grouped by size instead of by
+  // layer, and every block carrying its labels, vertex points and point numbers (each
+  // point numbered by its own place) instead of the sample size's block alone.
+  struct Flavour {
+    int16_t preparation = 1;
+    bool blocksBySize = false;
+    bool marksInEveryBlock = false;
+    const char* author = "AUTHOR: VANDRO TECHNOLOGY, CHINA";
+  };
+
   CAamaWriter();
 
   // Writes `path` and the ".rul" file beside it; true only when both were saved.
@@ -32,15 +43,29 @@ class CAamaWriter : public CExportWriter {
   // The current cut line's number nearest (x, y); -1 when it has none.
   int16_t FindNearestRuleNumber(float x, float y) const;
 
+ protected:
+  explicit CAamaWriter(const Flavour& flavour);
+  // The ENTITIES section: header texts and inserts.
+  virtual void WriteEntities();
+  // The rule file's lines between the sample size and "END"; none here.
+  virtual void WriteRules(CDxfOutput&) {}
+  // The number text of a numbered point shape, on the turn-point layer.
+  virtual void WritePointNumber(float x, float y, int16_t number);
+  void WriteNumber(int layer, float x, float y, int16_t number);
+  // The sizes the rule file lists: the shown and checked piece ids in list order.
+  std::vector<int32_t> RuleSizes() const;
+  const Flavour m_flavour;
+
  private:
   void WriteBlocks();
   void BeginPieceBlock(const CExportPiece& piece) override;
   void WritePieceTexts(const CExportPiece& piece, const BlockHead& head) override;
   bool WritePieceGeometry(CExportPiece& piece, const FPoint& grain0, const FPoint& grain1) override;
-  void WriteEntities();
   // Writes the rule file's text into `file`, a save of `path` left to be committed
   // with the DXF file; false, with the message, when it could not be written.
   bool WriteRuleFile(CFileStream& file, const char* path);
+  // Whether the current block carries the points and numbers.
+  bool Marked() const { return m_isBase != 0 || m_flavour.marksInEveryBlock; }
 
   void WritePolyline(int layer, bool closed, const CExportVertexArray& vertices);
   void WriteChain(int layer, const CExportVertexArray& vertices);
@@ -49,7 +74,6 @@ class CAamaWriter : public CExportWriter {
   void WriteGrainLine(const FPoint& a, const FPoint& b);
   bool WritePoint(int layer, const CShape* shape);
   void WriteMarkers(const ExportVertex& v, int16_t number);
-  void WriteNumber(int layer, float x, float y, int16_t number);
   void WriteLabelNM(int layer, float x, float y);
 
   std::vector<RulePoint> m_rulePoints;

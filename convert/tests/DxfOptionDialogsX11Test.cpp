@@ -12,29 +12,12 @@
 #include "platform/sys/MessageBox.h"
 #include "platform/ui/Picture.h"
 #include "platform/ui/tests/X11Session.h"
+#include "convert/tests/ImportTexts.h"
 #include "testkit/ScopedProgramFolder.h"
 
 namespace {
 
 using namespace uitest;
-
-CTextTable& ImportTexts() {
-  static CTextTable* table = [] {
-    auto* t = new CTextTable;
-    std::ifstream in(std::string(VK_TEST_PROGRAM_DIR) + "/Vekconv/vekconvstr.edt", std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    t->Parse(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-    return t;
-  }();
-  return *table;
-}
-
-bool ImportText(int number, CString* out) {
-  char text[128];
-  if (ImportTexts().Query(1, number, text) != 0 && g_textTable.Query(1, number, text) != 0) return false;
-  *out = text;
-  return true;
-}
 
 template <class Dialog>
 void Picture(const char* name) {
