@@ -20,6 +20,8 @@
 #include "markerviews/MarkerText.h"
 #include "markerviews/MarkerWorkspace.h"
 #include "markerviews/PexaView.h"
+#include "platform/ui/App.h"
+#include "platform/ui/Window.h"
 #include "nesting/CollisionTest.h"
 #include "nesting/MarkerGeometry.h"
 #include "platform/sys/MessageBox.h"
@@ -225,8 +227,21 @@ int CCmdPartDrag::HandleEvent(CDevicePainter* ctx, int kind, int value, int x, i
       int code = 0;
       float amount = 0;
       m_workspace->TranslateKey(static_cast<uint32_t>(value), &code, &amount);
-      // The rotation and flip pad of the numeric-input key is not there yet.
-      if (code == CMarkerWorkspace::kKeyShift) return 1;
+      if (code == CMarkerWorkspace::kKeyShift) {
+        // The rotation and flip pad at the pointer, its buttons acting as keys here until
+        // the key is released; the pointer comes back where it was.
+        m_dialogOpen = 1;
+        POINT at{};
+        ::GetCursorPos(&at);
+        CRotateFlipPad pad(AfxGetMainWnd());
+        pad.m_bMultiple = m_selection.GetCount() > 1 ? 1 : 0;
+        pad.m_pTool = this;
+        m_padPainter = ctx;
+        pad.DoModal();
+        m_padPainter = nullptr;
+        ::SetCursorPos(at.x, at.y);
+        return 1;
+      }
       if (code == CMarkerWorkspace::kKeyDelete) {
         Cancel(ctx);
         return 1;
@@ -253,6 +268,12 @@ int CCmdPartDrag::HandleEvent(CDevicePainter* ctx, int kind, int value, int x, i
     default:
       return 0;
   }
+}
+
+void CCmdPartDrag::OnPadKey(UINT key, CDevicePainter* painter) {
+  // The main view's painter, or without one the painter of the event that opened the pad.
+  if (painter == nullptr) painter = m_padPainter;
+  if (painter != nullptr) HandleKey(painter, static_cast<int>(key));
 }
 
 int CCmdPartDrag::HandleKey(CDevicePainter* ctx, int key) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "markerdialogs/RotateFlipPad.h"
 #include "base/FPoint.h"
 #include "devices/PieceLabels.h"
 #include "markerviews/MarkerTools.h"
@@ -38,7 +39,7 @@ void RepaintPieces(CDevicePainter* ctx, const CPlacedPieceList& pieces);
 // The box invalidated in the main view and the auxiliary view redrawn.
 void InvalidateMarkerArea(const CBoundBox& box);
 
-class CCmdPartDrag : public CCmdAppList {
+class CCmdPartDrag : public CCmdAppList, public CPadKeyTarget {
  public:
   static constexpr int kFlags = 24;
   // The right-button settings: the function word and the angle of function 4.
@@ -65,6 +66,8 @@ class CCmdPartDrag : public CCmdAppList {
 
   // A key while carrying: 1 handled (or nothing to do), 0 a slide or edge step failed.
   int HandleKey(CDevicePainter* ctx, int key);
+  // A picture button of the rotation and flip pad: its key, as if pressed here.
+  void OnPadKey(UINT key, CDevicePainter* painter) override;
   // Right-button functions 2 to 4; the others end the drag.
   void ApplyButtonFunction(CDevicePainter* ctx, int function, float angle);
 
@@ -89,6 +92,7 @@ class CCmdPartDrag : public CCmdAppList {
   FPoint m_reference{0, 0};
   std::vector<std::unique_ptr<CPlacedPiece>> m_snapshot;
   uint8_t m_dialogOpen = 0;
+  CDevicePainter* m_padPainter = nullptr;  // while the pad is open
   uint8_t m_inside = 1;
   bool m_shown = false;
 };

@@ -9,7 +9,10 @@
 #include "markertools/tests/ToolKit.h"
 #include "markerviews/MarkerText.h"
 #include "markerviews/tests/WorkspaceKit.h"
+#include "platform/ui/App.h"
+#include "platform/ui/DialogManager.h"
 #include "platform/ui/WinDefs.h"
+#include "platform/ui/tests/DialogKit.h"
 
 using markertools::CCmdPartDrag;
 
@@ -179,6 +182,41 @@ TEST_F(CmdDragPieceTest, ArrowKeySlideCommitsAndEndsTheDrag) {
   EXPECT_EQ(piece->GetRegionKind(), -1);
   EXPECT_EQ(g_markerFile.Undo(), 0);
   EXPECT_NEAR(piece->GetBoundingBox().xmin, 100, 1e-4);
+}
+
+
+// The key of function 1 opens the rotation and flip pad over the carried pieces: its
+// half-turn button turns them as F7 does, and the pad's key closes it again.
+TEST_F(CmdDragPieceTest, TheFunctionOneKeyOpensThePadWhoseButtonsAreTheKeys) {
+  const CString resources = AfxGetResourceFolder();
+  AfxSetResourceFolder(VK_PEXA_RESOURCES);
+  int padKey = 0;
+  for (int k = 1; k < 256 && padKey == 0; ++k) {
+    int code = 0;
+    float amount = 0;
+    g_markerWorkspace.TranslateKey(static_cast<uint32_t>(k), &code, &amount);
+    if (code == CMarkerWorkspace::kKeyShift) padKey = k;
+  }
+  ASSERT_NE(padKey, 0);
+  CPlacedPiece* piece = AddBox(10, 10, 30, 20);
+  auto drag = Drag({piece});
+  Send(drag.get(), EV_MOVE, 20, 15);
+  const CPieceTransform before = piece->GetTransform();
+  bool opened = false;
+  uitest::DialogScript script;
+  script.Then([&](HWND pad) {
+    opened = true;
+    uitest::Click(GetDlgItem(pad, 1021));  // the half turn
+    ::EndDialog(pad, IDOK);
+  });
+  Key(drag.get(), padKey, 20, 15);
+  AfxSetResourceFolder(resources.GetString());
+  EXPECT_TRUE(opened);
+  EXPECT_FALSE(piece->GetTransform() == before);
+  EXPECT_NEAR(std::fabs(piece->GetTransform().GetAngle()), 180.0, 1e-3);
+  EXPECT_FALSE(drag->IsDone());  // still carried
+  drag->Cancel(Ctx());
+  g_markerFile.CancelPending();
 }
 
 }  // namespace
