@@ -14,6 +14,7 @@
 #include "platform/ui/App.h"
 #include "platform/ui/MessageDialog.h"
 #include "programs/pexa/AutoMarkCommands.h"
+#include "programs/pexa/CutterOutput.h"
 #include "programs/pexa/LayerShrinkage.h"
 #include "programs/pexa/MainFrame.h"
 
@@ -115,7 +116,7 @@ constexpr CommandEntry kFirstTable[kFirstTableSize] = {
     {L, nullptr},   // 21085 delete all length marks
     {N, HalfAutoPlacementBody},   // 21086 half-automatic placement
     {N, nullptr},   // 21087 (gap: the item is removed at start)
-    {N, nullptr},   // 21088 cutting-table file
+    {L, CutterOutputBody},  // 21088 cutting-table file
     {N, nullptr},   // 21089 replace a style's pattern file
     {L, nullptr},   // 21090 next view
     {N, nullptr},   // 21091 customise

@@ -1,0 +1,102 @@
+#include "markerdialogs/CutterOutputDlg.h"
+
+#include <string>
+
+#include "base/Folders.h"
+#include "base/ParFile.h"
+#include "markerdialogs/DialogFont.h"
+#include "markerviews/MarkerText.h"
+
+namespace {
+
+struct TextOf {
+  int id, number;
+};
+constexpr TextOf kTexts[] = {
+    {CCutterOutputDlg::kRebuiltOutline, 40732}, {CCutterOutputDlg::kOwnOutline, 40733},
+    {CCutterOutputDlg::kIso, 40736},            {CCutterOutputDlg::kNotchShapes, 40734},
+    {CCutterOutputDlg::kNotchPositions, 40735}, {IDOK, 901},
+    {IDCANCEL, 902},
+};
+constexpr int kCaption = 40731;
+constexpr int kFormWord = 945;  // put before each of the three text forms' names
+
+void ParPath(const char* name, char out[kPathBufferSize]) {
+  BuildFilePath(name, g_folders.Path(CDataFolders::kPar), ".par", out);
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CCutterOutputDlg, CDialog)
+  ON_BN_CLICKED(CCutterOutputDlg::kTxt, OnFormatNotGgt)
+  ON_BN_CLICKED(CCutterOutputDlg::kTac, OnFormatNotGgt)
+  ON_BN_CLICKED(CCutterOutputDlg::kIso, OnFormatNotGgt)
+  ON_BN_CLICKED(CCutterOutputDlg::kGgt, OnFormatGgt)
+END_MESSAGE_MAP()
+
+int16_t CCutterOutputDlg::ReadSetting(const char* name) {
+  char path[kPathBufferSize];
+  ParPath(name, path);
+  int16_t value = 0;
+  if (path[0] == '\0' || ReadWriteParFile(-1, path, nullptr, 0, nullptr, 0, 0, &value, 1) != 0) return 0;
+  return value;
+}
+
+void CCutterOutputDlg::WriteSetting(const char* name, int16_t value) {
+  char path[kPathBufferSize];
+  ParPath(name, path);
+  if (path[0] != '\0') ReadWriteParFile(-2, path, nullptr, 0, nullptr, 0, 0, &value, 1);
+}
+
+BOOL CCutterOutputDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  const bool haveFont = CreateDialogFont(m_font, kFontHeight);
+  if (haveFont) SetFont(&m_font, TRUE);
+  SetWindowText(MarkerText(kCaption).GetString());
+  for (const TextOf& t : kTexts)
+    if (CWnd* control = GetDlgItem(t.id)) control->SetWindowText(MarkerText(t.number).GetString());
+  const std::string word = MarkerText(kFormWord).GetString();
+  SetDlgItemText(kTxt, (word + " Txt").c_str());
+  SetDlgItemText(kTac, (word + " Tac").c_str());
+  SetDlgItemText(kGgt, (word + " Ggt").c_str());
+  if (haveFont)
+    for (CWnd* child = GetWindow(GW_CHILD); child != nullptr; child = child->GetWindow(GW_HWNDNEXT))
+      child->SetFont(&m_font);
+
+  const bool own = ReadSetting(kOutlineFile) != 0;
+  CheckDlgButton(kRebuiltOutline, own ? BST_UNCHECKED : BST_CHECKED);
+  CheckDlgButton(kOwnOutline, own ? BST_CHECKED : BST_UNCHECKED);
+  // A stored form outside 0 to 3 checks none of them.
+  const int16_t form = ReadSetting(kFormFile);
+  const int forms[] = {kTxt, kTac, kGgt, kIso};
+  for (int f = 0; f < 4; ++f) CheckDlgButton(forms[f], form == f ? BST_CHECKED : BST_UNCHECKED);
+  const bool positions = ReadSetting(kNotchFile) != 0;
+  CheckDlgButton(kNotchShapes, positions ? BST_UNCHECKED : BST_CHECKED);
+  CheckDlgButton(kNotchPositions, positions ? BST_CHECKED : BST_UNCHECKED);
+  EnableNotchModes(form == 2);
+  CenterWindow();
+  return TRUE;
+}
+
+void CCutterOutputDlg::EnableNotchModes(bool enable) {
+  for (int id : {kNotchShapes, kNotchPositions})
+    if (CWnd* control = GetDlgItem(id)) control->EnableWindow(enable ? TRUE : FALSE);
+}
+
+void CCutterOutputDlg::OnFormatNotGgt() { EnableNotchModes(false); }
+
+void CCutterOutputDlg::OnFormatGgt() { EnableNotchModes(true); }
+
+void CCutterOutputDlg::OnOK() {
+  m_outlineSource = IsDlgButtonChecked(kRebuiltOutline) == BST_CHECKED ? 0 : 1;
+  // No form checked means ISO.
+  m_form = IsDlgButtonChecked(kTxt) == BST_CHECKED   ? 0
+           : IsDlgButtonChecked(kTac) == BST_CHECKED ? 1
+           : IsDlgButtonChecked(kGgt) == BST_CHECKED ? 2
+                                                     : 3;
+  m_notchMode = IsDlgButtonChecked(kNotchShapes) == BST_CHECKED ? 0 : 1;
+  WriteSetting(kOutlineFile, m_outlineSource);
+  WriteSetting(kFormFile, m_form);
+  WriteSetting(kNotchFile, m_notchMode);
+  EndDialog(IDOK);
+}
