@@ -1,5 +1,6 @@
 #include "programs/pexa/CutterOutput.h"
 
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -18,6 +19,8 @@
 #include "markerfiles/CutJob.h"
 #include "markerfiles/CutterOutput.h"
 #include "markerfiles/IsoCutFile.h"
+#include "markerfiles/MarkerDxfExport.h"
+#include "devices/PlacedPiecePlot.h"
 #include "markerviews/MarkerGlobals.h"
 #include "markerviews/MarkerWorkspace.h"
 #include "platform/sys/Profile.h"
@@ -99,6 +102,24 @@ void CutterOutputBody(CMainFrame& frame) {
     case kCutGgt: frame.OutputCutGgt(dlg.m_outlineSource, dlg.m_notchMode); break;
     default: frame.OutputCutIso(); break;
   }
+}
+
+void DxfExportBody(CMainFrame& frame) {
+  CMarkerFile* file = GetMarkerFile();
+  const CMarkerWorkspace* ws = GetMarkerWorkspace();
+  if (file == nullptr || ws == nullptr) return;
+  CFileDialog dlg(FALSE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, "*.dxf|*.dxf||", &frame);
+  const std::string start = g_folders.Path(CDataFolders::kDxf);
+  dlg.m_ofn.lpstrInitialDir = start.c_str();
+  if (dlg.DoModal() != IDOK) return;
+  const std::string path = WithDxfExtension(dlg.GetPathName().GetString());
+  // The output settings' first words are the plot content switches.
+  PlotContentOptions options;
+  static_assert(sizeof options / sizeof(int16_t) <= CMarkerWorkspace::kOutputFlags);
+  std::memcpy(&options, ws->GetOutputFlags(), sizeof options);
+  CMarkerDxfExporter exporter;
+  std::string error;
+  if (!exporter.Export(path.c_str(), *file, options, &error)) ShowFailure(error);
 }
 
 void CMainFrame::OutputCutTxt(int16_t outlineSource) { OutputCut(*this, kCutTxt, outlineSource, 0); }

@@ -121,7 +121,7 @@ constexpr CommandEntry kFirstTable[kFirstTableSize] = {
     {L, nullptr},   // 21090 next view
     {N, nullptr},   // 21091 customise
     {N, nullptr},   // 21092 system parameters
-    {N, nullptr},   // 21093 file for the outside nesting program
+    {N, DxfExportBody},  // 21093 DXF export of the marker pieces
 };
 
 constexpr CommandEntry kSecondTable[kSecondTableSize] = {

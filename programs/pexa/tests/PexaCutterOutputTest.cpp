@@ -11,6 +11,8 @@
 #include "marker/LayerBeds.h"
 #include "marker/MarkerFile.h"
 #include "marker/MarkerLayer.h"
+#include "marker/PlacedPiece.h"
+#include "marker/PlacedPieceList.h"
 #include "markerdialogs/CutterOutputDlg.h"
 #include "markerviews/MarkerGlobals.h"
 #include "platform/ui/CommonDialogs.h"
@@ -186,6 +188,36 @@ TEST_F(PexaCutterOutputTest, PlotFileInTheHpglFolderOrSpool) {
   EXPECT_TRUE(path.IsEmpty());
   Frame()->BuildPlotFilePath(path, "");
   EXPECT_NE(std::string(path).find("[Pexa"), std::string::npos) << path.GetString();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PexaCutterOutputTest, TheDxfExportWritesEveryPiece) {
+  ASSERT_TRUE(pexa::HasCommandBody(21093));
+  const fs::path typed = m_private / "m";
+  CommonDialogHook::PushFiles({CString(typed.c_str())});
+  Frame()->SendMessage(WM_COMMAND, 21093, 0);
+  const fs::path written = m_private / "m.dxf";
+  ASSERT_TRUE(fs::exists(written));
+  const std::string bytes = ReadAll(written);
+  int pieces = 0;
+  for (int i = 0; i < GetMarkerFile()->GetLayerCount(); ++i)
+    if (const CMarkerLayer* layer = GetMarkerFile()->GetLayer(i))
+      for (int k = 0; k < layer->GetPieces().GetCount(); ++k)
+        // The layer's own placed pieces; cut pieces live on as their parts.
+        pieces += layer->GetPieces().GetAt(k)->IsPlaced() && layer->GetPieces().GetAt(k)->GetLayerNumber() == i + 1;
+  size_t blocks = 0;
+  for (size_t at = bytes.find("\r\nBLOCK\r\n"); at != std::string::npos; at = bytes.find("\r\nBLOCK\r\n", at + 1)) ++blocks;
+  EXPECT_EQ(blocks, size_t(pieces));
+  const std::string end = "  0\r\nEOF\r\n";
+  ASSERT_GT(bytes.size(), end.size());
+  EXPECT_EQ(bytes.substr(bytes.size() - end.size()), end);
+  CommonDialogHook::PushCancel();
+  fs::remove(written);
+  Frame()->SendMessage(WM_COMMAND, 21093, 0);
+  EXPECT_FALSE(fs::exists(written));
 }
 
 }  // namespace
