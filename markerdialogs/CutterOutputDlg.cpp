@@ -2,9 +2,8 @@
 
 #include <string>
 
-#include "base/Folders.h"
-#include "base/ParFile.h"
 #include "markerdialogs/DialogFont.h"
+#include "markerdialogs/ParWord.h"
 #include "markerviews/MarkerText.h"
 
 namespace {
@@ -21,10 +20,6 @@ constexpr TextOf kTexts[] = {
 constexpr int kCaption = 40731;
 constexpr int kFormWord = 945;  // put before each of the three text forms' names
 
-void ParPath(const char* name, char out[kPathBufferSize]) {
-  BuildFilePath(name, g_folders.Path(CDataFolders::kPar), ".par", out);
-}
-
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CCutterOutputDlg, CDialog)
@@ -34,19 +29,9 @@ BEGIN_MESSAGE_MAP(CCutterOutputDlg, CDialog)
   ON_BN_CLICKED(CCutterOutputDlg::kGgt, OnFormatGgt)
 END_MESSAGE_MAP()
 
-int16_t CCutterOutputDlg::ReadSetting(const char* name) {
-  char path[kPathBufferSize];
-  ParPath(name, path);
-  int16_t value = 0;
-  if (path[0] == '\0' || ReadWriteParFile(-1, path, nullptr, 0, nullptr, 0, 0, &value, 1) != 0) return 0;
-  return value;
-}
+int16_t CCutterOutputDlg::ReadSetting(const char* name) { return ReadParWord(name, 0); }
 
-void CCutterOutputDlg::WriteSetting(const char* name, int16_t value) {
-  char path[kPathBufferSize];
-  ParPath(name, path);
-  if (path[0] != '\0') ReadWriteParFile(-2, path, nullptr, 0, nullptr, 0, 0, &value, 1);
-}
+void CCutterOutputDlg::WriteSetting(const char* name, int16_t value) { WriteParWord(name, value); }
 
 BOOL CCutterOutputDlg::OnInitDialog() {
   CDialog::OnInitDialog();

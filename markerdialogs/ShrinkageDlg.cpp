@@ -3,9 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "base/Folders.h"
-#include "base/ParFile.h"
 #include "markerdialogs/DialogFont.h"
+#include "markerdialogs/ParWord.h"
 #include "markerfiles/PieceScaling.h"
 #include "markerviews/MarkerGlobals.h"
 #include "markerviews/MarkerText.h"
@@ -21,25 +20,13 @@ constexpr TextOf kTexts[] = {
 };
 constexpr int kCaption = 40521;
 
-void ParPath(char out[kPathBufferSize]) {
-  BuildFilePath("$$PexaShrink", g_folders.Path(CDataFolders::kPar), ".par", out);
-}
+constexpr const char* kDivideFile = "$$PexaShrink";
 
 }  // namespace
 
-int16_t CShrinkageDlg::ReadDivideFlag() {
-  char path[kPathBufferSize];
-  ParPath(path);
-  int16_t flag = 1;
-  if (path[0] == '\0' || ReadWriteParFile(-1, path, nullptr, 0, nullptr, 0, 0, &flag, 1) != 0) return 1;
-  return flag;
-}
+int16_t CShrinkageDlg::ReadDivideFlag() { return ReadParWord(kDivideFile, 1); }
 
-void CShrinkageDlg::WriteDivideFlag(int16_t flag) {
-  char path[kPathBufferSize];
-  ParPath(path);
-  if (path[0] != '\0') ReadWriteParFile(-2, path, nullptr, 0, nullptr, 0, 0, &flag, 1);
-}
+void CShrinkageDlg::WriteDivideFlag(int16_t flag) { WriteParWord(kDivideFile, flag); }
 
 BOOL CShrinkageDlg::OnInitDialog() {
   CDialog::OnInitDialog();

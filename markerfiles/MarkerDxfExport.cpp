@@ -20,6 +20,7 @@
 #include "marker/PlacedPieceList.h"
 #include "marker/StylePiece.h"
 #include "markerfiles/CutJob.h"
+#include "markerfiles/IsoCutFile.h"
 #include "pattern/PieceOutline.h"
 #include "pattern/Shape.h"
 
@@ -34,15 +35,6 @@ constexpr int kLayerLabel = 1, kLayerText = 8, kLayerOutline = 100, kLayerCut = 
 constexpr uint32_t kInternalCutFlag = 0x8000;
 constexpr float kHoleRadius = 2.0f;
 constexpr size_t kPieceInfoText = 442;
-
-bool ReadArc(const CShape& shape, ArcRecord* arc) {
-  int16_t type = 0;
-  HeapBlock<float> points;
-  HeapBlock<void> second;
-  if (shape.CopyPoints(&type, points.out(), second.out()) != 0 || !points || type != kGeomArc) return false;
-  std::memcpy(arc, points.get(), sizeof *arc);
-  return true;
-}
 
 FPoint OnArc(const ArcRecord& a, double angle) {
   return {float(a.cx + a.radius * std::cos(angle)), float(a.cy + a.radius * std::sin(angle))};
@@ -95,7 +87,7 @@ void CollectInternal(const CShape& shape, PieceLists& l) {
   const bool cut = shape.TestFlag(kInternalCutFlag);
   if (shape.GetType() == kGeomArc) {
     ArcRecord a;
-    if (!ReadArc(shape, &a)) return;
+    if (!ReadArcShape(shape, &a)) return;
     if (a.radius < kHoleRadius) {
       l.points.push_back({a.cx, a.cy});
       return;
@@ -110,7 +102,7 @@ void CollectInternal(const CShape& shape, PieceLists& l) {
 void CollectOutlineShape(const CShape& shape, std::vector<Points>& into) {
   if (shape.GetType() == kGeomArc) {
     ArcRecord a;
-    if (ReadArc(shape, &a) && ArcChordAbove(a, 0.05f))
+    if (ReadArcShape(shape, &a) && ArcChordAbove(a, 0.05f))
       into.push_back(FlattenOutlineArc(a.cx, a.cy, a.radius, a.startAngle, a.endAngle));
     return;
   }

@@ -28,25 +28,11 @@ namespace markerfiles {
 namespace {
 
 void AddLine(CShapeGroup& group, float x1, float y1, float x2, float y2) {
-  auto shape = std::make_unique<CShape>();
-  const float p[4] = {x1, y1, x2, y2};
-  const int16_t two = 2;
-  if (shape->SetGeometry(kGeomLine, p, &two) == 0) group.AddShape(std::move(shape));
+  if (auto shape = MakePlotLine(x1, y1, x2, y2)) group.AddShape(std::move(shape));
 }
 
 void AddText(CShapeGroup& group, const CString& text, float x, float y, float angle, float height) {
-  uint8_t record[TextRec::kSize] = {};
-  RecSetI16(record, TextRec::kSetMarker, 1);
-  RecSetI16(record, TextRec::kQuarterTurn, 0);
-  RecSetI16(record, TextRec::kHAlign, 2);
-  RecSetI16(record, TextRec::kVAlign, 2);
-  RecSetF32(record, TextRec::kAngle, angle);
-  RecSetF32(record, TextRec::kHeight, height);
-  const size_t length = std::min(static_cast<size_t>(std::max(text.GetLength(), 0)), TextRec::kMaxText);
-  std::memcpy(record + TextRec::kText, text.GetString(), length);
-  auto shape = std::make_unique<CShape>();
-  const float anchor[2] = {x, y};
-  if (shape->SetGeometry(kGeomText, anchor, record) == 0) group.AddShape(std::move(shape));
+  if (auto shape = MakePlotText(text.GetString(), x, y, angle, height)) group.AddShape(std::move(shape));
 }
 
 // Groups with no shape are dropped at once: the commands count on every group drawing.

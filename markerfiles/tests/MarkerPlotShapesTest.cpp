@@ -73,22 +73,6 @@ CBoundBox BoxOf(CShapeGroup& group) {
   return box;
 }
 
-PlotContentOptions OutlineOptions(bool lengthMarks = false) {
-  PlotContentOptions o;
-  o.simpleOutline = 1;
-  o.lengthMarks = lengthMarks ? 1 : 0;
-  return o;
-}
-
-void AddLengthMark(CMarkerLayer& layer, int32_t bed, float position, const char* first, const char* second) {
-  auto mark = std::make_unique<CLengthMark>();
-  mark->m_kind = bed;
-  mark->m_position = position;
-  mark->m_firstText = first;
-  mark->m_secondText = second;
-  layer.GetLengthMarks().Insert(-1, std::move(mark));
-}
-
 struct Plot {
   CShapeGroupList groups;
   float extent[4] = {-7, -7, -7, -7};
