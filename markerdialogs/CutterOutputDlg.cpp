@@ -1,5 +1,6 @@
 #include "markerdialogs/CutterOutputDlg.h"
 
+#include <iterator>
 #include <string>
 
 #include "markerdialogs/DialogFont.h"
@@ -8,10 +9,7 @@
 
 namespace {
 
-struct TextOf {
-  int id, number;
-};
-constexpr TextOf kTexts[] = {
+constexpr DialogText kTexts[] = {
     {CCutterOutputDlg::kRebuiltOutline, 40732}, {CCutterOutputDlg::kOwnOutline, 40733},
     {CCutterOutputDlg::kIso, 40736},            {CCutterOutputDlg::kNotchShapes, 40734},
     {CCutterOutputDlg::kNotchPositions, 40735}, {IDOK, 901},
@@ -35,18 +33,11 @@ void CCutterOutputDlg::WriteSetting(const char* name, int16_t value) { WriteParW
 
 BOOL CCutterOutputDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  const bool haveFont = CreateDialogFont(m_font, kFontHeight);
-  if (haveFont) SetFont(&m_font, TRUE);
-  SetWindowText(MarkerText(kCaption).GetString());
-  for (const TextOf& t : kTexts)
-    if (CWnd* control = GetDlgItem(t.id)) control->SetWindowText(MarkerText(t.number).GetString());
+  SetUpDialogTexts(*this, m_font, kFontHeight, kCaption, kTexts, std::size(kTexts));
   const std::string word = MarkerText(kFormWord).GetString();
   SetDlgItemText(kTxt, (word + " Txt").c_str());
   SetDlgItemText(kTac, (word + " Tac").c_str());
   SetDlgItemText(kGgt, (word + " Ggt").c_str());
-  if (haveFont)
-    for (CWnd* child = GetWindow(GW_CHILD); child != nullptr; child = child->GetWindow(GW_HWNDNEXT))
-      child->SetFont(&m_font);
 
   const bool own = ReadSetting(kOutlineFile) != 0;
   CheckDlgButton(kRebuiltOutline, own ? BST_UNCHECKED : BST_CHECKED);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 #include "markerdialogs/DialogFont.h"
 #include "markerdialogs/ParWord.h"
@@ -11,10 +12,7 @@
 
 namespace {
 
-struct TextOf {
-  int id, number;
-};
-constexpr TextOf kTexts[] = {
+constexpr DialogText kTexts[] = {
     {1089, 836},   {1142, 40522}, {1144, 40523}, {2029, 40369}, {1090, 40524}, {1099, 40525}, {1100, 40528},
     {1101, 40526}, {1102, 40526}, {1103, 40527}, {1104, 40527}, {IDOK, 901},   {IDCANCEL, 902},
 };
@@ -30,14 +28,7 @@ void CShrinkageDlg::WriteDivideFlag(int16_t flag) { WriteParWord(kDivideFile, fl
 
 BOOL CShrinkageDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  const bool haveFont = CreateDialogFont(m_font, kFontHeight);
-  if (haveFont) SetFont(&m_font, TRUE);
-  SetWindowText(MarkerText(kCaption).GetString());
-  for (const TextOf& t : kTexts)
-    if (CWnd* control = GetDlgItem(t.id)) control->SetWindowText(MarkerText(t.number).GetString());
-  if (haveFont)
-    for (CWnd* child = GetWindow(GW_CHILD); child != nullptr; child = child->GetWindow(GW_HWNDNEXT))
-      child->SetFont(&m_font);
+  SetUpDialogTexts(*this, m_font, kFontHeight, kCaption, kTexts, std::size(kTexts));
   char text[32];
   std::snprintf(text, sizeof text, "%6.2f", double(m_lengthPercent));
   SetDlgItemText(kLengthPercent, text);
