@@ -4,10 +4,13 @@
 #include "markerfiles/MarkerPlotShapes.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -18,6 +21,8 @@
 #include "devices/MarkerInfo.h"
 #include "devices/PlacedPiecePlot.h"
 #include "devices/tests/PlotMarker.h"
+#include "devices/tests/PlotTestKit.h"
+#include "testkit/OutsideTool.h"
 #include "devices/tests/RasterView.h"
 #include "marker/LayerParts.h"
 #include "markerfiles/PlotRulers.h"
@@ -471,4 +476,48 @@ TEST(MarkerPrintPicture, PiecesWithRulersAndGrid) {
   EXPECT_NE(view.At(5, 20), RGB(255, 255, 255)) << "the first piece's left edge";
   EXPECT_NE(view.At(110, 30), RGB(255, 255, 255)) << "the frame's end";
   EXPECT_NE(view.At(80, 3), RGB(255, 255, 255)) << "the first stripe at y = 3";
+}
+
+// The plot shapes of a marker of two beds, written by the HPGL writer as the plot
+// command writes them and read by hp2xx into pictures/marker_plot_hp2xx.png: its
+// extent is the builder's, 400 plotter units a centimetre from the page's corner.
+TEST(MarkerPlotPicture, WrittenAsHpglAndReadByHp2xx) {
+  PlotMarker m(60);
+  m.layer->SetBedCount(2);
+  m.layer->Beds().SetBedLength(1, 70);
+  m.layer->Beds().SetBedLength(2, 50);
+  m.Place(5, 5, 40, 30, 1);
+  m.Place(42, 10, 68, 60, 1);  // up to the far selvedge: the extent holds the pieces only
+  m.Place(2, 4, 45, 50, 2);
+  AddLengthMark(*m.layer, 1, 35, "", "");
+  Plot p(m, OutlineOptions(true));
+  ASSERT_EQ(p.groups.GetSize(), 6);  // bed 1: two pieces, frame, mark; bed 2: piece, frame
+  EXPECT_NEAR(p.extent[2], 120, 0.01);
+  EXPECT_NEAR(p.extent[3], 60, 0.01);
+
+  std::vector<CShapeGroup*> pointers;
+  for (int i = 0; i < p.groups.GetSize(); ++i) pointers.push_back(p.groups.GetAt(i));
+  CPlotter plotter;
+  plotter.m_name = "Plotter";
+  CHpglWriter w;
+  w.m_options[PlotOption::kDrawOutline2] = 1;
+  w.m_options[2] = 1;  // lines of no outline: the frames and marks
+  const auto dir = std::filesystem::temp_directory_path() / ("vk_marker_plot_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string path = (dir / "marker.plt").string();
+  ASSERT_TRUE(w.WritePieces(pointers, {plottest::Page(p.extent[0], p.extent[1], p.extent[2], p.extent[3])}, plotter,
+                            path.c_str()));
+  VK_SKIP_WITHOUT_TOOL("hp2xx");
+  std::filesystem::create_directories("pictures");
+  const std::string png = (std::filesystem::current_path() / "pictures" / "marker_plot_hp2xx.png").string();
+  const std::string report = plottest::Hp2xx(path, png);
+  std::filesystem::remove_all(dir);
+  SCOPED_TRACE(report);
+  EXPECT_EQ(report.find("exit status"), std::string::npos);
+  EXPECT_NE(report.find("Unexpected event(s):  0"), std::string::npos);
+  std::smatch found;
+  const std::regex range(R"(Coordinate range: \((-?\d+), (-?\d+)\) \.\.\. \((-?\d+), (-?\d+)\))");
+  ASSERT_TRUE(std::regex_search(report, found, range));
+  for (int k = 0; k < 4; ++k)
+    EXPECT_NEAR(std::stoi(found[k + 1]), (p.extent[k] - p.extent[k % 2]) * 400, 1) << "extent value " << k;
 }
