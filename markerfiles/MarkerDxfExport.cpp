@@ -187,8 +187,10 @@ std::string WithDxfExtension(const std::string& name) {
 }
 
 std::string CMarkerDxfExporter::PieceLabel(const CPlacedPiece& piece, const CMarkerFile& file) {
-  const CStylePiece* stylePiece = piece.GetStylePiece();
   const CMarkerStyle* style = file.FindStyle(piece.GetStyleNumber());
+  // A piece read from a file may not be linked yet: its style piece is the one of its key.
+  const CStylePiece* stylePiece = piece.GetStylePiece();
+  if (stylePiece == nullptr && style != nullptr) stylePiece = style->FindPieceByKey(piece.GetKey());
   // A set without a flag list (-1) counts as flag 0.
   const bool paired = style != nullptr &&
                       style->GetSetFlag(piece.GetLayerNumber(), piece.GetSizeNumber(), piece.GetSetNumber()) > 0;

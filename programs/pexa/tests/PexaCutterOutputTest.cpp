@@ -148,6 +148,14 @@ TEST_F(PexaCutterOutputTest, TheCommandWritesTheChosenForm) {
     EXPECT_GT(bytes.size(), 200u);
     EXPECT_EQ(MessageBoxHook::ShownCount(), 0);
   }
+  // A stored form outside the four checks none of them, and OK then writes ISO.
+  Store(7, 1, 0);
+  uitest::DialogScript ok;
+  ok.Then([](HWND dlg) { ::SendMessage(dlg, WM_COMMAND, IDOK, 0); });
+  CommonDialogHook::PushFiles({CString((m_private / "stored").c_str())});
+  Frame()->SendMessage(WM_COMMAND, 21088, 0);
+  EXPECT_TRUE(fs::exists(m_private / "stored.ISO"));
+
   // TXT and TAC hold the same text.
   EXPECT_EQ(ReadAll(m_private / "cut.tac.TXT"), ReadAll(m_private / "cut.tac"));
 
@@ -214,6 +222,8 @@ TEST_F(PexaCutterOutputTest, TheDxfExportWritesEveryPiece) {
   const std::string end = "  0\r\nEOF\r\n";
   ASSERT_GT(bytes.size(), end.size());
   EXPECT_EQ(bytes.substr(bytes.size() - end.size()), end);
+  EXPECT_NE(bytes.find("PIECE NAME: "), std::string::npos);
+  EXPECT_EQ(bytes.find("PIECE NAME: -"), std::string::npos) << "every piece named by its style piece";
   CommonDialogHook::PushCancel();
   fs::remove(written);
   Frame()->SendMessage(WM_COMMAND, 21093, 0);
