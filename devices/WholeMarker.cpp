@@ -33,32 +33,6 @@ constexpr float kLeastBedReach = 1.0f;
 constexpr float kLabelHeight = 1.0f;
 constexpr float kRowHeight = 1.0f;
 
-std::unique_ptr<CShape> LineShape(float x0, float y0, float x1, float y1) {
-  auto shape = std::make_unique<CShape>();
-  const float p[4] = {x0, y0, x1, y1};
-  const int16_t two = 2;
-  if (shape->SetGeometry(kGeomLine, p, &two) != 0) return nullptr;
-  return shape;
-}
-
-// A length-mark text centred on (x, y), turned by `angle`, one centimetre high.
-std::unique_ptr<CShape> MarkText(const CString& text, float x, float y, float angle) {
-  uint8_t record[TextRec::kSize] = {};
-  RecSetI16(record, TextRec::kSetMarker, 1);
-  RecSetI16(record, TextRec::kQuarterTurn, 0);
-  RecSetI16(record, TextRec::kHAlign, 2);
-  RecSetI16(record, TextRec::kVAlign, 2);
-  RecSetF32(record, TextRec::kAngle, angle);
-  RecSetF32(record, TextRec::kAngle2, 0);
-  RecSetF32(record, TextRec::kHeight, 1.0f);
-  const size_t length = std::min(static_cast<size_t>(std::max(text.GetLength(), 0)), TextRec::kMaxText);
-  std::memcpy(record + TextRec::kText, text.GetString(), length);
-  auto shape = std::make_unique<CShape>();
-  const float anchor[2] = {x, y};
-  if (shape->SetGeometry(kGeomText, anchor, record) != 0) return nullptr;
-  return shape;
-}
-
 void AddShape(CShapeGroup& group, std::unique_ptr<CShape> shape) {
   if (shape != nullptr) group.AddShape(std::move(shape));
 }
@@ -76,10 +50,10 @@ void BuildLengthMarkGroup(const CMarkerLayer& layer, int32_t bed, float length, 
     CString first, second;
     if (layer.GetLengthMark(i, &kind, &p, &first, &second) != 0) continue;
     if (kind != bed || !(length >= p + 0.01f)) continue;
-    AddShape(group, LineShape(p, 0, parallelogram ? p + skew : p, width));
+    AddShape(group, MakePlotLine(p, 0, parallelogram ? p + skew : p, width));
     const float x = parallelogram ? skew / 2 + p : p;
-    if (!first.IsEmpty()) AddShape(group, MarkText(first, x - 1, width / 2, angle));
-    if (!second.IsEmpty()) AddShape(group, MarkText(second, x + 1, width / 2, angle));
+    if (!first.IsEmpty()) AddShape(group, MakePlotText(first.GetString(), x - 1, width / 2, angle, 1.0f));
+    if (!second.IsEmpty()) AddShape(group, MakePlotText(second.GetString(), x + 1, width / 2, angle, 1.0f));
   }
 }
 
@@ -201,12 +175,36 @@ void TakeGroups(CShapeGroupList& from, CShapeGroupList& to) {
 
 }  // namespace
 
+std::unique_ptr<CShape> MakePlotLine(float x0, float y0, float x1, float y1) {
+  auto shape = std::make_unique<CShape>();
+  const float p[4] = {x0, y0, x1, y1};
+  const int16_t two = 2;
+  if (shape->SetGeometry(kGeomLine, p, &two) != 0) return nullptr;
+  return shape;
+}
+
+std::unique_ptr<CShape> MakePlotText(std::string_view text, float x, float y, float angle, float height) {
+  uint8_t record[TextRec::kSize] = {};
+  RecSetI16(record, TextRec::kSetMarker, 1);
+  RecSetI16(record, TextRec::kQuarterTurn, 0);
+  RecSetI16(record, TextRec::kHAlign, 2);
+  RecSetI16(record, TextRec::kVAlign, 2);
+  RecSetF32(record, TextRec::kAngle, angle);
+  RecSetF32(record, TextRec::kAngle2, 0);
+  RecSetF32(record, TextRec::kHeight, height);
+  std::memcpy(record + TextRec::kText, text.data(), std::min(text.size(), TextRec::kMaxText));
+  auto shape = std::make_unique<CShape>();
+  const float anchor[2] = {x, y};
+  if (shape->SetGeometry(kGeomText, anchor, record) != 0) return nullptr;
+  return shape;
+}
+
 void BuildFabricOutlineGroup(float length, float width, bool parallelogram, float skewOffset, CShapeGroup& group) {
   const float k = parallelogram ? skewOffset : 0.0f;
-  AddShape(group, LineShape(0, 0, length, 0));
-  AddShape(group, LineShape(length, 0, length + k, width));
-  AddShape(group, LineShape(length + k, width, k, width));
-  AddShape(group, LineShape(k, width, 0, 0));
+  AddShape(group, MakePlotLine(0, 0, length, 0));
+  AddShape(group, MakePlotLine(length, 0, length + k, width));
+  AddShape(group, MakePlotLine(length + k, width, k, width));
+  AddShape(group, MakePlotLine(k, width, 0, 0));
 }
 
 bool BuildWholeMarkerGroups(CMarkerFile& file, const char* fileText, int16_t layout,

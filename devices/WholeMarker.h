@@ -4,9 +4,12 @@
 // World coordinates in centimetres (x along the fabric, y across it), degrees.
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <string_view>
 
 class CDevicePainter;
 class CMarkerFile;
+class CShape;
 class CShapeGroup;
 class CShapeGroupList;
 struct PlotContentOptions;
@@ -32,3 +35,9 @@ bool BuildWholeMarkerGroups(CMarkerFile& file, const char* fileText, int16_t lay
 // The fabric outline of one bed of used length `length`: four lines from (0, 0) round
 // the rectangle, or the parallelogram whose upper edge is shifted by `skewOffset`.
 void BuildFabricOutlineGroup(float length, float width, bool parallelogram, float skewOffset, CShapeGroup& group);
+
+// The line and text shapes of plotted markers: a line (x0, y0)-(x1, y1); a text centred
+// on (x, y), turned by `angle` degrees, `height` high (at most 255 bytes of it). Null
+// when the shape cannot be made.
+std::unique_ptr<CShape> MakePlotLine(float x0, float y0, float x1, float y1);
+std::unique_ptr<CShape> MakePlotText(std::string_view text, float x, float y, float angle, float height);

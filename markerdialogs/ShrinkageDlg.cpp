@@ -2,55 +2,33 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
-#include "base/Folders.h"
-#include "base/ParFile.h"
 #include "markerdialogs/DialogFont.h"
+#include "markerdialogs/ParWord.h"
 #include "markerfiles/PieceScaling.h"
 #include "markerviews/MarkerGlobals.h"
 #include "markerviews/MarkerText.h"
 
 namespace {
 
-struct TextOf {
-  int id, number;
-};
-constexpr TextOf kTexts[] = {
+constexpr DialogText kTexts[] = {
     {1089, 836},   {1142, 40522}, {1144, 40523}, {2029, 40369}, {1090, 40524}, {1099, 40525}, {1100, 40528},
     {1101, 40526}, {1102, 40526}, {1103, 40527}, {1104, 40527}, {IDOK, 901},   {IDCANCEL, 902},
 };
 constexpr int kCaption = 40521;
 
-void ParPath(char out[kPathBufferSize]) {
-  BuildFilePath("$$PexaShrink", g_folders.Path(CDataFolders::kPar), ".par", out);
-}
+constexpr const char* kDivideFile = "$$PexaShrink";
 
 }  // namespace
 
-int16_t CShrinkageDlg::ReadDivideFlag() {
-  char path[kPathBufferSize];
-  ParPath(path);
-  int16_t flag = 1;
-  if (path[0] == '\0' || ReadWriteParFile(-1, path, nullptr, 0, nullptr, 0, 0, &flag, 1) != 0) return 1;
-  return flag;
-}
+int16_t CShrinkageDlg::ReadDivideFlag() { return ReadParWord(kDivideFile, 1); }
 
-void CShrinkageDlg::WriteDivideFlag(int16_t flag) {
-  char path[kPathBufferSize];
-  ParPath(path);
-  if (path[0] != '\0') ReadWriteParFile(-2, path, nullptr, 0, nullptr, 0, 0, &flag, 1);
-}
+void CShrinkageDlg::WriteDivideFlag(int16_t flag) { WriteParWord(kDivideFile, flag); }
 
 BOOL CShrinkageDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  const bool haveFont = CreateDialogFont(m_font, kFontHeight);
-  if (haveFont) SetFont(&m_font, TRUE);
-  SetWindowText(MarkerText(kCaption).GetString());
-  for (const TextOf& t : kTexts)
-    if (CWnd* control = GetDlgItem(t.id)) control->SetWindowText(MarkerText(t.number).GetString());
-  if (haveFont)
-    for (CWnd* child = GetWindow(GW_CHILD); child != nullptr; child = child->GetWindow(GW_HWNDNEXT))
-      child->SetFont(&m_font);
+  SetUpDialogTexts(*this, m_font, kFontHeight, kCaption, kTexts, std::size(kTexts));
   char text[32];
   std::snprintf(text, sizeof text, "%6.2f", double(m_lengthPercent));
   SetDlgItemText(kLengthPercent, text);

@@ -76,15 +76,6 @@ bool ShapePoints(const CShape& shape, Points* out) {
   return true;
 }
 
-bool ReadArc(const CShape& shape, ArcRecord* arc) {
-  int16_t type = 0;
-  HeapBlock<float> points;
-  HeapBlock<void> second;
-  if (shape.CopyPoints(&type, points.out(), second.out()) != 0 || !points || type != kGeomArc) return false;
-  std::memcpy(arc, points.get(), sizeof *arc);
-  return true;
-}
-
 // Notch slits, holes and internal cut lines of the piece, over its shapes in order.
 void CollectMarks(const CPlacedPiece& piece, bool variantB, std::vector<Slit>* slits, Points* holes,
                   std::vector<Points>* lines) {
@@ -111,7 +102,7 @@ void CollectMarks(const CPlacedPiece& piece, bool variantB, std::vector<Slit>* s
     if (!shape->TestFlag(kInternalCut)) continue;
     if (type == kGeomArc) {
       ArcRecord arc;
-      if (!ReadArc(*shape, &arc)) continue;
+      if (!ReadArcShape(*shape, &arc)) continue;
       const double s = arc.startAngle * 0.017453292, e = arc.endAngle * 0.017453292;
       const FPoint a{float(arc.cx + arc.radius * std::cos(s)), float(arc.cy + arc.radius * std::sin(s))};
       const FPoint b{float(arc.cx + arc.radius * std::cos(e)), float(arc.cy + arc.radius * std::sin(e))};
@@ -459,6 +450,15 @@ int WriteIsoCutFile(const std::vector<const CPlacedPiece*>& inside, float usedLe
   }
   if (message) *message = skipped;
   return 0;
+}
+
+bool ReadArcShape(const CShape& shape, ArcRecord* arc) {
+  int16_t type = 0;
+  HeapBlock<float> points;
+  HeapBlock<void> second;
+  if (shape.CopyPoints(&type, points.out(), second.out()) != 0 || !points || type != kGeomArc) return false;
+  std::memcpy(arc, points.get(), sizeof *arc);
+  return true;
 }
 
 }  // namespace markerfiles

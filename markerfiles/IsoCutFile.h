@@ -11,6 +11,8 @@
 #include "base/FPoint.h"
 
 class CPlacedPiece;
+class CShape;
+struct ArcRecord;
 
 namespace markerfiles {
 
@@ -46,5 +48,9 @@ std::vector<int> IsoCutOrder(const std::vector<const CPlacedPiece*>& pieces, flo
 int WriteIsoCutFile(const std::vector<const CPlacedPiece*>& inside, float usedLength, float width,
                     const std::vector<int32_t>& cutOrder, const IsoCutLookup& lookup, const char* path,
                     std::string* message = nullptr);
+
+// The record of an arc shape (centre, radius, angles in degrees); false for any other
+// shape. The cutting and DXF writers read their arcs with it.
+bool ReadArcShape(const CShape& shape, ArcRecord* arc);
 
 }  // namespace markerfiles

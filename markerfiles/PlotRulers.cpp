@@ -11,6 +11,7 @@
 #include "base/ElementKinds.h"
 #include "base/RecordLayout.h"
 #include "base/UnitSetting.h"
+#include "devices/WholeMarker.h"
 #include "pattern/Shape.h"
 #include "pattern/ShapeGroup.h"
 
@@ -19,25 +20,11 @@ namespace markerfiles {
 namespace {
 
 void AddLine(CShapeGroup& group, float x1, float y1, float x2, float y2) {
-  auto shape = std::make_unique<CShape>();
-  const float p[4] = {x1, y1, x2, y2};
-  const int16_t two = 2;
-  if (shape->SetGeometry(kGeomLine, p, &two) == 0) group.AddShape(std::move(shape));
+  if (auto shape = MakePlotLine(x1, y1, x2, y2)) group.AddShape(std::move(shape));
 }
 
 void AddLabel(CShapeGroup& group, long value, float x, float y, float angle, float height) {
-  uint8_t record[TextRec::kSize] = {};
-  RecSetI16(record, TextRec::kSetMarker, 1);
-  RecSetI16(record, TextRec::kQuarterTurn, 0);
-  RecSetI16(record, TextRec::kHAlign, 2);
-  RecSetI16(record, TextRec::kVAlign, 2);
-  RecSetF32(record, TextRec::kAngle, angle);
-  RecSetF32(record, TextRec::kHeight, height);
-  const std::string text = std::to_string(value);
-  std::memcpy(record + TextRec::kText, text.data(), std::min(text.size(), size_t(TextRec::kMaxText)));
-  auto shape = std::make_unique<CShape>();
-  const float anchor[2] = {x, y};
-  if (shape->SetGeometry(kGeomText, anchor, record) == 0) group.AddShape(std::move(shape));
+  if (auto shape = MakePlotText(std::to_string(value), x, y, angle, height)) group.AddShape(std::move(shape));
 }
 
 }  // namespace

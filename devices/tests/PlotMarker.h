@@ -2,9 +2,12 @@
 // sizes S and M with a style piece per size, and a layer of the given width into
 // which pieces are placed as rectangles with their grain line across the middle.
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "devices/PlacedPiecePlot.h"
+#include "marker/LayerParts.h"
 #include "marker/MarkerFile.h"
 #include "marker/MarkerLayer.h"
 #include "marker/MarkerStyle.h"
@@ -57,3 +60,20 @@ struct PlotMarker {
     return p;
   }
 };
+
+// The only plot options most tests need: pieces as their outline polylines.
+inline PlotContentOptions OutlineOptions(bool lengthMarks = false) {
+  PlotContentOptions o;
+  o.simpleOutline = 1;
+  o.lengthMarks = lengthMarks ? 1 : 0;
+  return o;
+}
+
+inline void AddLengthMark(CMarkerLayer& layer, int32_t bed, float position, const char* first, const char* second) {
+  auto mark = std::make_unique<CLengthMark>();
+  mark->m_kind = bed;
+  mark->m_position = position;
+  mark->m_firstText = first;
+  mark->m_secondText = second;
+  layer.GetLengthMarks().Insert(-1, std::move(mark));
+}

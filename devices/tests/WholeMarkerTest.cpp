@@ -61,23 +61,6 @@ void ExpectLines(const std::vector<Line>& got, const std::vector<Line>& want, fl
     for (size_t k = 0; k < 4; ++k) EXPECT_NEAR(got[i][k], want[i][k], tolerance) << "line " << i << " value " << k;
 }
 
-// The only options the tests need: pieces as their outline polylines.
-PlotContentOptions OutlineOptions(bool lengthMarks = false) {
-  PlotContentOptions o;
-  o.simpleOutline = 1;
-  o.lengthMarks = lengthMarks ? 1 : 0;
-  return o;
-}
-
-void AddLengthMark(CMarkerLayer& layer, int32_t bed, float position, const char* first, const char* second) {
-  auto* mark = new CLengthMark;
-  mark->m_kind = bed;
-  mark->m_position = position;
-  mark->m_firstText = first;
-  mark->m_secondText = second;
-  layer.GetLengthMarks().Insert(-1, std::unique_ptr<CLengthMark>(mark));
-}
-
 // A marker 150 wide with beds of used lengths 300 and 250, one piece on each.
 struct TwoBeds : PlotMarker {
   TwoBeds() : PlotMarker(150) {

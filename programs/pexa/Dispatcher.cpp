@@ -16,6 +16,7 @@
 #include "platform/ui/MessageDialog.h"
 #include "programs/pexa/AutoMarkCommands.h"
 #include "programs/pexa/FabricSetUp.h"
+#include "programs/pexa/CutterOutput.h"
 #include "programs/pexa/LayerShrinkage.h"
 #include "programs/pexa/MainFrame.h"
 #include "programs/pexa/ToolCommands.h"
@@ -133,12 +134,12 @@ constexpr CommandEntry kFirstTable[kFirstTableSize] = {
     {L, nullptr},   // 21085 delete all length marks
     {N, HalfAutoPlacementBody},   // 21086 half-automatic placement
     {N, nullptr},   // 21087 (gap: the item is removed at start)
-    {N, nullptr},   // 21088 cutting-table file
+    {L, CutterOutputBody},  // 21088 cutting-table file
     {N, nullptr},   // 21089 replace a style's pattern file
     {L, nullptr},   // 21090 next view
     {N, nullptr},   // 21091 customise
     {N, nullptr},   // 21092 system parameters
-    {N, nullptr},   // 21093 file for the outside nesting program
+    {N, DxfExportBody},  // 21093 DXF export of the marker pieces
 };
 
 constexpr CommandEntry kSecondTable[kSecondTableSize] = {

@@ -110,6 +110,16 @@ class CMainFrame : public CFrameWnd, public CMarkerFramePort, public CViewScroll
   int GetCommandTip(UINT id, CString& tip) const;
   // Undo and redo of the current layer: the one way every undo takes.
   void UndoMarker(bool redo);
+  // The cutting files of the current layer (CutterOutput.cpp): each asks for the file
+  // name and writes it, or shows why it could not.
+  void OutputCutTxt(int16_t outlineSource);
+  void OutputCutTac(int16_t outlineSource);
+  void OutputCutGgt(int16_t outlineSource, int16_t notchMode);
+  void OutputCutIso();
+  // The path of a plot file in the current plotter's spool folder, ".plt"; an empty
+  // name makes one from the marker, the computer and the time. Empty when the name
+  // is refused or there is no folder.
+  CString& BuildPlotFilePath(CString& result, const char* name);
 
   // ---- the bar layout
   void SaveBarLayout();

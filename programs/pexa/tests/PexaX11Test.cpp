@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "base/FileStream.h"
+#include "base/Folders.h"
 #include "base/ParFile.h"
 #include "marker/LayerQueries.h"
 #include "marker/MarkerFile.h"
@@ -31,6 +32,9 @@
 #include "marker/MarkerFile.h"
 #include "markersetup/FabricGridDlg.h"
 #include "markersetup/FabricTableDlg.h"
+#include "markerdialogs/CutterOutputDlg.h"
+#include "marker/LayerQueries.h"
+#include "marker/PlacedPieceList.h"
 #include "markerviews/MarkerGlobals.h"
 #include "markerviews/MarkerTools.h"
 #include "markerviews/MarkerWorkspace.h"
@@ -1574,6 +1578,118 @@ TEST(PexaX11Test, APieceTakenFromTheWaitingViewIsCarriedAndDropped) {
   // Turned by F3 by minus the first rotation angle, 1 degree, on either screen.
   EXPECT_NEAR(reference.turn, -1.0f, 1e-4);
   EXPECT_NEAR(placed[0].angle, expected[0].angle, 1e-4);
+}
+
+// File > cutter output in the running program: the dialog, GGT chosen with a click, the
+// file named in the save dialog, and the file read by gcode-parser.
+struct HeadlessCut {
+  CPoint fileMenu;
+  CRect dialog, ggt;
+  std::string laid, ownOutline;
+  int pieces = 0;
+};
+
+HeadlessCut CutHeadless() {
+  HeadlessCut out;
+  WithHeadlessPexa([&](CPexaApp&, pexa::CMainFrame* frame) {
+    CMarkerLayer* layer = GetCurrentMarkerLayer();
+    char carryOver[kPathBufferSize] = {};
+    CMarkerWorkspace::GetCarryOverPath(carryOver);
+    if (frame == nullptr || layer == nullptr || !pexa::RunLayerStep(*layer, [](CMarkerLayer& l) {
+          return nesting::RunInternalNesting(nullptr, *GetMarkerFile(), 1, l, 1, 1) == 0;
+        }))
+      return;
+    GetMarkerWorkspace()->SaveLastMarker();
+    out.laid = ReadAll(carryOver);
+    CPlacedPieceList inside, outside;
+    CLayerQueries(*layer).SplitPiecesByWidth(inside, outside, 0);
+    out.pieces = inside.GetCount();
+    CRect item;
+    if (GetMenuItemRect(frame->m_hWnd, ::GetMenu(frame->m_hWnd), 0, &item)) out.fileMenu = item.CenterPoint();
+    // The sample's pieces carry no outline elements: the program is to cut their own
+    // outlines, as the remembered choice says.
+    CCutterOutputDlg::WriteSetting(CCutterOutputDlg::kOutlineFile, 1);
+    char par[kPathBufferSize];
+    BuildFilePath(CCutterOutputDlg::kOutlineFile, g_folders.Path(CDataFolders::kPar), ".par", par);
+    out.ownOutline = ReadAll(par);
+    CCutterOutputDlg dlg(frame);
+    if (dlg.Create(CCutterOutputDlg::IDD, frame)) {
+      dlg.GetWindowRect(&out.dialog);
+      dlg.GetDlgItem(CCutterOutputDlg::kGgt)->GetWindowRect(&out.ggt);
+      dlg.DestroyWindow();
+    }
+  });
+  return out;
+}
+
+TEST(PexaX11Test, TheCutterOutputFromItsMenuWritesAGgtFile) {
+  VK_SKIP_WITHOUT_TOOL("Xvfb");
+  VK_SKIP_WITHOUT_TOOL("xdotool");
+  VK_SKIP_WITHOUT_TOOL("node");
+  const std::string pictures = PictureFolder();
+  const HeadlessCut reference = CutHeadless();
+  ASSERT_FALSE(reference.laid.empty());
+  ASSERT_FALSE(reference.ownOutline.empty());
+  ASSERT_FALSE(reference.ggt.IsRectEmpty());
+  ASSERT_GT(reference.pieces, 0);
+
+  uitest::Xvfb server(kScreen);
+  ASSERT_TRUE(server.Ok());
+  PexaFolder f;
+  ASSERT_TRUE(f.Ok());
+  ASSERT_TRUE(f.data.Write(kCarryOver, reference.laid));
+  ASSERT_TRUE(f.data.Write(std::string("Par/") + CCutterOutputDlg::kOutlineFile + ".par", reference.ownOutline));
+  const pid_t pexa = StartPexa(f, server.Name());
+  ASSERT_GT(pexa, 0);
+  Reaper reaper{pexa};
+  ASSERT_TRUE(WaitFor(60s, [&] { return CountWindows(server.Name(), f.Title()) > 0; }))
+      << ReadAll(f.settings / "pexa.log");
+  std::this_thread::sleep_for(1500ms);
+
+  // File, then its fifth item (the removed item above it is not shown).
+  ASSERT_TRUE(OpenFileMenu(server.Name(), reference.fileMenu));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "key Down Down Down Down Down"));
+  std::this_thread::sleep_for(400ms);
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_cutter_menu.png"));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "key Return"));
+  ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(server.Name(), "Cutter output") > 0; }))
+      << "no cutter output dialog; the program said:\n" << ReadAll(f.settings / "pexa.log");
+  std::this_thread::sleep_for(700ms);
+  int x = 0, y = 0, w = 0, h = 0;
+  ASSERT_TRUE(vk_process::WindowPlace(server.Name(), "Cutter output", &x, &y, &w, &h));
+  const CPoint ggt(x + reference.ggt.left - reference.dialog.left + 12,
+                   y + reference.ggt.top - reference.dialog.top + reference.ggt.Height() / 2);
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(ggt) + " click 1"));
+  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_cutter_dialog.png"));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "key Return"));
+  ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(server.Name(), "Cutter output") == 0; }));
+  ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(server.Name(), "Save") > 0; })) << "no save dialog";
+  std::this_thread::sleep_for(700ms);
+  const std::string typed = f.settings / "lay";
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "type --delay 20 '" + typed + "'"));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "key Return"));
+  const std::string written = typed + ".ggt";
+  ASSERT_TRUE(WaitFor(20s, [&] { return fs::exists(written); })) << ReadAll(f.settings / "pexa.log");
+  std::this_thread::sleep_for(500ms);
+  EXPECT_EQ(ReadAll(f.data / (std::string("Par/") + CCutterOutputDlg::kFormFile + ".par")).empty(), false);
+
+  const std::string command = "timeout 60 node " VK_CUT_FILE_CHECK " " VK_NODE_MODULES " " + written + " count:" +
+                              std::to_string(reference.pieces) + " 2>&1";
+  std::string result;
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe)) result += buffer;
+    ::pclose(pipe);
+  }
+  while (!result.empty() && (result.back() == '\n' || result.back() == '\r')) result.pop_back();
+  EXPECT_EQ(result, "ok");
+  EXPECT_EQ(ReadAll(written).rfind("*M20*M)Samples W=", 0), 0u) << ReadAll(written).substr(0, 60);
+
+  ASSERT_TRUE(OpenFileMenu(server.Name(), reference.fileMenu));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "key x"));
+  EXPECT_EQ(WaitExit(pexa, 60s), 0) << ReadAll(f.settings / "pexa.log");
+  reaper.pid = -1;
 }
 
 }  // namespace
