@@ -48,8 +48,8 @@ SLayerSlotHeader MakeLayerSlotHeader(const CMarkerLayer& layer, const char* note
   header.storedPieces = static_cast<int16_t>(pieces.GetCount());
   header.waitingPieces = queries.CountPiecesOffBeds();
   header.area = layer.Beds().GetStoredUsedArea();
-  if (note != nullptr) std::memcpy(header.note, note, kLayerSlotNoteSize);
-  header.note[kLayerSlotNoteSize - 1] = '\0';
+  // At most 19 bytes of the text, zero-padded: nothing past its end is read.
+  if (note != nullptr) std::memcpy(header.note, note, strnlen(note, kLayerSlotNoteSize - 1));
   return header;
 }
 

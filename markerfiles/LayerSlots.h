@@ -31,7 +31,7 @@ struct SLayerSlotHeader {
   char note[kLayerSlotNoteSize + 1] = {};  // the stored 20 bytes, always terminated
 };
 
-// The header of `layer` with the caller's 20 note bytes (the last one is stored as 0)
+// The header of `layer` with the caller's note (its first 19 bytes at most, zero-padded)
 // and the pieces it stores: those on the fabric of all beds, in the layer's order.
 SLayerSlotHeader MakeLayerSlotHeader(const CMarkerLayer& layer, const char* note, CPlacedPieceList& pieces);
 // The slot file's bytes; empty when a piece record cannot be written.
