@@ -14,6 +14,7 @@
 #include "platform/ui/App.h"
 #include "platform/ui/MessageDialog.h"
 #include "programs/pexa/AutoMarkCommands.h"
+#include "programs/pexa/EditCheckCommands.h"
 #include "programs/pexa/LayerShrinkage.h"
 #include "programs/pexa/MainFrame.h"
 #include "programs/pexa/ToolCommands.h"
@@ -43,7 +44,7 @@ constexpr CommandEntry kFirstTable[kFirstTableSize] = {
     {L, nullptr},   // 21011 retract the placed pieces
     {L, nullptr},   // 21012 retract the waiting pieces
     {L, nullptr},   // 21013 retract the shown bed
-    {L, nullptr},   // 21014 placed pieces to the waiting area
+    {L, PiecesToWaitingSideBody},  // 21014 placed pieces to the waiting area
     {N, nullptr},   // 21015 zoom in
     {N, nullptr},   // 21016 zoom out
     {N, nullptr},   // 21017 by fabric width

@@ -1,0 +1,34 @@
+#include "programs/pexa/EditCheckCommands.h"
+
+#include <memory>
+
+#include "marker/LayerBeds.h"
+#include "marker/LayerQueries.h"
+#include "marker/MarkerFile.h"
+#include "marker/MarkerLayer.h"
+#include "marker/PieceAction.h"
+#include "marker/PlacedPiece.h"
+#include "marker/PlacedPieceList.h"
+#include "markertools/EditChecks.h"
+#include "markerviews/MarkerGlobals.h"
+#include "markerviews/MarkerWorkspace.h"
+
+namespace pexa {
+
+void PiecesToWaitingSideBody(CMainFrame&) {
+  CMarkerLayer* layer = GetMarkerFile()->GetCurrentLayer();
+  if (layer == nullptr) return;
+  CPlacedPieceList onFabric, beside;
+  CLayerQueries(*layer).SplitPiecesByWidth(onFabric, beside, -1);
+  layer->CancelPending();
+  if (onFabric.GetCount() == 0) return;  // no step for nothing moved
+  const float x = GetOutsideRightEnd(*layer);
+  const float width = layer->GetWidth();
+  for (int i = 0; i < onFabric.GetCount(); ++i)
+    layer->RecordPieceAction(onFabric.GetAt(i), std::make_unique<CPieceTransformAction>(x, width));
+  layer->CommitStep();
+  layer->Beds().RecalcStatistics();
+  GetMarkerWorkspace()->RedrawAllViews();
+}
+
+}  // namespace pexa
