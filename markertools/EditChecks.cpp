@@ -2,7 +2,10 @@
 
 #include <cmath>
 
+#include "marker/LayerAction.h"
+#include "marker/LayerParts.h"
 #include "marker/LayerQueries.h"
+#include "marker/LayerBeds.h"
 #include "marker/MarkerLayer.h"
 #include "marker/PlacedPiece.h"
 #include "marker/PlacedPieceList.h"
@@ -103,4 +106,52 @@ float GetOutsideRightEnd(const CMarkerLayer& layer) {
     if (box[2] > end) end = box[2];
   }
   return end;
+}
+
+namespace {
+
+// An origin moved back by `shift`, brought into 0..repeat.
+float ShiftedOrigin(float origin, float shift, float repeat) {
+  float o = origin - shift;
+  if (repeat > 0) {
+    o = std::fmod(o, repeat);
+    if (o < 0) o += repeat;
+  }
+  return o;
+}
+
+bool IsHorizontal(int16_t mode, float angle) { return mode == 1 || std::fmod(std::fabs(angle), 180.0f) == 0.0f; }
+
+}  // namespace
+
+void ShiftRuleOrigins(const CPlacementRules& rules, float shift, CRulesOriginAction& action) {
+  int16_t rotation;
+  float angle, repeat;
+  rules.GetOption(&action.m_mode1, &action.m_origin1);
+  rules.GetRotation(&rotation, &angle);
+  rules.GetListValue(&repeat);
+  if (!IsHorizontal(rotation, angle)) action.m_origin1 = ShiftedOrigin(action.m_origin1, shift, repeat);
+  rules.GetOption2(&action.m_mode2, &action.m_origin2);
+  rules.GetRotation2(&rotation, &angle);
+  rules.GetListValue2(&repeat);
+  if (!IsHorizontal(rotation, angle)) action.m_origin2 = ShiftedOrigin(action.m_origin2, shift, repeat);
+}
+
+bool GetStartCutShift(const CMarkerLayer& layer, int32_t bed, float* shift) {
+  *shift = 0;
+  if (layer.GetSkewAngle() != 90.0f) {
+    FPoint cut;
+    if (GetSkewedStartCut(layer, bed, &cut) != 0) return false;
+    *shift = cut.x;
+    return true;
+  }
+  CPlacedPieceList inside, beside;
+  CLayerQueries(layer).SplitPiecesByWidth(inside, beside, bed);
+  for (int i = 0; i < inside.GetCount(); ++i) {
+    float box[4];
+    inside.GetAt(i)->GetBoundingBox(box);
+    if (box[0] < 0) return false;
+    if (i == 0 || box[0] < *shift) *shift = box[0];
+  }
+  return true;
 }

@@ -25,3 +25,19 @@ int16_t GetSkewedStartCut(const CMarkerLayer& layer, int32_t bed, FPoint* cut);
 // The largest box xmax of the pieces on a bed that lie wholly beyond the used
 // rectangle (0, 0)-(used length, width); 0 when there are none.
 float GetOutsideRightEnd(const CMarkerLayer& layer);
+
+class CPlacementRules;
+class CRulesOriginAction;
+
+// The origins of the placement rules once the pieces have moved by -shift along x:
+// a family of lines that cross the x axis moves its origin back with them (kept in
+// 0..repeat, where the same lines lie), a family of horizontal lines keeps its own.
+// Fills the action's modes and origins.
+void ShiftRuleOrigins(const CPlacementRules& rules, float shift, CRulesOriginAction& action);
+
+// The shift that cutting the start of the fabric on `bed` takes off: on a rectangular
+// fabric (skew angle 90) the smallest box xmin of the pieces on that bed's fabric,
+// else the skewed start cut's x. False when the cut cannot be made: a piece lying
+// before the start of a rectangular fabric, or a skewed fabric that is not a
+// parallelogram. 0 without pieces.
+bool GetStartCutShift(const CMarkerLayer& layer, int32_t bed, float* shift);

@@ -1,14 +1,17 @@
-// Out-of-limit pieces, the skewed start cut and the right end of the pieces beyond the
-// used rectangle, on small beds.
+// Out-of-limit pieces, the start cuts with the plaid moved along, and the right end of
+// the pieces beyond the used rectangle, on small beds.
 #include "markertools/EditChecks.h"
 
 #include <cmath>
 
 #include <gtest/gtest.h>
 
+#include "marker/LayerAction.h"
 #include "marker/LayerBeds.h"
+#include "marker/LayerParts.h"
 #include "marker/MarkerLayer.h"
 #include "marker/PieceValues.h"
+#include "marker/PlacementGrid.h"
 #include "marker/PlacedPiece.h"
 #include "marker/PlacedPieceList.h"
 #include "nesting/tests/NestingKit.h"
@@ -96,4 +99,65 @@ TEST(EditChecks, OutsideRightEnd) {
   bed.Add(Box(70, 90, 300, 130));           // across the selvedge: meets the rectangle
   bed.Add(Box(400, 200, 450, 250), 0);      // waiting beside the beds
   EXPECT_EQ(GetOutsideRightEnd(layer), 230);
+}
+
+TEST(EditChecks, StartCutShift) {
+  TestBed bed(100, 500);
+  CMarkerLayer& layer = bed.Layer();
+  layer.SetSkewAngle(90);
+  float shift = -1;
+  EXPECT_TRUE(GetStartCutShift(layer, 1, &shift));  // no pieces: nothing to take off
+  EXPECT_EQ(shift, 0);
+  bed.Add(Box(30, 0, 40, 10));
+  bed.Add(Box(12, 50, 20, 60));
+  bed.Add(Box(5, 200, 8, 210));  // beside the fabric: not counted
+  bed.Add(Box(2, 0, 4, 4), 2);   // on another bed
+  ASSERT_TRUE(GetStartCutShift(layer, 1, &shift));
+  EXPECT_EQ(shift, 12);
+  bed.Add(Box(-0.5f, 20, 10, 30));  // before the start: the cut is refused
+  EXPECT_FALSE(GetStartCutShift(layer, 1, &shift));
+  // A skewed fabric that is not a parallelogram.
+  layer.SetSkewAngle(60);
+  layer.SetFabricShape(0);
+  EXPECT_FALSE(GetStartCutShift(layer, 1, &shift));
+}
+
+TEST(EditChecks, ShiftedRuleOriginsKeepThePlaidOnThePieces) {
+  TestBed bed(100, 500);
+  CMarkerLayer& layer = bed.Layer();
+  CPlacementRules& rules = layer.GetRules();
+  const float across[2] = {4, 6};  // horizontal lines, repeat 10
+  const float along[1] = {7};      // vertical lines, repeat 7
+  struct Case {
+    const char* what;
+    int16_t mode2;
+    float angle2;
+    float shift;
+  };
+  const Case cases[] = {
+      {"vertical lines, a shift of several repeats", 2, 90, 25.5f},
+      {"vertical lines, a shift below the origin", 2, 90, 1.0f},
+      {"lines at 60 degrees", 0, 60, 13.25f},
+  };
+  for (const Case& c : cases) {
+    rules.SetRotations(1, 0, c.mode2, c.angle2);
+    rules.SetSpacings(2, across);
+    rules.SetSpacings2(1, along);
+    rules.SetOrigins(1, 3.0f, 2, 2.0f);
+    const FPoint p{41.3f, 17.9f};
+    float before1, before2, after1, after2;
+    FPoint node;
+    SnapToPlacementGrid(&layer, p.x, p.y, &before1, &before2, &node);
+    CRulesOriginAction action;
+    ShiftRuleOrigins(rules, c.shift, action);
+    EXPECT_EQ(action.m_mode1, 1) << c.what;
+    EXPECT_EQ(action.m_mode2, 2) << c.what;
+    EXPECT_EQ(action.m_origin1, 3.0f) << c.what << ": horizontal lines stay";
+    EXPECT_GE(action.m_origin2, 0) << c.what;
+    EXPECT_LT(action.m_origin2, 7) << c.what;
+    rules.SetOrigins(action.m_mode1, action.m_origin1, action.m_mode2, action.m_origin2);
+    SnapToPlacementGrid(&layer, p.x - c.shift, p.y, &after1, &after2, &node);
+    EXPECT_NEAR(after1, before1, 1e-3) << c.what;
+    EXPECT_NEAR(after2, before2, 1e-3) << c.what;
+  }
 }

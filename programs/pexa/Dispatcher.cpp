@@ -65,7 +65,7 @@ constexpr CommandEntry kFirstTable[kFirstTableSize] = {
     {L, nullptr},   // 21032 horizontal and vertical move
     {L, nullptr},   // 21033 rotate about a point
     {L, nullptr},   // 21034 separate to the right
-    {L, nullptr},   // 21035 cut the fabric start
+    {L, CutFabricStartBody},  // 21035 cut the fabric start
     {L, nullptr},   // 21036 cut the fabric width
     {L, nullptr},   // 21037 copy within the fabric
     {L, nullptr},   // 21038 copy between fabrics

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "marker/LayerAction.h"
 #include "marker/LayerBeds.h"
 #include "marker/LayerQueries.h"
 #include "marker/MarkerFile.h"
@@ -26,6 +27,25 @@ void PiecesToWaitingSideBody(CMainFrame&) {
   const float width = layer->GetWidth();
   for (int i = 0; i < onFabric.GetCount(); ++i)
     layer->RecordPieceAction(onFabric.GetAt(i), std::make_unique<CPieceTransformAction>(x, width));
+  layer->CommitStep();
+  layer->Beds().RecalcStatistics();
+  GetMarkerWorkspace()->RedrawAllViews();
+}
+
+void CutFabricStartBody(CMainFrame&) {
+  CMarkerLayer* layer = GetMarkerFile()->GetCurrentLayer();
+  if (layer == nullptr) return;
+  const int32_t bed = GetMarkerWorkspace()->GetMainBed();
+  float shift = 0;
+  if (!GetStartCutShift(*layer, bed, &shift) || shift < 0.01f) return;
+  CPlacedPieceList onFabric, beside;
+  CLayerQueries(*layer).SplitPiecesByWidth(onFabric, beside, bed);
+  layer->CancelPending();
+  auto origins = std::make_unique<CRulesOriginAction>();
+  ShiftRuleOrigins(layer->GetRules(), shift, *origins);
+  layer->RecordLayerAction(layer, std::move(origins));
+  for (int i = 0; i < onFabric.GetCount(); ++i)
+    layer->RecordPieceAction(onFabric.GetAt(i), std::make_unique<CPieceTransformAction>(-shift, 0.0f));
   layer->CommitStep();
   layer->Beds().RecalcStatistics();
   GetMarkerWorkspace()->RedrawAllViews();

@@ -1,8 +1,9 @@
-// The placed pieces put to the waiting side (21014) through the frame on the sample
-// marker: every piece on the fabric leaves the used rectangle past those already
-// beyond it, and one undo gives the marker's bytes back.
+// The placed pieces put to the waiting side (21014) and the fabric start cut (21035)
+// through the frame on the sample marker, each undone in one step to the marker's
+// bytes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -11,10 +12,12 @@
 #include "marker/LayerQueries.h"
 #include "marker/MarkerFile.h"
 #include "marker/MarkerLayer.h"
+#include "marker/PieceAction.h"
 #include "marker/PlacedPiece.h"
 #include "marker/PlacedPieceList.h"
 #include "markertools/EditChecks.h"
 #include "markerviews/MarkerGlobals.h"
+#include "markerviews/MarkerWorkspace.h"
 #include "programs/pexa/Dispatcher.h"
 #include "programs/pexa/tests/PexaFixture.h"
 #include "testkit/MarkerSamples.h"
@@ -75,6 +78,49 @@ TEST_F(PexaEditChecksTest, PiecesOnTheFabricGoToTheWaitingSideAndComeBackWithOne
   Layer().Beds().RecalcStatistics();
   EXPECT_TRUE(Bytes() == before) << "one undo gives the marker back";
 
+}
+
+TEST_F(PexaEditChecksTest, CuttingTheFabricStartMovesTheBedsPiecesToItAndOneUndoTakesItBack) {
+  ASSERT_TRUE(pexa::HasCommandBody(21035));
+  CMarkerLayer& layer = Layer();
+  layer.SetSkewAngle(90);
+  const int bed = GetMarkerWorkspace()->GetMainBed();
+  CPlacedPieceList onFabric, beside;
+  CLayerQueries(layer).SplitPiecesByWidth(onFabric, beside, bed);
+  ASSERT_GT(onFabric.GetCount(), 0);
+  // Room before the pieces, so that there is a start to cut.
+  for (int i = 0; i < onFabric.GetCount(); ++i)
+    layer.RecordPieceAction(onFabric.GetAt(i), std::make_unique<CPieceTransformAction>(17.5f, 0.0f));
+  layer.CommitStep();
+  layer.ClearHistory();
+  layer.Beds().RecalcStatistics();
+  float shift = 0;
+  ASSERT_TRUE(GetStartCutShift(layer, bed, &shift));
+  ASSERT_GE(shift, 17.5f);
+  const std::string before = Bytes();
+
+  Frame()->SendMessage(WM_COMMAND, 21035, 0);
+  float least = 1e9f;
+  for (int i = 0; i < onFabric.GetCount(); ++i) {
+    float box[4];
+    onFabric.GetAt(i)->GetBoundingBox(box);
+    least = std::min(least, box[0]);
+  }
+  EXPECT_NEAR(least, 0, 1e-3);
+  EXPECT_EQ(layer.GetStepCount(), 1);
+  Frame()->SendMessage(WM_COMMAND, 21008, 0);
+  layer.Beds().RecalcStatistics();
+  EXPECT_TRUE(Bytes() == before) << "one undo gives the marker back";
+
+  // A piece lying before the start: nothing changes, no step.
+  layer.RecordPieceAction(onFabric.GetAt(0), std::make_unique<CPieceTransformAction>(-shift - 0.5f, 0.0f));
+  layer.CommitStep();
+  layer.ClearHistory();
+  layer.Beds().RecalcStatistics();
+  const std::string stuck = Bytes();
+  Frame()->SendMessage(WM_COMMAND, 21035, 0);
+  EXPECT_EQ(layer.GetStepCount(), 0);
+  EXPECT_TRUE(Bytes() == stuck);
 }
 
 }  // namespace
