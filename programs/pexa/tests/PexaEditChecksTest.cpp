@@ -1,6 +1,6 @@
 // The placed pieces put to the waiting side (21014) and the fabric start cut (21035)
 // through the frame on the sample marker, each undone in one step to the marker's
-// bytes.
+// bytes; the layer slots of an earlier run deleted at the start.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -121,6 +121,18 @@ TEST_F(PexaEditChecksTest, CuttingTheFabricStartMovesTheBedsPiecesToItAndOneUndo
   Frame()->SendMessage(WM_COMMAND, 21035, 0);
   EXPECT_EQ(layer.GetStepCount(), 0);
   EXPECT_TRUE(Bytes() == stuck);
+}
+
+class PexaSlotStartTest : public PexaTest {};
+
+TEST_F(PexaSlotStartTest, StartingDeletesTheLayerSlotsOfAnEarlierRun) {
+  ASSERT_TRUE(m_folder.Write("Par/TempLayer3.lts", "old"));
+  ASSERT_TRUE(m_folder.Write("Par/TempLayer20.lts", "old"));
+  ASSERT_TRUE(m_folder.Write("Par/TempLayer21.lts", "kept"));
+  ASSERT_TRUE(StartPexa());
+  EXPECT_FALSE(m_folder.Has("Par/TempLayer3.lts"));
+  EXPECT_FALSE(m_folder.Has("Par/TempLayer20.lts"));
+  EXPECT_TRUE(m_folder.Has("Par/TempLayer21.lts"));
 }
 
 }  // namespace
