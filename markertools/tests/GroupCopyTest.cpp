@@ -32,8 +32,7 @@ constexpr float kWidth = 100;
 class CopyBed {
  public:
   CopyBed() {
-    m_file.CreateLayers(1, kWidth, 500);
-    m_file.SetCurrentLayerNumber(1);
+    File().SetCurrentLayerNumber(1);
     auto style = std::make_unique<CMarkerStyle>();
     style->SetStyleNumber(1);
     style->SetSizeNames({CString("S")});
@@ -43,39 +42,32 @@ class CopyBed {
       m_pieces[n - 1] = style->NewPiece();
       m_pieces[n - 1]->GetKey().Set(1, n, 1, 1);
     }
-    m_file.AddStyle(std::move(style));
+    File().AddStyle(std::move(style));
     m_group.Add(Add(1, 1, 1, 1, Box(0, 0, 10, 20)));
     m_group.Add(Add(2, 1, 1, 1, Box(10, 0, 20, 20)));
     Layer().Beds().RecalcStatistics();
   }
   // A placed piece of pattern piece n; bed 0 waits beside the beds.
   CPlacedPiece* Add(int n, int32_t side, int32_t set, int32_t bed, const Outline& outline) {
-    auto p = std::make_unique<CPlacedPiece>();
+    CPlacedPiece* p = m_bed.Add(outline, bed);
     CPieceKey key;
     key.Set(1, n, 1, side);
     p->SetKey(key);
-    p->SetSerialNumber(++m_serial);
-    p->SetBedNumber(bed);
     p->SetSetNumber(set);
-    p->SetLayerNumber(1);
-    p->SetPlaced(true);
     p->SetStylePiece(m_pieces[n - 1]);
-    p->SetOutline(int(outline.size()), outline.data());
     float box[4];
     p->GetBoundingBox(box);
     p->BuildGrainLine((box[0] + box[2]) / 2, (box[1] + box[3]) / 2, box);
-    CPlacedPiece* raw = p.get();
-    Layer().AddPiece(std::move(p));
-    return raw;
+    return p;
   }
   // Both pattern pieces of `set` waiting on `side`, far beside the beds.
   void Waiting(int32_t side, int32_t set) {
-    const float x = 1000.0f + 50.0f * float(m_serial);
+    const float x = 1000.0f + 25.0f * float(Layer().GetPieceCount());
     Add(1, side, set, 0, Box(x, 300, x + 10, 320));
     Add(2, side, set, 0, Box(x + 20, 300, x + 30, 320));
   }
-  CMarkerFile& File() { return m_file; }
-  CMarkerLayer& Layer() { return *m_file.GetLayer(0); }
+  CMarkerFile& File() { return *m_bed.File(); }
+  CMarkerLayer& Layer() { return m_bed.Layer(); }
   const CPlacedPieceList& Group() const { return m_group; }
   std::vector<CPlacedPiece*> OnBed(int32_t bed) {
     std::vector<CPlacedPiece*> out;
@@ -88,16 +80,15 @@ class CopyBed {
   std::vector<uint8_t> Bytes() {
     CFileStream out;
     EXPECT_TRUE(out.OpenMemory());
-    EXPECT_EQ(m_file.Save(out), 0);
+    EXPECT_EQ(File().Save(out), 0);
     const auto bytes = out.Writer()->Bytes();
     return {bytes.begin(), bytes.end()};
   }
 
  private:
-  CMarkerFile m_file;
+  TestBed m_bed{kWidth, 500};
   CStylePiece* m_pieces[2] = {};
   CPlacedPieceList m_group;
-  int m_serial = 0;
 };
 
 void Box4(const CPlacedPiece* p, float box[4]) { p->GetBoundingBox(box); }
