@@ -30,11 +30,7 @@ class PexaEditChecksTest : public PexaTest {
  protected:
   void SetUp() override {
     PexaTest::SetUp();
-    ASSERT_TRUE(StartPexa());
-    BuildSampleMarker(*GetMarkerFile());
-    GetMarkerFile()->ClearAllHistory();
-    GetMarkerFile()->SetCurrentLayerNumber(1);
-    Layer().Beds().RecalcStatistics();
+    ASSERT_TRUE(StartOnSampleMarker());
   }
   CMarkerLayer& Layer() { return *GetCurrentMarkerLayer(); }
   std::string Bytes() {
