@@ -17,6 +17,7 @@
 #include "programs/pexa/AutoMarkCommands.h"
 #include "programs/pexa/FabricSetUp.h"
 #include "programs/pexa/CutterOutput.h"
+#include "programs/pexa/EditCheckCommands.h"
 #include "programs/pexa/LayerShrinkage.h"
 #include "programs/pexa/MainFrame.h"
 #include "programs/pexa/ToolCommands.h"
@@ -60,7 +61,7 @@ constexpr CommandEntry kFirstTable[kFirstTableSize] = {
     {L, nullptr},   // 21011 retract the placed pieces
     {L, nullptr},   // 21012 retract the waiting pieces
     {L, nullptr},   // 21013 retract the shown bed
-    {L, nullptr},   // 21014 placed pieces to the waiting area
+    {L, PiecesToWaitingSideBody},  // 21014 placed pieces to the waiting area
     {N, nullptr},   // 21015 zoom in
     {N, nullptr},   // 21016 zoom out
     {N, nullptr},   // 21017 by fabric width
@@ -81,7 +82,7 @@ constexpr CommandEntry kFirstTable[kFirstTableSize] = {
     {L, nullptr},   // 21032 horizontal and vertical move
     {L, nullptr},   // 21033 rotate about a point
     {L, nullptr},   // 21034 separate to the right
-    {L, nullptr},   // 21035 cut the fabric start
+    {L, CutFabricStartBody},  // 21035 cut the fabric start
     {L, nullptr},   // 21036 cut the fabric width
     {L, nullptr},   // 21037 copy within the fabric
     {L, nullptr},   // 21038 copy between fabrics

@@ -16,6 +16,7 @@
 #include "draw/LineStyleSet.h"
 #include "geometry/GeometryEngine.h"
 #include "marker/MarkerFile.h"
+#include "markerfiles/TempLayerFiles.h"
 #include "markertools/CmdMarkPart.h"
 #include "markerviews/MarkerGlobals.h"
 #include "markerviews/MarkerText.h"
@@ -123,6 +124,9 @@ BOOL CPexaApp::InitInstance() {
 
   if (!VkStartUp(folder)) return FALSE;
   m_started = true;
+  // The layer slots left by an earlier run belong to no marker of this one: a recall
+  // from them would overwrite unrelated pieces.
+  DeleteTempLayerFiles(g_folders.Path(CDataFolders::kPar));
   g_geometry.PoolMark(0);
   g_lineStyles.LoadSystemLineStyles();
   // The program's own resources (menus, bars, templates, cursors, its text table).

@@ -10,7 +10,9 @@
 #include <memory>
 #include <string>
 
+#include "marker/LayerBeds.h"
 #include "marker/MarkerFile.h"
+#include "marker/MarkerLayer.h"
 #include "markerviews/MarkerGlobals.h"
 #include "markerviews/MarkerWorkspace.h"
 #include "markerviews/PexaView.h"
@@ -18,6 +20,7 @@
 #include "platform/ui/Display.h"
 #include "programs/pexa/MainFrame.h"
 #include "programs/pexa/PexaApp.h"
+#include "testkit/MarkerSamples.h"
 #include "testkit/ScopedEnv.h"
 #include "testkit/TempProgramFolder.h"
 
@@ -69,6 +72,16 @@ class PexaTest : public ::testing::Test {
     m_app->m_argv.clear();
     m_app->m_argv.emplace_back((m_folder / "pexa").c_str());
     return m_app->InitInstance() != FALSE;
+  }
+  // The program started on the sample marker's first layer, with no history and its
+  // statistics worked out.
+  bool StartOnSampleMarker() {
+    if (!StartPexa()) return false;
+    BuildSampleMarker(*GetMarkerFile());
+    GetMarkerFile()->ClearAllHistory();
+    GetMarkerFile()->SetCurrentLayerNumber(1);
+    GetCurrentMarkerLayer()->Beds().RecalcStatistics();
+    return true;
   }
   void EndPexa() {
     if (!m_app) return;

@@ -25,11 +25,7 @@ class PexaLineCommandsTest : public PexaTest {
  protected:
   void SetUp() override {
     PexaTest::SetUp();
-    ASSERT_TRUE(StartPexa());
-    BuildSampleMarker(*GetMarkerFile());
-    GetMarkerFile()->ClearAllHistory();
-    GetMarkerFile()->SetCurrentLayerNumber(1);
-    GetCurrentMarkerLayer()->Beds().RecalcStatistics();
+    ASSERT_TRUE(StartOnSampleMarker());
   }
 };
 

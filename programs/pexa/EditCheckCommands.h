@@ -1,0 +1,16 @@
+// The placed pieces put to the waiting side (command 21014): every piece on the fabric
+// of the current layer's beds moves past the pieces already lying beyond the used
+// rectangle and above the fabric, as one undo step.
+// Cutting the fabric start (21035): the pieces on the fabric of the main view's bed
+// move back by the start's shift, the placement rules' origins with them so that the
+// plaid still meets the pieces where it did, as one undo step.
+#pragma once
+
+namespace pexa {
+
+class CMainFrame;
+
+void PiecesToWaitingSideBody(CMainFrame& frame);
+void CutFabricStartBody(CMainFrame& frame);
+
+}  // namespace pexa
