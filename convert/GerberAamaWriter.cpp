@@ -19,6 +19,9 @@ CAamaWriter::Flavour GerberFlavour() {
   f.preparation = 0;
   f.blocksBySize = true;
   f.marksInEveryBlock = true;
+  // The import reads a file's boundary back as a piece's only outline; written on the
+  // sew layer it would come back as no cut line at all.
+  f.loneOutlineIsCut = true;
   f.author = "AUTHOR: VANDRO TECHNOLOGY, GERBER";
   return f;
 }

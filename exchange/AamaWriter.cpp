@@ -186,8 +186,10 @@ bool CAamaWriter::WritePieceGeometry(CExportPiece& piece, const FPoint& grain0, 
   for (const CPieceElement* s : piece.m_texts)
     if (!WriteShapeText(kLayerInternal, s)) return false;
   CExportVertexArray& chain = m_chain;
-  if (piece.m_cutLineIds.GetSize() > 0) {
-    if (!AssembleOutline(piece, piece.m_cutLineIds, chain)) return false;
+  const bool lone = m_flavour.loneOutlineIsCut && piece.m_cutLineIds.GetSize() == 0;
+  const CIntArray& cutIds = lone ? piece.m_sewLineIds : piece.m_cutLineIds;
+  if (cutIds.GetSize() > 0) {
+    if (!AssembleOutline(piece, cutIds, chain)) return false;
     WriteChain(kLayerCut, chain);
   }
   WriteGrainLine(grain0, grain1);
@@ -202,7 +204,7 @@ bool CAamaWriter::WritePieceGeometry(CExportPiece& piece, const FPoint& grain0, 
   for (int i = 0; i < piece.m_companionLines.GetSize(); ++i)
     WriteExportLine(kLayerInternal, *piece.m_companionLines.GetAt(i));
   WriteFlattened(piece.m_markPoints, true);
-  if (piece.m_sewLineIds.GetSize() > 0) {
+  if (!lone && piece.m_sewLineIds.GetSize() > 0) {
     if (!AssembleOutline(piece, piece.m_sewLineIds, chain)) return false;
     WriteChain(kLayerSew, chain);
   }

@@ -28,6 +28,9 @@ class CAamaWriter : public CExportWriter {
     int16_t preparation = 1;
     bool blocksBySize = false;
     bool marksInEveryBlock = false;
+    // A piece with one outline (outline list 2 empty) has no seam allowance: its
+    // outline is where it is cut, written as the cut line and not as a sew line.
+    bool loneOutlineIsCut = false;
     const char* author = "AUTHOR: VANDRO TECHNOLOGY, CHINA";
   };
 

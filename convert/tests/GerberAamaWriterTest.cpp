@@ -20,6 +20,7 @@
 #include "convert/tests/DxfReaderTestKit.h"
 #include "exchange/GradeRuleFile.h"
 #include "exchange/tests/ExportFixture.h"
+#include "pattern/LayerPiece.h"
 #include "pattern/PatternData.h"
 #include "pattern/PieceTable.h"
 #include "pattern/Shape.h"
@@ -507,10 +508,11 @@ TEST_F(GerberAamaWriterTest, ExportReadConvertExportAgain) {
     for (const char* label : {"PIECE NAME: ", "ANNOTATION: ", "CATEGORY: ", "QUANTITY: ", "SIZE: "})
       EXPECT_EQ(WithPrefix(b[i].texts, label), WithPrefix(a[i].texts, label)) << label;
   }
-  // The outline comes back in outline list 1, which the export takes for the sew
-  // line: the same vertices, written on layer 14 instead of 1.
+  // The outline comes back as each piece's only outline, and is written again as the
+  // cut line: the same vertices on layer 1, no sew line.
   EXPECT_FALSE(Outlines(first.dxf, "1").empty());
-  EXPECT_EQ(Outlines(second.dxf, "14"), Outlines(first.dxf, "1"));
+  EXPECT_EQ(Outlines(second.dxf, "1"), Outlines(first.dxf, "1"));
+  EXPECT_TRUE(Outlines(second.dxf, "14").empty());
   EXPECT_EQ(Inserts(second.dxf), Inserts(first.dxf));
   EXPECT_EQ(HeaderTexts(second.dxf), HeaderTexts(first.dxf));
   EXPECT_EQ(second.rul.substr(0, second.rul.find("RULE:")), first.rul.substr(0, first.rul.find("RULE:")));
@@ -522,4 +524,61 @@ TEST_F(GerberAamaWriterTest, ExportReadConvertExportAgain) {
   EXPECT_NE(first.rul.find("  -10.0000,"), std::string::npos);
   EXPECT_EQ(second.rul.find("  -10.0000,"), std::string::npos) << "the rules came back: the test should say so";
   EXPECT_GT(CountLabels(second.dxf, "NM"), CountLabels(first.dxf, "NM"));
+}
+
+// An AAMA piece through the import reader and converter, the export, and the same
+// again: the file's boundary is the cut line (layer 1) both times, and a sew line
+// (layer 14) stays one. A lone boundary is the piece's only outline, in outline list 1.
+TEST_F(GerberAamaWriterTest, BoundaryStaysTheCutLineThroughImportAndExport) {
+  struct Case {
+    const char* name;
+    bool sew;
+  };
+  for (const Case& c : {Case{"boundary only", false}, Case{"boundary and sew line", true}}) {
+    SCOPED_TRACE(c.name);
+    DxfText t;
+    t.Section("ENTITIES").Insert("F", 0, 0, 0).EndSection();
+    t.Section("BLOCKS").Block("F").Text("PIECE: Front", 3, 26, 1.5f, 0).Text("SIZE: M", 3, 24, 1, 0);
+    t.Polyline(1, "1").Vertex(0, 0).Vertex(20, 0).Vertex(20, 30).Vertex(0, 30).Vertex(0, 0).SeqEnd();
+    if (c.sew) t.Polyline(14, "1").Vertex(1, 1).Vertex(19, 1).Vertex(19, 29).Vertex(1, 29).Vertex(1, 1).SeqEnd();
+    t.Line(7, 10, 5, 10, 25).EndBlock().EndSection();
+    CDxfFileReader source;
+    source.m_importType = kDxfImportAama;
+    source.m_unit = kDxfUnitCm;
+    source.m_fileName = (dir / "front.dxf").c_str();
+    ReadDxf(source, t.Eof());
+    source.FinishPieces();
+    CPatternData doc;
+    ASSERT_EQ(CDxfPieceConverter().Convert(source, doc), 0);
+    const CLayerPiece* piece = doc.FindLayerPiece(doc.GetPieceTable().GetPieceIdAt(1), 2);
+    ASSERT_NE(piece, nullptr);
+    CIntArray ids;
+    EXPECT_EQ(piece->GetIdList(1, ids), 4);
+    EXPECT_EQ(piece->GetIdList(2, ids), c.sew ? 4 : 0);
+
+    const std::string folder = dir / (c.sew ? "sew" : "lone");
+    std::filesystem::create_directories(folder);
+    const std::string once = folder + "/once.dxf", twice = folder + "/twice.dxf";
+    const Written first = WriteGerber(doc, once);
+    ASSERT_TRUE(first.ok);
+    CDxfFileReader back;
+    back.m_importType = kDxfImportAama;
+    back.m_unit = kDxfUnitMm;
+    back.LoadOptions();
+    ASSERT_EQ(back.Read(once.c_str()), 0);
+    back.FinishPieces();
+    ASSERT_EQ(back.GetPieceCount(), 1);
+    const std::string read = DumpPolylines(*back.GetPiece(0));
+    EXPECT_NE(read.find("L1 closed"), std::string::npos) << read;
+    EXPECT_EQ(read.find("L14 closed") != std::string::npos, c.sew) << read;
+
+    CPatternData again;
+    ASSERT_EQ(CDxfPieceConverter().Convert(back, again), 0);
+    const Written next = WriteGerber(again, twice);
+    ASSERT_TRUE(next.ok);
+    EXPECT_FALSE(Outlines(first.dxf, "1").empty());
+    EXPECT_EQ(Outlines(next.dxf, "1"), Outlines(first.dxf, "1"));
+    EXPECT_EQ(Outlines(first.dxf, "14").empty(), !c.sew);
+    EXPECT_EQ(Outlines(next.dxf, "14"), Outlines(first.dxf, "14"));
+  }
 }
