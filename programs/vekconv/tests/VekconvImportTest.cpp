@@ -12,6 +12,8 @@
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/tests/DialogKit.h"
 #include "convert/DxfFileReader.h"
+#include "convert/DxfImportDlg.h"
+#include "convert/DxfImportSettings.h"
 #include "programs/vekconv/DxfImportChoice.h"
 #include "programs/vekconv/HandOverToStudio.h"
 #include "programs/vekconv/tests/VekconvFixture.h"
@@ -104,6 +106,48 @@ TEST_F(VekconvImportTest, ARecentEntryWhoseFileWentIsDroppedAfterTheAttempt) {
   Command(vekconv::kCommandRecentFile);
   EXPECT_EQ(Documents().size(), before + 1);
   EXPECT_GT(Documents().back()->GetPattern().GetElementCount(), 0);
+}
+
+TEST_F(VekconvImportTest, ImportDxfTakesTheFileAndSettingsTheDialogWasGiven) {
+  WriteFile("coat.rul", GradedAamaRules());
+  const std::string path = WriteFile("coat.dxf", GradedAama());
+  CMivoDoc* plain = Import(path);
+  ASSERT_NE(plain, nullptr);
+  const size_t before = Documents().size();
+  const int recent = m_app->GetRecentFiles()->Count();
+  {
+    // Cancelled: no window, no recent entry.
+    uitest::DialogScript script;
+    script.Then([](HWND h) { uitest::Click(::GetDlgItem(h, IDCANCEL)); });
+    Command(vekconv::kCommandImportDxf);
+    EXPECT_EQ(script.Opened(), 1);
+    EXPECT_EQ(Documents().size(), before);
+    EXPECT_EQ(m_app->GetRecentFiles()->Count(), recent);
+  }
+  // The file from Browse, read at twice its size.
+  uitest::DialogScript script;
+  script.Then([&](HWND h) {
+    EXPECT_TRUE(::IsDlgButtonChecked(h, CDxfImportDlg::kTypeAama)) << "the dialog starts on its settings";
+    CommonDialogHook::PushFiles({path.c_str()});
+    uitest::Click(::GetDlgItem(h, CDxfImportDlg::kBrowse));
+    EXPECT_STREQ(uitest::Text(h, CDxfImportDlg::kFileName).GetString(), path.c_str());
+    ::SetDlgItemText(h, CDxfImportDlg::kSizeRatio, "2");
+    uitest::Click(::GetDlgItem(h, IDOK));
+  });
+  Command(vekconv::kCommandImportDxf);
+  ASSERT_TRUE(script.Done());
+  ASSERT_EQ(Documents().size(), before + 1);
+  CMivoDoc* doc = Documents().back();
+  EXPECT_STREQ(doc->GetPathName().GetString(), path.c_str());
+  EXPECT_EQ(doc->GetPattern().GetPieceTable().GetShownPieceCount(), plain->GetPattern().GetPieceTable().GetShownPieceCount());
+  EXPECT_EQ(FrameOf(doc)->GetTabStrip().GetCount(), 3) << "one tab per size";
+  const CBoundBox& a = ViewOf(plain)->GetExtent();
+  const CBoundBox& b = ViewOf(doc)->GetExtent();
+  // The fit keeps 10 around the pattern.
+  EXPECT_NEAR((b.xmax - b.xmin - 20) / (a.xmax - a.xmin - 20), 2.0f, 0.1f) << "the dialog's reader is the one converted";
+  ASSERT_EQ(m_app->GetRecentFiles()->Count(), recent);  // the same file, now first
+  EXPECT_STREQ((*m_app->GetRecentFiles())[0].GetString(), path.c_str());
+  EXPECT_FLOAT_EQ(ReadDxfImportSettings().sizeRatio, 2.0f) << "OK keeps the dialog's settings";
 }
 
 TEST_F(VekconvImportTest, APatternFileExportedAndImportedAgainKeepsItsPiecesAndItsBytes) {
