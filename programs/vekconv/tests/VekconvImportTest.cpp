@@ -194,6 +194,41 @@ TEST_F(VekconvImportTest, ExportRenamesOnlyAfterAWriteAndTakesTheStyleInformatio
   }
 }
 
+TEST_F(VekconvImportTest, TheGerberFormWritesAPairThatReadsBackAsTheSamePattern) {
+  CMivoDoc* doc = ImportCoat();
+  ASSERT_NE(doc, nullptr);
+  const std::string out = m_data / "gerber.dxf";
+  ASSERT_EQ(Export(doc, out, vekconv::kExportGerber), 1);
+  EXPECT_STREQ(doc->GetPathName().GetString(), out.c_str());
+  ASSERT_TRUE(fs::exists(m_data / "gerber.rul")) << "the grading goes beside the file";
+  EXPECT_GE(Read(out).Find("TOLERANCE: 0.01"), 0) << "the Gerber header, not the plain AAMA one";
+  // The pair is in millimetres; read it so.
+  CString settings = Read(m_folder / "Par/$$DxfImport2.par");
+  std::string bytes(settings.GetString(), static_cast<size_t>(settings.GetLength()));
+  bytes[4] = 0;
+  ASSERT_TRUE(m_folder.Write("Par/$$DxfImport2.par", bytes));
+  CMivoDoc* again = Import(out);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(MessageBoxHook::ShownCount(), 0) << MessageBoxHook::LastText().GetString();
+  EXPECT_EQ(again->GetPattern().GetPieceTable().GetShownPieceCount(),
+            doc->GetPattern().GetPieceTable().GetShownPieceCount());
+  auto names = [](CMivoDoc* d) {
+    std::vector<std::string> n;
+    CSizeTabStrip& strip = FrameOf(d)->GetTabStrip();
+    for (int i = 0; i < strip.GetCount(); ++i) n.push_back(strip.GetTab(i).text.GetString());
+    return n;
+  };
+  EXPECT_EQ(names(again), (std::vector<std::string>{"S", "M", "L"}));
+  // In place and at its size: the outline comes back as the line the form writes it
+  // from and the labels move the bounds a little, a unit or a lost size far more.
+  const CBoundBox& a = ViewOf(doc)->GetExtent();
+  const CBoundBox& b = ViewOf(again)->GetExtent();
+  EXPECT_NEAR(b.xmin, a.xmin, 1.0f);
+  EXPECT_NEAR(b.ymin, a.ymin, 1.0f);
+  EXPECT_NEAR(b.xmax, a.xmax, 1.0f);
+  EXPECT_NEAR(b.ymax, a.ymax, 1.0f);
+}
+
 TEST_F(VekconvImportTest, ExportingAPatternFileOverAnExistingFileAsksFirst) {
   CMivoDoc* doc = Import(WriteFile("coat.dxf", GradedAama()));
   ASSERT_NE(doc, nullptr);
