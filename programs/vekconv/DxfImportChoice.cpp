@@ -7,8 +7,7 @@
 #include "base/Folders.h"
 #include "base/ParFile.h"
 #include "convert/DxfFileReader.h"
-#include "convert/DxfOptionDialogs.h"
-#include "platform/ui/CommonDialogs.h"
+#include "convert/DxfImportDlg.h"
 
 namespace vekconv {
 
@@ -54,20 +53,9 @@ void ApplyDxfImportSettings(CDxfFileReader& reader) {
   }
 }
 
-bool RunDxfImport(CWnd* parent, CDxfFileReader& reader, CString* path) {
-  CFileDialog dialog(TRUE, "dxf", nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, nullptr, parent);
-  dialog.m_ofn.lpstrFilter = "*.dxf\0*.dxf\0";
+bool RunDxfImport(CDxfImportDlg& dialog, CString* path) {
   if (dialog.DoModal() != IDOK) return false;
-  // The reader's file options first, as the user leaves them.
-  CDxfFileOptionDlg options(parent);
-  if (options.DoModal() != IDOK) return false;
-  *path = dialog.GetPathName();
-  reader.ClearPieces();
-  reader.LoadOptions();
-  ApplyDxfImportSettings(reader);
-  reader.m_fileName = *path;
-  if (reader.Read(*path) != 0) return false;
-  reader.FinishPieces();
+  *path = dialog.m_fileName;
   return true;
 }
 

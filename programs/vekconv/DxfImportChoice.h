@@ -1,16 +1,17 @@
-// Import DXF's choice of a file and of how it is read, behind one function, so that
-// the DXF import dialog with its preview can take the place of the plain steps.
+// Import DXF's choice of a file and of how it is read: the DXF import dialog with its
+// preview, and the settings that Import gives the reader without it.
 #pragma once
 #include "platform/core/String.h"
 
 class CDxfFileReader;
-class CWnd;
+class CDxfImportDlg;
 
 namespace vekconv {
 
-// The file chosen and read into `reader` with the chosen settings, its pieces built;
-// false when cancelled or the file could not be read (nothing more is done then).
-bool RunDxfImport(CWnd* parent, CDxfFileReader& reader, CString* path);
+// The dialog shown; on OK true with the chosen file in `path` and the dialog's reader
+// holding its pieces, built with the chosen settings, for the caller to convert while
+// the dialog lives. Cancel gives false.
+bool RunDxfImport(CDxfImportDlg& dialog, CString* path);
 
 // The settings of Import DXF's parameter file "$$DxfImport2" given to a reader; a
 // missing or short file gives the reader DXF, millimetres, by polyline, a split

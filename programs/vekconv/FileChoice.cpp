@@ -27,8 +27,7 @@ ExportFileChooser& ExportChooser() {
 const char kImportFilter[] =
     "DXF Files(*.dxf;*.aam)\0*.dxf;*.aam\0PAC Files(*.pac)\0*.pac\0PA1 Files(*.pa1)\0*.pa1\0PA3 Files(*.pa3)\0*.pa3\0";
 
-// The export types by their numbers. The Gerber form has no writer yet, so it is
-// not offered; its number stays free so that the others keep theirs.
+// The export types in the save dialog's order, which gives their numbers.
 struct TypeRow {
   int type;
   const char* text;
@@ -36,6 +35,7 @@ struct TypeRow {
 };
 constexpr TypeRow kExportRows[] = {
     {kExportPac, "PAC Files(*.pac)", "*.pac"},
+    {kExportGerber, "Gerber Files(*.dxf)", "*.dxf"},
     {kExportAama, "AAMA Files(*.dxf)", "*.dxf"},
     {kExportTiip, "TIIP Files(*.dxf)", "*.dxf"},
     {kExportDxf, "DXF Files(*.dxf)", "*.dxf"},

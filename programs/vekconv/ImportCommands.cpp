@@ -6,6 +6,7 @@
 #include "base/FileStream.h"
 #include "base/SysAttr.h"
 #include "convert/DxfFileReader.h"
+#include "convert/DxfImportDlg.h"
 #include "convert/DxfPieceConverter.h"
 #include "convert/PaReader.h"
 #include "exchange/HpglImport.h"
@@ -163,13 +164,13 @@ void CMivoApp::OnFileImport() {
 }
 
 void CMivoApp::OnImportDxf() {
-  CDxfFileReader reader;
+  CDxfImportDlg dialog(m_pMainWnd);
   CString path;
-  if (!vekconv::RunDxfImport(m_pMainWnd, reader, &path)) return;
+  if (!vekconv::RunDxfImport(dialog, &path)) return;
   CMivoDoc* doc = OpenImportDocument(path);
   if (doc == nullptr) return;
   CDxfPieceConverter converter;
-  if (converter.Convert(reader, doc->GetPattern()) != 0) return;
+  if (converter.Convert(dialog.m_reader, doc->GetPattern()) != 0) return;
   ShowImportResult();
   if (m_recentFiles != nullptr) m_recentFiles->Add(path);
 }

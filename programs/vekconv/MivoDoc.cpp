@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "base/FileStream.h"
+#include "convert/GerberAamaWriter.h"
 #include "exchange/AamaWriter.h"
 #include "exchange/DxfWriter.h"
 #include "exchange/TiipWriter.h"
@@ -79,6 +80,7 @@ int CMivoDoc::OnFileExport() {
   bool written = false;
   switch (choice.type) {
     case vekconv::kExportPac: written = WritePatternFile(m_pattern, choice.path); break;
+    case vekconv::kExportGerber: written = CGerberAamaWriter().WriteFile(choice.path, &m_pattern); break;
     case vekconv::kExportAama: written = CAamaWriter().Write(choice.path, &m_pattern); break;
     case vekconv::kExportTiip: written = CTiipWriter().Write(choice.path, &m_pattern); break;
     case vekconv::kExportDxf: written = CDxfWriter().Write(choice.path, &m_pattern); break;

@@ -13,6 +13,7 @@
 
 #include "exchange/tests/DxfTestText.h"
 #include "platform/sys/MessageBox.h"
+#include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Display.h"
 #include "platform/ui/Doc.h"
 #include "platform/ui/Mdi.h"
@@ -73,6 +74,7 @@ class VekconvTest : public ::testing::Test {
     MessageBoxHook::Reset();
     MessageBoxHook::SetEcho(false);
     FileDialogHook::Reset();
+    CommonDialogHook::Reset();
     // Import reads the DXF files of the tests in centimetres.
     std::string settings(26, '\0');
     settings[0] = 2;
@@ -91,6 +93,7 @@ class VekconvTest : public ::testing::Test {
     MessageBoxHook::Reset();
     MessageBoxHook::SetEcho(true);
     FileDialogHook::Reset();
+    CommonDialogHook::Reset();
     ShutDownDisplay();
   }
 

@@ -12,6 +12,8 @@
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/tests/DialogKit.h"
 #include "convert/DxfFileReader.h"
+#include "convert/DxfImportDlg.h"
+#include "convert/DxfImportSettings.h"
 #include "programs/vekconv/DxfImportChoice.h"
 #include "programs/vekconv/HandOverToStudio.h"
 #include "programs/vekconv/tests/VekconvFixture.h"
@@ -106,6 +108,48 @@ TEST_F(VekconvImportTest, ARecentEntryWhoseFileWentIsDroppedAfterTheAttempt) {
   EXPECT_GT(Documents().back()->GetPattern().GetElementCount(), 0);
 }
 
+TEST_F(VekconvImportTest, ImportDxfTakesTheFileAndSettingsTheDialogWasGiven) {
+  WriteFile("coat.rul", GradedAamaRules());
+  const std::string path = WriteFile("coat.dxf", GradedAama());
+  CMivoDoc* plain = Import(path);
+  ASSERT_NE(plain, nullptr);
+  const size_t before = Documents().size();
+  const int recent = m_app->GetRecentFiles()->Count();
+  {
+    // Cancelled: no window, no recent entry.
+    uitest::DialogScript script;
+    script.Then([](HWND h) { uitest::Click(::GetDlgItem(h, IDCANCEL)); });
+    Command(vekconv::kCommandImportDxf);
+    EXPECT_EQ(script.Opened(), 1);
+    EXPECT_EQ(Documents().size(), before);
+    EXPECT_EQ(m_app->GetRecentFiles()->Count(), recent);
+  }
+  // The file from Browse, read at twice its size.
+  uitest::DialogScript script;
+  script.Then([&](HWND h) {
+    EXPECT_TRUE(::IsDlgButtonChecked(h, CDxfImportDlg::kTypeAama)) << "the dialog starts on its settings";
+    CommonDialogHook::PushFiles({path.c_str()});
+    uitest::Click(::GetDlgItem(h, CDxfImportDlg::kBrowse));
+    EXPECT_STREQ(uitest::Text(h, CDxfImportDlg::kFileName).GetString(), path.c_str());
+    ::SetDlgItemText(h, CDxfImportDlg::kSizeRatio, "2");
+    uitest::Click(::GetDlgItem(h, IDOK));
+  });
+  Command(vekconv::kCommandImportDxf);
+  ASSERT_TRUE(script.Done());
+  ASSERT_EQ(Documents().size(), before + 1);
+  CMivoDoc* doc = Documents().back();
+  EXPECT_STREQ(doc->GetPathName().GetString(), path.c_str());
+  EXPECT_EQ(doc->GetPattern().GetPieceTable().GetShownPieceCount(), plain->GetPattern().GetPieceTable().GetShownPieceCount());
+  EXPECT_EQ(FrameOf(doc)->GetTabStrip().GetCount(), 3) << "one tab per size";
+  const CBoundBox& a = ViewOf(plain)->GetExtent();
+  const CBoundBox& b = ViewOf(doc)->GetExtent();
+  // The fit keeps 10 around the pattern.
+  EXPECT_NEAR((b.xmax - b.xmin - 20) / (a.xmax - a.xmin - 20), 2.0f, 0.1f) << "the dialog's reader is the one converted";
+  ASSERT_EQ(m_app->GetRecentFiles()->Count(), recent);  // the same file, now first
+  EXPECT_STREQ((*m_app->GetRecentFiles())[0].GetString(), path.c_str());
+  EXPECT_FLOAT_EQ(ReadDxfImportSettings().sizeRatio, 2.0f) << "OK keeps the dialog's settings";
+}
+
 TEST_F(VekconvImportTest, APatternFileExportedAndImportedAgainKeepsItsPiecesAndItsBytes) {
   WriteFile("coat.rul", GradedAamaRules());
   CMivoDoc* doc = Import(WriteFile("coat.dxf", GradedAama()));
@@ -148,6 +192,41 @@ TEST_F(VekconvImportTest, ExportRenamesOnlyAfterAWriteAndTakesTheStyleInformatio
     EXPECT_TRUE(fs::exists(out)) << type;
     EXPECT_STREQ(doc->GetPathName().GetString(), out.c_str());
   }
+}
+
+TEST_F(VekconvImportTest, TheGerberFormWritesAPairThatReadsBackAsTheSamePattern) {
+  CMivoDoc* doc = ImportCoat();
+  ASSERT_NE(doc, nullptr);
+  const std::string out = m_data / "gerber.dxf";
+  ASSERT_EQ(Export(doc, out, vekconv::kExportGerber), 1);
+  EXPECT_STREQ(doc->GetPathName().GetString(), out.c_str());
+  ASSERT_TRUE(fs::exists(m_data / "gerber.rul")) << "the grading goes beside the file";
+  EXPECT_GE(Read(out).Find("TOLERANCE: 0.01"), 0) << "the Gerber header, not the plain AAMA one";
+  // The pair is in millimetres; read it so.
+  CString settings = Read(m_folder / "Par/$$DxfImport2.par");
+  std::string bytes(settings.GetString(), static_cast<size_t>(settings.GetLength()));
+  bytes[4] = 0;
+  ASSERT_TRUE(m_folder.Write("Par/$$DxfImport2.par", bytes));
+  CMivoDoc* again = Import(out);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(MessageBoxHook::ShownCount(), 0) << MessageBoxHook::LastText().GetString();
+  EXPECT_EQ(again->GetPattern().GetPieceTable().GetShownPieceCount(),
+            doc->GetPattern().GetPieceTable().GetShownPieceCount());
+  auto names = [](CMivoDoc* d) {
+    std::vector<std::string> n;
+    CSizeTabStrip& strip = FrameOf(d)->GetTabStrip();
+    for (int i = 0; i < strip.GetCount(); ++i) n.push_back(strip.GetTab(i).text.GetString());
+    return n;
+  };
+  EXPECT_EQ(names(again), (std::vector<std::string>{"S", "M", "L"}));
+  // In place and at its size: the outline comes back as the line the form writes it
+  // from and the labels move the bounds a little, a unit or a lost size far more.
+  const CBoundBox& a = ViewOf(doc)->GetExtent();
+  const CBoundBox& b = ViewOf(again)->GetExtent();
+  EXPECT_NEAR(b.xmin, a.xmin, 1.0f);
+  EXPECT_NEAR(b.ymin, a.ymin, 1.0f);
+  EXPECT_NEAR(b.xmax, a.xmax, 1.0f);
+  EXPECT_NEAR(b.ymax, a.ymax, 1.0f);
 }
 
 TEST_F(VekconvImportTest, ExportingAPatternFileOverAnExistingFileAsksFirst) {
