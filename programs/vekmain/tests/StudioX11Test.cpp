@@ -332,9 +332,11 @@ TEST(StudioX11Test, OpensDrawsSavesThroughTheFileMenuAndASecondStartEnds) {
     if (old) setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
     else unsetenv("XDG_RUNTIME_DIR");
   }
-  // Opened in a window of its own, and the converted copy deleted once it was open.
+  // Opened in a window of its own; the drawing is not a copy the import program made for
+  // the hand-over (a ".pa_" in the program folder), so it stays where it is.
   EXPECT_TRUE(WaitFor(30s, [&] { return CountWindows(server.Name(), "Handed.dxf") > 0; })) << "no window";
-  EXPECT_TRUE(WaitFor(10s, [&] { return !fs::exists(drawing); })) << "the converted copy is still there";
+  std::this_thread::sleep_for(500ms);
+  EXPECT_TRUE(fs::exists(drawing)) << "a file the import program did not make was deleted";
   uitest::WriteScreenPng(server.Name(), pictures + "/studio_import_handed.png");
 
   // File > Exit in the restored window: the saved style asks nothing, and the studio ends.
