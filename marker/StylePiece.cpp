@@ -38,6 +38,7 @@ void CStylePiece::CopyFrom(const CStylePiece& other) {
   std::memcpy(m_regionBox, other.m_regionBox, sizeof m_regionBox);
   std::memcpy(m_tiltLimit, other.m_tiltLimit, sizeof m_tiltLimit);
   std::memcpy(m_setting, other.m_setting, sizeof m_setting);
+  std::memcpy(m_matchMark, other.m_matchMark, sizeof m_matchMark);
   m_area = other.m_area;
   m_pieceName = other.m_pieceName;
   m_outline.Copy(other.m_outline);
@@ -133,6 +134,10 @@ int16_t CStylePiece::GetLayerSetting(int layer) const {
 }
 void CStylePiece::SetLayerSetting(int layer, int16_t v) {
   if (InLayerRange(layer)) m_setting[layer - 1] = v;
+}
+int16_t CStylePiece::GetMatchMark(int layer) const { return InLayerRange(layer) ? m_matchMark[layer - 1] : int16_t{0}; }
+void CStylePiece::SetMatchMark(int layer, int16_t mark) {
+  if (InLayerRange(layer)) m_matchMark[layer - 1] = mark;
 }
 
 int CStylePiece::GetLayerMainGridPoint(int layer, CGridPoint* out) const {

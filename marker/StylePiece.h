@@ -86,6 +86,10 @@ class CStylePiece : public CShapeGroup {
   void SetLayerTiltLimit(int layer, float v);
   int16_t GetLayerSetting(int layer) const;
   void SetLayerSetting(int layer, int16_t v);
+  // The matching's mark of the piece in that layer (0 or 1; 0 outside). Kept while the
+  // program runs: the style-piece record has no place for it.
+  int16_t GetMatchMark(int layer) const;
+  void SetMatchMark(int layer, int16_t mark);
   // Copies; 0, or 1 (nothing copied) outside the range.
   int GetLayerMainGridPoint(int layer, CGridPoint* out) const;
   int SetLayerMainGridPoint(int layer, const CGridPoint& point);
@@ -153,6 +157,7 @@ class CStylePiece : public CShapeGroup {
   CShrinkage m_shrinkage[kLayers];
   CPointArray m_outline;
   int32_t m_setting[kLayers] = {};
+  int16_t m_matchMark[kLayers] = {};
   CGridPoint m_mainGridPoint[kLayers];
   CGridPointList m_gridPoints[kLayers];
 };

@@ -1,8 +1,6 @@
 #include "markerviews/MoveParamDlg.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "base/Folders.h"
@@ -10,7 +8,7 @@
 #include "markerviews/MarkerGlobals.h"
 #include "markerviews/MarkerWorkspace.h"
 #include "platform/gdi/DC.h"
-#include "platform/gdi/ImageDecode.h"
+#include "platform/ui/BitmapButton.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/ImageList.h"
@@ -22,18 +20,7 @@ constexpr COLORREF kTransparent = 0xC0C0C0;  // the pictures' background
 }  // namespace
 
 std::unique_ptr<CImageList> LoadPicture(int number) {
-  const std::string path = std::string(AfxGetResourceFolder().GetString()) + "/Bitmap/" + std::to_string(number) + ".bmp";
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return nullptr;
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  SDecodedImage image;
-  if (DecodeImage(bytes.data(), bytes.size(), image) != EImageError::None || image.width < 1) return nullptr;
-  for (uint32_t& p : image.pixels) p &= 0xFFFFFF;
-  auto list = std::make_unique<CImageList>();
-  if (!list->Create(image.width, image.height, ILC_MASK | ILC_COLOR24, 1, 0) ||
-      list->AddPixels(image.pixels, image.width, image.height, kTransparent) < 0)
-    return nullptr;
-  return list;
+  return LoadBitmapResource((std::to_string(number) + ".bmp").c_str(), 0, ILC_MASK | ILC_COLOR24, kTransparent);
 }
 
 BEGIN_MESSAGE_MAP(CMoveParamDlg, CDialog)

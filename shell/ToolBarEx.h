@@ -89,6 +89,27 @@ class CToolBarEx : public CToolBar {
   CSize CalcDynamicLayout(int length, DWORD mode) override;
   CSize CalcFixedLayout(BOOL stretch, BOOL horz) override;
   void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) override;
+
+  // ---- the strip gripper (an option; the import and marker programs' bars take it)
+  // A docked bar shows a strip of short lines at its leading edge and its buttons move
+  // kGripperShift pixels along the bar; a floating bar shows neither.
+  static constexpr int kGripperStrip = 15;   // across a horizontal bar's left edge
+  static constexpr int kGripperStripV = 11;  // down a vertical bar's top edge
+  static constexpr int kGripperShift = 5;
+  static constexpr COLORREF kGripperLine = RGB(165, 163, 190);
+  void SetStripGripper(bool on);
+  bool HasStripGripper() const { return m_stripGripper; }
+  // Paints the strip into `window` (the bar's rectangle at 0, 0); nothing when floating.
+  static void DrawStripGripper(CDC* dc, const CRect& window, bool horizontal, bool floating);
+  void DoPaint(CDC* dc) override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  // Moves the buttons by the shift while docked, back when floating.
+  void SyncGripperShift();
+  bool m_stripGripper = false;
+  int m_gripperShiftApplied = 0;  // 0, or the shift now in the leading border
+  bool m_gripperShiftVertical = false;
 };
 
 // The update of one button of a CToolBarEx with checks shown pressed: a disabled

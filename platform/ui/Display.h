@@ -10,6 +10,8 @@
 #include "platform/core/String.h"
 #include "platform/ui/WinDefs.h"
 
+struct SIconPicture;
+
 class CDisplay {
  public:
   CDisplay();
@@ -33,6 +35,12 @@ class CDisplay {
   // A top-level window's picture changed inside `rect` (its client coordinates);
   // called without the window lock.
   virtual void Present(HWND, const CRect&) {}
+  // The notification area. ShowTrayIcon shows or changes the icon (window, id) and
+  // answers false when no tray host could take it; its presses reach
+  // UiInput::TrayIconMouse. Called with the tray's lock held: no window calls here.
+  virtual bool HasTrayHost() { return false; }
+  virtual bool ShowTrayIcon(HWND, UINT, const SIconPicture&, const CString&) { return false; }
+  virtual void HideTrayIcon(HWND, UINT) {}
   // Text on the clipboard (GBK bytes).
   virtual void SetClipboardText(const CString& text) { m_clipboard = text; }
   virtual CString GetClipboardText() { return m_clipboard; }

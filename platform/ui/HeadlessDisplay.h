@@ -1,6 +1,7 @@
 // The display without a screen: a fixed screen size; input comes from tests
 // (UiInput), pictures stay with the windows (WindowPicture).
 #pragma once
+#include <atomic>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -26,6 +27,11 @@ class CHeadlessDisplay : public CDisplay {
     std::lock_guard<std::mutex> hold(m_presentLock);
     if (m_keep) m_presented.push_back({window, rect});
   }
+  // A tray host stands in when a test asks for one; the icons it holds are the
+  // notification area's (TrayIcons()).
+  void SetTrayHost(bool present) { m_trayHost = present; }
+  bool HasTrayHost() override { return m_trayHost; }
+  bool ShowTrayIcon(HWND, UINT, const SIconPicture&, const CString&) override { return m_trayHost; }
   std::vector<SPresented> TakePresented() {
     std::lock_guard<std::mutex> hold(m_presentLock);
     return std::exchange(m_presented, {});
@@ -34,5 +40,6 @@ class CHeadlessDisplay : public CDisplay {
  private:
   std::mutex m_presentLock;
   bool m_keep = false;
+  std::atomic<bool> m_trayHost{false};
   std::vector<SPresented> m_presented;
 };

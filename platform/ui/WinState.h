@@ -154,6 +154,8 @@ void QueueInput(WindowRec* w, UINT msg, WPARAM wp, LPARAM lp, POINT screenPt, DW
 // Adds a rectangle to a window's invalid region (lock held).
 void AddInvalid(WindowRec* w, const CRect& r, bool erase);
 std::string Lower(const char* s);
+// Takes a dying window's tray icons off the notification area (lock held).
+void ForgetTrayIconsOf(HWND h);
 
 }  // namespace vkui
 

@@ -143,6 +143,7 @@ void FreeWindow(HWND h) {
   bool top = !w->parent;
   RemoveFromSiblings(w);
   if (top && S().display) S().display->WindowDestroyed(h);
+  ForgetTrayIconsOf(h);
   FreeSurface(w);
   S().windows.erase(reinterpret_cast<std::uintptr_t>(h));
   WakeAll();

@@ -16,6 +16,7 @@
 #include <sys/shm.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <clocale>
 #include <cstdlib>
@@ -23,6 +24,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "platform/ui/Beep.h"
 #include "platform/ui/Cursor.h"
@@ -30,6 +32,7 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/Message.h"
 #include "platform/ui/Surface.h"
+#include "platform/ui/TrayIcon.h"
 #include "platform/ui/WinState.h"
 #include "platform/ui/Window.h"
 
@@ -130,6 +133,10 @@ class CX11Display : public CDisplay {
     UiBeep::SetBell(nullptr, nullptr);
     for (auto& [h, f] : m_frames) FreeFrame(f);
     for (auto& [h, t] : m_tops) FreeTop(t);
+    for (auto& [key, t] : m_trayIcons) {
+      XFreeGC(m_dpy, t.gc);
+      XDestroyWindow(m_dpy, t.xwin);
+    }
     if (m_xim) XCloseIM(m_xim);
     for (auto& [id, c] : m_cursors) XFreeCursor(m_dpy, c);
     for (auto& [h, c] : m_ownCursors) XFreeCursor(m_dpy, c);
@@ -370,6 +377,66 @@ class CX11Display : public CDisplay {
     return CString();
   }
 
+  // The notification area: the freedesktop system tray. Each icon is a small window
+  // of ours that the host owning the tray selection embeds (XEmbed); we paint it and
+  // take its presses.
+  bool HasTrayHost() override { return XGetSelectionOwner(m_dpy, m_traySelection) != None; }
+
+  bool ShowTrayIcon(HWND h, UINT id, const SIconPicture& picture, const CString& tip) override {
+    std::lock_guard<std::mutex> g(m_trayLock);
+    auto it = m_trayIcons.find({h, id});
+    if (it == m_trayIcons.end()) {
+      const Window host = XGetSelectionOwner(m_dpy, m_traySelection);
+      if (host == None) return false;
+      TrayWin t;
+      const int side = std::max({16, picture.width, picture.height});
+      XSetWindowAttributes a{};
+      a.background_pixel = ColorPixel(GetSysColor(COLOR_BTNFACE));
+      a.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | StructureNotifyMask;
+      t.xwin = XCreateWindow(m_dpy, RootWindow(m_dpy, m_screen), 0, 0, static_cast<unsigned>(side),
+                             static_cast<unsigned>(side), 0, CopyFromParent, InputOutput, CopyFromParent,
+                             CWBackPixel | CWEventMask, &a);
+      t.gc = XCreateGC(m_dpy, t.xwin, 0, nullptr);
+      t.w = t.h = side;
+      XClassHint cls{const_cast<char*>("vekora"), const_cast<char*>("Vekora")};
+      XSetClassHint(m_dpy, t.xwin, &cls);
+      long info[2] = {0, 1};  // XEmbed version 0, mapped
+      XChangeProperty(m_dpy, t.xwin, m_xembedInfo, m_xembedInfo, 32, PropModeReplace,
+                      reinterpret_cast<unsigned char*>(info), 2);
+      XSizeHints sh{};
+      sh.flags = PMinSize | PBaseSize;
+      sh.min_width = sh.min_height = sh.base_width = sh.base_height = side;
+      XSetWMNormalHints(m_dpy, t.xwin, &sh);
+      XEvent dock{};
+      dock.xclient.type = ClientMessage;
+      dock.xclient.window = host;
+      dock.xclient.message_type = m_trayOpcode;
+      dock.xclient.format = 32;
+      dock.xclient.data.l[0] = CurrentTime;
+      dock.xclient.data.l[1] = 0;  // SYSTEM_TRAY_REQUEST_DOCK
+      dock.xclient.data.l[2] = static_cast<long>(t.xwin);
+      XSendEvent(m_dpy, host, False, NoEventMask, &dock);
+      it = m_trayIcons.emplace(std::make_pair(h, id), t).first;
+      m_trayByX[t.xwin] = {h, id};
+    }
+    it->second.picture = picture;
+    SetTitle(it->second.xwin, tip);
+    XClearArea(m_dpy, it->second.xwin, 0, 0, 0, 0, True);  // repainted on its exposure
+    XFlush(m_dpy);
+    return true;
+  }
+
+  void HideTrayIcon(HWND h, UINT id) override {
+    std::lock_guard<std::mutex> g(m_trayLock);
+    auto it = m_trayIcons.find({h, id});
+    if (it == m_trayIcons.end()) return;
+    m_trayByX.erase(it->second.xwin);
+    XFreeGC(m_dpy, it->second.gc);
+    XDestroyWindow(m_dpy, it->second.xwin);
+    m_trayIcons.erase(it);
+    XFlush(m_dpy);
+  }
+
  protected:
   int ConnectionFd() const override { return ConnectionNumber(m_dpy); }
   bool EventsQueued() override { return XPending(m_dpy) > 0; }
@@ -390,6 +457,62 @@ class CX11Display : public CDisplay {
     int w = 0, h = 0;
   };
 
+  struct TrayWin {
+    Window xwin = 0;
+    GC gc = nullptr;
+    int w = 0, h = 0;
+    SIconPicture picture;
+  };
+
+  unsigned long ColorPixel(COLORREF c) const {
+    return (static_cast<unsigned long>(GetRValue(c)) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+  }
+
+  // Paints an icon's picture, as large as whole pixels fit, in the middle. Tray lock held.
+  void PaintTrayIcon(TrayWin& t) {
+    XClearWindow(m_dpy, t.xwin);
+    const SIconPicture& p = t.picture;
+    if (p.width <= 0 || p.height <= 0 || p.pixels.size() != static_cast<size_t>(p.width) * p.height) return;
+    const int scale = std::max(1, std::min(t.w / p.width, t.h / p.height));
+    const int left = (t.w - p.width * scale) / 2, top = (t.h - p.height * scale) / 2;
+    for (int y = 0; y < p.height; ++y)
+      for (int x = 0; x < p.width; ++x) {
+        const uint32_t c = p.pixels[static_cast<size_t>(y) * p.width + x];
+        if (c == kIconClear) continue;
+        XSetForeground(m_dpy, t.gc, c & 0xFFFFFFu);
+        XFillRectangle(m_dpy, t.xwin, t.gc, left + x * scale, top + y * scale, static_cast<unsigned>(scale),
+                       static_cast<unsigned>(scale));
+      }
+  }
+
+  // An event of a tray icon's window; false for any other window.
+  bool HandleTray(XEvent& ev) {
+    HWND h = nullptr;
+    UINT id = 0;
+    UINT mouse = 0;
+    {
+      std::lock_guard<std::mutex> g(m_trayLock);
+      auto at = m_trayByX.find(ev.xany.window);
+      if (at == m_trayByX.end()) return false;
+      std::tie(h, id) = at->second;
+      TrayWin& t = m_trayIcons[at->second];
+      if (ev.type == ConfigureNotify) {
+        t.w = ev.xconfigure.width;
+        t.h = ev.xconfigure.height;
+      } else if (ev.type == Expose && ev.xexpose.count == 0) {
+        PaintTrayIcon(t);
+        XFlush(m_dpy);
+      } else if (ev.type == ButtonPress || ev.type == ButtonRelease) {
+        const bool down = ev.type == ButtonPress;
+        if (ev.xbutton.button == Button1) mouse = down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+        if (ev.xbutton.button == Button3) mouse = down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+        if (ev.xbutton.button == Button2) mouse = down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
+      }
+    }
+    if (mouse != 0) UiInput::TrayIconMouse(h, id, mouse, ev.xbutton.x_root, ev.xbutton.y_root);
+    return true;
+  }
+
   explicit CX11Display(Display* dpy) : m_dpy(dpy), m_screen(DefaultScreen(dpy)) {
     UiBeep::SetBell(
         [](void* self, UINT) {
@@ -408,6 +531,10 @@ class CX11Display : public CDisplay {
     m_clipboardAtom = XInternAtom(m_dpy, "CLIPBOARD", False);
     m_targets = XInternAtom(m_dpy, "TARGETS", False);
     m_vkSelection = XInternAtom(m_dpy, "VK_SELECTION", False);
+    const std::string tray = "_NET_SYSTEM_TRAY_S" + std::to_string(m_screen);
+    m_traySelection = XInternAtom(m_dpy, tray.c_str(), False);
+    m_trayOpcode = XInternAtom(m_dpy, "_NET_SYSTEM_TRAY_OPCODE", False);
+    m_xembedInfo = XInternAtom(m_dpy, "_XEMBED_INFO", False);
     int major, minor;
     Bool pixmaps;
     // VK_X11_SHM=0 keeps to plain transfers (for a server known not to share memory).
@@ -533,6 +660,7 @@ class CX11Display : public CDisplay {
   }
 
   void Handle(XEvent& ev) {
+    if (HandleTray(ev)) return;
     HWND h = HwndOf(ev.xany.window);
     switch (ev.type) {
       case Expose:
@@ -647,7 +775,10 @@ class CX11Display : public CDisplay {
   int m_shmOpcode = 0;
   int m_sharedPuts = 0;
   Atom m_wmDelete, m_wmProtocols, m_netWmName, m_netWmPid, m_netWmType, m_netWmTypeDialog, m_utf8,
-      m_clipboardAtom, m_targets, m_vkSelection;
+      m_clipboardAtom, m_targets, m_vkSelection, m_traySelection, m_trayOpcode, m_xembedInfo;
+  std::mutex m_trayLock;
+  std::map<std::pair<HWND, UINT>, TrayWin> m_trayIcons;  // under the tray lock
+  std::map<Window, std::pair<HWND, UINT>> m_trayByX;
   std::map<HWND, Top> m_tops;  // under the window lock
   std::map<Window, HWND> m_byX;
   std::map<unsigned, Cursor> m_cursors;

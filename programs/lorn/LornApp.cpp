@@ -65,6 +65,7 @@ BOOL CLornApp::InitInstance() {
   frame->RelabelIdleMenu();
   frame->SetWindowText(LornText(lorn::CMainFrame::kTextCaption));
 
+  m_trayHost = frame->HasTrayIcon();
   m_shownAtStart = ShowsWindowAtStart(m_argv, m_trayHost);
   OpenPlotterWindows();
   frame->ShowWindow(m_shownAtStart ? SW_SHOWNORMAL : SW_HIDE);

@@ -1,5 +1,6 @@
 #include "programs/lorn/MainFrame.h"
 
+#include <cstdio>
 #include <iterator>
 
 #include "platform/ui/App.h"
@@ -7,6 +8,7 @@
 #include "platform/ui/Menu.h"
 #include "platform/ui/Message.h"
 #include "platform/ui/ToolBar.h"
+#include "platform/ui/TrayIcon.h"
 #include "programs/lorn/LornApp.h"
 #include "programs/lorn/LornText.h"
 #include "programs/lorn/SelectPlotterDlg.h"
@@ -43,10 +45,15 @@ constexpr UINT kJobLabels[][2] = {{0, 55023},
 BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_WM_CREATE()
   ON_WM_DESTROY()
+  ON_MESSAGE(kTrayMessage, OnTrayNotify)
+  ON_COMMAND(kTrayShowCommand, OnTrayShow)
+  ON_COMMAND(kTrayExitCommand, OnTrayExit)
   ON_UPDATE_COMMAND_UI(kCapsPane, OnUpdateLock)
   ON_UPDATE_COMMAND_UI(kNumPane, OnUpdateLock)
   ON_UPDATE_COMMAND_UI(kScrollPane, OnUpdateLock)
 END_MESSAGE_MAP()
+
+const UINT CMainFrame::kTrayItems[3][2] = {{kTrayShowCommand, 55013}, {ID_APP_ABOUT, 55011}, {kTrayExitCommand, 55012}};
 
 CMainFrame::CMainFrame() = default;
 CMainFrame::~CMainFrame() = default;
@@ -61,17 +68,24 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
       if (table[i][0] >= kPopupLimit) m_prompts[table[i][0]] = table[i][1];
   }
   const DWORD style = WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC;
+  m_images.Load((AfxGetResourceFolder() + "/Bitmap/ToolImages").GetString(), CFrameToolBar::kSmallImage,
+                CFrameToolBar::kSmallImage);
   if (!m_idleBar.CreateEx(this, TBSTYLE_FLAT, style, CRect(0, 0, 0, 0), kIdleBarId) ||
       !m_idleBar.LoadToolBar(kIdleResource))
     return -1;
   if (!m_jobBar.CreateEx(this, TBSTYLE_FLAT, style, CRect(0, 0, 0, 0), kJobBarId) ||
       !m_jobBar.LoadToolBar(kJobResource))
     return -1;
-  // The buttons carry their commands' names (the bars have no images).
-  for (CFrameToolBar* bar : {&m_idleBar, &m_jobBar})
+  // A button whose image is missing from the program folder carries its command's name.
+  for (CFrameToolBar* bar : {&m_idleBar, &m_jobBar}) {
+    if (m_images.m_images.GetImageCount() > 0) {
+      bar->SetSizes(CSize(CFrameToolBar::kSmallButton, CFrameToolBar::kSmallButton), m_images.m_images.GetImageSize());
+      bar->SetCommandImages(&m_images);
+    }
     for (int i = 0; i < bar->GetCount(); ++i)
-      if (const auto it = m_prompts.find(bar->GetItemID(i)); it != m_prompts.end())
+      if (const auto it = m_prompts.find(bar->GetItemID(i)); it != m_prompts.end() && m_images.IndexOf(bar->GetItemID(i)) < 0)
         bar->SetButtonText(i, LornText(static_cast<int>(it->second)));
+  }
   if (!m_statusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_BOTTOM, AFX_IDW_STATUS_BAR)) return -1;
   const UINT panes[] = {ID_SEPARATOR, kCapsPane, kNumPane, kScrollPane};
   m_statusBar.SetIndicators(panes, 4);
@@ -87,8 +101,40 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
   DockControlBar(&m_jobBar, AFX_IDW_DOCKBAR_TOP);
   ShowControlBar(&m_jobBar, FALSE, FALSE);
   m_jobMenu = ::LoadMenu(nullptr, kJobResource);
+
+  // Last the tray icon; without a tray host there is none and the window stays shown.
+  SIconPicture picture;
+  NOTIFYICONDATA tray;
+  tray.hWnd = m_hWnd;
+  tray.uID = kTrayIconId;
+  tray.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+  tray.uCallbackMessage = kTrayMessage;
+  if (IconFromImages(m_images, kIconResource, &picture)) tray.hIcon = &picture;
+  std::snprintf(tray.szTip, sizeof tray.szTip, "%s", LornText(kTextTrayTip).GetString());
+  m_trayIcon = Shell_NotifyIcon(NIM_ADD, &tray) != FALSE;
   return 0;
 }
+
+LRESULT CMainFrame::OnTrayNotify(WPARAM id, LPARAM mouse) {
+  if (mouse == WM_LBUTTONDOWN) {
+    OnTrayShow();
+  } else if (mouse == WM_RBUTTONUP && id == kTrayIconId) {
+    CMenu menu;
+    if (!menu.CreatePopupMenu()) return 0;
+    for (const auto& item : kTrayItems) menu.AppendMenu(MF_STRING, item[0], LornText(static_cast<int>(item[1])));
+    POINT at{};
+    ::GetCursorPos(&at);
+    menu.TrackPopupMenu(TPM_RIGHTALIGN | TPM_RIGHTBUTTON, at.x, at.y, this);
+  }
+  return 0;
+}
+
+void CMainFrame::OnTrayShow() {
+  ShowWindow(SW_SHOWNORMAL);
+  SetForegroundWindow();
+}
+
+void CMainFrame::OnTrayExit() { SendMessage(WM_CLOSE); }
 
 void CMainFrame::OnDestroy() {
   // The menu the frame does not show is ours to free.
@@ -96,6 +142,13 @@ void CMainFrame::OnDestroy() {
   for (HMENU m : {m_idleMenu, m_jobMenu})
     if (m != nullptr && m != shown) ::DestroyMenu(m);
   m_idleMenu = m_jobMenu = nullptr;
+  if (m_trayIcon) {
+    NOTIFYICONDATA tray;
+    tray.hWnd = m_hWnd;
+    tray.uID = kTrayIconId;
+    Shell_NotifyIcon(NIM_DELETE, &tray);
+    m_trayIcon = false;
+  }
   CMDIFrameWnd::OnDestroy();
 }
 

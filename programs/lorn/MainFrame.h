@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "platform/ui/Frame.h"
+#include "platform/ui/ImageList.h"
 #include "platform/ui/StatusBar.h"
 #include "shell/ToolBarEx.h"
 
@@ -19,6 +20,8 @@ inline constexpr UINT kSelectDevice = 32773;
 inline constexpr UINT kPauseCommand = 32777;
 inline constexpr UINT kContinueCommand = 32778;
 inline constexpr UINT kDeleteCommand = 32783;
+inline constexpr UINT kTrayShowCommand = 1525;
+inline constexpr UINT kTrayExitCommand = 1526;
 
 class CMainFrame : public CMDIFrameWnd {
   DECLARE_DYNCREATE(CMainFrame)
@@ -31,6 +34,10 @@ class CMainFrame : public CMDIFrameWnd {
   static constexpr int kTextCaption = 55027;
   static constexpr int kTextIdle = 943;
   static constexpr size_t kPromptBuckets = 17;
+  static constexpr UINT kTrayIconId = 123;
+  static constexpr UINT kTrayMessage = 0x0400 + 500;  // WM_USER+500
+  static constexpr UINT kIconResource = 128;
+  static constexpr int kTextTrayTip = 956;
 
   CMainFrame();
   ~CMainFrame() override;
@@ -50,10 +57,20 @@ class CMainFrame : public CMDIFrameWnd {
   int OnCreate(LPCREATESTRUCT cs);
   void OnDestroy();
   void OnUpdateLock(CCmdUI* ui);
+  // The tray icon: a left press shows the window, a right release on it opens the
+  // tray menu (show, About, exit) at the pointer.
+  LRESULT OnTrayNotify(WPARAM id, LPARAM mouse);
+  void OnTrayShow();
+  void OnTrayExit();
+  // Whether the icon is in the notification area (there was a tray host to take it).
+  bool HasTrayIcon() const { return m_trayIcon; }
+  // The tray menu's items in order, each (command, text number).
+  static const UINT kTrayItems[3][2];
 
   CStatusBar m_statusBar;
   CFrameToolBar m_idleBar;
   CFrameToolBar m_jobBar;
+  CCommandImages m_images;  // the icon and the bars' images
   // Command id to text number; the status bar's prompts are looked up here first.
   std::unordered_map<UINT, UINT> m_prompts{kPromptBuckets};
 
@@ -62,6 +79,7 @@ class CMainFrame : public CMDIFrameWnd {
   HMENU m_idleMenu = nullptr;
   HMENU m_jobMenu = nullptr;
   bool m_showsJobs = false;
+  bool m_trayIcon = false;
 
   DECLARE_MESSAGE_MAP()
 };

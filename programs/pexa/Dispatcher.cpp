@@ -8,12 +8,14 @@
 #include "marker/MarkerFile.h"
 #include "marker/MarkerLayer.h"
 #include "marker/MarkerStep.h"
+#include "markerdialogs/OptionDlgs.h"
 #include "markerviews/MarkerGlobals.h"
 #include "markerviews/MarkerText.h"
 #include "markerviews/MarkerWorkspace.h"
 #include "platform/ui/App.h"
 #include "platform/ui/MessageDialog.h"
 #include "programs/pexa/AutoMarkCommands.h"
+#include "programs/pexa/FabricSetUp.h"
 #include "programs/pexa/LayerShrinkage.h"
 #include "programs/pexa/MainFrame.h"
 #include "programs/pexa/ToolCommands.h"
@@ -26,6 +28,20 @@ namespace {
 void UndoBody(CMainFrame& frame) { frame.UndoMarker(false); }
 void RedoBody(CMainFrame& frame) { frame.UndoMarker(true); }
 
+void MoveParametersBody(CMainFrame& frame) { GetMarkerWorkspace()->EditMoveParameters(&frame); }
+void DistanceToolBody(CMainFrame& frame) {
+  CDistanceToolDlg dlg(&frame);
+  dlg.DoModal();
+}
+void RightButtonBody(CMainFrame& frame) {
+  CRightButtonDlg dlg(&frame);
+  dlg.DoModal();
+}
+void ShowTypeBody(CMainFrame& frame) {
+  CShowTypeDlg dlg(GetMarkerWorkspace(), &frame);
+  if (dlg.DoModal() == IDOK) GetMarkerWorkspace()->RedrawAllViews();
+}
+
 // Entries by id - 21001. A gap (no action) is {false, nullptr} listed in kGaps.
 constexpr bool L = true;   // needs a current layer
 constexpr bool N = false;  // works without one
@@ -36,7 +52,7 @@ constexpr CommandEntry kFirstTable[kFirstTableSize] = {
     {L, nullptr},   // 21004 save as
     {L, nullptr},   // 21005 marker plans
     {N, nullptr},   // 21006 piece set-up
-    {N, nullptr},   // 21007 fabric set-up
+    {N, FabricSetUpBody},   // 21007 fabric set-up
     {L, UndoBody},  // 21008 undo
     {L, RedoBody},  // 21009 redo
     {L, nullptr},   // 21010 retract all pieces
@@ -89,12 +105,12 @@ constexpr CommandEntry kFirstTable[kFirstTableSize] = {
     {L, nullptr},   // 21057 statistics panel
     {L, nullptr},   // 21058 file quick-select bar
     {L, nullptr},   // 21059 output information settings
-    {L, nullptr},   // 21060 move parameters
-    {N, nullptr},   // 21061 distance tool settings
+    {L, MoveParametersBody},   // 21060 move parameters
+    {N, DistanceToolBody},     // 21061 distance tool settings
     {N, nullptr},   // 21062 piece colours
     {N, nullptr},   // 21063 grid colours
-    {N, nullptr},   // 21064 right-button functions
-    {N, nullptr},   // 21065 solid colour mode
+    {N, RightButtonBody},      // 21064 right-button functions
+    {N, ShowTypeBody},         // 21065 solid colour mode
     {L, nullptr},   // 21066 solid fill
     {L, nullptr},   // 21067 solid marking
     {L, nullptr},   // 21068 source outline

@@ -144,18 +144,9 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
   CMarkerWorkspace* ws = GetMarkerWorkspace();
   ws->SetFramePort(this);
 
-  // Tool bar of resource 128 with the program's own images.
-  m_toolImages.Load((AfxGetResourceFolder() + "/Bitmap/ToolImages").GetString(), CFrameToolBar::kSmallImage,
-                    CFrameToolBar::kSmallImage);
-  m_toolBar.m_largeIcons = 0;
-  m_toolBar.SetImages(&m_toolImages);
-  if (!m_toolBar.CreateEx(this, TBSTYLE_FLAT,
-                          WS_CHILD | WS_VISIBLE | CBRS_GRIPPER | CBRS_ALIGN_TOP | CBRS_BORDER_BOTTOM | CBRS_TOOLTIPS |
-                              CBRS_FLYBY | CBRS_SIZE_DYNAMIC,
-                          CRect(0, 0, 0, 0), AFX_IDW_TOOLBAR) ||
-      !m_toolBar.LoadToolBar(kResource))
-    return -1;
-  m_toolBar.SetMode(kToolBarMain);  // the small buttons with the images above
+  // The main tool bar of resource 128 with its layer, style and bed lists, which the
+  // workspace fills.
+  if (!m_toolBar.CreateBar(this, ws)) return -1;
 
   if (!m_statusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_BOTTOM | CBRS_BORDER_TOP, AFX_IDW_STATUS_BAR))
     return -1;
@@ -285,6 +276,7 @@ void CMainFrame::OnDestroy() {
   ws->ClearPanels();
   ws->SetDockingBars(nullptr, nullptr, nullptr);
   ws->SetStatusBar(nullptr);
+  ws->SetSelectors(nullptr, nullptr, nullptr);
   // A later start must never activate a window that is gone.
   ::RemoveProp(m_hWnd, "WEBVEKMARKER");
   if (CWinApp* app = AfxGetApp(); app != nullptr && app->m_pMainWnd == this) app->m_pMainWnd = nullptr;

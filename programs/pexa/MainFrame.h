@@ -13,6 +13,7 @@
 #include "base/BoundBox.h"
 #include "base/ByteSpan.h"
 #include "markerdialogs/MarkerBars.h"
+#include "markerdialogs/MarkerToolBars.h"
 #include "markerviews/MarkerInfoPanel.h"
 #include "markerviews/MarkerPorts.h"
 #include "markerviews/PexaView.h"
@@ -131,8 +132,7 @@ class CMainFrame : public CFrameWnd, public CMarkerFramePort, public CViewScroll
   CPexaView* GetMainView() const;
 
   CStatusBar m_statusBar;
-  CFrameToolBar m_toolBar;
-  CCommandImages m_toolImages;
+  CMarkerToolBar m_toolBar;
   CPexaAuxBar m_auxBar;
   CPexaPartTblBar m_partTableBar;
   CPexaWaitBar m_waitingBar;

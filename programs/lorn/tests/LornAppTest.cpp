@@ -15,7 +15,10 @@
 
 #include "devices/HpglWriter.h"
 #include "devices/tests/PlotTestKit.h"
+#include "platform/ui/HeadlessDisplay.h"
+#include "platform/ui/Input.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/TrayIcon.h"
 #include "platform/ui/tests/DialogKit.h"
 #include "programs/lorn/SelectPlotterDlg.h"
 #include "programs/lorn/tests/FarEnds.h"
@@ -75,6 +78,61 @@ class LornAppTest : public LornTest {
 
   PtyFarEnd m_pty;
 };
+
+// With a tray host the print manager starts in the tray (no "vekmain" on the command
+// line): its icon shows the window on a left press, and the tray menu's first item
+// shows it too, its last ends the program.
+TEST_F(LornAppTest, WithATrayHostItStartsHiddenWithItsIcon) {
+  auto* display = dynamic_cast<CHeadlessDisplay*>(GetDisplay());
+  ASSERT_NE(display, nullptr);
+  display->SetTrayHost(true);
+  struct HostOff {
+    CHeadlessDisplay* d;
+    ~HostOff() { d->SetTrayHost(false); }
+  } off{display};
+  WriteDevices({{"Pen", "COM1"}}, {"Pen"});
+  ASSERT_TRUE(Start({}));
+  HWND frame = Frame()->m_hWnd;
+  EXPECT_FALSE(::IsWindowVisible(frame));
+  const std::vector<STrayIconState> icons = TrayIcons();
+  ASSERT_EQ(icons.size(), 1u);
+  EXPECT_EQ(icons[0].window, frame);
+  EXPECT_EQ(icons[0].id, 123u);
+  EXPECT_EQ(icons[0].callback, static_cast<UINT>(WM_USER + 500));
+  EXPECT_STREQ(icons[0].tip, "Plotter");
+  EXPECT_EQ(icons[0].picture.width, 16);
+  EXPECT_NE(std::count(icons[0].picture.pixels.begin(), icons[0].picture.pixels.end(), kIconClear),
+            static_cast<long>(icons[0].picture.pixels.size()));  // the program's icon, not an empty one
+
+  ASSERT_TRUE(UiInput::TrayIconMouse(frame, 123, WM_LBUTTONDOWN, 1200, 1000));
+  ASSERT_TRUE(Pump(5000, [&] { return ::IsWindowVisible(frame) != FALSE; }));
+  Frame()->ShowWindow(SW_HIDE);
+  // The tray menu at the pointer: Down and Enter take its first item.
+  auto press = [](UINT vk) {
+    UiInput::Key(vk, true);
+    UiInput::Key(vk, false);
+  };
+  press(VK_DOWN);
+  press(VK_RETURN);
+  ASSERT_TRUE(UiInput::TrayIconMouse(frame, 123, WM_RBUTTONUP, 1200, 1000));
+  ASSERT_TRUE(Pump(5000, [&] { return ::IsWindowVisible(frame) != FALSE; }));
+  // Its last item ends the program.
+  press(VK_DOWN);
+  press(VK_DOWN);
+  press(VK_DOWN);
+  press(VK_RETURN);
+  ASSERT_TRUE(UiInput::TrayIconMouse(frame, 123, WM_RBUTTONUP, 1200, 1000));
+  ASSERT_TRUE(Pump(5000, [&] { return !::IsWindow(frame); }));
+  EXPECT_TRUE(TrayIcons().empty());
+}
+
+TEST_F(LornAppTest, WithoutATrayHostTheWindowShowsAndNoIconIsKept) {
+  WriteDevices({{"Pen", "COM1"}}, {"Pen"});
+  ASSERT_TRUE(Start({}));
+  EXPECT_TRUE(::IsWindowVisible(Frame()->m_hWnd));
+  EXPECT_FALSE(Frame()->HasTrayIcon());
+  EXPECT_TRUE(TrayIcons().empty());
+}
 
 TEST_F(LornAppTest, EmptyPlotterListGivesTheIdleMenuAndNoWindow) {
   WriteDevices({{"Pen", "COM1"}}, {});

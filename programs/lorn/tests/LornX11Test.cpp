@@ -3,12 +3,15 @@
 // FIFO), its job windows listing the jobs with their progress, Pause, Continue and
 // Delete from its menu acting on the job being sent, a second start bringing it
 // forward and ending, and a start without "vekmain" showing the window too (no tray
-// here to hold it).
+// here to hold it); with a tray host on the server, a start without "vekmain" waiting
+// in the tray, shown from its icon and ended from the icon's menu.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -265,6 +268,121 @@ TEST(LornX11Test, JobWindowsListAndSendAndTheMenuPausesContinuesAndDeletes) {
   EXPECT_TRUE(WaitFor(60s, [&] { return CountWindows(server.Name(), kTitle) > 0; }));
   ::kill(hidden, SIGTERM);
   WaitExit(hidden, 20s);
+}
+
+// Our visible windows on the server (class "vekora"), each with its place and size.
+struct ShownWindow {
+  std::string id;
+  int x = 0, y = 0, width = 0, height = 0;
+};
+std::vector<ShownWindow> OurWindows(const std::string& display) {
+  std::vector<ShownWindow> out;
+  const std::string cmd = "DISPLAY=" + display + " xdotool search --onlyvisible --class vekora 2>/dev/null";
+  FILE* p = ::popen(cmd.c_str(), "r");
+  if (p == nullptr) return out;
+  char line[64];
+  while (std::fgets(line, sizeof line, p) != nullptr) {
+    ShownWindow w;
+    w.id = std::string(line, std::strcspn(line, "\n"));
+    if (!w.id.empty()) out.push_back(w);
+  }
+  ::pclose(p);
+  for (ShownWindow& w : out) {
+    const std::string geometry = "DISPLAY=" + display + " xdotool getwindowgeometry --shell " + w.id + " 2>/dev/null";
+    FILE* g = ::popen(geometry.c_str(), "r");
+    if (g == nullptr) continue;
+    while (std::fgets(line, sizeof line, g) != nullptr) {
+      std::sscanf(line, "X=%d", &w.x);
+      std::sscanf(line, "Y=%d", &w.y);
+      std::sscanf(line, "WIDTH=%d", &w.width);
+      std::sscanf(line, "HEIGHT=%d", &w.height);
+    }
+    ::pclose(g);
+  }
+  return out;
+}
+
+bool TrayOwned(const std::string& display) {
+  Display* dpy = XOpenDisplay(display.c_str());
+  if (dpy == nullptr) return false;
+  const std::string name = "_NET_SYSTEM_TRAY_S" + std::to_string(DefaultScreen(dpy));
+  const bool owned = XGetSelectionOwner(dpy, XInternAtom(dpy, name.c_str(), False)) != None;
+  XCloseDisplay(dpy);
+  return owned;
+}
+
+TEST(LornX11Test, InATrayItWaitsThereItsIconShowsItAndItsMenuEndsIt) {
+  VK_SKIP_WITHOUT_TOOL("Xvfb");
+  VK_SKIP_WITHOUT_TOOL("xdotool");
+  VK_SKIP_WITHOUT_TOOL("trayer");
+  LornFolder f;
+  ASSERT_TRUE(f.Ok(""));
+  ASSERT_TRUE(f.Serve("NONE1", "NONE2"));
+  uitest::Xvfb server(kScreen);
+  ASSERT_TRUE(server.Ok());
+  const pid_t tray = vk_process::SpawnProgram(
+      {"/usr/bin/trayer", "--edge", "bottom", "--align", "right", "--widthtype", "request", "--height", "24"},
+      server.Name(), f.settings.Path(), f.settings / "trayer.log");
+  ASSERT_GT(tray, 0);
+  Reaper trayReaper{tray};
+  ASSERT_TRUE(WaitFor(30s, [&] { return TrayOwned(server.Name()); }))
+      << "the tray host did not come up:\n" << vk_process::ReadFileBytes(f.settings / "trayer.log");
+
+  const pid_t lorn = vk_process::SpawnProgram({f.data / "lorn"}, server.Name(), f.settings.Path(),
+                                              f.settings / "lorn.log");
+  ASSERT_GT(lorn, 0);
+  Reaper reaper{lorn};
+  // The icon is ours and docked (its window carries the tip as its name); no frame shows.
+  int x = 0, y = 0, width = 0, height = 0;
+  ASSERT_TRUE(WaitFor(60s, [&] { return vk_process::WindowPlace(server.Name(), "^Plotter$", &x, &y, &width, &height); }))
+      << "no tray icon; it said:\n" << vk_process::ReadFileBytes(f.settings / "lorn.log");
+  EXPECT_GE(width, 16);
+  std::this_thread::sleep_for(1000ms);
+  EXPECT_EQ(CountWindows(server.Name(), kTitle), 0);
+  const std::string pictures = vk_process::PictureFolder();
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/lorn_tray_icon.png"));
+  // The icon's picture is drawn: not every pixel of it is the face colour.
+  {
+    Display* dpy = XOpenDisplay(server.Name().c_str());
+    ASSERT_NE(dpy, nullptr);
+    XImage* shot = XGetImage(dpy, RootWindow(dpy, DefaultScreen(dpy)), x, y, static_cast<unsigned>(width),
+                             static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    ASSERT_NE(shot, nullptr);
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    const unsigned long facePixel = (GetRValue(face) << 16) | (GetGValue(face) << 8) | GetBValue(face);
+    int inked = 0;
+    for (int py = 0; py < height; ++py)
+      for (int px = 0; px < width; ++px)
+        if ((XGetPixel(shot, px, py) & 0xFFFFFF) != facePixel) ++inked;
+    XDestroyImage(shot);
+    XCloseDisplay(dpy);
+    EXPECT_GT(inked, 20);
+  }
+
+  const std::string icon = Point(CPoint(x + width / 2, y + height / 2));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + icon + " click 1"));
+  ASSERT_TRUE(WaitFor(30s, [&] { return CountWindows(server.Name(), kTitle) > 0; }));
+  std::this_thread::sleep_for(800ms);
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/lorn_tray_shown.png"));
+
+  // The tray menu opens at the pointer: its last item, Exit, ends the program.
+  const size_t before = OurWindows(server.Name()).size();
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + icon + " click 3"));
+  ASSERT_TRUE(WaitFor(10s, [&] { return OurWindows(server.Name()).size() > before; }));
+  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/lorn_tray_menu.png"));
+  ShownWindow menu;
+  int frameX = 0, frameY = 0, frameW = 0, frameH = 0;
+  ASSERT_TRUE(vk_process::WindowPlace(server.Name(), kTitle, &frameX, &frameY, &frameW, &frameH));
+  for (const ShownWindow& w : OurWindows(server.Name()))
+    if (w.x != frameX && w.width > 40 && w.height > 40 && w.height < 200) menu = w;
+  ASSERT_GT(menu.width, 0) << "no menu window";
+  EXPECT_LE(menu.x + menu.width, x + width / 2 + 1);  // right-aligned at the pointer
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(CPoint(menu.x + menu.width / 2, menu.y + menu.height - 12)) +
+                                                 " click 1"));
+  EXPECT_EQ(WaitExit(lorn, 60s), 0) << vk_process::ReadFileBytes(f.settings / "lorn.log");
+  reaper.pid = -1;
+  EXPECT_FALSE(vk_process::WindowPlace(server.Name(), "^Plotter$", &x, &y, &width, &height));
 }
 
 }  // namespace

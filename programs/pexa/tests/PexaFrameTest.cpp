@@ -83,12 +83,16 @@ TEST_F(PexaTest, StartUpBuildsTheFrameWithItsMenuBarsAndPanes) {
   EXPECT_EQ(width, 180);
   EXPECT_EQ(frame->m_statusBar.GetMinHeight(), 22);
 
-  // The tool bar: twenty buttons of resource 128.
-  int buttons = 0;
+  // The tool bar: twenty buttons of resource 128 and its three lists in separators.
+  int buttons = 0, lists = 0;
   for (int i = 0; i < frame->m_toolBar.GetCount(); ++i) {
-    if (frame->m_toolBar.GetItemID(i) != 0) ++buttons;
+    if (frame->m_toolBar.GetItemID(i) == 0) continue;
+    if (frame->m_toolBar.GetButtonStyle(i) & TBBS_SEPARATOR) ++lists;
+    else ++buttons;
   }
   EXPECT_EQ(buttons, 20);
+  EXPECT_EQ(lists, 3);
+  EXPECT_EQ(GetMarkerWorkspace()->GetBedSelector(), &frame->m_toolBar.BedList());
   // Scroll bars and the corner are the frame's own children.
   EXPECT_NE(frame->GetDlgItem(1152), nullptr);
   EXPECT_NE(frame->GetDlgItem(1154), nullptr);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "base/TextTable.h"
+#include "markerdialogs/MarkerToolBars.h"
 #include "markerviews/MarkerText.h"
 #include "markerviews/PexaView.h"
 #include "platform/ui/App.h"
@@ -92,7 +93,10 @@ TEST_F(PexaResourcesTest, EveryMenuItemKeyAndButtonIsACommandTheProgramKnows) {
   ASSERT_TRUE(images.Load((ResourceFolder() + "/Bitmap/ToolImages").c_str(), 16, 16));
   int buttons = 0;
   for (unsigned id : bar.buttons) {
-    if (id == 0) continue;
+    // The places of the layer, style and bed lists are no commands.
+    if (id == 0 || id == CMarkerToolBar::kLayerPlace || id == CMarkerToolBar::kStylePlace ||
+        id == CMarkerToolBar::kBedPlace)
+      continue;
     ++buttons;
     EXPECT_TRUE(Known(id)) << "button " << id;
     EXPECT_GE(images.IndexOf(id), 0) << "image of " << id;

@@ -17,8 +17,10 @@
 #include <thread>
 #include <vector>
 
+#include "base/FileStream.h"
 #include "base/ParFile.h"
 #include "marker/LayerQueries.h"
+#include "marker/MarkerFile.h"
 #include "marker/MarkerLayer.h"
 #include "marker/PlacedPiece.h"
 #include "markerdialogs/ShrinkageDlg.h"
@@ -26,6 +28,8 @@
 #include "markerdialogs/LengthMarkDlgs.h"
 #include "base/FileStream.h"
 #include "marker/MarkerFile.h"
+#include "markersetup/FabricGridDlg.h"
+#include "markersetup/FabricTableDlg.h"
 #include "markerviews/MarkerGlobals.h"
 #include "markerviews/MarkerTools.h"
 #include "markerviews/MarkerWorkspace.h"
@@ -843,8 +847,6 @@ TEST(PexaX11Test, TheMeasuringToolAndTheZoomKeyInTheRunningProgram) {
   ExpectScreenShowsHeadless(zoomed, pictures + "/pexa_tools_headless_zoomed.png", reference.view);
 }
 
-}
-
 // The Down presses that reach the item of `id` in popup `index` of the frame's menu
 // (the menu steps over separators only), or -1.
 int DownsTo(HWND frame, int index, UINT id) {
@@ -1016,6 +1018,160 @@ TEST(PexaX11Test, AlignmentLinesAndALengthMarkFromTheMenusShowAndAreKept) {
   EXPECT_EQ(stored[0], 10.0f);
   EXPECT_EQ(stored[1], 20.0f);
   EXPECT_EQ(stored[2], 30.0f);
+}
+
+// The fabric set-up from its menu item on the sample carry-over: a width typed into the
+// first row of the fabric table, its fabric page set to a parallelogram of 60 degrees
+// with length cells "2.5,3,", the row saved as a fabric file and opened into the
+// second row, OK, then File > Exit: the carry-over holds both fabrics so. Where the
+// menus and the dialogs' controls lie comes from the same program headless on a
+// screen of the same size.
+struct HeadlessFabric {
+  CPoint setUpMenu, fileMenu;
+  CRect widthEdit, fabricPage, saveRow, openRow2, name2, ok;
+  CRect parallelogram, skewAngle, cells1, gridOk;
+  float width = 0;
+};
+
+HeadlessFabric FabricTableHeadless() {
+  HeadlessFabric out;
+  WithHeadlessPexa([&](CPexaApp&, pexa::CMainFrame* frame) {
+    if (frame == nullptr || GetMarkerFile()->GetLayer(0) == nullptr) return;
+    out.width = GetMarkerFile()->GetLayer(0)->GetWidth();
+    CRect item;
+    if (GetMenuItemRect(frame->m_hWnd, ::GetMenu(frame->m_hWnd), 1, &item)) out.setUpMenu = item.CenterPoint();
+    if (GetMenuItemRect(frame->m_hWnd, ::GetMenu(frame->m_hWnd), 0, &item)) out.fileMenu = item.CenterPoint();
+    CFabricTableDlg table(frame);
+    if (table.Create(CFabricTableDlg::IDD, frame)) {
+      ::GetWindowRect(table.GetNumberEdit(0, 1), &out.widthEdit);
+      ::GetWindowRect(table.GetNameEdit(1), &out.name2);
+      table.GetDlgItem(CFabricTableDlg::kFabricPageFirst)->GetWindowRect(&out.fabricPage);
+      table.GetDlgItem(CFabricTableDlg::kSaveFirst)->GetWindowRect(&out.saveRow);
+      table.GetDlgItem(CFabricTableDlg::kOpenFirst + 1)->GetWindowRect(&out.openRow2);
+      table.GetDlgItem(IDOK)->GetWindowRect(&out.ok);
+      table.DestroyWindow();
+    }
+    CFabricGridDlg grid(frame);
+    if (grid.Create(CFabricGridDlg::IDD, frame)) {
+      grid.GetDlgItem(CFabricGridDlg::kParallelogram)->GetWindowRect(&out.parallelogram);
+      grid.GetDlgItem(CFabricGridDlg::kSkewAngle)->GetWindowRect(&out.skewAngle);
+      grid.GetDlgItem(CFabricGridDlg::kCells1)->GetWindowRect(&out.cells1);
+      grid.GetDlgItem(IDOK)->GetWindowRect(&out.gridOk);
+      grid.DestroyWindow();
+    }
+  });
+  return out;
+}
+
+// A click into an edit, its text cleared, the text typed.
+bool TypeInto(const std::string& display, const CRect& edit, const std::string& text) {
+  if (!uitest::RunTool(display, "mousemove " + Point(edit.CenterPoint()) + " click 1")) return false;
+  std::this_thread::sleep_for(300ms);
+  if (!uitest::RunTool(display, "key End")) return false;
+  for (int i = 0; i < 12; ++i)
+    if (!uitest::RunTool(display, "key BackSpace")) return false;
+  return uitest::RunTool(display, "type '" + text + "'");
+}
+
+bool ClickAt(const std::string& display, const CRect& place) {
+  const bool ok = uitest::RunTool(display, "mousemove " + Point(place.CenterPoint()) + " click 1");
+  std::this_thread::sleep_for(500ms);
+  return ok;
+}
+
+TEST(PexaX11Test, TheFabricSetUpFromItsMenuStoresTheTypedFabrics) {
+  VK_SKIP_WITHOUT_TOOL("Xvfb");
+  VK_SKIP_WITHOUT_TOOL("xdotool");
+  const std::string pictures = PictureFolder();
+  const HeadlessFabric reference = FabricTableHeadless();
+  ASSERT_FALSE(reference.widthEdit.IsRectEmpty()) << "the headless program made no fabric table";
+  ASSERT_FALSE(reference.cells1.IsRectEmpty()) << "the headless program made no grid dialog";
+  const float typed = reference.width == 133.0f ? 134.0f : 133.0f;
+
+  uitest::Xvfb server(kScreen);
+  ASSERT_TRUE(server.Ok());
+  PexaFolder f;
+  ASSERT_TRUE(f.Ok());
+  const std::string display = server.Name();
+  const pid_t pexa = StartPexa(f, display);
+  ASSERT_GT(pexa, 0);
+  Reaper reaper{pexa};
+  ASSERT_TRUE(WaitFor(60s, [&] { return CountWindows(display, f.Title()) > 0; })) << ReadAll(f.settings / "pexa.log");
+  std::this_thread::sleep_for(1500ms);
+
+  // The set-up menu, its second item.
+  ASSERT_TRUE(OpenFileMenu(display, reference.setUpMenu));
+  ASSERT_TRUE(uitest::WriteScreenPng(display, pictures + "/pexa_setup_menu.png"));
+  ASSERT_TRUE(uitest::RunTool(display, "key Down Down Return"));
+  ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(display, "Fabric") > 0; }))
+      << "no fabric table; the program said:\n" << ReadAll(f.settings / "pexa.log");
+  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(uitest::WriteScreenPng(display, pictures + "/pexa_fabric_table.png"));
+  ASSERT_TRUE(TypeInto(display, reference.widthEdit, std::to_string(static_cast<int>(typed))));
+
+  // The first row's fabric page: a parallelogram of 60 degrees, length cells 2.5 and 3.
+  ASSERT_TRUE(ClickAt(display, reference.fabricPage));
+  ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(display, "Shape and Grid") > 0; })) << "no grid dialog";
+  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(ClickAt(display, reference.parallelogram));
+  ASSERT_TRUE(TypeInto(display, reference.skewAngle, "60"));
+  ASSERT_TRUE(TypeInto(display, reference.cells1, "2.5,3,"));
+  ASSERT_TRUE(ClickAt(display, reference.skewAngle));  // leaving the cells shows their repeat
+  ASSERT_TRUE(uitest::WriteScreenPng(display, pictures + "/pexa_fabric_grid.png"));
+  ASSERT_TRUE(ClickAt(display, reference.gridOk));
+  ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(display, "Shape and Grid") == 0; }));
+
+  // The row saved as a fabric file, which is opened into the second row.
+  const std::string saved = f.data / "Data/tartan";
+  ASSERT_TRUE(ClickAt(display, reference.saveRow));
+  ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(display, "Save As") > 0; })) << "no save dialog";
+  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(uitest::RunTool(display, "type --delay 20 '" + saved + "'"));
+  ASSERT_TRUE(uitest::RunTool(display, "key Return"));
+  ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(display, "Save As") == 0; }));
+  ASSERT_TRUE(WaitFor(5s, [&] { return std::filesystem::exists(saved + ".stf"); })) << "no fabric file";
+  ASSERT_TRUE(ClickAt(display, reference.openRow2));
+  ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(display, "Open") > 0; })) << "no open dialog";
+  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(uitest::RunTool(display, "key ctrl+a BackSpace"));
+  ASSERT_TRUE(uitest::RunTool(display, "type --delay 20 '" + saved + ".stf'"));
+  ASSERT_TRUE(uitest::RunTool(display, "key Return"));
+  ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(display, "Open") == 0; }));
+  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(uitest::WriteScreenPng(display, pictures + "/pexa_fabric_table_opened.png"));
+  // Two fabrics in use may not share a name: the copy is renamed.
+  ASSERT_TRUE(TypeInto(display, reference.name2, "Tartan copy"));
+  ASSERT_TRUE(uitest::WriteScreenPng(display, pictures + "/pexa_fabric_table_typed.png"));
+  ASSERT_TRUE(ClickAt(display, reference.ok));
+  ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(display, "Fabric") == 0; }));
+  std::this_thread::sleep_for(1s);
+  ASSERT_TRUE(uitest::WriteScreenPng(display, pictures + "/pexa_fabric_after.png"));
+
+  ASSERT_TRUE(OpenFileMenu(display, reference.fileMenu));
+  ASSERT_TRUE(uitest::RunTool(display, "key x"));
+  EXPECT_EQ(WaitExit(pexa, 60s), 0) << ReadAll(f.settings / "pexa.log");
+  reaper.pid = -1;
+  CMarkerFile carried;
+  carried.CreateLayers(CMarkerFile::kMaxLayers, 120, 1000);  // the layers a load reads into
+  CFileStream in;
+  ASSERT_TRUE(in.Open((f.data / kCarryOver).c_str(), 0, false));
+  ASSERT_EQ(carried.Load(in), 0) << in.LastReadError().Describe();
+  CString first, second;
+  for (int i = 0; i < 2; ++i) {
+    const CMarkerLayer* layer = carried.GetLayer(i);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->GetWidth(), typed) << i;
+    EXPECT_EQ(layer->GetFabricShape(), 1) << i;
+    EXPECT_NEAR(layer->GetSkewAngle(), 60.0f, 0.01f) << i;
+    float repeat = 0;
+    EXPECT_EQ(layer->GetRules().GetListValue(&repeat), 2) << i;
+    EXPECT_FLOAT_EQ(repeat, 5.5f) << i;
+  }
+  carried.GetLayer(0)->GetName(first);
+  carried.GetLayer(1)->GetName(second);
+  EXPECT_EQ(second, "Tartan copy");
+  // The file holds the first row: its fields, two cells, its name with a zero byte.
+  EXPECT_EQ(ReadAll(saved + ".stf").size(), 52u + 8u + static_cast<size_t>(first.GetLength()) + 1u);
 }
 
 }  // namespace

@@ -1,0 +1,50 @@
+// The templates of these dialogs as the program folder lays them out: each loads, has
+// the controls its dialog looks up, and every text number it or its dialog names is in
+// the marker program's texts.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "markerviews/MarkerText.h"
+#include "platform/ui/DialogTemplate.h"
+#include "platform/ui/Display.h"
+
+namespace {
+
+TEST(MarkerDialogTemplates, EachHasItsControlsAndItsTexts) {
+  InitDisplay(DisplayKind::kHeadless);
+  const CString saved = AfxGetResourceFolder();
+  AfxSetResourceFolder(VK_PEXA_RESOURCES);
+  struct Row {
+    int id;
+    std::vector<int> controls;
+    std::vector<int> texts;  // named in code
+  };
+  const Row rows[] = {
+      {1189, {2120, 2121, 2122, 2123, 2124, 1, 2}, {40491, 40492, 40493, 40494, 40495, 901, 902}},
+      {5633, {1032, 1033, 1034, 1, 2}, {40512, 40516, 40517, 40518}},
+      {5621, {1067, 1008, 1056, 1068, 1009, 31241, 1, 2}, {40161, 40162, 40163}},
+      {5622, {1121, 1122, 1, 2}, {40321, 849, 40322, 40255}},
+      {5645, {1119, 1003, 1040, 1025, 1042, 1027, 1043, 1028, 1044, 1035}, {969, 25, 823, 27}},
+      {5647, {1018, 1019, 1016, 1007, 1017, 1015, 1021, 1020, 1011}, {40131}},
+      {156, {1008, 1009, 1010, 1011, 1022, 1013, 1014, 1015, 1016, 1, 2}, {509, 510, 811, 812}},
+      {138,
+       {1008, 1034, 1035, 1036, 1037, 1038, 1039, 1040, 1041, 1042, 1043, 1044, 1045, 1046, 1047, 1048, 1049, 1050,
+        1051, 1052, 2105, 1, 2},
+       {40141, 40142, 40143, 40144, 40145, 40146, 40147, 40148, 40149}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.id);
+    CDialogTemplate t;
+    ASSERT_TRUE(LoadDialogTemplate(static_cast<UINT>(r.id), &t));
+    for (int c : r.controls) EXPECT_NE(t.Item(c), nullptr) << "control " << c;
+    std::vector<int> texts = r.texts;
+    if (t.captionNumber >= 0) texts.push_back(t.captionNumber);
+    for (const CDialogItemTemplate& item : t.items)
+      if (item.textNumber >= 0) texts.push_back(item.textNumber);
+    for (int n : texts) EXPECT_FALSE(MarkerText(n).IsEmpty()) << "text " << n;
+  }
+  AfxSetResourceFolder(saved.GetString());
+}
+
+}  // namespace

@@ -1,0 +1,117 @@
+// The fabric shape and grid dialog with its preview, and the fabric table over the
+// sample marker, and the matching's piece strip, as real windows under a private Xvfb,
+// leaving their pictures under the build folder (dialogs/pictures/fabric_grid.png,
+// fabric_table.png, piece_strip.png).
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "base/TextTable.h"
+#include "base/UnitSetting.h"
+#include "marker/MarkerFile.h"
+#include "markersetup/FabricGridDlg.h"
+#include "markersetup/FabricTableDlg.h"
+#include "markersetup/PieceStrip.h"
+#include "marker/MarkerStyle.h"
+#include "marker/PieceValues.h"
+#include "marker/StylePiece.h"
+#include "marker/StylePieceList.h"
+#include "base/BoundBox.h"
+#include "markerviews/MarkerGlobals.h"
+#include "markerviews/MarkerText.h"
+#include "platform/ui/DialogTemplate.h"
+#include "platform/ui/Picture.h"
+#include "platform/ui/tests/X11Session.h"
+#include "testkit/MarkerSamples.h"
+#include "testkit/ProgramTexts.h"
+#include "testkit/ScopedProgramFolder.h"
+
+namespace {
+
+using namespace uitest;
+
+class StripWindow : public CWnd {};
+
+TEST(FabricX11Test, TheGridDialogWithItsPreviewAndTheFabricTable) {
+  ScopedProgramFolder folder(TempProgramFolder::kDefaultFiles);
+  ASSERT_TRUE(folder.Ok());
+  X11Session server;
+  if (!server.Ready()) return;
+  g_textTable.Reload();
+  AfxSetTextSource(&ProgramText);
+  AfxSetResourceFolder(VK_PEXA_RESOURCES);
+  LoadMarkerTextTable(VK_PEXA_RESOURCES "/pexastr.edt");
+  g_unitSetting.SetUnit(kUnitCM);
+  {
+    // A parallelogram of 60 degrees with both families: cells 2.5 and 3 along the
+    // length, 1, 1 and 2 across it.
+    CFabricGridDlg dlg;
+    FabricGridValues& v = dlg.m_values;
+    v.width = 150.0f;
+    v.length = 1000.0f;
+    v.shape = 1;
+    v.skewAngle = 60.0f;
+    v.angle1 = 0;
+    v.angle2 = 90;
+    v.cells1 = {2.5f, 3.0f};
+    v.cells2 = {1.0f, 1.0f, 2.0f};
+    ASSERT_TRUE(dlg.Create(CFabricGridDlg::IDD));
+    dlg.ShowWindow(SW_SHOW);
+    PumpFor(300);
+    EXPECT_FALSE(FabricPreviewLines(dlg.GetPreview().GetValues()).empty());
+    EXPECT_TRUE(WriteWindowPng(dlg.m_hWnd, Shot("fabric_grid").c_str()));
+    dlg.DestroyWindow();
+  }
+  {
+    BuildSampleMarker(*GetMarkerFile());
+    GetMarkerFile()->LinkPieces();
+    CFabricTableDlg dlg;
+    ASSERT_TRUE(dlg.Create(CFabricTableDlg::IDD));
+    dlg.ShowWindow(SW_SHOW);
+    PumpFor(300);
+    EXPECT_TRUE(WriteWindowPng(dlg.m_hWnd, Shot("fabric_table").c_str()));
+    dlg.DestroyWindow();
+    GetMarkerFile()->Reset();
+  }
+  {
+    // The strip over the sample marker's style pieces of size S, the second marked,
+    // each with its main grid point and one extra point.
+    BuildSampleMarker(*GetMarkerFile());
+    CStylePieceList pieces;
+    const CMarkerStyle* style = GetMarkerFile()->GetStyle(0);
+    ASSERT_NE(style, nullptr);
+    for (int i = 0; i < style->GetPieceCount(); ++i) {
+      CStylePiece* p = style->GetPiece(i);
+      if (p->GetSizeNumber() != 1) continue;
+      const CBoundBox b = p->GetOutlineBox();
+      CGridPoint main;
+      const int16_t groups[2] = {0, -1};
+      main.SetAll((b.xmin + b.xmax) / 2, (b.ymin + b.ymax) / 2, FPoint{0, 0}, groups);
+      main.SetFlags(1, 0);
+      p->SetLayerMainGridPoint(1, main);
+      CGridPointList extras;
+      auto extra = std::make_unique<CGridPoint>();
+      extra->SetAll(b.xmin + (b.xmax - b.xmin) / 4, b.ymin + (b.ymax - b.ymin) / 4, FPoint{0, 0}, groups);
+      extras.Add(std::move(extra));
+      p->SetLayerGridPoints(1, extras);
+      pieces.Add(p);
+    }
+    ASSERT_GE(pieces.GetCount(), 2);
+    StripWindow window;
+    ASSERT_TRUE(window.CreateEx(0, nullptr, "strip", WS_POPUP | WS_VISIBLE, CRect(0, 0, 805, 110), nullptr, 0));
+    CPieceStrip strip;
+    ASSERT_TRUE(strip.Create("", WS_CHILD | WS_VISIBLE, CRect(0, 0, 805, 110), &window, 1005));
+    strip.SetPieces(pieces);
+    strip.PieceInCell(1)->SetMatchMark(1, 1);
+    PumpFor(300);
+    EXPECT_TRUE(WriteWindowPng(window.m_hWnd, Shot("piece_strip").c_str()));
+    strip.DestroyWindow();
+    window.DestroyWindow();
+    GetMarkerFile()->Reset();
+  }
+  FreeMarkerTextTable();
+  AfxSetResourceFolder(nullptr);
+}
+
+}  // namespace
