@@ -86,7 +86,7 @@ constexpr CommandEntry kFirstTable[kFirstTableSize] = {
     {L, nullptr},   // 21038 copy between fabrics
     {L, nullptr},   // 21039 delete a piece
     {L, nullptr},   // 21040 cut a piece
-    {L, nullptr},   // 21041 cut a piece by a line
+    {L, CutPieceByLineBody},   // 21041 cut a piece by a line
     {L, nullptr},   // 21042 join cut pieces
     {N, nullptr},   // 21043 (gap)
     {N, nullptr},   // 21044 (gap)

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "markertools/CmdCutPartByLn.h"
 #include "markertools/CmdSelectPiece.h"
 #include "markerviews/MarkCmdStack.h"
 #include "markerviews/MarkerGlobals.h"
@@ -25,6 +26,16 @@ void MeasurePieceBody(CMainFrame& frame) {
   frame.m_pieceInfoBar.ShowWindow(SW_HIDE);
   frame.m_pieceInfoBar.SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
   frame.m_pieceInfoBar.ShowPiece(nullptr);
+}
+
+void CutPieceByLineBody(CMainFrame& frame) {
+  CPexaView* view = frame.GetMainView();
+  auto* stack = view ? dynamic_cast<CMarkCmdStack*>(view->GetToolStack()) : nullptr;
+  CMarkerWorkspace* ws = GetMarkerWorkspace();
+  if (stack == nullptr || ws == nullptr) return;
+  CDevicePainter* ctx = ws->GetMainPainter();
+  stack->Push(ctx, std::make_unique<markertools::CCmdCutPartByLn>());
+  if (ctx) ws->ReleasePainter(ctx);
 }
 
 }  // namespace pexa

@@ -8,5 +8,7 @@ class CMainFrame;
 // The piece measuring tool: each click shows the piece under it in the selected-piece
 // bar, which is shown while the tool runs.
 void MeasurePieceBody(CMainFrame& frame);
+// The cut of one piece along a line a typed distance before its bed's used end.
+void CutPieceByLineBody(CMainFrame& frame);
 
 }  // namespace pexa

@@ -8,7 +8,11 @@
 #include "marker/PieceValues.h"
 #include "marker/PlacedPiece.h"
 #include "marker/StylePiece.h"
+#include "base/ElementKinds.h"
+#include "base/RecordLayout.h"
 #include "markerdialogs/MarkerBars.h"
+#include "markertools/CmdCutPartByLn.h"
+#include "pattern/Shape.h"
 #include "markerviews/MarkCmdStack.h"
 #include "markerviews/MarkerText.h"
 #include "markerviews/MarkerTools.h"
@@ -163,6 +167,67 @@ TEST_F(PexaToolsTest, TheBarShowsTheTurnAndTheFlipOfAPiece) {
   EXPECT_EQ(BarText(2090).Left(2), CString("R-"));
   bar.ShowPiece(nullptr);
   for (int id : CPieceInfoBar::kControls) EXPECT_STREQ(BarText(id), "") << id;
+}
+
+// A piece reaching past the used end of the shown bed, chosen after the menu command,
+// is cut at the typed distance before that end: one piece leaves the fabric, two parts
+// come on, and one undo brings the marker back.
+TEST_F(PexaToolsTest, CuttingAPieceByALineFromItsCommand) {
+  CMarkerLayer* layer = GetCurrentMarkerLayer();
+  const int bed = View()->GetBed();
+  CPlacedPieceList onBed;
+  CLayerQueries(*layer).SelectPieces(6, bed, onBed, 1);
+  ASSERT_GT(onBed.GetCount(), 0);
+  CPlacedPiece* model = onBed.GetAt(0);
+  ASSERT_NE(model->GetStylePiece(), nullptr);
+  // A rectangle of net lines straddling the used end, across the middle of the width.
+  auto owned = std::make_unique<CPlacedPiece>();
+  CPlacedPiece* piece = owned.get();
+  piece->CopyFrom(*model);
+  static_cast<CShapeGroup&>(*piece).Clear();
+  const float noGaps[4] = {0, 0, 0, 0};
+  piece->SetRegionBox(noGaps);
+  piece->SetSerialNumber(GetMarkerFile()->GetLastSerialNumber() + 1);
+  GetMarkerFile()->SetLastSerialNumber(piece->GetSerialNumber());
+  layer->AddPiece(std::move(owned));
+  const float end = CLayerQueries(*layer).GetBedLengthWithout(piece, bed);
+  ASSERT_GT(end, 0);
+  const float x0 = end - 10, x1 = end + 10, y0 = 45, y1 = 75;
+  const float sides[4][4] = {{x0, y0, x1, y0}, {x1, y0, x1, y1}, {x1, y1, x0, y1}, {x0, y1, x0, y0}};
+  std::vector<uint8_t> link(LinkRec::kSize38, 0);
+  for (const auto& side : sides) {
+    auto s = std::make_unique<CShape>();
+    ASSERT_EQ(s->SetGeometry(kGeomLine, side, nullptr), 0);
+    s->SetLink(kLinkAttach, link.data());
+    piece->AddShape(std::move(s));
+  }
+  const FPoint outline[5] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}};
+  piece->SetOutline(5, outline);
+  piece->SetOutline2(5, outline);
+  const float box[4] = {x0, y0, x1, y1};
+  piece->BuildGrainLine(end, 60, box);
+  const int pieces = layer->GetPieceCount();
+
+  float asked = -1;
+  markertools::CCmdCutPartByLn::SetDistanceAsker([&asked](float* d) {
+    asked = *d = 0;
+    return true;
+  });
+  ASSERT_EQ(Frame()->DispatchMarkerCommand(21041), pexa::CMainFrame::Reach::kEntry);
+  EXPECT_STREQ(TopName(), "CCmdCutPartByLn");
+  const CPoint at = Device(end + 5, 60);  // beyond the used end only this piece lies
+  View()->OnLButtonDown(0, at);
+  View()->OnLButtonUp(0, at);
+  View()->OnMouseMove(0, at);
+  markertools::CCmdCutPartByLn::SetDistanceAsker(nullptr);
+  EXPECT_EQ(asked, 0);
+  EXPECT_FALSE(piece->IsPlaced());
+  EXPECT_EQ(layer->GetPieceCount(), pieces + 2);
+  View()->OnMouseMove(0, at);
+  EXPECT_STREQ(TopName(), "CCmdMarkPart");
+  ASSERT_EQ(layer->Undo(), 0);
+  EXPECT_TRUE(piece->IsPlaced());
+  EXPECT_EQ(layer->GetPieceCount(), pieces);
 }
 
 }  // namespace
