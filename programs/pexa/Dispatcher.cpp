@@ -98,8 +98,8 @@ constexpr CommandEntry kFirstTable[kFirstTableSize] = {
     {L, nullptr},   // 21050 print
     {L, nullptr},   // 21051 multi-fabric output
     {L, MeasurePieceBody},   // 21052 measure a piece
-    {L, nullptr},   // 21053 distance check
-    {L, nullptr},   // 21054 distance between two points
+    {L, DistanceGridBody},   // 21053 distance check
+    {L, DistanceLineBody},   // 21054 distance between two points
     {L, nullptr},   // 21055 overlapping pieces
     {L, nullptr},   // 21056 pieces beyond the limits
     {L, nullptr},   // 21057 statistics panel

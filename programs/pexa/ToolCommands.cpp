@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "markertools/CmdCutPartByLn.h"
+#include "markertools/CmdDistance.h"
 #include "markertools/CmdSelectPiece.h"
 #include "markerviews/MarkCmdStack.h"
 #include "markerviews/MarkerGlobals.h"
@@ -28,14 +29,28 @@ void MeasurePieceBody(CMainFrame& frame) {
   frame.m_pieceInfoBar.ShowPiece(nullptr);
 }
 
-void CutPieceByLineBody(CMainFrame& frame) {
+namespace {
+
+// Pushes the tool on the main view's stack, which refuses it while another tool holds
+// what it needs.
+void StartMainViewTool(CMainFrame& frame, std::unique_ptr<CCmdList> tool) {
   CPexaView* view = frame.GetMainView();
   auto* stack = view ? dynamic_cast<CMarkCmdStack*>(view->GetToolStack()) : nullptr;
   CMarkerWorkspace* ws = GetMarkerWorkspace();
   if (stack == nullptr || ws == nullptr) return;
   CDevicePainter* ctx = ws->GetMainPainter();
-  stack->Push(ctx, std::make_unique<markertools::CCmdCutPartByLn>());
+  stack->Push(ctx, std::move(tool));
   if (ctx) ws->ReleasePainter(ctx);
 }
+
+}  // namespace
+
+void CutPieceByLineBody(CMainFrame& frame) {
+  StartMainViewTool(frame, std::make_unique<markertools::CCmdCutPartByLn>());
+}
+
+void DistanceGridBody(CMainFrame& frame) { StartMainViewTool(frame, std::make_unique<markertools::CCmdCheckDis>()); }
+
+void DistanceLineBody(CMainFrame& frame) { StartMainViewTool(frame, std::make_unique<markertools::CCmdDispDis>()); }
 
 }  // namespace pexa

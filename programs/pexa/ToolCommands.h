@@ -10,5 +10,8 @@ class CMainFrame;
 void MeasurePieceBody(CMainFrame& frame);
 // The cut of one piece along a line a typed distance before its bed's used end.
 void CutPieceByLineBody(CMainFrame& frame);
+// The distance grid following the pointer, and the distance line from a clicked point.
+void DistanceGridBody(CMainFrame& frame);
+void DistanceLineBody(CMainFrame& frame);
 
 }  // namespace pexa

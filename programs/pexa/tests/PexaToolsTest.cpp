@@ -12,6 +12,7 @@
 #include "base/RecordLayout.h"
 #include "markerdialogs/MarkerBars.h"
 #include "markertools/CmdCutPartByLn.h"
+#include "markertools/CmdDistance.h"
 #include "pattern/Shape.h"
 #include "markerviews/MarkCmdStack.h"
 #include "markerviews/MarkerText.h"
@@ -228,6 +229,25 @@ TEST_F(PexaToolsTest, CuttingAPieceByALineFromItsCommand) {
   ASSERT_EQ(layer->Undo(), 0);
   EXPECT_TRUE(piece->IsPlaced());
   EXPECT_EQ(layer->GetPieceCount(), pieces);
+}
+
+// The distance line from its menu command measures between two clicked points; the
+// right button gives the stack back to the default tool.
+TEST_F(PexaToolsTest, TheDistanceLineFromItsCommand) {
+  ASSERT_EQ(Frame()->DispatchMarkerCommand(21054), pexa::CMainFrame::Reach::kEntry);
+  EXPECT_STREQ(TopName(), "CCmdDispDis");
+  View()->OnLButtonDown(0, Device(10, 10));
+  View()->OnMouseMove(0, Device(20, 20));  // the first move takes the capture
+  View()->OnMouseMove(0, Device(40, 50));
+  auto* tool = dynamic_cast<markertools::CCmdDispDis*>(m_stack->Top());
+  ASSERT_NE(tool, nullptr);
+  EXPECT_NEAR(tool->GetLastLength(), 50, 1.0f);
+  View()->OnRButtonDown(0, Device(40, 50));
+  EXPECT_STREQ(TopName(), "CCmdMarkPart");
+  ASSERT_EQ(Frame()->DispatchMarkerCommand(21053), pexa::CMainFrame::Reach::kEntry);
+  EXPECT_STREQ(TopName(), "CCmdCheckDis");
+  View()->OnRButtonDown(0, Device(40, 50));
+  EXPECT_STREQ(TopName(), "CCmdMarkPart");
 }
 
 }  // namespace
