@@ -23,6 +23,7 @@
 #include "markerviews/MarkerWorkspace.h"
 #include "nesting/PieceCut.h"
 #include "pattern/Shape.h"
+#include "platform/ui/App.h"
 #include "platform/ui/Dialog.h"
 
 namespace markertools {
@@ -39,7 +40,7 @@ CCmdCutPartByLn::DistanceAsker& Asker() {
 
 bool AskDistance(float* distance) {
   if (Asker()) return Asker()(distance);
-  CValueInputDlg dlg;
+  CValueInputDlg dlg(AfxGetMainWnd());  // centred on the frame as the other tool dialogs
   dlg.m_fValue = 0;
   dlg.m_nMode = CValueInputDlg::kSeamWidth;  // a length in the display unit, read in cm
   if (dlg.DoModal() != IDOK) return false;
