@@ -8,16 +8,14 @@
 #include "marker/PieceValues.h"
 #include "marker/PlacedPiece.h"
 #include "marker/StylePiece.h"
-#include "base/ElementKinds.h"
-#include "base/RecordLayout.h"
 #include "markerdialogs/MarkerBars.h"
 #include "markertools/CmdCutPartByLn.h"
 #include "markertools/CmdDistance.h"
-#include "pattern/Shape.h"
 #include "markerviews/MarkCmdStack.h"
 #include "markerviews/MarkerText.h"
 #include "markerviews/MarkerTools.h"
 #include "nesting/MarkerGeometry.h"
+#include "programs/pexa/tests/CutPieceKit.h"
 #include "programs/pexa/tests/PexaFixture.h"
 #include "testkit/MarkerSamples.h"
 
@@ -182,31 +180,9 @@ TEST_F(PexaToolsTest, CuttingAPieceByALineFromItsCommand) {
   CPlacedPiece* model = onBed.GetAt(0);
   ASSERT_NE(model->GetStylePiece(), nullptr);
   // A rectangle of net lines straddling the used end, across the middle of the width.
-  auto owned = std::make_unique<CPlacedPiece>();
-  CPlacedPiece* piece = owned.get();
-  piece->CopyFrom(*model);
-  static_cast<CShapeGroup&>(*piece).Clear();
-  const float noGaps[4] = {0, 0, 0, 0};
-  piece->SetRegionBox(noGaps);
-  piece->SetSerialNumber(GetMarkerFile()->GetLastSerialNumber() + 1);
-  GetMarkerFile()->SetLastSerialNumber(piece->GetSerialNumber());
-  layer->AddPiece(std::move(owned));
-  const float end = CLayerQueries(*layer).GetBedLengthWithout(piece, bed);
+  float end = 0;
+  CPlacedPiece* piece = AddPieceAcrossBedEnd(*GetMarkerFile(), *layer, *model, bed, 10, 45, 75, &end);
   ASSERT_GT(end, 0);
-  const float x0 = end - 10, x1 = end + 10, y0 = 45, y1 = 75;
-  const float sides[4][4] = {{x0, y0, x1, y0}, {x1, y0, x1, y1}, {x1, y1, x0, y1}, {x0, y1, x0, y0}};
-  std::vector<uint8_t> link(LinkRec::kSize38, 0);
-  for (const auto& side : sides) {
-    auto s = std::make_unique<CShape>();
-    ASSERT_EQ(s->SetGeometry(kGeomLine, side, nullptr), 0);
-    s->SetLink(kLinkAttach, link.data());
-    piece->AddShape(std::move(s));
-  }
-  const FPoint outline[5] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}};
-  piece->SetOutline(5, outline);
-  piece->SetOutline2(5, outline);
-  const float box[4] = {x0, y0, x1, y1};
-  piece->BuildGrainLine(end, 60, box);
   const int pieces = layer->GetPieceCount();
 
   float asked = -1;

@@ -17,12 +17,8 @@
 #include <thread>
 #include <vector>
 
-#include "base/ElementKinds.h"
 #include "base/FileStream.h"
 #include "base/ParFile.h"
-#include "base/RecordLayout.h"
-#include "marker/StylePiece.h"
-#include "pattern/Shape.h"
 #include "marker/LayerQueries.h"
 #include "marker/MarkerFile.h"
 #include "marker/MarkerLayer.h"
@@ -50,6 +46,7 @@
 #include "programs/pexa/LayerShrinkage.h"
 #include "programs/pexa/MainFrame.h"
 #include "programs/pexa/PexaApp.h"
+#include "programs/pexa/tests/CutPieceKit.h"
 #include "testkit/OutsideTool.h"
 #include "testkit/ProgramProcess.h"
 #include "testkit/TempProgramFolder.h"
@@ -1222,30 +1219,10 @@ HeadlessCut PrepareCutHeadless(const std::string& picture) {
     for (int i = 0; i < onBed.GetCount() && model == nullptr; ++i)
       if (onBed.GetAt(i)->GetStylePiece() != nullptr) model = onBed.GetAt(i);
     if (model == nullptr) return;
-    auto owned = std::make_unique<CPlacedPiece>();
-    CPlacedPiece* piece = owned.get();
-    piece->CopyFrom(*model);
-    static_cast<CShapeGroup&>(*piece).Clear();
-    const float noGaps[4] = {0, 0, 0, 0};
-    piece->SetRegionBox(noGaps);
-    piece->SetSerialNumber(GetMarkerFile()->GetLastSerialNumber() + 1);
-    GetMarkerFile()->SetLastSerialNumber(piece->GetSerialNumber());
-    layer->AddPiece(std::move(owned));
-    const float end = CLayerQueries(*layer).GetBedLengthWithout(piece, 1);
-    const float x0 = end - 15, x1 = end + 15, y0 = layer->GetWidth() / 2 - 20, y1 = layer->GetWidth() / 2 + 20;
-    const float sides[4][4] = {{x0, y0, x1, y0}, {x1, y0, x1, y1}, {x1, y1, x0, y1}, {x0, y1, x0, y0}};
-    std::vector<uint8_t> link(LinkRec::kSize38, 0);
-    for (const auto& side : sides) {
-      auto s = std::make_unique<CShape>();
-      s->SetGeometry(kGeomLine, side, nullptr);
-      s->SetLink(kLinkAttach, link.data());
-      piece->AddShape(std::move(s));
-    }
-    const FPoint outline[5] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}};
-    piece->SetOutline(5, outline);
-    piece->SetOutline2(5, outline);
-    const float box[4] = {x0, y0, x1, y1};
-    piece->BuildGrainLine(end, (y0 + y1) / 2, box);
+    float end = 0;
+    const float y0 = layer->GetWidth() / 2 - 20, y1 = layer->GetWidth() / 2 + 20;
+    vk_pexa_test::AddPieceAcrossBedEnd(*GetMarkerFile(), *layer, *model, 1, 15, y0, y1, &end);
+    const float x0 = end - 15, x1 = end + 15;
     layer->Beds().RecalcStatistics();
     char carryOver[kPathBufferSize] = {};
     CMarkerWorkspace::GetCarryOverPath(carryOver);
