@@ -4,6 +4,8 @@
 
 #include "markertools/CmdCutPartByLn.h"
 #include "markertools/CmdDistance.h"
+#include "markertools/CmdMacroMove.h"
+#include "markerviews/MarkerPorts.h"
 #include "markertools/CmdSelectPiece.h"
 #include "markerviews/MarkCmdStack.h"
 #include "markerviews/MarkerGlobals.h"
@@ -52,5 +54,11 @@ void CutPieceByLineBody(CMainFrame& frame) {
 void DistanceGridBody(CMainFrame& frame) { StartMainViewTool(frame, std::make_unique<markertools::CCmdCheckDis>()); }
 
 void DistanceLineBody(CMainFrame& frame) { StartMainViewTool(frame, std::make_unique<markertools::CCmdDispDis>()); }
+
+void NudgeBody(CMainFrame& frame) {
+  if (CMarkerWorkspace* ws = GetMarkerWorkspace(); ws && ws->GetActiveView())
+    if (CWnd* view = ws->GetActiveView()->GetPortWindow(); view && view->m_hWnd) view->SetFocus();
+  StartMainViewTool(frame, std::make_unique<markertools::CCmdMacroMove>());
+}
 
 }  // namespace pexa

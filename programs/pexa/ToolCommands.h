@@ -13,5 +13,7 @@ void CutPieceByLineBody(CMainFrame& frame);
 // The distance grid following the pointer, and the distance line from a clicked point.
 void DistanceGridBody(CMainFrame& frame);
 void DistanceLineBody(CMainFrame& frame);
+// The nudge by arrow keys; the active view takes the keyboard first.
+void NudgeBody(CMainFrame& frame);
 
 }  // namespace pexa

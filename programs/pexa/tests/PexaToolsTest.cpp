@@ -11,6 +11,7 @@
 #include "markerdialogs/MarkerBars.h"
 #include "markertools/CmdCutPartByLn.h"
 #include "markertools/CmdDistance.h"
+#include "markertools/CmdMacroMove.h"
 #include "markerviews/MarkCmdStack.h"
 #include "markerviews/MarkerText.h"
 #include "markerviews/MarkerTools.h"
@@ -224,6 +225,27 @@ TEST_F(PexaToolsTest, TheDistanceLineFromItsCommand) {
   EXPECT_STREQ(TopName(), "CCmdCheckDis");
   View()->OnRButtonDown(0, Device(40, 50));
   EXPECT_STREQ(TopName(), "CCmdMarkPart");
+}
+
+// The nudge from its command: a click selects the piece, an arrow key moves it by the
+// default step, the right button ends the tool and one undo takes the moves back.
+TEST_F(PexaToolsTest, TheNudgeFromItsCommand) {
+  CPoint at;
+  CPlacedPiece* piece = PieceOnBed(&at);
+  ASSERT_NE(piece, nullptr);
+  const CBoundBox before = piece->GetBoundingBox();
+  ASSERT_EQ(Frame()->DispatchMarkerCommand(21031), pexa::CMainFrame::Reach::kEntry);
+  EXPECT_STREQ(TopName(), "CCmdMacroMove");
+  View()->OnLButtonDown(0, at);
+  View()->OnLButtonUp(0, at);
+  View()->OnMouseMove(0, at);
+  View()->OnKeyDown(markertools::CCmdMacroMove::kLeft, 1, 0);
+  View()->OnKeyDown(markertools::CCmdMacroMove::kLeft, 1, 0);
+  EXPECT_NEAR(piece->GetBoundingBox().xmin, before.xmin - 0.2f, 1e-3);
+  View()->OnRButtonDown(0, at);
+  EXPECT_STREQ(TopName(), "CCmdMarkPart");
+  ASSERT_EQ(GetCurrentMarkerLayer()->Undo(), 0);
+  EXPECT_NEAR(piece->GetBoundingBox().xmin, before.xmin, 1e-3);
 }
 
 }  // namespace
