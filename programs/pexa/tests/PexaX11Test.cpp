@@ -1202,7 +1202,7 @@ CPoint PopupItemCentre(HWND frame, int popup, UINT command) {
 struct HeadlessCut {
   std::string carryOver;
   CRect view;
-  CPoint editMenu, cutItem, checkMenu, lineItem, fileMenu, piece, lineFrom, lineTo;
+  CPoint editMenu, cutItem, nudgeItem, checkMenu, lineItem, fileMenu, piece, lineFrom, lineTo;
   CRect distanceEdit;  // the distance dialog's edit, as the tool opens the dialog
   int pieces = 0;
 };
@@ -1250,6 +1250,7 @@ HeadlessCut PrepareCutHeadless(const std::string& picture) {
     if (GetMenuItemRect(frame->m_hWnd, bar, 0, &item)) out.fileMenu = item.CenterPoint();
     out.cutItem = PopupItemCentre(frame->m_hWnd, 5, 21041);
     out.lineItem = PopupItemCentre(frame->m_hWnd, 7, 21054);
+    out.nudgeItem = PopupItemCentre(frame->m_hWnd, 5, 21031);
     CValueInputDlg dlg;
     dlg.m_nMode = CValueInputDlg::kSeamWidth;
     if (dlg.Create(CValueInputDlg::kTemplate, frame)) {
@@ -1272,8 +1273,9 @@ bool ChooseItem(const std::string& display, CPoint menu, CPoint item) {
 
 // The cut by a line chosen from its menu item: a click on the piece across the used
 // end, the distance typed, the piece cut in two; then the distance line from its menu
-// item, clicked and dragged, showing its length in the view's corner.
-TEST(PexaX11Test, TheCutByALineAndTheDistanceLineFromTheirMenuItems) {
+// item, clicked and dragged, showing its length in the view's corner; then the nudge,
+// a part clicked and moved by three left arrows.
+TEST(PexaX11Test, TheCutByALineTheDistanceLineAndTheNudgeFromTheirMenuItems) {
   VK_SKIP_WITHOUT_TOOL("Xvfb");
   VK_SKIP_WITHOUT_TOOL("xdotool");
   const std::string pictures = PictureFolder();
@@ -1281,6 +1283,7 @@ TEST(PexaX11Test, TheCutByALineAndTheDistanceLineFromTheirMenuItems) {
   ASSERT_FALSE(reference.carryOver.empty()) << "the headless program prepared no marker";
   ASSERT_NE(reference.cutItem, CPoint(0, 0));
   ASSERT_NE(reference.lineItem, CPoint(0, 0));
+  ASSERT_NE(reference.nudgeItem, CPoint(0, 0));
   ASSERT_FALSE(reference.distanceEdit.IsRectEmpty());
 
   uitest::Xvfb server(kScreen);
@@ -1333,6 +1336,26 @@ TEST(PexaX11Test, TheCutByALineAndTheDistanceLineFromTheirMenuItems) {
   const CRect text(reference.view.left + 10, reference.view.top + 10, reference.view.left + 70,
                    reference.view.top + 30);
   EXPECT_NE(Region(ReadPng(measured), text), Region(ReadPng(after), text)) << "no length in the view's corner";
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "click 3"));
+  std::this_thread::sleep_for(500ms);
+
+  // The nudge: the part beyond the used end clicked, three left arrows.
+  ASSERT_TRUE(ChooseItem(server.Name(), reference.editMenu, reference.nudgeItem));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(reference.piece) + " click 1"));
+  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove_relative 2 2"));
+  std::this_thread::sleep_for(300ms);
+  const std::string selected = pictures + "/pexa_nudge_selected.png";
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), selected));
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(uitest::RunTool(server.Name(), "key Left"));
+    std::this_thread::sleep_for(200ms);
+  }
+  std::this_thread::sleep_for(500ms);
+  const std::string nudged = pictures + "/pexa_nudge_after.png";
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), nudged));
+  EXPECT_NE(Region(ReadPng(nudged), reference.view), Region(ReadPng(selected), reference.view))
+      << "the arrows moved nothing on the screen";
   ASSERT_TRUE(uitest::RunTool(server.Name(), "click 3"));
   std::this_thread::sleep_for(500ms);
 
