@@ -109,7 +109,8 @@ void CCmdMacroMove::EraseSelection(CDevicePainter*) {
 }
 
 void CCmdMacroMove::CommitSelection(CDevicePainter* ctx) {
-  if (CMarkerLayer* layer = GetCurrentMarkerLayer()) layer->CommitStep();
+  CMarkerLayer* layer = GetCurrentMarkerLayer();
+  if (layer != nullptr && layer->GetPending().GetSize() > 0) layer->CommitStep();  // no empty undo step
   EraseSelection(ctx);
   if (m_workspace) m_workspace->NoteChange();
   m_selection.RemoveAll();
@@ -165,7 +166,7 @@ void CCmdMacroMove::Finish(CDevicePainter* ctx) {
   if (layer == nullptr) return;
   EraseSelection(ctx);
   RefreshUsedLength();
-  layer->CommitStep();
+  if (layer->GetPending().GetSize() > 0) layer->CommitStep();  // no empty undo step
   const int bed = m_workspace ? m_workspace->GetPainterBed(ctx) : 1;
   CPlacedPieceList onFabric, overlapping;
   nesting::GetPiecesOnFabric(*layer, bed, &onFabric);

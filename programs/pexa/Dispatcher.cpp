@@ -77,7 +77,7 @@ constexpr CommandEntry kFirstTable[kFirstTableSize] = {
     {L, nullptr},   // 21029 group copy
     {L, nullptr},   // 21030 whole sets by size
     {L, NudgeBody},   // 21031 nudge
-    {L, nullptr},   // 21032 horizontal and vertical move
+    {L, SlideByKeysBody},   // 21032 horizontal and vertical move
     {L, nullptr},   // 21033 rotate about a point
     {L, nullptr},   // 21034 separate to the right
     {L, nullptr},   // 21035 cut the fabric start

@@ -4,6 +4,7 @@
 
 #include "markertools/CmdCutPartByLn.h"
 #include "markertools/CmdDistance.h"
+#include "markertools/CmdHVMove.h"
 #include "markertools/CmdMacroMove.h"
 #include "markerviews/MarkerPorts.h"
 #include "markertools/CmdSelectPiece.h"
@@ -60,5 +61,7 @@ void NudgeBody(CMainFrame& frame) {
     if (CWnd* view = ws->GetActiveView()->GetPortWindow(); view && view->m_hWnd) view->SetFocus();
   StartMainViewTool(frame, std::make_unique<markertools::CCmdMacroMove>());
 }
+
+void SlideByKeysBody(CMainFrame& frame) { StartMainViewTool(frame, std::make_unique<markertools::CCmdHVMove>()); }
 
 }  // namespace pexa

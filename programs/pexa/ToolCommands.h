@@ -15,5 +15,7 @@ void DistanceGridBody(CMainFrame& frame);
 void DistanceLineBody(CMainFrame& frame);
 // The nudge by arrow keys; the active view takes the keyboard first.
 void NudgeBody(CMainFrame& frame);
+// The arrow-key slides to contact.
+void SlideByKeysBody(CMainFrame& frame);
 
 }  // namespace pexa

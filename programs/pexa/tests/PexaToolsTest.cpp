@@ -246,6 +246,11 @@ TEST_F(PexaToolsTest, TheNudgeFromItsCommand) {
   EXPECT_STREQ(TopName(), "CCmdMarkPart");
   ASSERT_EQ(GetCurrentMarkerLayer()->Undo(), 0);
   EXPECT_NEAR(piece->GetBoundingBox().xmin, before.xmin, 1e-3);
+  // The slides to contact start from theirs and end on the right button too.
+  ASSERT_EQ(Frame()->DispatchMarkerCommand(21032), pexa::CMainFrame::Reach::kEntry);
+  EXPECT_STREQ(TopName(), "CCmdHVMove");
+  View()->OnRButtonDown(0, at);
+  EXPECT_STREQ(TopName(), "CCmdMarkPart");
 }
 
 }  // namespace
