@@ -84,7 +84,7 @@ constexpr CommandEntry kFirstTable[kFirstTableSize] = {
     {L, nullptr},   // 21036 cut the fabric width
     {L, nullptr},   // 21037 copy within the fabric
     {L, nullptr},   // 21038 copy between fabrics
-    {L, nullptr},   // 21039 delete a piece
+    {L, DeletePiecesBody},   // 21039 delete a piece
     {L, nullptr},   // 21040 cut a piece
     {L, CutPieceByLineBody},   // 21041 cut a piece by a line
     {L, nullptr},   // 21042 join cut pieces

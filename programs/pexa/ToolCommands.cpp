@@ -6,6 +6,7 @@
 #include "markertools/CmdDistance.h"
 #include "markertools/CmdHVMove.h"
 #include "markertools/CmdMacroMove.h"
+#include "markertools/CmdPartDel.h"
 #include "markerviews/MarkerPorts.h"
 #include "markertools/CmdSelectPiece.h"
 #include "markerviews/MarkCmdStack.h"
@@ -63,5 +64,7 @@ void NudgeBody(CMainFrame& frame) {
 }
 
 void SlideByKeysBody(CMainFrame& frame) { StartMainViewTool(frame, std::make_unique<markertools::CCmdHVMove>()); }
+
+void DeletePiecesBody(CMainFrame& frame) { StartMainViewTool(frame, std::make_unique<markertools::CCmdPartDel>()); }
 
 }  // namespace pexa

@@ -17,5 +17,7 @@ void DistanceLineBody(CMainFrame& frame);
 void NudgeBody(CMainFrame& frame);
 // The arrow-key slides to contact.
 void SlideByKeysBody(CMainFrame& frame);
+// The selected pieces taken out of the marker.
+void DeletePiecesBody(CMainFrame& frame);
 
 }  // namespace pexa

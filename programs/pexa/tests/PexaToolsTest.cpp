@@ -253,5 +253,25 @@ TEST_F(PexaToolsTest, TheNudgeFromItsCommand) {
   EXPECT_STREQ(TopName(), "CCmdMarkPart");
 }
 
+// Deleting a piece from its command: the clicked piece leaves the marker, the tool ends
+// at the next event, and an undo puts the piece back on its bed.
+TEST_F(PexaToolsTest, DeletingAPieceFromItsCommand) {
+  CPoint at;
+  CPlacedPiece* piece = PieceOnBed(&at);
+  ASSERT_NE(piece, nullptr);
+  const int32_t bed = piece->GetBedNumber();
+  ASSERT_EQ(Frame()->DispatchMarkerCommand(21039), pexa::CMainFrame::Reach::kEntry);
+  EXPECT_STREQ(TopName(), "CCmdPartDel");
+  View()->OnLButtonDown(0, at);
+  View()->OnLButtonUp(0, at);
+  View()->OnMouseMove(0, at);
+  EXPECT_FALSE(piece->IsPlaced());
+  View()->OnMouseMove(0, Device(-50, -50));
+  EXPECT_STREQ(TopName(), "CCmdMarkPart");
+  ASSERT_EQ(GetCurrentMarkerLayer()->Undo(), 0);
+  EXPECT_TRUE(piece->IsPlaced());
+  EXPECT_EQ(piece->GetBedNumber(), bed);
+}
+
 }  // namespace
 }  // namespace vk_pexa_test
