@@ -100,11 +100,6 @@ int CutPieceAcrossBed(CMarkerFile& file, CMarkerLayer& layer, CPlacedPiece* piec
   CMarkerStyle* style = file.FindStyle(piece->GetKey().GetStyleNumber());
   CStylePiece* source = piece->GetStylePiece();
   if (style == nullptr || source == nullptr) return 1;
-  const int layerNumber = file.GetCurrentLayerNumber();
-  const int32_t pairCounter = file.GetHighestPairNumber();
-  const int32_t side = piece->GetSide();
-  const int32_t setFlag = style->GetSetFlag(layerNumber, piece->GetKey().GetSizeNumber(), piece->GetSetNumber());
-  const int32_t maxPiece = file.GetMaxPieceNumber(source->GetStyleNumber(), 2);
   float box[4];
   piece->GetBoundingBox(box);
   const float usedEnd = CLayerQueries(layer).GetBedLengthWithout(piece, bed);
@@ -122,6 +117,21 @@ int CutPieceAcrossBed(CMarkerFile& file, CMarkerLayer& layer, CPlacedPiece* piec
   group.AddShape(std::move(line));
   std::unique_ptr<CStylePiece> parts[2] = {std::make_unique<CStylePiece>(), std::make_unique<CStylePiece>()};
   if (CutPieceByLine(group, group.GetShapeCount(), distance, parts[0].get(), parts[1].get()) != 0) return 1;
+
+  const int32_t record[4] = {1, FloatBits(fraction), 0, FloatBits(distance)};
+  return RecordPieceCut(file, layer, piece, parts, record);
+}
+
+int RecordPieceCut(CMarkerFile& file, CMarkerLayer& layer, CPlacedPiece* piece, std::unique_ptr<CStylePiece> parts[2],
+                   const int32_t cutRecord[4]) {
+  CMarkerStyle* style = piece ? file.FindStyle(piece->GetKey().GetStyleNumber()) : nullptr;
+  CStylePiece* source = piece ? piece->GetStylePiece() : nullptr;
+  if (style == nullptr || source == nullptr || parts[0] == nullptr || parts[1] == nullptr) return 1;
+  const int layerNumber = file.GetCurrentLayerNumber();
+  const int32_t pairCounter = file.GetHighestPairNumber();
+  const int32_t side = piece->GetSide();
+  const int32_t setFlag = style->GetSetFlag(layerNumber, piece->GetKey().GetSizeNumber(), piece->GetSetNumber());
+  const int32_t maxPiece = file.GetMaxPieceNumber(source->GetStyleNumber(), 2);
 
   // The placed parts' outlines, shrunk by the piece's region gaps, are made before
   // anything is recorded: a failed shrink then leaves the marker as it was.
@@ -166,10 +176,7 @@ int CutPieceAcrossBed(CMarkerFile& file, CMarkerLayer& layer, CPlacedPiece* piec
   off->m_pieces.Add(piece);
   layer.RecordLayerAction(&layer, std::move(off));
   auto record = std::make_unique<CPieceCutRecordAction>();
-  record->m_record[0] = 1;
-  record->m_record[1] = FloatBits(fraction);
-  record->m_record[2] = 0;
-  record->m_record[3] = FloatBits(distance);
+  for (int k = 0; k < 4; ++k) record->m_record[k] = cutRecord[k];
   layer.RecordPieceAction(piece, std::move(record));
 
   const int32_t pairBase = piece->GetPairBase();

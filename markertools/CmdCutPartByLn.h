@@ -3,13 +3,16 @@
 // end; both parts become new style pieces and placed pieces of the layer and the piece
 // itself leaves the fabric, all in one undo step.
 #pragma once
+#include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "markerviews/MarkerTools.h"
 
 class CMarkerFile;
 class CMarkerLayer;
 class CPlacedPiece;
+class CStylePiece;
 
 namespace markertools {
 
@@ -18,6 +21,14 @@ namespace markertools {
 // parallelogram fabric, no style or style piece, a line not crossing the piece, a
 // failed cut or outline shrink.
 int CutPieceAcrossBed(CMarkerFile& file, CMarkerLayer& layer, CPlacedPiece* piece, float distance, int bed);
+
+// Records the exchange of a cut piece for its two parts as one step of the layer: the
+// parts' style pieces (filled by CutPieceByLine) join the style, placed copies of the
+// piece carry them, the piece leaves the fabric with the cut record given, and the
+// pair counter moves on. 0, or 1 with nothing recorded when the piece has no style or
+// style piece, or the parts' outlines cannot take the piece's region gaps.
+int RecordPieceCut(CMarkerFile& file, CMarkerLayer& layer, CPlacedPiece* piece, std::unique_ptr<CStylePiece> parts[2],
+                   const int32_t cutRecord[4]);
 
 class CCmdCutPartByLn : public CCmdAppList {
  public:
