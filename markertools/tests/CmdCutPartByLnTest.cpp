@@ -2,6 +2,7 @@
 // undo step, and the cuts that are refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "marker/PlacedPiece.h"
 #include "marker/StylePiece.h"
 #include "markertools/CmdCutPartByLn.h"
+#include "markertools/CmdPartCut.h"
 #include "pattern/Shape.h"
 
 namespace {
@@ -184,6 +186,50 @@ TEST_F(CutAcrossBedTest, RefusedCutsRecordNothing) {
   }
   target->SetStylePiece(nullptr);
   EXPECT_EQ(CutPieceAcrossBed(file, *layer, target, 0, 1), 1);
+}
+
+// The cut along the dialog's line: a drawn line across the piece, with an allowance.
+TEST_F(CutAcrossBedTest, CutAlongTheDialogsLine) {
+  target = Place(stylePiece, 2, 90, 40, 110, 60);
+  markertools::PieceCutAnswer answer;
+  answer.lineDefined = true;
+  const float line[4] = {96, 70, 96, 30};  // downwards: the right part is at smaller x
+  std::memcpy(answer.line, line, sizeof line);
+  answer.allowance = 1.0f;  // centimetres, the display unit here
+  const int32_t pairs = file.GetHighestPairNumber();
+  ASSERT_EQ(markertools::CutPieceAlongLine(file, *layer, target, answer), 0);
+  EXPECT_FALSE(target->IsPlaced());
+  const std::vector<CPlacedPiece*> parts = PlacedParts();
+  ASSERT_EQ(parts.size(), 2u);
+  // Each part's nested outline stands 1.0 beyond the cut on its own side.
+  float edges[2];
+  for (int k = 0; k < 2; ++k) {
+    const CBoundBox box = parts[size_t(k)]->GetBoundingBox();
+    edges[k] = std::fabs(box.xmin - 90) < 0.01f ? box.xmax : box.xmin;
+  }
+  std::sort(edges, edges + 2);
+  EXPECT_NEAR(edges[0], 95, 0.01f);
+  EXPECT_NEAR(edges[1], 97, 0.01f);
+  EXPECT_EQ(file.GetHighestPairNumber(), pairs + 4);
+  ASSERT_EQ(layer->Undo(), 0);
+  EXPECT_TRUE(target->IsPlaced());
+  EXPECT_EQ(PlacedParts().size(), 0u);
+
+  struct Row {
+    const char* what;
+    bool defined;
+    int16_t region;
+  };
+  const Row refused[] = {{"no line drawn", false, 0}, {"a piece kept against a fabric edge", true, 1}};
+  for (const Row& row : refused) {
+    SCOPED_TRACE(row.what);
+    answer.lineDefined = row.defined;
+    target->SetRegionKind(row.region);
+    const int32_t steps = layer->GetStepCount();
+    EXPECT_EQ(markertools::CutPieceAlongLine(file, *layer, target, answer), 1);
+    EXPECT_EQ(layer->GetStepCount(), steps);
+    EXPECT_TRUE(target->IsPlaced());
+  }
 }
 
 }  // namespace

@@ -85,7 +85,7 @@ constexpr CommandEntry kFirstTable[kFirstTableSize] = {
     {L, nullptr},   // 21037 copy within the fabric
     {L, nullptr},   // 21038 copy between fabrics
     {L, DeletePiecesBody},   // 21039 delete a piece
-    {L, nullptr},   // 21040 cut a piece
+    {L, CutPieceBody},   // 21040 cut a piece
     {L, CutPieceByLineBody},   // 21041 cut a piece by a line
     {L, nullptr},   // 21042 join cut pieces
     {N, nullptr},   // 21043 (gap)

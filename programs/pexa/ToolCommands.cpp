@@ -6,6 +6,7 @@
 #include "markertools/CmdDistance.h"
 #include "markertools/CmdHVMove.h"
 #include "markertools/CmdMacroMove.h"
+#include "markertools/CmdPartCut.h"
 #include "markertools/CmdPartDel.h"
 #include "markerviews/MarkerPorts.h"
 #include "markertools/CmdSelectPiece.h"
@@ -66,5 +67,7 @@ void NudgeBody(CMainFrame& frame) {
 void SlideByKeysBody(CMainFrame& frame) { StartMainViewTool(frame, std::make_unique<markertools::CCmdHVMove>()); }
 
 void DeletePiecesBody(CMainFrame& frame) { StartMainViewTool(frame, std::make_unique<markertools::CCmdPartDel>()); }
+
+void CutPieceBody(CMainFrame& frame) { StartMainViewTool(frame, std::make_unique<markertools::CCmdPartCut>()); }
 
 }  // namespace pexa

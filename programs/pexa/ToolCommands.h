@@ -19,5 +19,7 @@ void NudgeBody(CMainFrame& frame);
 void SlideByKeysBody(CMainFrame& frame);
 // The selected pieces taken out of the marker.
 void DeletePiecesBody(CMainFrame& frame);
+// One piece cut along the line drawn in the piece cut dialog.
+void CutPieceBody(CMainFrame& frame);
 
 }  // namespace pexa

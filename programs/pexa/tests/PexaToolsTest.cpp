@@ -271,6 +271,11 @@ TEST_F(PexaToolsTest, DeletingAPieceFromItsCommand) {
   ASSERT_EQ(GetCurrentMarkerLayer()->Undo(), 0);
   EXPECT_TRUE(piece->IsPlaced());
   EXPECT_EQ(piece->GetBedNumber(), bed);
+  // The cut along a drawn line starts from its item and ends on the right button.
+  ASSERT_EQ(Frame()->DispatchMarkerCommand(21040), pexa::CMainFrame::Reach::kEntry);
+  EXPECT_STREQ(TopName(), "CCmdPartCut");
+  View()->OnRButtonDown(0, at);
+  EXPECT_STREQ(TopName(), "CCmdMarkPart");
 }
 
 }  // namespace
