@@ -226,62 +226,28 @@ int RecordPieceCut(CMarkerFile& file, CMarkerLayer& layer, CPlacedPiece* piece, 
 
 void CCmdCutPartByLn::SetDistanceAsker(DistanceAsker asker) { Asker() = std::move(asker); }
 
-CCmdCutPartByLn::CCmdCutPartByLn() {
-  m_name = "CCmdCutPartByLn";
-  m_ownFlags = kFlags;
-}
+CCmdCutPartByLn::CCmdCutPartByLn() { m_name = "CCmdCutPartByLn"; }
 
-int CCmdCutPartByLn::GetFlags() const {
-  int flags = m_ownFlags;
-  if (m_subTool && !m_subTool->IsDone()) flags |= m_subTool->GetFlags();
-  return flags;
-}
-
-int CCmdCutPartByLn::HandleEvent(CDevicePainter* ctx, int kind, int, int, int) {
+void CCmdCutPartByLn::Act(CDevicePainter* ctx) {
   CBoundBox box;
-  if (m_state == 0) {
-    if (kind == EV_RDOWN) {
-      GetSelectionDrawBox(&box);
-      InvalidateMarkerBox(box);
-      Abort(ctx);
-      return 1;
-    }
-    m_selection.RemoveAll();
-    if (kind == EV_LDOWN && StartPartSelect() != 0) m_state = 1;
-    return 1;
-  }
-  // State 1: the selection is done, or the cut is over and this event ends the tool.
-  if (m_subTool == nullptr || EndPartSelect() == 0) {
-    Cancel(ctx);
-    return 1;
-  }
+  GetSelectionDrawBox(&box);
   if (m_selection.GetCount() != 1) {
-    GetSelectionDrawBox(&box);
     InvalidateMarkerBox(box);
     Cancel(ctx);
-    return 1;
+    return;
   }
-  GetSelectionDrawBox(&box);
   CPlacedPiece* piece = m_selection.GetAt(0);
   CMarkerLayer* layer = GetCurrentMarkerLayer();
-  if (piece == nullptr || layer == nullptr || m_markerFile == nullptr || !layer->Beds().IsRectangular()) return 1;
+  if (piece == nullptr || layer == nullptr || m_markerFile == nullptr || !layer->Beds().IsRectangular()) return;
   CMarkerStyle* style = m_markerFile->FindStyle(piece->GetKey().GetStyleNumber());
-  if (style == nullptr || piece->GetStylePiece() == nullptr) return 1;
+  if (style == nullptr || piece->GetStylePiece() == nullptr) return;
   float distance = 0;
-  if (!AskDistance(&distance)) return 1;
+  if (!AskDistance(&distance)) return;
   const int bed = m_workspace ? m_workspace->GetPainterBed(ctx) : 1;
   const int result = CutPieceAcrossBed(*m_markerFile, *layer, piece, distance, bed);
   m_selection.RemoveAll();
   InvalidateMarkerBox(box);
-  if (result != 0 || m_workspace == nullptr) return 1;
-  m_workspace->NoteChange();
-  if (CMarkerFramePort* frame = m_workspace->GetFramePort()) {
-    if (CMarkerViewPort* waiting = frame->GetWaitingView()) waiting->RedrawPort();
-    frame->RefreshPartTable();
-  }
-  RefreshUsedLength();
-  m_workspace->UpdateInfoPanel();
-  return 1;
+  if (result == 0) RefreshAfterPieceEdit(m_workspace);
 }
 
 }  // namespace markertools

@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-#include "markerviews/MarkerTools.h"
+#include "markertools/SelectionTools.h"
 
 class CMarkerFile;
 class CMarkerLayer;
@@ -30,17 +30,17 @@ int CutPieceAcrossBed(CMarkerFile& file, CMarkerLayer& layer, CPlacedPiece* piec
 int RecordPieceCut(CMarkerFile& file, CMarkerLayer& layer, CPlacedPiece* piece, std::unique_ptr<CStylePiece> parts[2],
                    const int32_t cutRecord[4]);
 
-class CCmdCutPartByLn : public CCmdAppList {
+class CCmdCutPartByLn : public CCmdSelectionTool {
  public:
-  static constexpr int kFlags = 130;
   // Asks the distance (centimetres); false on Cancel. The default opens the value
   // dialog for a length; tests answer it themselves.
   using DistanceAsker = std::function<bool(float* distance)>;
   static void SetDistanceAsker(DistanceAsker asker);  // null brings the dialog back
 
   CCmdCutPartByLn();
-  int GetFlags() const override;
-  int HandleEvent(CDevicePainter* ctx, int kind, int value, int x, int y) override;
+
+ protected:
+  void Act(CDevicePainter* ctx) override;
 };
 
 }  // namespace markertools

@@ -18,31 +18,12 @@
 
 namespace markertools {
 
-namespace {
-constexpr int kMoveCursorKind = 1;
-}  // namespace
-
-CCmdHVMove::CCmdHVMove() {
-  m_name = "CCmdHVMove";
-  m_ownFlags = kFlags;
-}
-
-int CCmdHVMove::GetFlags() const {
-  int flags = m_ownFlags;
-  if (m_subTool && !m_subTool->IsDone()) flags |= m_subTool->GetFlags();
-  return flags;
-}
+CCmdHVMove::CCmdHVMove() { m_name = "CCmdHVMove"; }
 
 void CCmdHVMove::Draw(CDevicePainter* ctx) {
   CCmdAppList::Draw(ctx);
   if (GetCurrentMarkerLayer() == nullptr || ctx == nullptr || m_selection.GetCount() == 0) return;
   DrawMarkedPieces(MarkerPieceDrawParams(ctx), m_markerFile, m_selection);
-}
-
-void CCmdHVMove::RepaintSelection() {
-  CBoundBox box;
-  GetSelectionDrawBox(&box);
-  if (!box.IsEmpty()) InvalidateMarkerBox(box);
 }
 
 int CCmdHVMove::SlideByKey(CDevicePainter* ctx, int key) {
@@ -86,42 +67,9 @@ int CCmdHVMove::SlideByKey(CDevicePainter* ctx, int key) {
   return 1;
 }
 
-int CCmdHVMove::HandleEvent(CDevicePainter* ctx, int kind, int value, int, int) {
-  CMarkerLayer* layer = GetCurrentMarkerLayer();
-  if (layer == nullptr) return 0;
-  if (kind == EV_RDOWN) {
-    RefreshUsedLength();
-    if (m_subTool) m_subTool->Abort(ctx);
-    Abort(ctx);
-    return 1;
-  }
-  if (m_workspace) m_workspace->SetViewCursor(kMoveCursorKind);
-  if (kind == EV_LDOWN && m_state >= 2 && m_selection.GetCount() > 0) {
-    RepaintSelection();
-    if (layer->GetPending().GetSize() > 0) layer->CommitStep();  // no empty undo step
-    if (m_workspace) m_workspace->NoteChange();
-    m_selection.RemoveAll();
-    if (StartPartSelect() != 0) m_state = 1;
-    return 1;
-  }
-  if (m_state == 0) {
-    if (kind == EV_LDOWN && m_selection.GetCount() == 0 && StartPartSelect() != 0) m_state = 1;
-    return 1;
-  }
-  if (m_state == 1) {
-    if (m_subTool == nullptr || !m_subTool->IsDone()) return 1;
-    if (EndPartSelect() == 0) {
-      Cancel(ctx);
-      return 0;
-    }
-    m_state = 2;
-  }
-  if (kind != EV_KEY) return 1;
-  if (m_state == 2) layer->CancelPending();
+void CCmdHVMove::OnArrowKey(CDevicePainter* ctx, int key) {
   RepaintSelection();
-  SlideByKey(ctx, value);
-  m_state = 3;
-  return 1;
+  SlideByKey(ctx, key);
 }
 
 void CCmdHVMove::Finish(CDevicePainter* ctx) {
@@ -130,7 +78,7 @@ void CCmdHVMove::Finish(CDevicePainter* ctx) {
   if (layer == nullptr) return;
   RepaintSelection();
   RefreshUsedLength();
-  if (layer->GetPending().GetSize() > 0) layer->CommitStep();  // no empty undo step
+  CommitPendingStep(layer);
   if (m_workspace) {
     m_workspace->NoteChange();
     m_workspace->UpdateInfoPanel();

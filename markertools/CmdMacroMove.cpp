@@ -26,8 +26,6 @@ namespace markertools {
 namespace {
 
 constexpr float kDefaultStep = 0.1f;
-constexpr float kDirtyMargin = 2.0f;
-constexpr int kMoveCursorKind = 1;
 constexpr uint32_t kCollidingColour = 0x0000FF;  // red, 0x00BBGGRR
 
 // The selected pieces' outlines in red: the colliding picture.
@@ -51,10 +49,7 @@ float ReadNudgeStep() {
   return step;
 }
 
-CCmdMacroMove::CCmdMacroMove() {
-  m_name = "CCmdMacroMove";
-  m_ownFlags = kFlags;
-}
+CCmdMacroMove::CCmdMacroMove() { m_name = "CCmdMacroMove"; }
 
 void CCmdMacroMove::NudgeSelection(CDevicePainter*, int key) {
   CMarkerLayer* layer = GetCurrentMarkerLayer();
@@ -100,73 +95,19 @@ void CCmdMacroMove::DrawSelection(CDevicePainter* ctx) {
   colliding.RemoveAll();
 }
 
-void CCmdMacroMove::EraseSelection(CDevicePainter*) {
-  CBoundBox box;
-  GetSelectionDrawBox(&box);
-  if (box.IsEmpty()) return;
-  InvalidateMarkerBox(CBoundBox(box.xmin - kDirtyMargin, box.ymin - kDirtyMargin, box.xmax + kDirtyMargin,
-                                box.ymax + kDirtyMargin));
-}
-
-void CCmdMacroMove::CommitSelection(CDevicePainter* ctx) {
-  CMarkerLayer* layer = GetCurrentMarkerLayer();
-  if (layer != nullptr && layer->GetPending().GetSize() > 0) layer->CommitStep();  // no empty undo step
-  EraseSelection(ctx);
-  if (m_workspace) m_workspace->NoteChange();
-  m_selection.RemoveAll();
-  StartPartSelect();
-  m_state = 1;
-}
-
-int CCmdMacroMove::HandleEvent(CDevicePainter* ctx, int kind, int value, int, int) {
-  if (GetCurrentMarkerLayer() == nullptr) return 0;
-  if (kind == EV_RDOWN) {
-    RefreshUsedLength();
-    if (m_subTool) m_subTool->Abort(ctx);
-    Abort(ctx);
-    return 1;
-  }
-  if (m_workspace) m_workspace->SetViewCursor(kMoveCursorKind);
-  if (m_state == 0) {
-    if (kind != EV_LDOWN) return 1;
-    if (m_selection.GetCount() > 0) {
-      CommitSelection(ctx);
-      return 1;
-    }
-    m_selection.RemoveAll();
-    if (StartPartSelect() != 0) m_state = 1;
-    return 1;
-  }
-  if (m_state == 1) {
-    if (m_subTool == nullptr || !m_subTool->IsDone()) return 1;
-    if (EndPartSelect() == 0) {
-      Cancel(ctx);
-      return 0;
-    }
-    m_state = 2;
-    if (kind != EV_KEY) return 1;  // the event that ended the selection moves nothing
-  }
-  if (kind == EV_LDOWN && m_selection.GetCount() > 0) {
-    CommitSelection(ctx);
-    return 1;
-  }
-  if (kind != EV_KEY) return 1;
-  CMarkerLayer* layer = GetCurrentMarkerLayer();
-  if (m_state == 2) layer->CancelPending();
-  EraseSelection(ctx);
-  NudgeSelection(ctx, value);
+void CCmdMacroMove::OnArrowKey(CDevicePainter* ctx, int key) {
+  RepaintSelection();
+  NudgeSelection(ctx, key);
   DrawSelection(ctx);
-  m_state = 3;
-  return 1;
 }
 
 void CCmdMacroMove::Finish(CDevicePainter* ctx) {
   CCmdAppList::Finish(ctx);
   CMarkerLayer* layer = GetCurrentMarkerLayer();
   if (layer == nullptr) return;
-  EraseSelection(ctx);
+  RepaintSelection();
   RefreshUsedLength();
-  if (layer->GetPending().GetSize() > 0) layer->CommitStep();  // no empty undo step
+  CommitPendingStep(layer);
   const int bed = m_workspace ? m_workspace->GetPainterBed(ctx) : 1;
   CPlacedPieceList onFabric, overlapping;
   nesting::GetPiecesOnFabric(*layer, bed, &onFabric);

@@ -2,7 +2,7 @@
 // step with each arrow key, colliding pieces beep and show red, and every step of one
 // selection is one undo step, closed by the next click or the tool's end.
 #pragma once
-#include "markerviews/MarkerTools.h"
+#include "markertools/SelectionTools.h"
 
 namespace markertools {
 
@@ -12,15 +12,9 @@ inline constexpr const char* kMoveParameterFile = "$$Pexatran";
 // The nudge step: the file's third value, 0.1 when the file cannot be read.
 float ReadNudgeStep();
 
-class CCmdMacroMove : public CCmdAppList {
+class CCmdMacroMove : public CCmdArrowTool {
  public:
-  static constexpr int kFlags = 130;
-  // Virtual keys of the arrows.
-  static constexpr int kLeft = 37, kUp = 38, kRight = 39, kDown = 40;
-
   CCmdMacroMove();
-  // 0 without a current layer, or once the selection came back empty; else 1.
-  int HandleEvent(CDevicePainter* ctx, int kind, int value, int x, int y) override;
   void Finish(CDevicePainter* ctx) override;
 
   // One offset action per selected piece in the layer's pending step: left (-step, 0),
@@ -31,11 +25,9 @@ class CCmdMacroMove : public CCmdAppList {
   int TestPiece(CDevicePainter* ctx, int index);
   // Tests every selected piece and draws the colliding ones in red.
   void DrawSelection(CDevicePainter* ctx);
-  // Repaints the selection's place, pieces and labels widened by 2 cm.
-  void EraseSelection(CDevicePainter* ctx);
 
- private:
-  void CommitSelection(CDevicePainter* ctx);
+ protected:
+  void OnArrowKey(CDevicePainter* ctx, int key) override;
 };
 
 }  // namespace markertools

@@ -68,61 +68,25 @@ int CutPieceAlongLine(CMarkerFile& file, CMarkerLayer& layer, CPlacedPiece* piec
 
 void CCmdPartCut::SetCutAsker(CutAsker asker) { Asker() = std::move(asker); }
 
-CCmdPartCut::CCmdPartCut() {
-  m_name = "CCmdPartCut";
-  m_ownFlags = kFlags;
-}
+CCmdPartCut::CCmdPartCut() { m_name = "CCmdPartCut"; }
 
-int CCmdPartCut::GetFlags() const {
-  int flags = m_ownFlags;
-  if (m_subTool && !m_subTool->IsDone()) flags |= m_subTool->GetFlags();
-  return flags;
-}
-
-int CCmdPartCut::HandleEvent(CDevicePainter* ctx, int kind, int, int, int) {
+void CCmdPartCut::Act(CDevicePainter* ctx) {
   CBoundBox box;
-  if (m_state == 0) {
-    if (kind == EV_RDOWN) {
-      GetSelectionDrawBox(&box);
-      InvalidateMarkerBox(box);
-      Abort(ctx);
-      return 1;
-    }
-    m_selection.RemoveAll();
-    if (kind == EV_LDOWN && StartPartSelect() != 0) m_state = 1;
-    return 0;
-  }
-  // State 1: the selection is done, or the cut is over and this event ends the tool.
-  if (m_subTool == nullptr || EndPartSelect() == 0) {
-    Cancel(ctx);
-    return 0;
-  }
   GetSelectionDrawBox(&box);
   if (m_selection.GetCount() != 1) {
     InvalidateMarkerBox(box);
     Cancel(ctx);
-    return 0;
+    return;
   }
   CPlacedPiece* piece = m_selection.GetAt(0);
   CMarkerLayer* layer = GetCurrentMarkerLayer();
-  if (piece == nullptr || layer == nullptr || m_markerFile == nullptr || piece->GetRegionKind() == kEdgeRegion)
-    return 0;
+  if (piece == nullptr || layer == nullptr || m_markerFile == nullptr || piece->GetRegionKind() == kEdgeRegion) return;
   PieceCutAnswer answer;
-  if (!AskCut(piece, &answer)) return 0;
-  const int result = answer.lineDefined ? CutPieceAlongLine(*m_markerFile, *layer, piece, answer) : 0;
-  if (result != 0) return 0;
+  if (!AskCut(piece, &answer)) return;
+  if (answer.lineDefined && CutPieceAlongLine(*m_markerFile, *layer, piece, answer) != 0) return;
   m_selection.RemoveAll();
   InvalidateMarkerBox(box);
-  if (m_workspace) {
-    m_workspace->NoteChange();
-    if (CMarkerFramePort* frame = m_workspace->GetFramePort()) {
-      if (CMarkerViewPort* waiting = frame->GetWaitingView()) waiting->RedrawPort();
-      frame->RefreshPartTable();
-    }
-    m_workspace->UpdateInfoPanel();
-  }
-  RefreshUsedLength();
-  return 0;
+  RefreshAfterPieceEdit(m_workspace);
 }
 
 }  // namespace markertools

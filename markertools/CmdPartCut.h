@@ -4,7 +4,7 @@
 #pragma once
 #include <functional>
 
-#include "markerviews/MarkerTools.h"
+#include "markertools/SelectionTools.h"
 
 class CMarkerFile;
 class CMarkerLayer;
@@ -26,17 +26,17 @@ struct PieceCutAnswer {
 // style piece, a failed cut or outline stretch).
 int CutPieceAlongLine(CMarkerFile& file, CMarkerLayer& layer, CPlacedPiece* piece, const PieceCutAnswer& answer);
 
-class CCmdPartCut : public CCmdAppList {
+class CCmdPartCut : public CCmdSelectionTool {
  public:
-  static constexpr int kFlags = 130;
   // Shows the dialog for the piece; false on Cancel. The default opens dialog 138;
   // tests answer it themselves.
   using CutAsker = std::function<bool(CPlacedPiece* piece, PieceCutAnswer* answer)>;
   static void SetCutAsker(CutAsker asker);  // null brings the dialog back
 
   CCmdPartCut();
-  int GetFlags() const override;
-  int HandleEvent(CDevicePainter* ctx, int kind, int value, int x, int y) override;
+
+ protected:
+  void Act(CDevicePainter* ctx) override;
 };
 
 }  // namespace markertools

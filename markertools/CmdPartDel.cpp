@@ -41,51 +41,19 @@ void DeletePieces(CMarkerLayer& layer, int layerNumber, const CPlacedPieceList& 
       layer.RecordStylePieceAction(stylePiece, std::move(unused));
     }
   }
-  if (layer.GetPending().GetSize() > 0) layer.CommitStep();
+  CommitPendingStep(&layer);
 }
 
-CCmdPartDel::CCmdPartDel() {
-  m_name = "CCmdPartDel";
-  m_ownFlags = kFlags;
-}
+CCmdPartDel::CCmdPartDel() { m_name = "CCmdPartDel"; }
 
-int CCmdPartDel::GetFlags() const {
-  int flags = m_ownFlags;
-  if (m_subTool && !m_subTool->IsDone()) flags |= m_subTool->GetFlags();
-  return flags;
-}
-
-int CCmdPartDel::HandleEvent(CDevicePainter* ctx, int kind, int, int, int) {
-  if (m_state == 0) {
-    if (kind == EV_RDOWN) {
-      Abort(ctx);
-      return 1;
-    }
-    m_selection.RemoveAll();
-    if (kind == EV_LDOWN && StartPartSelect() != 0) m_state = 1;
-    return 0;
-  }
-  // State 1: the selection is done, or the deletion is over and this event ends the tool.
-  if (m_subTool == nullptr || EndPartSelect() == 0) {
-    Cancel(ctx);
-    return 0;
-  }
+void CCmdPartDel::Act(CDevicePainter*) {
   CBoundBox box;
   GetSelectionDrawBox(&box);
   CMarkerLayer* layer = GetCurrentMarkerLayer();
-  if (layer == nullptr || m_markerFile == nullptr) return 0;
+  if (layer == nullptr || m_markerFile == nullptr) return;
   DeletePieces(*layer, m_markerFile->GetCurrentLayerNumber(), m_selection);
-  RefreshUsedLength();
   InvalidateMarkerBox(box);
-  if (m_workspace) {
-    m_workspace->NoteChange();
-    if (CMarkerFramePort* frame = m_workspace->GetFramePort()) {
-      if (CMarkerViewPort* waiting = frame->GetWaitingView()) waiting->RedrawPort();
-      frame->RefreshPartTable();
-    }
-    m_workspace->UpdateInfoPanel();
-  }
-  return 0;
+  RefreshAfterPieceEdit(m_workspace);
 }
 
 }  // namespace markertools

@@ -1,7 +1,7 @@
 // CCmdPartDel, the tool of command 21039: the selected pieces leave the marker in one
 // undo step (they stay in the layer's list, so an undo brings them back as they were).
 #pragma once
-#include "markerviews/MarkerTools.h"
+#include "markertools/SelectionTools.h"
 
 class CMarkerLayer;
 class CPlacedPieceList;
@@ -12,12 +12,12 @@ namespace markertools {
 // style piece with no piece left in the marker no longer used in `layerNumber`.
 void DeletePieces(CMarkerLayer& layer, int layerNumber, const CPlacedPieceList& pieces);
 
-class CCmdPartDel : public CCmdAppList {
+class CCmdPartDel : public CCmdSelectionTool {
  public:
-  static constexpr int kFlags = 130;
   CCmdPartDel();
-  int GetFlags() const override;
-  int HandleEvent(CDevicePainter* ctx, int kind, int value, int x, int y) override;
+
+ protected:
+  void Act(CDevicePainter* ctx) override;
 };
 
 }  // namespace markertools
