@@ -230,13 +230,7 @@ CCmdCutPartByLn::CCmdCutPartByLn() { m_name = "CCmdCutPartByLn"; }
 
 void CCmdCutPartByLn::Act(CDevicePainter* ctx) {
   CBoundBox box;
-  GetSelectionDrawBox(&box);
-  if (m_selection.GetCount() != 1) {
-    InvalidateMarkerBox(box);
-    Cancel(ctx);
-    return;
-  }
-  CPlacedPiece* piece = m_selection.GetAt(0);
+  CPlacedPiece* piece = SingleSelected(ctx, &box);
   CMarkerLayer* layer = GetCurrentMarkerLayer();
   if (piece == nullptr || layer == nullptr || m_markerFile == nullptr || !layer->Beds().IsRectangular()) return;
   CMarkerStyle* style = m_markerFile->FindStyle(piece->GetKey().GetStyleNumber());

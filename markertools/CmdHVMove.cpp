@@ -73,16 +73,10 @@ void CCmdHVMove::OnArrowKey(CDevicePainter* ctx, int key) {
 }
 
 void CCmdHVMove::Finish(CDevicePainter* ctx) {
-  CCmdAppList::Finish(ctx);
-  CMarkerLayer* layer = GetCurrentMarkerLayer();
-  if (layer == nullptr) return;
-  RepaintSelection();
-  RefreshUsedLength();
-  CommitPendingStep(layer);
-  if (m_workspace) {
-    m_workspace->NoteChange();
-    m_workspace->UpdateInfoPanel();
-  }
+  CCmdArrowTool::Finish(ctx);
+  if (GetCurrentMarkerLayer() == nullptr || m_workspace == nullptr) return;
+  m_workspace->NoteChange();
+  m_workspace->UpdateInfoPanel();
 }
 
 }  // namespace markertools

@@ -102,12 +102,9 @@ void CCmdMacroMove::OnArrowKey(CDevicePainter* ctx, int key) {
 }
 
 void CCmdMacroMove::Finish(CDevicePainter* ctx) {
-  CCmdAppList::Finish(ctx);
+  CCmdArrowTool::Finish(ctx);
   CMarkerLayer* layer = GetCurrentMarkerLayer();
   if (layer == nullptr) return;
-  RepaintSelection();
-  RefreshUsedLength();
-  CommitPendingStep(layer);
   const int bed = m_workspace ? m_workspace->GetPainterBed(ctx) : 1;
   CPlacedPieceList onFabric, overlapping;
   nesting::GetPiecesOnFabric(*layer, bed, &onFabric);

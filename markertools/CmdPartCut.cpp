@@ -72,13 +72,7 @@ CCmdPartCut::CCmdPartCut() { m_name = "CCmdPartCut"; }
 
 void CCmdPartCut::Act(CDevicePainter* ctx) {
   CBoundBox box;
-  GetSelectionDrawBox(&box);
-  if (m_selection.GetCount() != 1) {
-    InvalidateMarkerBox(box);
-    Cancel(ctx);
-    return;
-  }
-  CPlacedPiece* piece = m_selection.GetAt(0);
+  CPlacedPiece* piece = SingleSelected(ctx, &box);
   CMarkerLayer* layer = GetCurrentMarkerLayer();
   if (piece == nullptr || layer == nullptr || m_markerFile == nullptr || piece->GetRegionKind() == kEdgeRegion) return;
   PieceCutAnswer answer;

@@ -60,7 +60,24 @@ int CCmdSelectionTool::HandleEvent(CDevicePainter* ctx, int kind, int, int, int)
   return 0;
 }
 
+CPlacedPiece* CCmdSelectionTool::SingleSelected(CDevicePainter* ctx, CBoundBox* box) {
+  GetSelectionDrawBox(box);
+  if (m_selection.GetCount() == 1) return m_selection.GetAt(0);
+  InvalidateMarkerBox(*box);
+  Cancel(ctx);
+  return nullptr;
+}
+
 // ---- moving a selection by keys
+
+void CCmdArrowTool::Finish(CDevicePainter* ctx) {
+  CCmdAppList::Finish(ctx);
+  CMarkerLayer* layer = GetCurrentMarkerLayer();
+  if (layer == nullptr) return;
+  RepaintSelection();
+  RefreshUsedLength();
+  CommitPendingStep(layer);
+}
 
 int CCmdArrowTool::GetFlags() const {
   int flags = m_ownFlags;

@@ -4,7 +4,9 @@
 #pragma once
 #include "markerviews/MarkerTools.h"
 
+class CBoundBox;
 class CMarkerLayer;
+class CPlacedPiece;
 
 namespace markertools {
 
@@ -27,6 +29,9 @@ class CCmdSelectionTool : public CCmdAppList {
   CCmdSelectionTool() { m_ownFlags = kFlags; }
   // The pieces are selected (at least one); what the tool does with them.
   virtual void Act(CDevicePainter* ctx) = 0;
+  // The one selected piece, with the selection's drawn box; with more than one the box
+  // is repainted, the tool cancelled and null answered.
+  CPlacedPiece* SingleSelected(CDevicePainter* ctx, CBoundBox* box);
 };
 
 // The selected pieces move with every arrow key (OnArrowKey); a left click keeps the
@@ -38,6 +43,9 @@ class CCmdArrowTool : public CCmdAppList {
   int GetFlags() const override;
   // 0 without a current layer, or once the selection came back empty; else 1.
   int HandleEvent(CDevicePainter* ctx, int kind, int value, int x, int y) override;
+  // Ends the tool keeping the moves: the selection repainted, the used length too, the
+  // step committed.
+  void Finish(CDevicePainter* ctx) override;
 
  protected:
   CCmdArrowTool() { m_ownFlags = kFlags; }

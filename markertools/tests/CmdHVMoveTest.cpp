@@ -7,6 +7,7 @@
 #include "marker/MarkerFile.h"
 #include "marker/MarkerLayer.h"
 #include "marker/PlacedPiece.h"
+#include "markertools/tests/BoxPieces.h"
 #include "markertools/CmdHVMove.h"
 #include "markerviews/MarkerGlobals.h"
 #include "markerviews/MarkerWorkspace.h"
@@ -18,45 +19,20 @@ namespace {
 
 using markertools::CCmdHVMove;
 
-class HVMoveTest : public ::testing::Test {
+class HVMoveTest : public BoxMarkerTest {
  protected:
   void SetUp() override {
-    InitDisplay(DisplayKind::kHeadless);
-    ASSERT_TRUE(folder.Ok());
-    ASSERT_TRUE(raster.Open(400, 300, WorldRect{0, 0, 200, 100}));
-    g_markerFile.Reset();
-    g_markerFile.CreateLayers(1, 100, 200);
-    g_markerFile.SetCurrentLayerNumber(1);
-    layer = GetCurrentMarkerLayer();
-    ASSERT_NE(layer, nullptr);
+    BoxMarkerTest::SetUp();
     piece = Place(1, 50, 40, 70, 60);
     Place(2, 100, 40, 120, 60);  // the obstacle to the right
   }
   void TearDown() override {
     g_markerWorkspace.SetDisplayOption(CMarkerWorkspace::kVerticalLine, 0);
-    g_markerFile.Reset();
-  }
-  CPlacedPiece* Place(int32_t serial, float x0, float y0, float x1, float y1) {
-    auto owned = std::make_unique<CPlacedPiece>();
-    CPlacedPiece* p = owned.get();
-    p->SetSerialNumber(serial);
-    p->SetBedNumber(1);
-    p->SetLayerNumber(1);
-    p->SetPlaced(true);
-    const FPoint o[5] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}};
-    p->SetOutline(5, o);
-    p->SetOutline2(5, o);
-    const float box[4] = {x0, y0, x1, y1};
-    p->BuildGrainLine((x0 + x1) / 2, (y0 + y1) / 2, box);
-    layer->AddPiece(std::move(owned));
-    return p;
+    BoxMarkerTest::TearDown();
   }
   void Key(CCmdHVMove& tool, int key) { tool.HandleEvent(&raster.painter, EV_KEY, key, 0, 0); }
   float Right() const { return piece->GetBoundingBox().xmax; }
 
-  ScopedProgramFolder folder{TempProgramFolder::kEmpty};
-  wstest::MainViewRaster raster;
-  CMarkerLayer* layer = nullptr;
   CPlacedPiece* piece = nullptr;
 };
 

@@ -12,6 +12,7 @@
 #include "marker/MarkerFile.h"
 #include "marker/MarkerLayer.h"
 #include "marker/PlacedPiece.h"
+#include "markertools/tests/BoxPieces.h"
 #include "markertools/CmdMacroMove.h"
 #include "markerviews/MarkerGlobals.h"
 #include "markerviews/MarkerWorkspace.h"
@@ -24,35 +25,11 @@ namespace {
 
 using markertools::CCmdMacroMove;
 
-class NudgeTest : public ::testing::Test {
+class NudgeTest : public BoxMarkerTest {
  protected:
   void SetUp() override {
-    InitDisplay(DisplayKind::kHeadless);
-    ASSERT_TRUE(folder.Ok());
-    ASSERT_TRUE(raster.Open(400, 300, WorldRect{0, 0, 200, 100}));
-    g_markerFile.Reset();
-    g_markerFile.CreateLayers(1, 100, 200);
-    g_markerFile.SetCurrentLayerNumber(1);
-    layer = GetCurrentMarkerLayer();
-    ASSERT_NE(layer, nullptr);
+    BoxMarkerTest::SetUp();
     UiBeep::TakeBeeps();
-  }
-  void TearDown() override { g_markerFile.Reset(); }
-
-  CPlacedPiece* Place(int32_t serial, float x0, float y0, float x1, float y1) {
-    auto owned = std::make_unique<CPlacedPiece>();
-    CPlacedPiece* p = owned.get();
-    p->SetSerialNumber(serial);
-    p->SetBedNumber(1);
-    p->SetLayerNumber(1);
-    p->SetPlaced(true);
-    const FPoint o[5] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}};
-    p->SetOutline(5, o);
-    p->SetOutline2(5, o);
-    const float box[4] = {x0, y0, x1, y1};
-    p->BuildGrainLine((x0 + x1) / 2, (y0 + y1) / 2, box);
-    layer->AddPiece(std::move(owned));
-    return p;
   }
   // The tool with the pieces selected, as the selection sub-tool hands them over.
   void Select(CCmdMacroMove& tool, const std::vector<CPlacedPiece*>& pieces) {
@@ -69,9 +46,6 @@ class NudgeTest : public ::testing::Test {
     ASSERT_EQ(ReadWriteParFile(2, path, ints, 3, nullptr, 0, 0, nullptr, 0), 0);
   }
 
-  ScopedProgramFolder folder{TempProgramFolder::kEmpty};
-  wstest::MainViewRaster raster;
-  CMarkerLayer* layer = nullptr;
 };
 
 TEST_F(NudgeTest, EachArrowMovesBySteps) {
