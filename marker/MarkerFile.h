@@ -39,6 +39,7 @@ class CMarkerFile : public CObject {
   int32_t GetLastSerialNumber() const { return m_lastSerialNumber; }
   void SetLastSerialNumber(int32_t serial) { m_lastSerialNumber = serial; }
   int32_t GetHighestPairNumber() const { return m_highestPairNumber; }
+  void SetHighestPairNumber(int32_t n) { m_highestPairNumber = n; }
   bool IsGridDrawing() const { return m_gridDrawing != 0; }
   void SetGridDrawing(bool on) { m_gridDrawing = on ? 1 : 0; }
   const char* GetHeaderText(int which) const;  // 1..3; null otherwise

@@ -78,17 +78,17 @@ constexpr CommandEntry kFirstTable[kFirstTableSize] = {
     {L, nullptr},   // 21028 block copy
     {L, nullptr},   // 21029 group copy
     {L, nullptr},   // 21030 whole sets by size
-    {L, nullptr},   // 21031 nudge
-    {L, nullptr},   // 21032 horizontal and vertical move
+    {L, NudgeBody},   // 21031 nudge
+    {L, SlideByKeysBody},   // 21032 horizontal and vertical move
     {L, nullptr},   // 21033 rotate about a point
     {L, nullptr},   // 21034 separate to the right
     {L, CutFabricStartBody},  // 21035 cut the fabric start
     {L, nullptr},   // 21036 cut the fabric width
     {L, nullptr},   // 21037 copy within the fabric
     {L, nullptr},   // 21038 copy between fabrics
-    {L, nullptr},   // 21039 delete a piece
-    {L, nullptr},   // 21040 cut a piece
-    {L, nullptr},   // 21041 cut a piece by a line
+    {L, DeletePiecesBody},   // 21039 delete a piece
+    {L, CutPieceBody},   // 21040 cut a piece
+    {L, CutPieceByLineBody},   // 21041 cut a piece by a line
     {L, nullptr},   // 21042 join cut pieces
     {N, nullptr},   // 21043 (gap)
     {N, nullptr},   // 21044 (gap)
@@ -100,8 +100,8 @@ constexpr CommandEntry kFirstTable[kFirstTableSize] = {
     {L, nullptr},   // 21050 print
     {L, nullptr},   // 21051 multi-fabric output
     {L, MeasurePieceBody},   // 21052 measure a piece
-    {L, nullptr},   // 21053 distance check
-    {L, nullptr},   // 21054 distance between two points
+    {L, DistanceGridBody},   // 21053 distance check
+    {L, DistanceLineBody},   // 21054 distance between two points
     {L, nullptr},   // 21055 overlapping pieces
     {L, nullptr},   // 21056 pieces beyond the limits
     {L, nullptr},   // 21057 statistics panel

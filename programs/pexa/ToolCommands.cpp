@@ -2,6 +2,13 @@
 
 #include <memory>
 
+#include "markertools/CmdCutPartByLn.h"
+#include "markertools/CmdDistance.h"
+#include "markertools/CmdHVMove.h"
+#include "markertools/CmdMacroMove.h"
+#include "markertools/CmdPartCut.h"
+#include "markertools/CmdPartDel.h"
+#include "markerviews/MarkerPorts.h"
 #include "markertools/CmdSelectPiece.h"
 #include "markerviews/MarkCmdStack.h"
 #include "markerviews/MarkerGlobals.h"
@@ -26,5 +33,41 @@ void MeasurePieceBody(CMainFrame& frame) {
   frame.m_pieceInfoBar.SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
   frame.m_pieceInfoBar.ShowPiece(nullptr);
 }
+
+namespace {
+
+// Pushes the tool on the main view's stack, which refuses it while another tool holds
+// what it needs.
+void StartMainViewTool(CMainFrame& frame, std::unique_ptr<CCmdList> tool) {
+  CPexaView* view = frame.GetMainView();
+  auto* stack = view ? dynamic_cast<CMarkCmdStack*>(view->GetToolStack()) : nullptr;
+  CMarkerWorkspace* ws = GetMarkerWorkspace();
+  if (stack == nullptr || ws == nullptr) return;
+  CDevicePainter* ctx = ws->GetMainPainter();
+  stack->Push(ctx, std::move(tool));
+  if (ctx) ws->ReleasePainter(ctx);
+}
+
+}  // namespace
+
+void CutPieceByLineBody(CMainFrame& frame) {
+  StartMainViewTool(frame, std::make_unique<markertools::CCmdCutPartByLn>());
+}
+
+void DistanceGridBody(CMainFrame& frame) { StartMainViewTool(frame, std::make_unique<markertools::CCmdCheckDis>()); }
+
+void DistanceLineBody(CMainFrame& frame) { StartMainViewTool(frame, std::make_unique<markertools::CCmdDispDis>()); }
+
+void NudgeBody(CMainFrame& frame) {
+  if (CMarkerWorkspace* ws = GetMarkerWorkspace(); ws && ws->GetActiveView())
+    if (CWnd* view = ws->GetActiveView()->GetPortWindow(); view && view->m_hWnd) view->SetFocus();
+  StartMainViewTool(frame, std::make_unique<markertools::CCmdMacroMove>());
+}
+
+void SlideByKeysBody(CMainFrame& frame) { StartMainViewTool(frame, std::make_unique<markertools::CCmdHVMove>()); }
+
+void DeletePiecesBody(CMainFrame& frame) { StartMainViewTool(frame, std::make_unique<markertools::CCmdPartDel>()); }
+
+void CutPieceBody(CMainFrame& frame) { StartMainViewTool(frame, std::make_unique<markertools::CCmdPartCut>()); }
 
 }  // namespace pexa

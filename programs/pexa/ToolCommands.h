@@ -8,5 +8,18 @@ class CMainFrame;
 // The piece measuring tool: each click shows the piece under it in the selected-piece
 // bar, which is shown while the tool runs.
 void MeasurePieceBody(CMainFrame& frame);
+// The cut of one piece along a line a typed distance before its bed's used end.
+void CutPieceByLineBody(CMainFrame& frame);
+// The distance grid following the pointer, and the distance line from a clicked point.
+void DistanceGridBody(CMainFrame& frame);
+void DistanceLineBody(CMainFrame& frame);
+// The nudge by arrow keys; the active view takes the keyboard first.
+void NudgeBody(CMainFrame& frame);
+// The arrow-key slides to contact.
+void SlideByKeysBody(CMainFrame& frame);
+// The selected pieces taken out of the marker.
+void DeletePiecesBody(CMainFrame& frame);
+// One piece cut along the line drawn in the piece cut dialog.
+void CutPieceBody(CMainFrame& frame);
 
 }  // namespace pexa

@@ -9,10 +9,14 @@
 #include "marker/PlacedPiece.h"
 #include "marker/StylePiece.h"
 #include "markerdialogs/MarkerBars.h"
+#include "markertools/CmdCutPartByLn.h"
+#include "markertools/CmdDistance.h"
+#include "markertools/CmdMacroMove.h"
 #include "markerviews/MarkCmdStack.h"
 #include "markerviews/MarkerText.h"
 #include "markerviews/MarkerTools.h"
 #include "nesting/MarkerGeometry.h"
+#include "programs/pexa/tests/CutPieceKit.h"
 #include "programs/pexa/tests/PexaFixture.h"
 #include "testkit/MarkerSamples.h"
 
@@ -163,6 +167,115 @@ TEST_F(PexaToolsTest, TheBarShowsTheTurnAndTheFlipOfAPiece) {
   EXPECT_EQ(BarText(2090).Left(2), CString("R-"));
   bar.ShowPiece(nullptr);
   for (int id : CPieceInfoBar::kControls) EXPECT_STREQ(BarText(id), "") << id;
+}
+
+// A piece reaching past the used end of the shown bed, chosen after the menu command,
+// is cut at the typed distance before that end: one piece leaves the fabric, two parts
+// come on, and one undo brings the marker back.
+TEST_F(PexaToolsTest, CuttingAPieceByALineFromItsCommand) {
+  CMarkerLayer* layer = GetCurrentMarkerLayer();
+  const int bed = View()->GetBed();
+  CPlacedPieceList onBed;
+  CLayerQueries(*layer).SelectPieces(6, bed, onBed, 1);
+  ASSERT_GT(onBed.GetCount(), 0);
+  CPlacedPiece* model = onBed.GetAt(0);
+  ASSERT_NE(model->GetStylePiece(), nullptr);
+  // A rectangle of net lines straddling the used end, across the middle of the width.
+  float end = 0;
+  CPlacedPiece* piece = AddPieceAcrossBedEnd(*GetMarkerFile(), *layer, *model, bed, 10, 45, 75, &end);
+  ASSERT_GT(end, 0);
+  const int pieces = layer->GetPieceCount();
+
+  float asked = -1;
+  markertools::CCmdCutPartByLn::SetDistanceAsker([&asked](float* d) {
+    asked = *d = 0;
+    return true;
+  });
+  ASSERT_EQ(Frame()->DispatchMarkerCommand(21041), pexa::CMainFrame::Reach::kEntry);
+  EXPECT_STREQ(TopName(), "CCmdCutPartByLn");
+  const CPoint at = Device(end + 5, 60);  // beyond the used end only this piece lies
+  View()->OnLButtonDown(0, at);
+  View()->OnLButtonUp(0, at);
+  View()->OnMouseMove(0, at);
+  markertools::CCmdCutPartByLn::SetDistanceAsker(nullptr);
+  EXPECT_EQ(asked, 0);
+  EXPECT_FALSE(piece->IsPlaced());
+  EXPECT_EQ(layer->GetPieceCount(), pieces + 2);
+  View()->OnMouseMove(0, at);
+  EXPECT_STREQ(TopName(), "CCmdMarkPart");
+  ASSERT_EQ(layer->Undo(), 0);
+  EXPECT_TRUE(piece->IsPlaced());
+  EXPECT_EQ(layer->GetPieceCount(), pieces);
+}
+
+// The distance line from its menu command measures between two clicked points; the
+// right button gives the stack back to the default tool.
+TEST_F(PexaToolsTest, TheDistanceLineFromItsCommand) {
+  ASSERT_EQ(Frame()->DispatchMarkerCommand(21054), pexa::CMainFrame::Reach::kEntry);
+  EXPECT_STREQ(TopName(), "CCmdDispDis");
+  View()->OnLButtonDown(0, Device(10, 10));
+  View()->OnMouseMove(0, Device(20, 20));  // the first move takes the capture
+  View()->OnMouseMove(0, Device(40, 50));
+  auto* tool = dynamic_cast<markertools::CCmdDispDis*>(m_stack->Top());
+  ASSERT_NE(tool, nullptr);
+  EXPECT_NEAR(tool->GetLastLength(), 50, 1.0f);
+  View()->OnRButtonDown(0, Device(40, 50));
+  EXPECT_STREQ(TopName(), "CCmdMarkPart");
+  ASSERT_EQ(Frame()->DispatchMarkerCommand(21053), pexa::CMainFrame::Reach::kEntry);
+  EXPECT_STREQ(TopName(), "CCmdCheckDis");
+  View()->OnRButtonDown(0, Device(40, 50));
+  EXPECT_STREQ(TopName(), "CCmdMarkPart");
+}
+
+// The nudge from its command: a click selects the piece, an arrow key moves it by the
+// default step, the right button ends the tool and one undo takes the moves back.
+TEST_F(PexaToolsTest, TheNudgeFromItsCommand) {
+  CPoint at;
+  CPlacedPiece* piece = PieceOnBed(&at);
+  ASSERT_NE(piece, nullptr);
+  const CBoundBox before = piece->GetBoundingBox();
+  ASSERT_EQ(Frame()->DispatchMarkerCommand(21031), pexa::CMainFrame::Reach::kEntry);
+  EXPECT_STREQ(TopName(), "CCmdMacroMove");
+  View()->OnLButtonDown(0, at);
+  View()->OnLButtonUp(0, at);
+  View()->OnMouseMove(0, at);
+  View()->OnKeyDown(markertools::CCmdMacroMove::kLeft, 1, 0);
+  View()->OnKeyDown(markertools::CCmdMacroMove::kLeft, 1, 0);
+  EXPECT_NEAR(piece->GetBoundingBox().xmin, before.xmin - 0.2f, 1e-3);
+  View()->OnRButtonDown(0, at);
+  EXPECT_STREQ(TopName(), "CCmdMarkPart");
+  ASSERT_EQ(GetCurrentMarkerLayer()->Undo(), 0);
+  EXPECT_NEAR(piece->GetBoundingBox().xmin, before.xmin, 1e-3);
+  // The slides to contact start from theirs and end on the right button too.
+  ASSERT_EQ(Frame()->DispatchMarkerCommand(21032), pexa::CMainFrame::Reach::kEntry);
+  EXPECT_STREQ(TopName(), "CCmdHVMove");
+  View()->OnRButtonDown(0, at);
+  EXPECT_STREQ(TopName(), "CCmdMarkPart");
+}
+
+// Deleting a piece from its command: the clicked piece leaves the marker, the tool ends
+// at the next event, and an undo puts the piece back on its bed.
+TEST_F(PexaToolsTest, DeletingAPieceFromItsCommand) {
+  CPoint at;
+  CPlacedPiece* piece = PieceOnBed(&at);
+  ASSERT_NE(piece, nullptr);
+  const int32_t bed = piece->GetBedNumber();
+  ASSERT_EQ(Frame()->DispatchMarkerCommand(21039), pexa::CMainFrame::Reach::kEntry);
+  EXPECT_STREQ(TopName(), "CCmdPartDel");
+  View()->OnLButtonDown(0, at);
+  View()->OnLButtonUp(0, at);
+  View()->OnMouseMove(0, at);
+  EXPECT_FALSE(piece->IsPlaced());
+  View()->OnMouseMove(0, Device(-50, -50));
+  EXPECT_STREQ(TopName(), "CCmdMarkPart");
+  ASSERT_EQ(GetCurrentMarkerLayer()->Undo(), 0);
+  EXPECT_TRUE(piece->IsPlaced());
+  EXPECT_EQ(piece->GetBedNumber(), bed);
+  // The cut along a drawn line starts from its item and ends on the right button.
+  ASSERT_EQ(Frame()->DispatchMarkerCommand(21040), pexa::CMainFrame::Reach::kEntry);
+  EXPECT_STREQ(TopName(), "CCmdPartCut");
+  View()->OnRButtonDown(0, at);
+  EXPECT_STREQ(TopName(), "CCmdMarkPart");
 }
 
 }  // namespace

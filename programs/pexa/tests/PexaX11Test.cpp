@@ -26,6 +26,7 @@
 #include "marker/MarkerLayer.h"
 #include "marker/PlacedPiece.h"
 #include "markerdialogs/ShrinkageDlg.h"
+#include "markerdialogs/ValueInputDlg.h"
 #include "markerdialogs/AlignLinesDlg.h"
 #include "markerdialogs/LengthMarkDlgs.h"
 #include "base/FileStream.h"
@@ -56,6 +57,7 @@
 #include "programs/pexa/LayerShrinkage.h"
 #include "programs/pexa/MainFrame.h"
 #include "programs/pexa/PexaApp.h"
+#include "programs/pexa/tests/CutPieceKit.h"
 #include "testkit/OutsideTool.h"
 #include "testkit/ProgramProcess.h"
 #include "testkit/TempProgramFolder.h"
@@ -1690,6 +1692,203 @@ TEST(PexaX11Test, TheCutterOutputFromItsMenuWritesAGgtFile) {
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key x"));
   EXPECT_EQ(WaitExit(pexa, 60s), 0) << ReadAll(f.settings / "pexa.log");
   reaper.pid = -1;
+}
+
+}  // namespace
+
+namespace {
+
+// The centre of a popup's item on the screen: under the bar item, after the items
+// (22 pixels) and separators (8) above it, within the popup's border.
+CPoint PopupItemCentre(HWND frame, int popup, UINT command) {
+  HMENU bar = ::GetMenu(frame);
+  CRect r;
+  if (!GetMenuItemRect(frame, bar, popup, &r)) return CPoint(0, 0);
+  HMENU sub = GetSubMenu(bar, popup);
+  int y = r.bottom + 1 + 2;
+  for (int i = 0; i < GetMenuItemCount(sub); ++i) {
+    const UINT id = GetMenuItemID(sub, i);
+    if (id == command) return CPoint(r.left + 30, y + 11);
+    y += id == 0 ? 8 : 22;
+  }
+  return CPoint(0, 0);
+}
+
+// The sample laid on bed 1 with a piece of net lines across the bed's used end, as
+// the carry-over the screen's program starts from; where that piece, the menus and
+// the view lie on a screen of the same size.
+struct HeadlessCut {
+  std::string carryOver;
+  CRect view;
+  CPoint editMenu, cutItem, nudgeItem, checkMenu, lineItem, fileMenu, piece, lineFrom, lineTo;
+  CRect distanceEdit;  // the distance dialog's edit, as the tool opens the dialog
+  int pieces = 0;
+};
+
+HeadlessCut PrepareCutHeadless(const std::string& picture) {
+  HeadlessCut out;
+  WithHeadlessPexa([&](CPexaApp& app, pexa::CMainFrame* frame) {
+    CPexaView* view = frame != nullptr ? frame->GetMainView() : nullptr;
+    if (LaySampleOnBed1(view).empty()) return;
+    CMarkerLayer* layer = GetCurrentMarkerLayer();
+    CPlacedPieceList onBed;
+    CLayerQueries(*layer).SelectPieces(6, 1, onBed, 1);
+    CPlacedPiece* model = nullptr;
+    for (int i = 0; i < onBed.GetCount() && model == nullptr; ++i)
+      if (onBed.GetAt(i)->GetStylePiece() != nullptr) model = onBed.GetAt(i);
+    if (model == nullptr) return;
+    float end = 0;
+    const float y0 = layer->GetWidth() / 2 - 20, y1 = layer->GetWidth() / 2 + 20;
+    vk_pexa_test::AddPieceAcrossBedEnd(*GetMarkerFile(), *layer, *model, 1, 15, y0, y1, &end);
+    const float x0 = end - 15, x1 = end + 15;
+    layer->Beds().RecalcStatistics();
+    char carryOver[kPathBufferSize] = {};
+    CMarkerWorkspace::GetCarryOverPath(carryOver);
+    GetMarkerWorkspace()->SaveLastMarker();
+    out.carryOver = ReadAll(carryOver);
+    out.pieces = layer->GetPieceCount();
+    view->FitToExtent();
+    PumpHeadless(app);
+    if (view->WritePicture(picture.c_str())) {
+      view->GetClientRect(&out.view);
+      view->ClientToScreen(&out.view);
+    }
+    auto screen = [&](float x, float y) {
+      CPoint p = WorldToDevice(view->GetPainterObject(), FPoint{x, y});
+      view->ClientToScreen(&p);
+      return p;
+    };
+    out.piece = screen(end + 8, (y0 + y1) / 2);  // beyond the used end only this piece lies
+    out.lineFrom = screen(x0, y0 - 10);
+    out.lineTo = screen(x1, y0 - 10);
+    CRect item;
+    HMENU bar = ::GetMenu(frame->m_hWnd);
+    if (GetMenuItemRect(frame->m_hWnd, bar, 5, &item)) out.editMenu = item.CenterPoint();
+    if (GetMenuItemRect(frame->m_hWnd, bar, 7, &item)) out.checkMenu = item.CenterPoint();
+    if (GetMenuItemRect(frame->m_hWnd, bar, 0, &item)) out.fileMenu = item.CenterPoint();
+    out.cutItem = PopupItemCentre(frame->m_hWnd, 5, 21041);
+    out.lineItem = PopupItemCentre(frame->m_hWnd, 7, 21054);
+    out.nudgeItem = PopupItemCentre(frame->m_hWnd, 5, 21031);
+    CValueInputDlg dlg;
+    dlg.m_nMode = CValueInputDlg::kSeamWidth;
+    if (dlg.Create(CValueInputDlg::kTemplate, frame)) {
+      dlg.GetDlgItem(CValueInputDlg::kEdit)->GetWindowRect(&out.distanceEdit);
+      dlg.DestroyWindow();
+    }
+  });
+  return out;
+}
+
+// Chooses the popup's item by the pointer: the bar item, then the item.
+bool ChooseItem(const std::string& display, CPoint menu, CPoint item) {
+  if (!OpenFileMenu(display, menu)) return false;
+  if (!uitest::RunTool(display, "mousemove " + Point(item))) return false;
+  std::this_thread::sleep_for(400ms);
+  const bool ok = uitest::RunTool(display, "click 1");
+  std::this_thread::sleep_for(500ms);
+  return ok;
+}
+
+// The cut by a line chosen from its menu item: a click on the piece across the used
+// end, the distance typed, the piece cut in two; then the distance line from its menu
+// item, clicked and dragged, showing its length in the view's corner; then the nudge,
+// a part clicked and moved by three left arrows.
+TEST(PexaX11Test, TheCutByALineTheDistanceLineAndTheNudgeFromTheirMenuItems) {
+  VK_SKIP_WITHOUT_TOOL("Xvfb");
+  VK_SKIP_WITHOUT_TOOL("xdotool");
+  const std::string pictures = PictureFolder();
+  const HeadlessCut reference = PrepareCutHeadless(pictures + "/pexa_cut_headless_view.png");
+  ASSERT_FALSE(reference.carryOver.empty()) << "the headless program prepared no marker";
+  ASSERT_NE(reference.cutItem, CPoint(0, 0));
+  ASSERT_NE(reference.lineItem, CPoint(0, 0));
+  ASSERT_NE(reference.nudgeItem, CPoint(0, 0));
+  ASSERT_FALSE(reference.distanceEdit.IsRectEmpty());
+
+  uitest::Xvfb server(kScreen);
+  ASSERT_TRUE(server.Ok());
+  PexaFolder f;
+  ASSERT_TRUE(f.Ok());
+  ASSERT_TRUE(f.data.Write(kCarryOver, reference.carryOver));
+  const pid_t pexa = StartPexa(f, server.Name());
+  ASSERT_GT(pexa, 0);
+  Reaper reaper{pexa};
+  ASSERT_TRUE(WaitFor(60s, [&] { return CountWindows(server.Name(), f.Title()) > 0; }))
+      << ReadAll(f.settings / "pexa.log");
+  std::this_thread::sleep_for(1500ms);
+  const std::string before = pictures + "/pexa_cut_before.png";
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), before));
+  ExpectScreenShowsHeadless(before, pictures + "/pexa_cut_headless_view.png", reference.view);
+
+  ASSERT_TRUE(ChooseItem(server.Name(), reference.editMenu, reference.cutItem));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(reference.piece)));
+  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "click 1"));
+  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove_relative 2 2"));
+  std::this_thread::sleep_for(1500ms);
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_cut_dialog.png"));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(reference.distanceEdit.CenterPoint()) + " click 1"));
+  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "type 0"));
+  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_cut_dialog_typed.png"));
+  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "key Return"));
+  std::this_thread::sleep_for(1s);
+  const std::string after = pictures + "/pexa_cut_after.png";
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), after));
+  EXPECT_NE(Region(ReadPng(after), reference.view), Region(ReadPng(before), reference.view))
+      << "the view did not change with the cut";
+
+  // The distance line: press, drag along the bottom edge of the piece, screenshot.
+  ASSERT_TRUE(ChooseItem(server.Name(), reference.checkMenu, reference.lineItem));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(reference.lineFrom) + " click 1"));
+  std::this_thread::sleep_for(300ms);
+  const CPoint mid((reference.lineFrom.x + reference.lineTo.x) / 2, reference.lineFrom.y);
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(mid)));
+  std::this_thread::sleep_for(200ms);
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(reference.lineTo)));
+  std::this_thread::sleep_for(500ms);
+  const std::string measured = pictures + "/pexa_distance_line.png";
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), measured));
+  const CRect text(reference.view.left + 10, reference.view.top + 10, reference.view.left + 70,
+                   reference.view.top + 30);
+  EXPECT_NE(Region(ReadPng(measured), text), Region(ReadPng(after), text)) << "no length in the view's corner";
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "click 3"));
+  std::this_thread::sleep_for(500ms);
+
+  // The nudge: the part beyond the used end clicked, three left arrows.
+  ASSERT_TRUE(ChooseItem(server.Name(), reference.editMenu, reference.nudgeItem));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(reference.piece) + " click 1"));
+  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove_relative 2 2"));
+  std::this_thread::sleep_for(300ms);
+  const std::string selected = pictures + "/pexa_nudge_selected.png";
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), selected));
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(uitest::RunTool(server.Name(), "key Left"));
+    std::this_thread::sleep_for(200ms);
+  }
+  std::this_thread::sleep_for(500ms);
+  const std::string nudged = pictures + "/pexa_nudge_after.png";
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), nudged));
+  EXPECT_NE(Region(ReadPng(nudged), reference.view), Region(ReadPng(selected), reference.view))
+      << "the arrows moved nothing on the screen";
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "click 3"));
+  std::this_thread::sleep_for(500ms);
+
+  // File > Exit: the carry-over holds the two parts beside the cut piece.
+  ASSERT_TRUE(OpenFileMenu(server.Name(), reference.fileMenu));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "key x"));
+  EXPECT_EQ(WaitExit(pexa, 60s), 0) << ReadAll(f.settings / "pexa.log");
+  reaper.pid = -1;
+  CMarkerFile saved;
+  saved.CreateLayers(CMarkerFile::kMaxLayers, 120, 1000);  // the layers a load reads into
+  CFileStream in;
+  ASSERT_TRUE(in.Open((f.data / kCarryOver).c_str(), 0, false));
+  ASSERT_EQ(saved.Load(in), 0) << in.LastReadError().Describe();
+  ASSERT_NE(saved.GetLayer(0), nullptr);
+  EXPECT_EQ(saved.GetLayer(0)->GetPieceCount(), reference.pieces + 2);
 }
 
 }  // namespace
