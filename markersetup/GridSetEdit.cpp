@@ -65,7 +65,10 @@ END_MESSAGE_MAP()
 
 CPexaGridSetEdit::CPexaGridSetEdit() = default;
 
-CPexaGridSetEdit::~CPexaGridSetEdit() { Reset(); }
+CPexaGridSetEdit::~CPexaGridSetEdit() {
+  m_tool = Tool::kNone;
+  Reset();
+}
 
 void CPexaGridSetEdit::SetMode(int mode) {
   ClearPicks();
@@ -256,6 +259,7 @@ void CPexaGridSetEdit::SetCursorKind() {
 }
 
 void CPexaGridSetEdit::MouseMove(CPoint point) {
+  if (m_tool != Tool::kNone) return;
   SetCursorKind();
   if (m_validity != 0) {
     m_clickState = 0;
@@ -271,7 +275,47 @@ void CPexaGridSetEdit::MouseMove(CPoint point) {
   if ((hadHover || m_hovered != nullptr) && m_hWnd != nullptr) Invalidate(FALSE);
 }
 
+void CPexaGridSetEdit::StartZoomBox() {
+  FinishTool();
+  m_tool = Tool::kZoomBox;
+  m_boxStarted = false;
+}
+
+void CPexaGridSetEdit::FinishTool() {
+  if (m_panning && m_hWnd != nullptr) ReleaseCapture();
+  m_panning = false;
+  m_boxStarted = false;
+  m_tool = Tool::kNone;
+}
+
+void CPexaGridSetEdit::ZoomOut() {
+  FinishTool();
+  const WorldRect w = m_painter.GetWorldWindow();
+  const float width = w.x1 - w.x0, height = w.y1 - w.y0;
+  constexpr float kLimit = 10.0f;
+  if ((m_homeBox.x1 - m_homeBox.x0) * kLimit < width || (m_homeBox.y1 - m_homeBox.y0) * kLimit < height) return;
+  const WorldRect wider{w.x0 - width / 2, w.y0 - height / 2, w.x1 + width / 2, w.y1 + height / 2};
+  m_painter.SetMapping(2, nullptr, &wider);
+  if (m_hWnd != nullptr) Invalidate(TRUE);
+}
+
+void CPexaGridSetEdit::LeftRelease(CPoint point) {
+  if (m_tool != Tool::kZoomBox || !m_boxStarted) return;
+  const FPoint a = ToWorld(m_boxFrom), b = ToWorld(point);
+  FinishTool();
+  // A click without a drag is no box.
+  if (std::abs(point.x - m_boxFrom.x) < 2 || std::abs(point.y - m_boxFrom.y) < 2) return;
+  const WorldRect box{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+  m_painter.SetMapping(2, nullptr, &box);
+  if (m_hWnd != nullptr) Invalidate(TRUE);
+}
+
 void CPexaGridSetEdit::LeftPress(CPoint point) {
+  if (m_tool == Tool::kZoomBox) {
+    m_boxStarted = true;
+    m_boxFrom = point;
+    return;
+  }
   SetCursorKind();
   if (m_validity != 0) {
     m_clickState = 0;
@@ -376,6 +420,10 @@ void CPexaGridSetEdit::LeftPress(CPoint point) {
 }
 
 void CPexaGridSetEdit::RightPress() {
+  if (m_tool != Tool::kNone) {
+    FinishTool();
+    return;
+  }
   if (m_host != nullptr) m_host->ApplySettings();
   SetCursorKind();
   if (m_host != nullptr) m_host->RefreshHint();
@@ -424,6 +472,8 @@ int CPexaGridSetEdit::Wheel(short delta, CPoint point) {
 }
 
 void CPexaGridSetEdit::MiddlePress(CPoint point) {
+  FinishTool();
+  m_tool = Tool::kPan;
   m_panning = true;
   m_panFrom = point;
   if (m_hWnd != nullptr) SetCapture();
@@ -440,11 +490,8 @@ void CPexaGridSetEdit::MiddleRelease(CPoint point) {
   const WorldRect w = m_painter.GetWorldWindow();
   const WorldRect moved{w.x0 - (b.x - a.x), w.y0 - (b.y - a.y), w.x1 - (b.x - a.x), w.y1 - (b.y - a.y)};
   m_painter.RestoreMapping(m_painter.GetDeviceRect(), moved);
-  m_panning = false;
-  if (m_hWnd != nullptr) {
-    ReleaseCapture();
-    Invalidate(TRUE);
-  }
+  FinishTool();
+  if (m_hWnd != nullptr) Invalidate(TRUE);
   m_cursor = 0;
   ShowCursorResource(kCursorPanned);
 }
@@ -560,7 +607,10 @@ void CPexaGridSetEdit::OnLButtonDown(UINT flags, CPoint point) {
   CEdit::OnLButtonDown(flags, point);
 }
 
-void CPexaGridSetEdit::OnLButtonUp(UINT flags, CPoint point) { CEdit::OnLButtonUp(flags, point); }
+void CPexaGridSetEdit::OnLButtonUp(UINT flags, CPoint point) {
+  LeftRelease(point);
+  CEdit::OnLButtonUp(flags, point);
+}
 
 void CPexaGridSetEdit::OnMButtonDown(UINT flags, CPoint point) {
   (void)flags;

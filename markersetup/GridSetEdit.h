@@ -128,6 +128,13 @@ class CPexaGridSetEdit : public CEdit {
   int Wheel(short delta, CPoint point);
   void MiddlePress(CPoint point);
   void MiddleRelease(CPoint point);
+  // The navigation tools of the dialog's tool bar: a zoom box dragged with the left
+  // button (it takes the mouse until released, a right press drops it), and twice the
+  // window about its centre while ten times the home box still covers it.
+  void StartZoomBox();
+  void ZoomOut();
+  bool HasActiveTool() const { return m_tool != Tool::kNone; }
+  void LeftRelease(CPoint point);
 
   // ---- the operations of completed gestures
   void ApplyToFabric();
@@ -177,7 +184,13 @@ class CPexaGridSetEdit : public CEdit {
   void DrawStripeGrid(CDC& dc);
   void RemovePieceNumber(int32_t n);
 
+  void FinishTool();
+
+  enum class Tool { kNone, kZoomBox, kPan };
   WorldRect m_homeBox;
+  Tool m_tool = Tool::kNone;
+  bool m_boxStarted = false;
+  CPoint m_boxFrom;
   bool m_panning = false;
   CPoint m_panFrom;
   CDevicePainter m_painter;

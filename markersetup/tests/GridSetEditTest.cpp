@@ -492,4 +492,37 @@ TEST_F(GridSetEditTest, MovesAndRightClicksOfTheWorkArea) {
   EXPECT_EQ(edit.GetExcluded().GetSize(), 0);
 }
 
+TEST_F(GridSetEditTest, TheZoomBoxTakesTheMouseAndZoomOutStopsAtTenTimesTheHomeBox) {
+  Open();
+  Add(Square(1, 1, 0, 0));
+  edit.ZoomToExtents();  // (-10, -10)-(20, 20) widened to the 4:3 client
+  edit.SetMode(5);
+  edit.StartZoomBox();
+  EXPECT_TRUE(edit.HasActiveTool());
+  edit.LeftPress(At({0, 10}));
+  edit.LeftRelease(At({10, 0}));
+  EXPECT_FALSE(edit.HasActiveTool());
+  const WorldRect w = edit.GetPainter()->GetWorldWindow();
+  EXPECT_NEAR(w.y1 - w.y0, 10.0f, 0.2f);  // the box's height fills the 4:3 client
+  EXPECT_NEAR((w.x0 + w.x1) / 2, 5.0f, 0.2f);
+  EXPECT_EQ(edit.GetClickState(), 0);  // the press went to the tool, not to the move
+  // Zoom out doubles the window while ten home boxes still cover it.
+  int turns = 0;
+  for (float before = 0; turns < 20; ++turns) {
+    const WorldRect now = edit.GetPainter()->GetWorldWindow();
+    if (now.x1 - now.x0 == before) break;
+    before = now.x1 - now.x0;
+    edit.ZoomOut();
+  }
+  const WorldRect last = edit.GetPainter()->GetWorldWindow();
+  const WorldRect home = edit.GetHomeBox();
+  EXPECT_LE(last.x1 - last.x0, 20 * (home.x1 - home.x0));
+  EXPECT_GT(last.x1 - last.x0, 10 * (home.x1 - home.x0));
+  // A right press drops a zoom box that was never dragged.
+  edit.StartZoomBox();
+  edit.RightPress();
+  EXPECT_FALSE(edit.HasActiveTool());
+  EXPECT_EQ(host.applied, 0);
+}
+
 }  // namespace
