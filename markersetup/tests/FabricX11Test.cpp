@@ -35,6 +35,21 @@ using namespace uitest;
 
 class StripWindow : public CWnd {};
 
+// A main grid point at the box's middle and one extra point in its lower quarter.
+void GivePictureGridPoints(CStylePiece* p, const CBoundBox& b, const int16_t groups[2], int16_t f1, int16_t f2,
+                           const FPoint& offsets) {
+  CGridPoint main;
+  main.SetAll((b.xmin + b.xmax) / 2, (b.ymin + b.ymax) / 2, offsets, groups);
+  main.SetFlags(f1, f2);
+  p->SetLayerMainGridPoint(1, main);
+  CGridPointList extras;
+  auto extra = std::make_unique<CGridPoint>();
+  extra->SetAll(b.xmin + (b.xmax - b.xmin) / 4, b.ymin + (b.ymax - b.ymin) / 4, FPoint{0, 0}, groups);
+  extra->SetFlags(f1, 0);
+  extras.Add(std::move(extra));
+  p->SetLayerGridPoints(1, extras);
+}
+
 TEST(FabricX11Test, TheGridDialogWithItsPreviewAndTheFabricTable) {
   ScopedProgramFolder folder(TempProgramFolder::kDefaultFiles);
   ASSERT_TRUE(folder.Ok());
@@ -87,16 +102,8 @@ TEST(FabricX11Test, TheGridDialogWithItsPreviewAndTheFabricTable) {
       CStylePiece* p = style->GetPiece(i);
       if (p->GetSizeNumber() != 1) continue;
       const CBoundBox b = p->GetOutlineBox();
-      CGridPoint main;
       const int16_t groups[2] = {0, -1};
-      main.SetAll((b.xmin + b.xmax) / 2, (b.ymin + b.ymax) / 2, FPoint{0, 0}, groups);
-      main.SetFlags(1, 0);
-      p->SetLayerMainGridPoint(1, main);
-      CGridPointList extras;
-      auto extra = std::make_unique<CGridPoint>();
-      extra->SetAll(b.xmin + (b.xmax - b.xmin) / 4, b.ymin + (b.ymax - b.ymin) / 4, FPoint{0, 0}, groups);
-      extras.Add(std::move(extra));
-      p->SetLayerGridPoints(1, extras);
+      GivePictureGridPoints(p, b, groups, 1, 0, FPoint{0, 0});
       pieces.Add(p);
     }
     ASSERT_GE(pieces.GetCount(), 2);
@@ -136,16 +143,7 @@ TEST(FabricX11Test, TheGridDialogWithItsPreviewAndTheFabricTable) {
       p->GetBoundingBox(b);
       x = b.xmax + 8;
       const int16_t groups[2] = {0, 0};
-      CGridPoint main;
-      main.SetAll((b.xmin + b.xmax) / 2, (b.ymin + b.ymax) / 2, FPoint{1, 1}, groups);
-      main.SetFlags(1, 1);
-      p->SetLayerMainGridPoint(1, main);
-      CGridPointList extras;
-      auto extra = std::make_unique<CGridPoint>();
-      extra->SetAll(b.xmin + (b.xmax - b.xmin) / 4, b.ymin + (b.ymax - b.ymin) / 4, FPoint{0, 0}, groups);
-      extra->SetFlags(1, 0);
-      extras.Add(std::move(extra));
-      p->SetLayerGridPoints(1, extras);
+      GivePictureGridPoints(p, b, groups, 1, 1, FPoint{1, 1});
       pieces.Add(p);
     }
     ASSERT_GE(pieces.GetCount(), 2);

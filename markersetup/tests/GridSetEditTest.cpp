@@ -100,6 +100,18 @@ class GridSetEditTest : public FabricDialogTest {
     edit.AddPieces(list);
     owned.push_back(std::move(p));
   }
+  // The work area on a grid of these cells with the fixture's match table.
+  void UseGrid(std::vector<float> cells1, std::vector<float> cells2) {
+    layer = GridLayer(std::move(cells1), std::move(cells2));
+    edit.m_layer = layer.get();
+    edit.m_matchTable = &table;
+  }
+  // A link of two picked ends, as the gesture completes it.
+  void LinkEnds(const GridSetPick& a, const GridSetPick& b) {
+    const GridSetPick first[2] = {a, {}}, second[2] = {b, {}};
+    edit.SetPicks(first, second);
+    edit.ApplyToPiece();
+  }
   CPoint At(FPoint w) { return WorldToDevice(edit.GetPainter(), w); }
   // A press at a world point, after the mouse has moved there.
   void Click(FPoint w) {
@@ -111,6 +123,7 @@ class GridSetEditTest : public FabricDialogTest {
   CPexaGridSetEdit edit;
   Host host;
   CMatchTable table;
+  std::unique_ptr<CMarkerLayer> layer;
   std::vector<std::unique_ptr<CStylePiece>> owned;
 };
 
@@ -249,8 +262,7 @@ TEST_F(GridSetEditTest, ExtentsAndTheStateHints) {
 
 TEST_F(GridSetEditTest, WithoutAUsableGridEveryPressAnswersHint12) {
   Open();
-  const auto layer = GridLayer({}, {3, 3});
-  edit.m_layer = layer.get();
+  UseGrid({}, {3, 3});
   Add(Square(1, 1, 0, 0));
   edit.ZoomToExtents();
   edit.m_stripeDirection = 0;
@@ -283,9 +295,7 @@ TEST_F(GridSetEditTest, TheFirstOfTwoEquallyNearElementsIsHovered) {
 
 TEST_F(GridSetEditTest, PlaidToTheFabricTiesEverySizeToTheClickedCrossing) {
   Open();
-  const auto layer = GridLayer({1, 2, 1}, {3, 3});
-  edit.m_layer = layer.get();
-  edit.m_matchTable = &table;
+  UseGrid({1, 2, 1}, {3, 3});
   Add(Square(1, 1, 0.3f, 0.4f));
   Add(Square(1, 2, 20.3f, 0.4f));
   Add(Square(2, 1, 40, 0));
@@ -322,9 +332,7 @@ TEST_F(GridSetEditTest, PlaidToTheFabricTiesEverySizeToTheClickedCrossing) {
 
 TEST_F(GridSetEditTest, StripeToTheFabricLandsInTheWidestCellAcross) {
   Open();
-  const auto layer = GridLayer({2, 2}, {1, 4, 2});
-  edit.m_layer = layer.get();
-  edit.m_matchTable = &table;
+  UseGrid({2, 2}, {1, 4, 2});
   Add(Square(1, 1, 0, 0));
   edit.m_pointKind = 2;
   edit.m_stripeDirection = 0;
@@ -348,9 +356,7 @@ TEST_F(GridSetEditTest, StripeToTheFabricLandsInTheWidestCellAcross) {
 
 TEST_F(GridSetEditTest, PieceToPieceLinksMovePieceAOntoB) {
   Open();
-  const auto layer = GridLayer({1, 2, 1}, {3, 3});
-  edit.m_layer = layer.get();
-  edit.m_matchTable = &table;
+  UseGrid({1, 2, 1}, {3, 3});
   Add(Square(1, 1, 0, 0));
   Add(Square(2, 1, 30, 5));
   edit.ZoomToExtents();
@@ -375,18 +381,14 @@ TEST_F(GridSetEditTest, PieceToPieceLinksMovePieceAOntoB) {
   EXPECT_TRUE(Near(a, {30, 5}));
   EXPECT_TRUE(Near(b, {30, 5}));
   // The same link again: the points are found within reach and no second link is made.
-  const GridSetPick first[2] = {EndPick(1, 1, 1), {}}, second[2] = {EndPick(2, 4, 1), {}};
-  edit.SetPicks(first, second);
-  edit.ApplyToPiece();
+  LinkEnds(EndPick(1, 1, 1), EndPick(2, 4, 1));
   EXPECT_EQ(table.GetLinkCount(), 1);
   EXPECT_EQ(owned[0]->GetLayerGridPointList(1)->GetSize(), 1);
 }
 
 TEST_F(GridSetEditTest, APointOnAsMainGridPointIsNeverLinked) {
   Open();
-  const auto layer = GridLayer({1, 2, 1}, {3, 3});
-  edit.m_layer = layer.get();
-  edit.m_matchTable = &table;
+  UseGrid({1, 2, 1}, {3, 3});
   Add(Square(1, 1, 0, 0));
   Add(Square(2, 1, 30, 5));
   CGridPoint main;
@@ -395,9 +397,7 @@ TEST_F(GridSetEditTest, APointOnAsMainGridPointIsNeverLinked) {
   main.SetFlags(1, 1);
   owned[0]->SetLayerMainGridPoint(1, main);
   edit.SetMode(7);
-  const GridSetPick first[2] = {EndPick(1, 1, 1), {}}, second[2] = {EndPick(2, 4, 1), {}};
-  edit.SetPicks(first, second);
-  edit.ApplyToPiece();
+  LinkEnds(EndPick(1, 1, 1), EndPick(2, 4, 1));
   EXPECT_EQ(table.GetLinkCount(), 0);
   EXPECT_EQ(owned[0]->GetLayerGridPointList(1)->GetSize(), 0);
   EXPECT_EQ(owned[1]->GetLayerGridPointList(1)->GetSize(), 0);
@@ -405,16 +405,12 @@ TEST_F(GridSetEditTest, APointOnAsMainGridPointIsNeverLinked) {
 
 TEST_F(GridSetEditTest, DeletingAnExtraPointTakesItFromEverySizeAndOrphanedEnds) {
   Open();
-  const auto layer = GridLayer({1, 2, 1}, {3, 3});
-  edit.m_layer = layer.get();
-  edit.m_matchTable = &table;
+  UseGrid({1, 2, 1}, {3, 3});
   for (int size = 1; size <= 3; ++size) Add(Square(1, size, 0, 0));
   Add(Square(2, 1, 30, 0));
   edit.SetMode(7);
   // Size 1 of piece 1 linked to piece 2: piece 2's point is then left alone.
-  const GridSetPick first[2] = {EndPick(1, 1, 1), {}}, second[2] = {EndPick(2, 1, 0), {}};
-  edit.SetPicks(first, second);
-  edit.ApplyToPiece();
+  LinkEnds(EndPick(1, 1, 1), EndPick(2, 1, 0));
   ASSERT_EQ(table.GetLinkCount(), 1);
   // Sizes 2 and 3 get an extra point by hand at the same place.
   for (int size = 2; size <= 3; ++size) {
@@ -432,8 +428,7 @@ TEST_F(GridSetEditTest, DeletingAnExtraPointTakesItFromEverySizeAndOrphanedEnds)
 }
 
 TEST_F(GridSetEditTest, APieceIsPlacedByItsMainPointOnlyWhenTiedToTheFabric) {
-  const auto layer = GridLayer({1, 2, 1}, {3, 3});
-  edit.m_layer = layer.get();
+  UseGrid({1, 2, 1}, {3, 3});
   struct Row {
     int16_t flags[2], groups[2];
     FPoint offsets, landing;
@@ -459,8 +454,7 @@ TEST_F(GridSetEditTest, APieceIsPlacedByItsMainPointOnlyWhenTiedToTheFabric) {
 
 TEST_F(GridSetEditTest, MovesAndRightClicksOfTheWorkArea) {
   Open();
-  const auto layer = GridLayer({1, 2, 1}, {3, 3});
-  edit.m_layer = layer.get();
+  UseGrid({1, 2, 1}, {3, 3});
   for (int size = 1; size <= 2; ++size) Add(Square(1, size, 0, 0));
   Add(Square(2, 1, 30, 0));
   edit.ZoomToExtents();
