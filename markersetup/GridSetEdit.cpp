@@ -272,7 +272,8 @@ void CPexaGridSetEdit::MouseMove(CPoint point) {
                       ((m_mode == 6 || m_mode == 7) && m_clickState <= 3);
   const FPoint w = ToWorld(point);
   if (search) HitTestElement(w);
-  if ((hadHover || m_hovered != nullptr) && m_hWnd != nullptr) Invalidate(FALSE);
+  // Erased and painted again: the highlight of the element left behind goes with it.
+  if ((hadHover || m_hovered != nullptr) && m_hWnd != nullptr) Invalidate(TRUE);
 }
 
 void CPexaGridSetEdit::StartZoomBox() {
