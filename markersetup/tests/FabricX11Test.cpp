@@ -1,7 +1,7 @@
 // The fabric shape and grid dialog with its preview, and the fabric table over the
 // sample marker, and the matching's piece strip, as real windows under a private Xvfb,
 // leaving their pictures under the build folder (dialogs/pictures/fabric_grid.png,
-// fabric_table.png, piece_strip.png).
+// fabric_table.png, piece_strip.png, grid_set_edit.png; one X session per process).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -13,6 +13,8 @@
 #include "markersetup/FabricGridDlg.h"
 #include "markersetup/FabricTableDlg.h"
 #include "markersetup/PieceStrip.h"
+#include "markersetup/GridSetEdit.h"
+#include "marker/MarkerLayer.h"
 #include "marker/MarkerStyle.h"
 #include "marker/PieceValues.h"
 #include "marker/StylePiece.h"
@@ -32,6 +34,21 @@ namespace {
 using namespace uitest;
 
 class StripWindow : public CWnd {};
+
+// A main grid point at the box's middle and one extra point in its lower quarter.
+void GivePictureGridPoints(CStylePiece* p, const CBoundBox& b, const int16_t groups[2], int16_t f1, int16_t f2,
+                           const FPoint& offsets) {
+  CGridPoint main;
+  main.SetAll((b.xmin + b.xmax) / 2, (b.ymin + b.ymax) / 2, offsets, groups);
+  main.SetFlags(f1, f2);
+  p->SetLayerMainGridPoint(1, main);
+  CGridPointList extras;
+  auto extra = std::make_unique<CGridPoint>();
+  extra->SetAll(b.xmin + (b.xmax - b.xmin) / 4, b.ymin + (b.ymax - b.ymin) / 4, FPoint{0, 0}, groups);
+  extra->SetFlags(f1, 0);
+  extras.Add(std::move(extra));
+  p->SetLayerGridPoints(1, extras);
+}
 
 TEST(FabricX11Test, TheGridDialogWithItsPreviewAndTheFabricTable) {
   ScopedProgramFolder folder(TempProgramFolder::kDefaultFiles);
@@ -85,16 +102,8 @@ TEST(FabricX11Test, TheGridDialogWithItsPreviewAndTheFabricTable) {
       CStylePiece* p = style->GetPiece(i);
       if (p->GetSizeNumber() != 1) continue;
       const CBoundBox b = p->GetOutlineBox();
-      CGridPoint main;
       const int16_t groups[2] = {0, -1};
-      main.SetAll((b.xmin + b.xmax) / 2, (b.ymin + b.ymax) / 2, FPoint{0, 0}, groups);
-      main.SetFlags(1, 0);
-      p->SetLayerMainGridPoint(1, main);
-      CGridPointList extras;
-      auto extra = std::make_unique<CGridPoint>();
-      extra->SetAll(b.xmin + (b.xmax - b.xmin) / 4, b.ymin + (b.ymax - b.ymin) / 4, FPoint{0, 0}, groups);
-      extras.Add(std::move(extra));
-      p->SetLayerGridPoints(1, extras);
+      GivePictureGridPoints(p, b, groups, 1, 0, FPoint{0, 0});
       pieces.Add(p);
     }
     ASSERT_GE(pieces.GetCount(), 2);
@@ -107,6 +116,51 @@ TEST(FabricX11Test, TheGridDialogWithItsPreviewAndTheFabricTable) {
     PumpFor(300);
     EXPECT_TRUE(WriteWindowPng(window.m_hWnd, Shot("piece_strip").c_str()));
     strip.DestroyWindow();
+    window.DestroyWindow();
+    GetMarkerFile()->Reset();
+  }
+  {
+    // The matching work area over a stripe grid, pieces tied by their middles.
+    BuildSampleMarker(*GetMarkerFile());
+    // Stripes along the length (cells 2.5 and 3) and across (4 and 2), on a 150 cm fabric.
+    CMarkerLayer layer;
+    layer.SetWidth(150);
+    const float cells1[] = {2.5f, 3.0f}, cells2[] = {4.0f, 2.0f};
+    layer.GetRules().SetRotations(1, 0.0f, 2, 90.0f);
+    layer.GetRules().SetSpacings(2, cells1);
+    layer.GetRules().SetSpacings2(2, cells2);
+    CStylePieceList pieces;
+    const CMarkerStyle* style = GetMarkerFile()->GetStyle(0);
+    ASSERT_NE(style, nullptr);
+    float x = 0;
+    for (int i = 0; i < style->GetPieceCount() && pieces.GetCount() < 3; ++i) {
+      CStylePiece* p = style->GetPiece(i);
+      if (p->GetSizeNumber() != 1) continue;
+      // Side by side, each tied by its middle and with one extra point in its lower quarter.
+      CBoundBox b;
+      p->GetBoundingBox(b);
+      p->Move(FPoint{b.xmin, b.ymin}, FPoint{x, 0});
+      p->GetBoundingBox(b);
+      x = b.xmax + 8;
+      const int16_t groups[2] = {0, 0};
+      GivePictureGridPoints(p, b, groups, 1, 1, FPoint{1, 1});
+      pieces.Add(p);
+    }
+    ASSERT_GE(pieces.GetCount(), 2);
+    StripWindow window;
+    ASSERT_TRUE(window.CreateEx(0, nullptr, "work area", WS_POPUP | WS_VISIBLE, CRect(0, 0, 640, 420), nullptr, 0));
+    CPexaGridSetEdit edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 640, 420), &window, 1007));
+    edit.m_layer = &layer;
+    edit.AddPieces(pieces);
+    for (int i = 0; i < pieces.GetCount(); ++i) edit.PlaceByMainGridPoint(*pieces.GetAt(i));
+    edit.SetMode(2);
+    edit.ZoomToExtents();
+    edit.Invalidate(TRUE);
+    PumpFor(300);
+    EXPECT_FALSE(StripeGridLines(layer, edit.GetPainter()->GetWorldWindow()).empty());
+    EXPECT_TRUE(WriteWindowPng(window.m_hWnd, Shot("grid_set_edit").c_str()));
+    edit.DestroyWindow();
     window.DestroyWindow();
     GetMarkerFile()->Reset();
   }
