@@ -1717,7 +1717,7 @@ CPoint PopupItemCentre(HWND frame, int popup, UINT command) {
 // The sample laid on bed 1 with a piece of net lines across the bed's used end, as
 // the carry-over the screen's program starts from; where that piece, the menus and
 // the view lie on a screen of the same size.
-struct HeadlessCut {
+struct HeadlessLineCut {
   std::string carryOver;
   CRect view;
   CPoint editMenu, cutItem, nudgeItem, checkMenu, lineItem, fileMenu, piece, lineFrom, lineTo;
@@ -1725,8 +1725,8 @@ struct HeadlessCut {
   int pieces = 0;
 };
 
-HeadlessCut PrepareCutHeadless(const std::string& picture) {
-  HeadlessCut out;
+HeadlessLineCut PrepareCutHeadless(const std::string& picture) {
+  HeadlessLineCut out;
   WithHeadlessPexa([&](CPexaApp& app, pexa::CMainFrame* frame) {
     CPexaView* view = frame != nullptr ? frame->GetMainView() : nullptr;
     if (LaySampleOnBed1(view).empty()) return;
@@ -1797,7 +1797,7 @@ TEST(PexaX11Test, TheCutByALineTheDistanceLineAndTheNudgeFromTheirMenuItems) {
   VK_SKIP_WITHOUT_TOOL("Xvfb");
   VK_SKIP_WITHOUT_TOOL("xdotool");
   const std::string pictures = PictureFolder();
-  const HeadlessCut reference = PrepareCutHeadless(pictures + "/pexa_cut_headless_view.png");
+  const HeadlessLineCut reference = PrepareCutHeadless(pictures + "/pexa_cut_headless_view.png");
   ASSERT_FALSE(reference.carryOver.empty()) << "the headless program prepared no marker";
   ASSERT_NE(reference.cutItem, CPoint(0, 0));
   ASSERT_NE(reference.lineItem, CPoint(0, 0));
