@@ -29,7 +29,6 @@ namespace markertools {
 namespace {
 
 constexpr uint32_t kRed = 0x0000FF;
-constexpr uint32_t kBlue = 0xFF0000;
 constexpr int kToolCursor = 2;
 constexpr int kVerticalLineCursor = 5;
 constexpr int kHorizontalLineCursor = 6;
@@ -92,11 +91,18 @@ void CCmdMarkPart::Draw(CDevicePainter* ctx) {
     outside.RemoveList(m_selection);
     file->SetGridDrawing(false);
   }
-  const PieceDrawParams params = MarkerPieceDrawParams(ctx);
-  DrawPlacedPieces(params, file, inside);
-  DrawPlacedPieces(params, file, outside);
-  DrawFabricGrid(ctx, *layer);
-  DrawUsedLengthLine(ctx);
+  const bool preview = ws->IsPreviewMode();
+  float covered[4] = {0, 0, 0, 0};
+  if (preview) {
+    DrawMarkerPreview(ctx, *file, bed, covered);
+    DrawFabricGrid(ctx, *layer);
+  } else {
+    const PieceDrawParams params = MarkerPieceDrawParams(ctx);
+    DrawPlacedPieces(params, file, inside);
+    DrawPlacedPieces(params, file, outside);
+    DrawFabricGrid(ctx, *layer);
+    DrawUsedLengthLine(ctx);
+  }
   DrawFabric(ctx, *layer);
 
   const float width = layer->GetWidth();
@@ -110,13 +116,8 @@ void CCmdMarkPart::Draw(CDevicePainter* ctx) {
     for (int i = 0; i < 3; ++i)
       if (!(ys[i] - 1.0f > width)) DrawMarkerLine(ctx, 0, ys[i], layer->GetLength(), ys[i], kRed);
   }
-  for (int k = 1; k <= layer->GetLengthMarkCount(); ++k) {
-    int32_t markBed = 0;
-    float position = 0;
-    CString first, second;
-    if (layer->GetLengthMark(k, &markBed, &position, &first, &second) != 0 || markBed != bed) continue;
-    DrawMarkerLine(ctx, position, 0, position + shift, width, kBlue);
-  }
+  DrawLengthMarks(ctx, *layer, bed);
+  if (preview) DrawSheetLines(ctx, *layer, covered);
   if (mainView) {
     for (int i = 0; i < layer->GetPolylineCount(); ++i) {
       int32_t id = 0;

@@ -1,13 +1,21 @@
 #include "markerviews/MarkerPainting.h"
 
 #include <cmath>
+#include <cstring>
+#include <memory>
 #include <string>
 
 #include "base/Folders.h"
 #include "base/Memory.h"
 #include "base/ParFile.h"
+#include "base/SysAttr.h"
+#include "devices/DevManager.h"
+#include "devices/PlacedPiecePlot.h"
+#include "devices/Plotter.h"
+#include "devices/WholeMarker.h"
 #include "draw/DevicePainter.h"
 #include "marker/LayerParts.h"
+#include "marker/MarkerFile.h"
 #include "marker/MarkerLayer.h"
 #include "marker/PlacedPiece.h"
 #include "markerviews/MarkerGlobals.h"
@@ -15,10 +23,18 @@
 #include "markerviews/MarkerWorkspace.h"
 #include "markerviews/PexaView.h"
 #include "nesting/MarkerGeometry.h"
+#include "pattern/Shape.h"
 
 namespace {
 
 constexpr uint32_t kSelvedgeGreen = 0x00FF00;
+constexpr uint32_t kMarkBlue = 0xFF0000;
+constexpr uint32_t kSheetRed = 0x0000FF;
+constexpr int16_t kFixedBlue = 5;  // the painter's fixed palette entry for blue
+constexpr float kMarkTextHeight = 1.0f;
+// More sheets than this over one preview are not told apart on screen; a wild scale
+// factor must not stall the paint.
+constexpr int kMostSheetLines = 2000;
 constexpr float kDegrees = 3.14159265358979f / 180.0f;
 // A grid whose repeat is this small, or that would lay this many lines, is not drawn:
 // it could not be told from a filled fabric and would never end.
@@ -312,4 +328,80 @@ void DrawGridFamily1(CDevicePainter* ctx, const CMarkerLayer& layer, const FPoin
 
 void DrawGridFamily2(CDevicePainter* ctx, const CMarkerLayer& layer, const FPoint* outline, int count) {
   if (count == 5) DrawFamily(ctx, layer, outline, count, true);
+}
+
+void DrawLengthMarks(CDevicePainter* ctx, const CMarkerLayer& layer, int bed) {
+  const float width = layer.GetWidth();
+  const float shift = FabricSkewShift(layer);
+  const bool parallelogram = layer.GetFabricShape() == 1;
+  // Texts read along the mark: down a rectangle's mark, along a leaning one.
+  const float angle = parallelogram ? layer.GetSkewAngle() + 180.0f : -90.0f;
+  for (int k = 1; k <= layer.GetLengthMarkCount(); ++k) {
+    int32_t markBed = 0;
+    float position = 0;
+    CString first, second;
+    if (layer.GetLengthMark(k, &markBed, &position, &first, &second) != 0 || markBed != bed) continue;
+    const float x = position + shift / 2;
+    const CString* texts[2] = {&first, &second};
+    for (int t = 0; t < 2; ++t) {
+      if (texts[t]->IsEmpty()) continue;
+      const float at = t == 0 ? x - 1.0f : x + 1.0f;
+      std::unique_ptr<CShape> shape = MakePlotText(texts[t]->GetString(), at, width / 2, angle, kMarkTextHeight);
+      if (shape != nullptr) ctx->DrawShape(shape.get(), kFixedBlue, nullptr);
+    }
+    DrawMarkerLine(ctx, position, 0, position + shift, width, kMarkBlue);
+  }
+}
+
+void DrawMarkerPreview(CDevicePainter* ctx, CMarkerFile& file, int bed, float covered[4]) {
+  const CMarkerWorkspace* ws = GetMarkerWorkspace();
+  if (ctx == nullptr || ws == nullptr) return;
+  // The output settings' first words are the plot content switches.
+  PlotContentOptions options;
+  static_assert(sizeof options / sizeof(int16_t) <= CMarkerWorkspace::kOutputFlags);
+  std::memcpy(&options, ws->GetOutputFlags(), sizeof options);
+  // The painter takes its contrast colour against the pattern views' background: for
+  // the plot it is this view's while it draws.
+  const auto* main = dynamic_cast<const CPexaView*>(ws->GetMainView());
+  const uint32_t saved = g_elementFilter.GetBackColor();
+  g_elementFilter.SetBackColor(main != nullptr ? main->GetBackColor() : 0);
+  const char* path = GetCurrentMarkerPath();
+  DrawWholeMarker(*ctx, file, path != nullptr ? path : "", ws->GetInfoBlockPosition(), options, bed, kDrawContrast,
+                  covered);
+  g_elementFilter.SetBackColor(saved);
+}
+
+std::vector<SheetLine> SheetLines(const float covered[4], float width, float sheetWidth, float sheetHeight,
+                                  float factor) {
+  std::vector<SheetLine> lines;
+  if (!(sheetWidth > 1.0f) || !(sheetHeight > 1.0f) || !(factor > 0.0f)) return lines;
+  const float xmin = covered[0], ymin = covered[1], xmax = covered[2];
+  const float top = std::fmax(covered[3], width);
+  const double across = std::trunc((static_cast<double>(xmax) - xmin) / sheetWidth * factor);
+  const double up = std::trunc((static_cast<double>(top) - ymin) / sheetHeight * factor);
+  if (!(across + up <= kMostSheetLines)) return lines;
+  for (int i = 1; i <= static_cast<int>(across); ++i) {
+    const float x = xmin + static_cast<float>(i) * sheetWidth / factor;
+    lines.push_back({FPoint{x, ymin}, FPoint{x, top}});
+  }
+  for (int j = 1; j <= static_cast<int>(up); ++j) {
+    const float y = ymin + static_cast<float>(j) * sheetHeight / factor;
+    lines.push_back({FPoint{xmin, y}, FPoint{xmax, y}});
+  }
+  return lines;
+}
+
+void DrawSheetLines(CDevicePainter* ctx, const CMarkerLayer& layer, const float covered[4]) {
+  const CMarkerWorkspace* ws = GetMarkerWorkspace();
+  if (ws == nullptr || !ws->IsMainViewPainter(ctx)) return;
+  // A device file that cannot be read leaves the plotters as they were.
+  g_devManager.LoadDeviceFile();
+  const int16_t kind = g_devManager.GetPlotterKind();
+  g_devManager.SelectPlotterKind(1);
+  const CPlotter* plotter = g_devManager.GetCurrentPlotter();
+  g_devManager.SelectPlotterKind(kind);
+  if (plotter == nullptr) return;
+  for (const SheetLine& line :
+       SheetLines(covered, layer.GetWidth(), plotter->m_paperLength, plotter->m_paperWidth, ws->GetOutputScale()))
+    DrawMarkerLine(ctx, line[0].x, line[0].y, line[1].x, line[1].y, kSheetRed);
 }

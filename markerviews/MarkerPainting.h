@@ -3,12 +3,15 @@
 // pieces, and the marker as the default tool paints it. Everything draws through the
 // painter of the view asked (its device context and view transform).
 #pragma once
+#include <array>
 #include <cstdint>
+#include <vector>
 
 #include "base/FPoint.h"
 #include "devices/PieceLabels.h"
 
 class CDevicePainter;
+class CMarkerFile;
 class CMarkerLayer;
 class CPlacedPieceList;
 
@@ -48,3 +51,23 @@ void DrawPlaidGrid(CDevicePainter* ctx, const CMarkerLayer& layer, const FPoint*
 void DrawGridFamily1(CDevicePainter* ctx, const CMarkerLayer& layer, const FPoint* outline, int count);
 void DrawGridFamily2(CDevicePainter* ctx, const CMarkerLayer& layer, const FPoint* outline, int count);
 
+
+// The length marks of the bed in blue: each mark's two texts reading across the fabric
+// at half its width, the first 1 unit before the mark and the second 1 unit after it
+// (on a parallelogram around the middle of the leaning mark), then the mark's line.
+void DrawLengthMarks(CDevicePainter* ctx, const CMarkerLayer& layer, int bed);
+
+// The marker of the bed as the plotter will draw it, with the workspace's output
+// settings and information table; `covered` (xmin, ymin, xmax, ymax) gets the world
+// box drawn and stays as it was when nothing was.
+void DrawMarkerPreview(CDevicePainter* ctx, CMarkerFile& file, int bed, float covered[4]);
+
+// Where the plotter's sheets end over a preview covering `covered` on a fabric of
+// width `width`: sheets `sheetWidth` along x and `sheetHeight` across, shown at
+// `factor` (the output scale). Lines run up to the larger of the box's top and the
+// width. None unless both sheet sizes are above 1 and the factor above 0.
+using SheetLine = std::array<FPoint, 2>;
+std::vector<SheetLine> SheetLines(const float covered[4], float width, float sheetWidth, float sheetHeight,
+                                  float factor);
+// The current plotter's sheet lines over the preview, in the main view only.
+void DrawSheetLines(CDevicePainter* ctx, const CMarkerLayer& layer, const float covered[4]);

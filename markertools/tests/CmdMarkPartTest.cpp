@@ -3,7 +3,12 @@
 // tool), and the pieces the main view hands it carried, dropped and pushed.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
+
 #include "base/FileStream.h"
+#include "devices/DevManager.h"
+#include "devices/Plotter.h"
 #include "marker/LayerBeds.h"
 #include "marker/LayerParts.h"
 #include "marker/MarkerFile.h"
@@ -15,9 +20,11 @@
 #include "markertools/CmdMarkPart.h"
 #include "markertools/tests/ToolKit.h"
 #include "markerviews/MarkerGlobals.h"
+#include "markerviews/MarkerPainting.h"
 #include "markerviews/MarkerText.h"
 #include "markerviews/MarkerWorkspace.h"
 #include "markerviews/tests/MainViewRaster.h"
+#include "platform/gdi/DrawDevice.h"
 #include "platform/ui/Display.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/WinDefs.h"
@@ -108,6 +115,113 @@ TEST_F(CmdMarkPartTest, CarriedPiecesAreLeftToTheRunningTool) {
   tool.Selection().Add(piece);
   Paint(tool);
   EXPECT_LT(count(), shown);
+}
+
+// The sample marker painted near enough for the length marks' texts to be letters,
+// with every line the view shows; written to pictures/ in the preview and the plain
+// view.
+class PaintedSampleTest : public CmdMarkPartTest {
+ protected:
+  static constexpr int kWidth = 1280, kHeight = 1120;  // 8 pixels a centimetre
+
+  void SetUp() override {
+    CmdMarkPartTest::SetUp();
+    ASSERT_TRUE(view.Open(kWidth, kHeight, WorldRect{-5, -5, 155, 135}));
+    // The output settings of a program folder without them: what the preview plots.
+    g_markerWorkspace.LoadOptions();
+    BuildSampleMarker(g_markerFile);
+    g_markerFile.SetCurrentLayerNumber(1);
+    layer = GetCurrentMarkerLayer();
+    ASSERT_NE(layer, nullptr);
+    auto mark = std::make_unique<CLengthMark>();
+    mark->m_kind = 1;
+    mark->m_position = 120;
+    mark->m_firstText = CString("LAY 1");
+    mark->m_secondText = CString("LAY 2");
+    layer->GetLengthMarks().Insert(-1, std::move(mark));
+    layer->SetFabricOption(1);
+    g_markerWorkspace.SetDisplayOption(CMarkerWorkspace::kHorizontalLines, 1);
+    g_markerWorkspace.SetDisplayOption(CMarkerWorkspace::kVerticalLine, 1);
+    g_markerWorkspace.SetHorizontalLinePositions(60, 200, 200);
+    g_markerWorkspace.SetVerticalLinePosition(140);
+    auto* plotter = new CPlotter;
+    plotter->m_name = "Preview sheets";
+    plotter->m_paperLength = 40;
+    plotter->m_paperWidth = 50;
+    g_devManager.AddPlotter(plotter);
+    const int16_t kind = g_devManager.GetPlotterKind();
+    g_devManager.SelectPlotterKind(1);
+    g_devManager.SetCurrentPlotter("Preview sheets");
+    g_devManager.SelectPlotterKind(kind);
+  }
+  void TearDown() override {
+    g_devManager.DeletePlotter("Preview sheets");
+    g_markerWorkspace.SetPreviewMode(false);
+    CmdMarkPartTest::TearDown();
+  }
+  void PaintView(markertools::CCmdMarkPart& tool) {
+    view.Clear(RGB(0, 0, 0));
+    tool.Draw(&view.painter);
+  }
+  void Write(const char* name) {
+    auto* device = dynamic_cast<CRasterDevice*>(view.dc.GetDevice());
+    ASSERT_NE(device, nullptr);
+    std::filesystem::create_directories("pictures");
+    EXPECT_TRUE(device->WritePng((std::filesystem::current_path() / "pictures" / name).string()));
+  }
+  // Pixels of the colour in a world box.
+  int CountIn(float x0, float y0, float x1, float y1, COLORREF colour) {
+    int n = 0;
+    for (float x = x0; x <= x1; x += 0.125f)
+      for (float y = y0; y <= y1; y += 0.125f) n += view.At(x, y) == colour;
+    return n;
+  }
+
+  wstest::MainViewRaster view;
+  CMarkerLayer* layer = nullptr;
+};
+
+TEST_F(PaintedSampleTest, LengthMarkTextsBesideTheirLine) {
+  markertools::CCmdMarkPart tool;
+  PaintView(tool);
+  Write("marker_view_marks.png");
+  const COLORREF blue = RGB(0, 0, 255);
+  EXPECT_EQ(view.At(120, 20), blue);
+  // Each text in blue just before and just after the line, around half the width.
+  EXPECT_GT(CountIn(118.5f, 55, 119.6f, 65, blue), 10);
+  EXPECT_GT(CountIn(120.4f, 55, 121.5f, 65, blue), 10);
+  // The sample's mark of bed 1 has only its first text.
+  EXPECT_GT(CountIn(34, 50, 35.1f, 70, blue), 10);
+  EXPECT_EQ(CountIn(35.9f, 50, 37, 70, blue), 0);
+  // Close up, the letters of both texts.
+  const DeviceRect device{0, 0, kWidth, kHeight};
+  const WorldRect near{112, 52, 128, 68};
+  view.painter.SetMapping(0, &device, &near);
+  PaintView(tool);
+  Write("marker_view_marks_near.png");
+}
+
+TEST_F(PaintedSampleTest, PreviewShowsThePlotWithItsSheetLines) {
+  markertools::CCmdMarkPart tool;
+  const COLORREF red = RGB(255, 0, 0);
+  PaintView(tool);
+  // No sheets outside the preview.
+  float covered[4] = {0, 0, 0, 0};
+  DrawMarkerPreview(&view.painter, g_markerFile, 1, covered);
+  ASSERT_LT(covered[0], covered[2]);
+  const float sheet = covered[0] + 40;
+  ASSERT_LT(sheet, covered[2]);
+  PaintView(tool);
+  EXPECT_NE(view.At(sheet, 100), red);
+  g_markerWorkspace.SetPreviewMode(true);
+  PaintView(tool);
+  Write("marker_view_preview.png");
+  EXPECT_EQ(view.At(sheet, 100), red);
+  EXPECT_EQ(view.At(covered[0] + 20, covered[1] + 50), red);
+  // The plotted pieces are in the foreground colour.
+  EXPECT_GT(CountIn(covered[0] + 1, 1, covered[2], 40, RGB(255, 255, 255)), 100);
+  // The length marks stay over the preview.
+  EXPECT_EQ(view.At(120, 20), RGB(0, 0, 255));
 }
 
 }  // namespace

@@ -1,14 +1,21 @@
 // The shared painting of the marker views on a raster of the main view's painter: the
 // plaid grid's lines and colours, the selvedge marking, the fabric and used length,
-// and rubber lines that leave the picture as it was.
+// rubber lines that leave the picture as it was, the length marks with their texts and
+// the plotter's sheet lines over the preview.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "base/Folders.h"
 #include "base/ParFile.h"
+#include "base/RecordLayout.h"
+#include "devices/DevManager.h"
+#include "devices/Plotter.h"
 #include "draw/DevicePainter.h"
+#include "marker/LayerBeds.h"
 #include "marker/LayerParts.h"
 #include "marker/MarkerFile.h"
 #include "marker/MarkerLayer.h"
@@ -29,6 +36,30 @@ namespace {
 constexpr COLORREF kBack = RGB(0, 0, 0);
 constexpr COLORREF kFore = RGB(255, 255, 255);
 constexpr COLORREF kGreen = RGB(0, 255, 0);
+constexpr COLORREF kBlue = RGB(0, 0, 255);
+constexpr COLORREF kRed = RGB(255, 0, 0);
+
+// A painter that hands its texts to the test instead of the device: where each stands,
+// how it is turned and what it says.
+class TextCatcher : public CDevicePainter {
+ public:
+  struct Text {
+    float x, y, angle;
+    std::string text;
+  };
+  // Over the marker of the fixture, for the painter to know which shapes it sees.
+  TextCatcher() {
+    m_lineHook = 1;
+    const DeviceRect device{0, 0, 440, 240};
+    const WorldRect world{-10, -10, 210, 110};
+    SetMapping(0, &device, &world);
+  }
+  void DrawTextHook(const float* point, const uint8_t* record) override {
+    texts.push_back({point[0], point[1], RecF32(record, TextRec::kAngle),
+                     reinterpret_cast<const char*>(record + TextRec::kText)});
+  }
+  std::vector<Text> texts;
+};
 
 class MarkerPaintingTest : public ::testing::Test {
  protected:
@@ -227,6 +258,147 @@ TEST_F(MarkerPaintingTest, DeviceRectanglesAndBoxes) {
   EXPECT_NEAR(back.ymin, 10, pixel);
   EXPECT_NEAR(back.xmax, 80, pixel);
   EXPECT_NEAR(back.ymax, 60, pixel);
+}
+
+void AddMark(CMarkerLayer& layer, int32_t bed, float position, const char* first, const char* second) {
+  auto mark = std::make_unique<CLengthMark>();
+  mark->m_kind = bed;
+  mark->m_position = position;
+  mark->m_firstText = CString(first);
+  mark->m_secondText = CString(second);
+  layer.GetLengthMarks().Insert(-1, std::move(mark));
+}
+
+TEST_F(MarkerPaintingTest, LengthMarkTextsStandEitherSideOfTheMark) {
+  AddMark(*layer, 1, 80, "splice", "join");
+  AddMark(*layer, 1, 150, "", "end");  // an empty text is not drawn
+  AddMark(*layer, 2, 120, "other bed", "");
+  struct Row {
+    const char* what;
+    int16_t shape;
+    float skew;
+    std::vector<TextCatcher::Text> texts;
+  };
+  // W / tan(45) = 100: on the parallelogram the texts stand around the middle of the
+  // leaning mark, 50 further on, turned by the skew + 180.
+  const Row rows[] = {
+      {"rectangle", 0, 90, {{79, 50, -90, "splice"}, {81, 50, -90, "join"}, {151, 50, -90, "end"}}},
+      {"parallelogram", 1, 45, {{129, 50, 225, "splice"}, {131, 50, 225, "join"}, {201, 50, 225, "end"}}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    layer->SetFabricShape(row.shape);
+    layer->SetSkewAngle(row.skew);
+    TextCatcher catcher;
+    DrawLengthMarks(&catcher, *layer, 1);
+    ASSERT_EQ(catcher.texts.size(), row.texts.size());
+    for (size_t i = 0; i < row.texts.size(); ++i) {
+      EXPECT_EQ(catcher.texts[i].text, row.texts[i].text);
+      EXPECT_NEAR(catcher.texts[i].x, row.texts[i].x, 1e-3);
+      EXPECT_NEAR(catcher.texts[i].y, row.texts[i].y, 1e-3);
+      EXPECT_NEAR(catcher.texts[i].angle, row.texts[i].angle, 1e-3);
+    }
+  }
+  // The other bed's mark is drawn with its own bed only.
+  TextCatcher catcher;
+  DrawLengthMarks(&catcher, *layer, 2);
+  ASSERT_EQ(catcher.texts.size(), 1u);
+  EXPECT_EQ(catcher.texts[0].text, "other bed");
+}
+
+TEST_F(MarkerPaintingTest, LengthMarksAreBlueLinesWithBlueTexts) {
+  AddMark(*layer, 1, 80, "WWWW", "");
+  AddMark(*layer, 1, 150, "", "");
+  // Near enough for a 1-unit text to be drawn as letters, not a dot.
+  const DeviceRect device{0, 0, kWidth, kHeight};
+  const WorldRect world{70, 40, 92, 52};
+  painter.SetMapping(0, &device, &world);
+  DrawLengthMarks(&painter, *layer, 1);
+  EXPECT_EQ(At(80, 45), kBlue);
+  // Letters just before the mark, none just after it.
+  auto blueIn = [&](float x0, float x1) {
+    int n = 0;
+    for (float x = x0; x <= x1; x += 0.05f)
+      for (float y = 47; y <= 53; y += 0.05f) n += At(x, y) == kBlue;
+    return n;
+  };
+  EXPECT_GT(blueIn(78.5f, 79.5f), 0);
+  EXPECT_EQ(blueIn(80.3f, 81.5f), 0);
+  // A mark without texts is its line alone.
+  const WorldRect farther{-10, -10, 210, 110};
+  painter.SetMapping(0, &device, &farther);
+  raster.Clear(kBack);
+  DrawLengthMarks(&painter, *layer, 1);
+  EXPECT_EQ(At(150, 30), kBlue);
+  EXPECT_EQ(At(152, 30), kBack);
+}
+
+TEST(SheetLinesTest, SheetsOverThePreviewBox) {
+  using Lines = std::vector<SheetLine>;
+  struct Row {
+    const char* what;
+    float box[4];
+    float width, sheetWidth, sheetHeight, factor;
+    std::vector<float> xs, ys;  // where the vertical and the horizontal lines stand
+    float top;                  // how far up the vertical lines reach
+  };
+  const Row rows[] = {
+      {"sheets of 75 over 200", {0, 0, 200, 100}, 100, 75, 120, 1, {75, 150}, {}, 100},
+      {"a box higher than the fabric", {0, 0, 200, 130}, 100, 75, 120, 1, {75, 150}, {120}, 130},
+      {"shown at half the size", {10, -5, 100, 50}, 100, 75, 120, 2, {47.5f, 85}, {55}, 100},
+      {"a sheet of 1 is no sheet", {0, 0, 200, 100}, 100, 1, 120, 1, {}, {}, 0},
+      {"no factor", {0, 0, 200, 100}, 100, 75, 120, 0, {}, {}, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const Lines lines = SheetLines(row.box, row.width, row.sheetWidth, row.sheetHeight, row.factor);
+    ASSERT_EQ(lines.size(), row.xs.size() + row.ys.size());
+    for (size_t i = 0; i < row.xs.size(); ++i) {
+      EXPECT_FLOAT_EQ(lines[i][0].x, row.xs[i]);
+      EXPECT_FLOAT_EQ(lines[i][1].x, row.xs[i]);
+      EXPECT_FLOAT_EQ(lines[i][0].y, row.box[1]);
+      EXPECT_FLOAT_EQ(lines[i][1].y, row.top);
+    }
+    for (size_t j = 0; j < row.ys.size(); ++j) {
+      const SheetLine& l = lines[row.xs.size() + j];
+      EXPECT_FLOAT_EQ(l[0].y, row.ys[j]);
+      EXPECT_FLOAT_EQ(l[1].y, row.ys[j]);
+      EXPECT_FLOAT_EQ(l[0].x, row.box[0]);
+      EXPECT_FLOAT_EQ(l[1].x, row.box[2]);
+    }
+  }
+  // A scale that would lay sheets by the million lays none.
+  const float box[4] = {0, 0, 1000, 100};
+  EXPECT_TRUE(SheetLines(box, 100, 75, 120, 1e6f).empty());
+}
+
+TEST_F(MarkerPaintingTest, SheetLinesOfTheCurrentPlotterInTheMainView) {
+  const float box[4] = {0, 0, 200, 100};
+  // Without a current plotter there are no sheets to show.
+  const int16_t kind = g_devManager.GetPlotterKind();
+  g_devManager.SelectPlotterKind(1);
+  g_devManager.SetCurrentPlotter("");
+  g_devManager.SelectPlotterKind(kind);
+  DrawSheetLines(&painter, *layer, box);
+  EXPECT_EQ(At(75, 50), kBack);
+  auto* plotter = new CPlotter;
+  plotter->m_name = "Sheets";
+  g_devManager.AddPlotter(plotter);
+  g_devManager.SelectPlotterKind(1);
+  g_devManager.SetCurrentPlotter("Sheets");
+  g_devManager.SelectPlotterKind(kind);
+  DrawSheetLines(&painter, *layer, box);
+  EXPECT_EQ(At(75, 50), kRed);
+  EXPECT_EQ(At(150, 50), kRed);
+  EXPECT_EQ(At(110, 50), kBack);
+  // The plotter kind the manager had is kept.
+  EXPECT_EQ(g_devManager.GetPlotterKind(), kind);
+  // Only the main view shows them.
+  raster.Clear(kBack);
+  raster.shown = false;
+  DrawSheetLines(&painter, *layer, box);
+  EXPECT_EQ(At(75, 50), kBack);
+  g_devManager.DeletePlotter("Sheets");
 }
 
 }  // namespace
