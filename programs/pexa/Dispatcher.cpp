@@ -15,6 +15,7 @@
 #include "platform/ui/App.h"
 #include "platform/ui/MessageDialog.h"
 #include "programs/pexa/AutoMarkCommands.h"
+#include "programs/pexa/CalculatorCommands.h"
 #include "programs/pexa/LayerShrinkage.h"
 #include "programs/pexa/MainFrame.h"
 #include "programs/pexa/ToolCommands.h"
@@ -119,9 +120,9 @@ constexpr CommandEntry kFirstTable[kFirstTableSize] = {
     {N, nullptr},   // 21072 auxiliary view bar
     {N, nullptr},   // 21073 waiting view bar
     {N, nullptr},   // 21074 (gap)
-    {L, nullptr},   // 21075 knitted fabric weight
-    {L, nullptr},   // 21076 woven fabric length
-    {L, nullptr},   // 21077 leather usage
+    {L, FabricCalcBody},   // 21075 knitted fabric weight
+    {L, DozenLengthCalcBody},   // 21076 woven fabric length
+    {L, YardsPerDozenCalcBody},   // 21077 leather usage
     {L, nullptr},   // 21078 gap beyond the selvedge
     {N, nullptr},   // 21079 (gap)
     {N, nullptr},   // 21080 status bar
