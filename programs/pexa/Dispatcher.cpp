@@ -16,6 +16,7 @@
 #include "platform/ui/MessageDialog.h"
 #include "programs/pexa/AutoMarkCommands.h"
 #include "programs/pexa/CalculatorCommands.h"
+#include "programs/pexa/OutputSettingsCommand.h"
 #include "programs/pexa/LayerShrinkage.h"
 #include "programs/pexa/MainFrame.h"
 #include "programs/pexa/ToolCommands.h"
@@ -104,7 +105,7 @@ constexpr CommandEntry kFirstTable[kFirstTableSize] = {
     {L, nullptr},   // 21056 pieces beyond the limits
     {L, nullptr},   // 21057 statistics panel
     {L, nullptr},   // 21058 file quick-select bar
-    {L, nullptr},   // 21059 output information settings
+    {L, OutputSettingsBody},   // 21059 output information settings
     {L, MoveParametersBody},   // 21060 move parameters
     {N, DistanceToolBody},     // 21061 distance tool settings
     {N, nullptr},   // 21062 piece colours
