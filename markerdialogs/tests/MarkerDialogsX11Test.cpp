@@ -16,6 +16,8 @@
 #include "markerdialogs/AlignLinesDlg.h"
 #include "markerdialogs/BlockCopyDlg.h"
 #include "markerdialogs/CalculatorDlgs.h"
+#include "markerdialogs/OutputSettingsDlg.h"
+#include "markerdialogs/PrintOutputDlg.h"
 #include "markerdialogs/CopyOptionsDlg.h"
 #include "markerdialogs/DialogFont.h"
 #include "markerdialogs/FabricCopyDlg.h"
@@ -173,6 +175,24 @@ TEST(MarkerDialogsX11Test, TheDialogsOnTheScreen) {
     Picture(d, display, "marker_yards_per_dozen_calculator", [](HWND h) {
       SetText(h, CYardsPerDozenCalcDlg::kFirst, "40"), SetText(h, CYardsPerDozenCalcDlg::kSecond, "5");
       ::SendMessage(h, WM_COMMAND, CYardsPerDozenCalcDlg::kCalculate, 0);
+    });
+  }
+  {
+    CPrintOutputDlg d;
+    Picture(d, display, "marker_print_output", [](HWND h) {
+      ::CheckRadioButton(h, 1015, 1018, 1018);
+      ::SendMessage(h, WM_COMMAND, MAKEWPARAM(1018, BN_CLICKED), 0);
+      SetText(h, CPrintOutputDlg::kFabricList, "2,5-3");
+    });
+  }
+  {
+    COutputSettingsDlg d;
+    file.GetLayer(0)->SetSetCount(4);
+    file.GetLayer(0)->SetNote("first cut");
+    d.m_pLayer = file.GetLayer(0);
+    Picture(d, display, "marker_output_settings", [](HWND h) {
+      Check(h, 1124), Check(h, 1027), Check(h, 1024);
+      ::SendMessage(h, WM_COMMAND, COutputSettingsDlg::kCalculate, 0);
     });
   }
   AfxSetTextSource(nullptr);
