@@ -17,6 +17,7 @@
 #include "programs/pexa/AutoMarkCommands.h"
 #include "programs/pexa/CalculatorCommands.h"
 #include "programs/pexa/OutputSettingsCommand.h"
+#include "programs/pexa/SettingsCommands.h"
 #include "programs/pexa/LayerShrinkage.h"
 #include "programs/pexa/MainFrame.h"
 #include "programs/pexa/ToolCommands.h"
@@ -138,7 +139,7 @@ constexpr CommandEntry kFirstTable[kFirstTableSize] = {
     {N, nullptr},   // 21089 replace a style's pattern file
     {L, nullptr},   // 21090 next view
     {N, nullptr},   // 21091 customise
-    {N, nullptr},   // 21092 system parameters
+    {N, SystemSettingsBody},   // 21092 system parameters
     {N, nullptr},   // 21093 file for the outside nesting program
 };
 
