@@ -138,7 +138,7 @@ constexpr CommandEntry kFirstTable[kFirstTableSize] = {
     {N, nullptr},   // 21088 cutting-table file
     {N, nullptr},   // 21089 replace a style's pattern file
     {L, nullptr},   // 21090 next view
-    {N, nullptr},   // 21091 customise
+    {N, CustomizeBody},   // 21091 customise
     {N, SystemSettingsBody},   // 21092 system parameters
     {N, nullptr},   // 21093 file for the outside nesting program
 };

@@ -7,6 +7,8 @@
 #include "platform/sys/MessageBox.h"
 #include "programs/pexa/MainFrame.h"
 #include "shell/AttrSheet.h"
+#include "shell/ContextPage.h"
+#include "shell/CustomizeSheet.h"
 
 namespace pexa {
 
@@ -28,6 +30,16 @@ void SystemSettingsBody(CMainFrame& frame) {
   sheet.AddPage(&page);
   if (sheet.DoModal() != IDOK) return;
   AfxMessageBox(MarkerText(kRestartText).GetString(), MB_OK);
+}
+
+void CustomizeBody(CMainFrame& frame) {
+  CCustomizeSheet sheet("", &frame);
+  sheet.m_contextPageOnly = true;
+  CContextPage page;
+  page.m_module = CContextPage::kMarkerModule;
+  page.m_relabel = [&frame](CMenu& menu, int) { frame.RelabelMenu(&menu); };
+  sheet.AddPage(&page);
+  sheet.DoModal();
 }
 
 }  // namespace pexa

@@ -8,5 +8,8 @@ namespace pexa {
 class CMainFrame;
 
 void SystemSettingsBody(CMainFrame& frame);
+// The customise sheet (command 21091): the right-button menu of the marker view,
+// composed from the main menu and kept in "$$14508.par" on OK.
+void CustomizeBody(CMainFrame& frame);
 
 }  // namespace pexa
