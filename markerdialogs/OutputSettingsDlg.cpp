@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "base/ParFile.h"
 #include "base/UnitSetting.h"
 #include "marker/LayerQueries.h"
 #include "marker/MarkerLayer.h"
@@ -30,18 +29,6 @@ constexpr Dependants kDependants[] = {
 
 constexpr int kReadOnly[] = {1061, 1063, 1065, 1069, 1071, 1074, 1078, 1080};
 
-bool ReadWords(const char* name, int16_t* words, int16_t count) {
-  char path[kPathBufferSize];
-  MarkerParPath(name, path);
-  return path[0] != '\0' && ReadWriteParFile(-1, path, nullptr, 0, nullptr, 0, 0, words, count) == 0;
-}
-
-void WriteWords(const char* name, int16_t* words, int16_t count) {
-  char path[kPathBufferSize];
-  MarkerParPath(name, path);
-  if (path[0] != '\0') ReadWriteParFile(-2, path, nullptr, 0, nullptr, 0, 0, words, count);
-}
-
 void ShowFormatted(CWnd* dlg, int id, const char* format, double value) {
   char text[64];
   std::snprintf(text, sizeof text, format, value);
@@ -63,13 +50,13 @@ END_MESSAGE_MAP()
 
 void COutputSettingsDlg::ReadOutWords(int16_t words[kOutWords]) {
   for (int i = 0; i < kOutWords; ++i) words[i] = 0;
-  if (ReadWords(kOutFlagFile, words, kOutWords)) return;
+  if (ReadMarkerParWords(kOutFlagFile, words, kOutWords)) return;
   for (int i = 0; i < kOutWords; ++i) words[i] = 0;
   for (int i : {0, 1, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 22, 23, 26, 27, 28}) words[i] = 1;
 }
 
 void COutputSettingsDlg::ReadPartWords(int16_t words[kPartWords]) {
-  if (ReadWords(kPartNameFile, words, kPartWords)) return;
+  if (ReadMarkerParWords(kPartNameFile, words, kPartWords)) return;
   for (int i = 0; i < kPartWords; ++i) words[i] = 1;
 }
 
@@ -166,7 +153,7 @@ void COutputSettingsDlg::OnOK() {
   auto checked = [this](int id) { return static_cast<int16_t>(IsDlgButtonChecked(id) == BST_CHECKED ? 1 : 0); };
   int16_t parts[kPartWords];
   for (int i = 0; i < kPartWords; ++i) parts[i] = checked(kPartBox[i]);
-  WriteWords(kPartNameFile, parts, kPartWords);
+  WriteMarkerParWords(kPartNameFile, parts, kPartWords);
   int16_t words[kOutWords] = {};
   for (int i = 0; i < kBoxWords; ++i)
     if (kWordBox[i] != 0) words[i] = checked(kWordBox[i]);
@@ -174,7 +161,7 @@ void COutputSettingsDlg::OnOK() {
   words[27] = checked(kInnerCut);
   words[28] = checked(kPageByPage) ? 1 : checked(kPieceByPiece) ? 2 : 0;
   if (!checked(1041) && !checked(1042) && !checked(1070)) words[28] = 0;
-  WriteWords(kOutFlagFile, words, kOutWords);
+  WriteMarkerParWords(kOutFlagFile, words, kOutWords);
   if (m_pLayer != nullptr) {
     CString text;
     GetDlgItemText(kDescription, text);

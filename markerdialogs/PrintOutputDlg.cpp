@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "base/ParFile.h"
 #include "base/UnitSetting.h"
 #include "markerdialogs/DialogSetup.h"
 #include "markerfiles/PlotRulers.h"
@@ -16,21 +15,10 @@ BEGIN_MESSAGE_MAP(CPrintOutputDlg, CDialog)
   ON_BN_CLICKED(CPrintOutputDlg::kSeparately, UpdateEnabling)
 END_MESSAGE_MAP()
 
-void CPrintOutputDlg::ReadWords(int16_t words[kWords]) {
-  char path[kPathBufferSize];
-  MarkerParPath(kFileName, path);
-  for (int i = 0; i < kWords; ++i) words[i] = 0;
-  // A missing or short file leaves the words it lacks at 0.
-  if (path[0] != '\0') ReadWriteParFile(-1, path, nullptr, 0, nullptr, 0, 0, words, kWords);
-}
+// A missing or short file leaves the words it lacks at 0.
+void CPrintOutputDlg::ReadWords(int16_t words[kWords]) { ReadMarkerParWords(kFileName, words, kWords); }
 
-bool CPrintOutputDlg::WriteWords(const int16_t words[kWords]) {
-  char path[kPathBufferSize];
-  MarkerParPath(kFileName, path);
-  int16_t copy[kWords];
-  for (int i = 0; i < kWords; ++i) copy[i] = words[i];
-  return path[0] != '\0' && ReadWriteParFile(-2, path, nullptr, 0, nullptr, 0, 0, copy, kWords) == 0;
-}
+bool CPrintOutputDlg::WriteWords(const int16_t words[kWords]) { return WriteMarkerParWords(kFileName, words, kWords); }
 
 BOOL CPrintOutputDlg::OnInitDialog() {
   CDialog::OnInitDialog();

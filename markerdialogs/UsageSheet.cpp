@@ -184,10 +184,10 @@ int CUsageSheet::Read(const uint8_t* data, size_t size, std::string* error) {
   CUsageSheet read;
   static const char* const kTextFields[kTexts] = {"header 1", "header 2", "header 3", "header 4", "remark 1",
                                                   "remark 2", "footer 1", "footer 2", "footer 3", "footer 4"};
-  // The least bytes of a layer (nine empty texts, two factors, a section count) and of
-  // a section (an empty text and four numbers), so a count beyond the bytes is refused
-  // before anything is made for it.
-  constexpr uint64_t kLeastLayer = 9 * 4 + 2 * 4 + 4, kLeastSection = 4 + 4 * 4;
+  // The least bytes of a layer (seven empty texts, two factors, a section count) and
+  // of a section (an empty text and four numbers), so a count beyond the bytes is
+  // refused before anything is made for it.
+  constexpr uint64_t kLeastLayer = 7 * 4 + 2 * 4 + 4, kLeastSection = 4 + 4 * 4;
   bool ok = true;
   for (int i = 0; ok && i < kTexts; ++i) ok = ReadText(r, read.texts[i], kTextFields[i]);
   int32_t layerCount = 0;

@@ -291,6 +291,22 @@ TEST_F(UsageSheetTest, ADamagedFileLeavesTheSheetEmptyAndNamesTheField) {
   EXPECT_EQ(sheet.layers.size(), 2u);
 }
 
+TEST_F(UsageSheetTest, LayersOfEmptyTextsWithoutSectionsReadBack) {
+  // The smallest layers there are: every text empty and no section, nothing after them.
+  CUsageSheet sheet;
+  sheet.layers.push_back(std::make_unique<CUsageLayer>());
+  sheet.layers.push_back(std::make_unique<CUsageLayer>());
+  sheet.layers[0]->name = "Denim";
+  std::vector<uint8_t> first, second;
+  ASSERT_EQ(sheet.Write(first), 0);
+  CUsageSheet read;
+  std::string error;
+  ASSERT_EQ(read.Read(first.data(), first.size(), &error), 0) << error;
+  ASSERT_EQ(read.layers.size(), 2u);
+  ASSERT_EQ(read.Write(second), 0);
+  EXPECT_EQ(first, second);
+}
+
 TEST_F(UsageSheetTest, AMissingEntryStopsTheWrite) {
   CUsageSheet sheet = SampleSheet();
   sheet.layers[1]->sections[1].reset();

@@ -24,10 +24,7 @@ class PexaCalculatorCommandsTest : public PexaTest {
   void SetUp() override {
     PexaTest::SetUp();
     ASSERT_TRUE(StartPexa());
-    BuildSampleMarker(*GetMarkerFile());
-    GetMarkerFile()->ClearAllHistory();
-    GetMarkerFile()->SetCurrentLayerNumber(1);
-    GetCurrentMarkerLayer()->Beds().RecalcStatistics();
+    LaySampleMarker();
   }
 };
 

@@ -10,7 +10,9 @@
 #include <memory>
 #include <string>
 
+#include "marker/LayerBeds.h"
 #include "marker/MarkerFile.h"
+#include "marker/MarkerLayer.h"
 #include "markerviews/MarkerGlobals.h"
 #include "markerviews/MarkerWorkspace.h"
 #include "markerviews/PexaView.h"
@@ -18,6 +20,7 @@
 #include "platform/ui/Display.h"
 #include "programs/pexa/MainFrame.h"
 #include "programs/pexa/PexaApp.h"
+#include "testkit/MarkerSamples.h"
 #include "testkit/ScopedEnv.h"
 #include "testkit/TempProgramFolder.h"
 
@@ -75,6 +78,13 @@ class PexaTest : public ::testing::Test {
     if (pexa::CMainFrame* f = Frame()) f->DestroyWindow();
     m_app->ExitInstance();
     m_app.reset();
+  }
+  // The sample marker laid in the running program, layer 1 current with its figures.
+  void LaySampleMarker() {
+    BuildSampleMarker(*GetMarkerFile());
+    GetMarkerFile()->ClearAllHistory();
+    GetMarkerFile()->SetCurrentLayerNumber(1);
+    GetMarkerFile()->GetCurrentLayer()->Beds().RecalcStatistics();
   }
   pexa::CMainFrame* Frame() const { return m_app ? dynamic_cast<pexa::CMainFrame*>(m_app->m_pMainWnd) : nullptr; }
   CPexaView* View() const { return Frame() ? Frame()->GetMainView() : nullptr; }

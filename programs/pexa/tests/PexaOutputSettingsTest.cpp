@@ -21,9 +21,7 @@ class PexaOutputSettingsTest : public PexaTest {
   void SetUp() override {
     PexaTest::SetUp();
     ASSERT_TRUE(StartPexa());
-    BuildSampleMarker(*GetMarkerFile());
-    GetMarkerFile()->SetCurrentLayerNumber(1);
-    GetCurrentMarkerLayer()->Beds().RecalcStatistics();
+    LaySampleMarker();
   }
   void Run(int end, int box) {
     uitest::DialogScript script;
