@@ -1,5 +1,7 @@
 #include "markerdialogs/DialogSetup.h"
 
+#include <vector>
+
 #include "base/Folders.h"
 #include "base/ParFile.h"
 #include "markerdialogs/DialogFont.h"
@@ -33,4 +35,18 @@ void ReleaseViewCaptures() {
 
 void MarkerParPath(const char* name, char out[256]) {
   BuildFilePath(name, g_folders.Path(CDataFolders::kPar), ".par", out);
+}
+
+bool ReadMarkerParWords(const char* name, int16_t* words, int16_t count) {
+  for (int16_t i = 0; i < count; ++i) words[i] = 0;
+  char path[kPathBufferSize];
+  MarkerParPath(name, path);
+  return path[0] != '\0' && ReadWriteParFile(-1, path, nullptr, 0, nullptr, 0, 0, words, count) == 0;
+}
+
+bool WriteMarkerParWords(const char* name, const int16_t* words, int16_t count) {
+  char path[kPathBufferSize];
+  MarkerParPath(name, path);
+  std::vector<int16_t> copy(words, words + count);
+  return path[0] != '\0' && ReadWriteParFile(-2, path, nullptr, 0, nullptr, 0, 0, copy.data(), count) == 0;
 }

@@ -4,6 +4,7 @@
 // otherwise hold it while the dialog runs.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 
 #include "markerdialogs/DialogFont.h"  // DialogText
 
@@ -24,3 +25,9 @@ void ReleaseViewCaptures();
 
 // The path of a parameter file "<name>.par" of the Par folder; empty when it cannot be made.
 void MarkerParPath(const char* name, char out[256]);
+
+// The 16-bit words of the parameter file "<name>.par" of the Par folder: read (false
+// when it is missing or short, the words it lacks zero-filled) and written whole
+// through a temporary file renamed over it.
+bool ReadMarkerParWords(const char* name, int16_t* words, int16_t count);
+bool WriteMarkerParWords(const char* name, const int16_t* words, int16_t count);

@@ -215,8 +215,11 @@ class CMarkerWorkspace : public CObject {
   int LoadMarker(const char* path);  // 0 done, 1 failed (the marker is then cleared)
   int SaveMarker(const char* path);  // 0 done, 1 failed (the old file stays)
 
- private:
+ // The output flags, information block position and element filter from
+  // "$$PexaOutFlag" again (its defaults when missing), after the output settings change.
   void LoadOutputFlags();
+
+ private:
   void AfterLayerChange();
   CPlacedPiece* FindNextAt(int32_t layer, const NextPieceRecord& at);
 

@@ -11,6 +11,7 @@
 #include "base/TextTable.h"
 #include "base/UnitSetting.h"
 #include "draw/PlotFont.h"
+#include "shell/FileDialogLayout.h"
 #include "platform/sys/MessageBox.h"
 #include "platform/sys/Profile.h"
 #include "platform/ui/CommonDialogs.h"
@@ -129,11 +130,28 @@ IMPLEMENT_DYNAMIC(CFontPage, CPropertyPage)
 BEGIN_MESSAGE_MAP(CFontPage, CPropertyPage)
   ON_BN_CLICKED(CFontPage::kChooseSys, OnChooseSysFont)
   ON_BN_CLICKED(CFontPage::kChooseOut, OnChooseOutFont)
+  ON_BN_CLICKED(CFontPage::MarkerForm::kLargeIcon, OnLargeIcon)
 END_MESSAGE_MAP()
 
 CFontPage::CFontPage() : CFontPage(g_unitSetting, g_elementFilter) {}
 CFontPage::CFontPage(CUnitSetting& units, CElementFilter& filter)
-    : CPropertyPage(IDD), m_units(units), m_filter(filter) {}
+    : CPropertyPage(IDD), m_units(units), m_filter(&filter) {}
+CFontPage::CFontPage(CUnitSetting& units, MarkerForm& marker)
+    : CPropertyPage(MarkerForm::kTemplate), m_units(units), m_marker(&marker) {}
+
+uint32_t CFontPage::BackColor() const { return m_marker ? m_marker->backColor : m_filter->GetBackColor(); }
+
+void CFontPage::SetBackColor(uint32_t colour) {
+  if (m_marker) m_marker->backColor = colour;
+  else m_filter->SetBackColor(colour);
+}
+
+void CFontPage::OnLargeIcon() {
+  if (m_marker == nullptr) return;
+  const bool large = IsDlgButtonChecked(MarkerForm::kLargeIcon) == BST_CHECKED;
+  WritePrivateProfileString("ToolBars", "LargeIcon", large ? "1" : "0", ProgramMainIni().GetString());
+  if (m_marker->largeIcon) m_marker->largeIcon(large);
+}
 
 BOOL CFontPage::OnInitDialog() {
   CPropertyPage::OnInitDialog();
@@ -158,7 +176,11 @@ BOOL CFontPage::OnInitDialog() {
   CheckRadioButton(kMM, kJog, checked);
   GetPrivateProfileString("Unit", "Precision", "", value, sizeof value, ini.GetString());
   SetDlgItemText(kPrecision, value[0] != '\0' ? value : "1000");
-  CheckRadioButton(kBlack, kWhite, m_filter.GetBackColor() == 0xFFFFFF ? kWhite : kBlack);
+  CheckRadioButton(kBlack, kWhite, BackColor() == 0xFFFFFF ? kWhite : kBlack);
+  if (m_marker)
+    CheckDlgButton(MarkerForm::kLargeIcon,
+                   GetPrivateProfileInt("ToolBars", "LargeIcon", 0, ProgramMainIni().GetString()) != 0 ? BST_CHECKED
+                                                                                                       : BST_UNCHECKED);
   for (const TextRow& r : kOtherTexts) SetDlgItemText(r.id, AfxLoadText(r.text).GetString());
   return TRUE;
 }
@@ -209,6 +231,6 @@ BOOL CFontPage::OnApply() {
   m_units.SetResolution(resolution);
   const bool white = IsDlgButtonChecked(kWhite) == BST_CHECKED;
   WritePrivateProfileString("Line", "BackColor", white ? "0" : "1", ini.GetString());
-  m_filter.SetBackColor(white ? 0xFFFFFF : 0);
+  SetBackColor(white ? 0xFFFFFF : 0);
   return CPropertyPage::OnApply();
 }

@@ -3,6 +3,7 @@
 // Attribute.ini of the program folder and applied to the running studio at once.
 #pragma once
 #include <cstdint>
+#include <functional>
 
 #include "platform/gdi/GdiObject.h"
 #include "platform/gdi/LogFont.h"
@@ -33,9 +34,22 @@ class CFontPage : public CPropertyPage {
   // Shown when the precision is refused.
   static constexpr int kTextBadPrecision = 20024;
 
+  // The marker program's form of the page: template 5656 with the Large Icon box
+  // (1088), which takes effect at once through `largeIcon` and is written to Main.ini
+  // [ToolBars] "LargeIcon" whether the sheet ends with OK or Cancel; the background
+  // is the marker views' own colour, read from and set in `backColor`.
+  struct MarkerForm {
+    static constexpr UINT kTemplate = 5656;
+    static constexpr int kLargeIcon = 1088;
+    std::function<void(bool large)> largeIcon;
+    uint32_t backColor = 0;
+  };
+
   // Over g_unitSetting and g_elementFilter.
   CFontPage();
   CFontPage(CUnitSetting& units, CElementFilter& filter);
+  // The marker's form (not owned; it outlives the page).
+  CFontPage(CUnitSetting& units, MarkerForm& marker);
 
   // The font that the dialogs of the studio take, made again from the system font on
   // Apply (none: nothing to remake).
@@ -47,6 +61,7 @@ class CFontPage : public CPropertyPage {
   BOOL OnApply() override;
   void OnChooseSysFont();
   void OnChooseOutFont();
+  void OnLargeIcon();
 
   const LOGFONT& SysFont() const { return m_sysFont; }
   const LOGFONT& OutFont() const { return m_outFont; }
@@ -56,8 +71,12 @@ class CFontPage : public CPropertyPage {
  private:
   void ChooseFont(LOGFONT& font, int label);
 
+  uint32_t BackColor() const;
+  void SetBackColor(uint32_t colour);
+
   CUnitSetting& m_units;
-  CElementFilter& m_filter;
+  CElementFilter* m_filter = nullptr;
+  MarkerForm* m_marker = nullptr;
   CFont m_font;
   LOGFONT m_outFont{};
   LOGFONT m_sysFont{};

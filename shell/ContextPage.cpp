@@ -6,6 +6,7 @@
 
 #include "base/TextTable.h"
 #include "platform/sys/Files.h"
+#include "platform/sys/MessageBox.h"
 #include "shell/AttrSheet.h"
 
 namespace {
@@ -30,6 +31,13 @@ void AddItem(CListBox* list, const char* text, int32_t id, int at = -1) {
   const int row = at < 0 ? list->AddString(text) : list->InsertString(at, text);
   list->SetItemData(row, static_cast<std::uintptr_t>(static_cast<uint32_t>(id)));
 }
+
+// The marker's right-button menu when it has no file: text number and command.
+constexpr TextRow kMarkerDefaultMenu[] = {
+    {21008, 41042}, {21009, 41043}, {-1, kSeparatorText}, {21020, 41067}, {21015, 41062},
+    {21016, 41063}, {21017, 41064}, {21018, 41065},       {-1, kSeparatorText}, {21006, 41022},
+    {21007, 41023}, {-1, kSeparatorText}, {21022, 41082}, {21010, 41044},
+};
 
 int32_t ItemId(const CListBox* list, int row) { return static_cast<int32_t>(static_cast<uint32_t>(list->GetItemData(row))); }
 
@@ -77,13 +85,24 @@ END_MESSAGE_MAP()
 
 CContextPage::CContextPage() : CPropertyPage(IDD) {}
 
-CString CContextPage::FilePath() const { return ContextMenuFilePath(m_module == 0 ? "$$14506" : "$$14507"); }
+CString CContextPage::FilePath() const {
+  return ContextMenuFilePath(m_module == 0 ? "$$14506" : m_module == kMarkerModule ? "$$14508" : "$$14507");
+}
+
+bool CContextPage::LoadOffered(CMenu& menu, UINT resource, int which) const {
+  if (!menu.LoadMenu(resource)) return false;
+  // The names as the menu bar shows them (the resources hold placeholders).
+  if (m_relabel) m_relabel(menu, which);
+  if (m_module == kMarkerModule)
+    for (UINT id : kMarkerRemoved) menu.DeleteMenu(id, MF_BYCOMMAND);
+  return true;
+}
 
 BOOL CContextPage::OnInitDialog() {
   CPropertyPage::OnInitDialog();
   MakeFontOfHeight(this, m_font, kPageFontHeight);
-  m_first = m_module == 0 ? kPatternMenu : kGradingMenu;
-  m_second = m_module == 0 ? 0 : kPatternMenu;
+  m_first = m_module == 0 ? kPatternMenu : m_module == kMarkerModule ? kMarkerMenu : kGradingMenu;
+  m_second = m_module == 1 ? kPatternMenu : 0;
   if (!m_menus.SubclassDlgItem(kMenus, this) || !m_commands.SubclassDlgItem(kCommands, this) ||
       !m_context.SubclassDlgItem(kContext, this))
     return FALSE;
@@ -92,9 +111,7 @@ BOOL CContextPage::OnInitDialog() {
   for (UINT resource : {m_first, m_second}) {
     if (resource == 0) continue;
     CMenu menu;
-    if (!menu.LoadMenu(resource)) return FALSE;
-    // The names as the menu bar shows them (the resources hold placeholders).
-    if (m_relabel) m_relabel(menu, resource == m_first ? 0 : 1);
+    if (!LoadOffered(menu, resource, resource == m_first ? 0 : 1)) return FALSE;
     const int count = static_cast<int>(menu.GetMenuItemCount());
     if (resource == m_first) m_firstCount = count;
     for (int i = 0; i < count; ++i) {
@@ -119,11 +136,9 @@ void CContextPage::FillCommands(int a) {
   CMenu menu;
   int position = a;
   if (a < m_firstCount) {
-    if (!menu.LoadMenu(m_first)) return;
-    if (m_relabel) m_relabel(menu, 0);
+    if (!LoadOffered(menu, m_first, 0)) return;
   } else if (m_second != 0) {
-    if (!menu.LoadMenu(m_second)) return;
-    if (m_relabel) m_relabel(menu, 1);
+    if (!LoadOffered(menu, m_second, 1)) return;
     position = a - m_firstCount;
   } else {
     return;
@@ -146,11 +161,21 @@ void CContextPage::FillCommands(int a) {
 
 void CContextPage::LoadFile() {
   std::vector<ContextMenuEntry> entries;
-  if (ReadContextMenuFile(FilePath(), &entries) < 0) return;
+  if (ReadContextMenuFile(FilePath(), &entries) < 0) {
+    if (m_module == kMarkerModule) LoadDefaultMenu();
+    return;
+  }
   CListBox* context = List(kContext);
   context->ResetContent();
   for (const ContextMenuEntry& e : entries) AddItem(context, e.text, e.id);
   if (context->GetCount() > 0) context->SetCurSel(0);
+}
+
+void CContextPage::LoadDefaultMenu() {
+  CListBox* context = List(kContext);
+  context->ResetContent();
+  for (const TextRow& row : kMarkerDefaultMenu) AddItem(context, AfxLoadText(row.text), row.id);
+  context->SetCurSel(0);
 }
 
 std::vector<ContextMenuEntry> CContextPage::Entries() const {
@@ -209,6 +234,10 @@ void CContextPage::OnDown() { Move(1); }
 
 void CContextPage::OnOK() {
   const std::vector<uint8_t> bytes = ContextMenuFileBytes(Entries());
-  WriteFileAtomic(FilePath(), bytes.data(), bytes.size());
+  const CString path = FilePath();
+  const bool written = WriteFileAtomic(path, bytes.data(), bytes.size());
+  // The marker says so; the page closes either way, the old file kept.
+  if (!written && m_module == kMarkerModule)
+    AfxMessageBox((AfxLoadText(kTextNotWritten) + "\n" + path).GetString(), MB_OK | MB_ICONEXCLAMATION);
   CPropertyPage::OnOK();
 }

@@ -31,9 +31,17 @@ class CContextPage : public CPropertyPage {
   static constexpr UINT kPatternMenu = 31136, kGradingMenu = 130;
   static constexpr UINT kFirstRecentFile = 0xE110;
 
+  // The marker program's form: its menu 128 offered without the items it takes out
+  // at start, the file "$$14508.par", a default menu when the file cannot be read, and
+  // a message when the file cannot be written.
+  static constexpr int16_t kMarkerModule = 2;
+  static constexpr UINT kMarkerMenu = 128;
+  static constexpr UINT kMarkerRemoved[2] = {21087, 21051};
+  static constexpr int kTextNotWritten = 40681;
+
   CContextPage();
 
-  // 0 in pattern design, 1 otherwise; set before the sheet runs.
+  // 0 in pattern design, 1 otherwise, kMarkerModule the marker; set before the sheet runs.
   int16_t m_module = 0;
   // Relabels a loaded menu from the texts (0 the first menu, 1 the second); none: the
   // texts as the resource holds them.
@@ -55,6 +63,8 @@ class CContextPage : public CPropertyPage {
  private:
   void FillCommands(int menu);
   void LoadFile();
+  void LoadDefaultMenu();
+  bool LoadOffered(CMenu& menu, UINT resource, int which) const;
   CListBox* List(int id) { return id == kMenus ? &m_menus : id == kCommands ? &m_commands : &m_context; }
   const CListBox* List(int id) const { return id == kMenus ? &m_menus : id == kCommands ? &m_commands : &m_context; }
   void Move(int by);

@@ -51,8 +51,10 @@ BOOL CCustomizeSheet::OnInitDialog() {
     SetFont(&m_font);
     GetTabControl()->SetFont(&m_font);
   }
-  const int tabs[] = {kToolBarTab, kContextTab};
-  for (int i = 0; i < 2 && i < GetTabControl()->GetItemCount(); ++i) {
+  const int allTabs[] = {kToolBarTab, kContextTab};
+  const int* tabs = m_contextPageOnly ? allTabs + 1 : allTabs;
+  const int tabCount = m_contextPageOnly ? 1 : 2;
+  for (int i = 0; i < tabCount && i < GetTabControl()->GetItemCount(); ++i) {
     char text[kTabTextBytes] = {};
     std::snprintf(text, sizeof text, "%s", AfxLoadText(tabs[i]).GetString());
     GetTabControl()->SetItemText(i, text);

@@ -39,6 +39,9 @@ class CCustomizeSheet : public CPropertySheet {
   CCustomizeSheet(const char* caption, CWnd* parent);
   BOOL OnInitDialog() override;
 
+  // The marker program's sheet holds the context-menu page alone.
+  bool m_contextPageOnly = false;
+
  private:
   CFont m_font;
 };

@@ -15,6 +15,9 @@
 #include "marker/StylePiece.h"
 #include "markerdialogs/AlignLinesDlg.h"
 #include "markerdialogs/BlockCopyDlg.h"
+#include "markerdialogs/CalculatorDlgs.h"
+#include "markerdialogs/OutputSettingsDlg.h"
+#include "markerdialogs/PrintOutputDlg.h"
 #include "markerdialogs/CopyOptionsDlg.h"
 #include "markerdialogs/DialogFont.h"
 #include "markerdialogs/FabricCopyDlg.h"
@@ -146,6 +149,51 @@ TEST(MarkerDialogsX11Test, TheDialogsOnTheScreen) {
     CreateDialogFont(font, 12);
     d.SetDialogFont(&font);
     Picture(d, display, "marker_plotter_setting", [](HWND) {});
+  }
+  {
+    CFabricCalcDlg d;
+    d.m_fWidth = file.GetLayer(0)->GetWidth();
+    d.m_fUsedLength = file.GetLayer(0)->Beds().GetUsedLength();
+    Picture(d, display, "marker_fabric_calculator", [](HWND h) {
+      Check(h, CFabricCalcDlg::kAllowances);
+      SetText(h, 1215, "2"), SetText(h, 1217, "18");
+      ::SendMessage(h, WM_COMMAND, MAKEWPARAM(1217, EN_KILLFOCUS), 0);
+      ::SendMessage(h, WM_COMMAND, CFabricCalcDlg::kCalculate, 0);
+    });
+  }
+  {
+    CDozenLengthCalcDlg d;
+    d.m_fWidth = file.GetLayer(0)->GetWidth();
+    Picture(d, display, "marker_dozen_length_calculator", [](HWND h) {
+      SetText(h, CDozenLengthCalcDlg::kLengthEdit, "30"), SetText(h, CDozenLengthCalcDlg::kCount, "4");
+      ::SendMessage(h, WM_COMMAND, CDozenLengthCalcDlg::kCalculate, 0);
+    });
+  }
+  {
+    CYardsPerDozenCalcDlg d;
+    d.m_fWidth = file.GetLayer(0)->GetWidth();
+    Picture(d, display, "marker_yards_per_dozen_calculator", [](HWND h) {
+      SetText(h, CYardsPerDozenCalcDlg::kFirst, "40"), SetText(h, CYardsPerDozenCalcDlg::kSecond, "5");
+      ::SendMessage(h, WM_COMMAND, CYardsPerDozenCalcDlg::kCalculate, 0);
+    });
+  }
+  {
+    CPrintOutputDlg d;
+    Picture(d, display, "marker_print_output", [](HWND h) {
+      ::CheckRadioButton(h, 1015, 1018, 1018);
+      ::SendMessage(h, WM_COMMAND, MAKEWPARAM(1018, BN_CLICKED), 0);
+      SetText(h, CPrintOutputDlg::kFabricList, "2,5-3");
+    });
+  }
+  {
+    COutputSettingsDlg d;
+    file.GetLayer(0)->SetSetCount(4);
+    file.GetLayer(0)->SetNote("first cut");
+    d.m_pLayer = file.GetLayer(0);
+    Picture(d, display, "marker_output_settings", [](HWND h) {
+      Check(h, 1124), Check(h, 1027), Check(h, 1024);
+      ::SendMessage(h, WM_COMMAND, COutputSettingsDlg::kCalculate, 0);
+    });
   }
   AfxSetTextSource(nullptr);
   AfxSetResourceFolder(nullptr);

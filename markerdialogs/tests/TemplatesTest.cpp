@@ -15,6 +15,7 @@ TEST(MarkerDialogTemplates, EachHasItsControlsAndItsTexts) {
   InitDisplay(DisplayKind::kHeadless);
   const CString saved = AfxGetResourceFolder();
   AfxSetResourceFolder(VK_PEXA_RESOURCES);
+  LoadMarkerTextTable(VK_PEXA_RESOURCES "/pexastr.edt");  // as the program loads its own texts
   struct Row {
     int id;
     std::vector<int> controls;
@@ -27,6 +28,13 @@ TEST(MarkerDialogTemplates, EachHasItsControlsAndItsTexts) {
       {5622, {1121, 1122, 1, 2}, {40321, 849, 40322, 40255}},
       {5645, {1119, 1003, 1040, 1025, 1042, 1027, 1043, 1028, 1044, 1035}, {969, 25, 823, 27}},
       {5647, {1018, 1019, 1016, 1007, 1017, 1015, 1021, 1020, 1011}, {40131}},
+      {614, {127, 1152, 1156, 1157, 1158, 1159, 1160, 1161, 1162, 1164, 1211, 1212, 1213, 1214, 1215, 1216, 1217, 1218, 1},
+       {40082, 40083, 916, 964}},
+      {615, {1165, 1166, 1167, 1168, 1169, 1170, 1171, 1172, 1173, 1174, 1}, {916, 964}},
+      {616, {1176, 1177, 1178, 1179, 1180, 1181, 1182, 1183, 1184, 1185, 1186, 1187, 1188, 1}, {916, 964}},
+      {155, {1024, 1025, 1021, 1010, 1011, 1015, 1018, 1016, 1017, 1022, 1023, 1026, 1662, 1663, 1012, 1008, 1013, 1009, 1019, 1020, 1, 2}, {}},
+      {158, {1059, 1061, 1063, 1065, 1069, 1071, 1074, 1076, 1078, 1080, 1082, 1064, 1018, 1036, 1037, 1124, 1024, 1125, 1035, 1084, 1039, 1044, 1045, 1046, 1048, 1168, 1169, 2029, 2030, 2031, 2032, 2033, 1026, 1066, 1068, 1072, 1, 2}, {20, 21, 22, 23}},
+      {5656, {1088, 2201, 2202, 2203, 1226, 2004, 2005, 2006, 2007, 2009, 1117, 1118}, {40680}},
       {156, {1008, 1009, 1010, 1011, 1022, 1013, 1014, 1015, 1016, 1, 2}, {509, 510, 811, 812}},
       {138,
        {1008, 1034, 1035, 1036, 1037, 1038, 1039, 1040, 1041, 1042, 1043, 1044, 1045, 1046, 1047, 1048, 1049, 1050,
@@ -44,6 +52,7 @@ TEST(MarkerDialogTemplates, EachHasItsControlsAndItsTexts) {
       if (item.textNumber >= 0) texts.push_back(item.textNumber);
     for (int n : texts) EXPECT_FALSE(MarkerText(n).IsEmpty()) << "text " << n;
   }
+  FreeMarkerTextTable();
   AfxSetResourceFolder(saved.GetString());
 }
 

@@ -18,6 +18,9 @@
 #include "programs/pexa/FabricSetUp.h"
 #include "programs/pexa/CutterOutput.h"
 #include "programs/pexa/EditCheckCommands.h"
+#include "programs/pexa/CalculatorCommands.h"
+#include "programs/pexa/OutputSettingsCommand.h"
+#include "programs/pexa/SettingsCommands.h"
 #include "programs/pexa/LayerShrinkage.h"
 #include "programs/pexa/MainFrame.h"
 #include "programs/pexa/ToolCommands.h"
@@ -106,7 +109,7 @@ constexpr CommandEntry kFirstTable[kFirstTableSize] = {
     {L, nullptr},   // 21056 pieces beyond the limits
     {L, nullptr},   // 21057 statistics panel
     {L, nullptr},   // 21058 file quick-select bar
-    {L, nullptr},   // 21059 output information settings
+    {L, OutputSettingsBody},   // 21059 output information settings
     {L, MoveParametersBody},   // 21060 move parameters
     {N, DistanceToolBody},     // 21061 distance tool settings
     {N, nullptr},   // 21062 piece colours
@@ -122,9 +125,9 @@ constexpr CommandEntry kFirstTable[kFirstTableSize] = {
     {N, nullptr},   // 21072 auxiliary view bar
     {N, nullptr},   // 21073 waiting view bar
     {N, nullptr},   // 21074 (gap)
-    {L, nullptr},   // 21075 knitted fabric weight
-    {L, nullptr},   // 21076 woven fabric length
-    {L, nullptr},   // 21077 leather usage
+    {L, FabricCalcBody},   // 21075 knitted fabric weight
+    {L, DozenLengthCalcBody},   // 21076 woven fabric length
+    {L, YardsPerDozenCalcBody},   // 21077 leather usage
     {L, nullptr},   // 21078 gap beyond the selvedge
     {N, nullptr},   // 21079 (gap)
     {N, nullptr},   // 21080 status bar
@@ -138,8 +141,8 @@ constexpr CommandEntry kFirstTable[kFirstTableSize] = {
     {L, CutterOutputBody},  // 21088 cutting-table file
     {N, nullptr},   // 21089 replace a style's pattern file
     {L, nullptr},   // 21090 next view
-    {N, nullptr},   // 21091 customise
-    {N, nullptr},   // 21092 system parameters
+    {N, CustomizeBody},   // 21091 customise
+    {N, SystemSettingsBody},   // 21092 system parameters
     {N, DxfExportBody},  // 21093 DXF export of the marker pieces
 };
 

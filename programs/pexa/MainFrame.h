@@ -167,9 +167,11 @@ class CMainFrame : public CFrameWnd, public CMarkerFramePort, public CViewScroll
   // The file quick-select bar's show word, as last written.
   int16_t m_fileSetWord = -1;
 
+  // Menu 128's popups and items take their texts from the menu table.
+  void RelabelMenu(CMenu* menu);
+
  private:
   void OnScroll(int direction, UINT code, UINT pos);
-  void RelabelMenu(CMenu* menu);
   // The menu's captions, the bar layout and the removed items, once the menu is on.
   void FinishMenu();
   bool m_menuFinished = false;

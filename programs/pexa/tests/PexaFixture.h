@@ -89,6 +89,13 @@ class PexaTest : public ::testing::Test {
     m_app->ExitInstance();
     m_app.reset();
   }
+  // The sample marker laid in the running program, layer 1 current with its figures.
+  void LaySampleMarker() {
+    BuildSampleMarker(*GetMarkerFile());
+    GetMarkerFile()->ClearAllHistory();
+    GetMarkerFile()->SetCurrentLayerNumber(1);
+    GetMarkerFile()->GetCurrentLayer()->Beds().RecalcStatistics();
+  }
   pexa::CMainFrame* Frame() const { return m_app ? dynamic_cast<pexa::CMainFrame*>(m_app->m_pMainWnd) : nullptr; }
   CPexaView* View() const { return Frame() ? Frame()->GetMainView() : nullptr; }
 
