@@ -5,12 +5,10 @@
 #pragma once
 #include <cstddef>
 
+#include "markerdialogs/DialogFont.h"  // DialogText
+
 class CFont;
 class CWnd;
-
-struct DialogText {
-  int id, number;
-};
 
 // Makes `font` (the system font at `height`) and sets it on `dlg` and its controls,
 // then the caption (a number below 0 leaves it) and the texts.
