@@ -250,12 +250,16 @@ bool ChooseFromMenu(const std::string& display, const MenuPath& path) {
   return uitest::RunTool(display, "key Return");
 }
 
-// The running program on the folder, its window shown.
+// The running program on its folder, ended when the test ends.
 struct RunningPexa {
+  explicit RunningPexa(uitest::Xvfb& display) : server(display) {}
   uitest::Xvfb& server;
-  PexaFolder& f;
+  PexaFolder f;
   pid_t pid = -1;
-  bool Start() {
+  ~RunningPexa() { Reaper reaper{pid}; }
+  // Started on the folder with `file` holding `bytes`, its window shown.
+  bool Start(const std::string& file, const std::string& bytes) {
+    if (!f.Ok() || !f.data.Write(file, bytes)) return false;
     pid = vk_process::SpawnProgram({f.data / "pexa"}, server.Name(), f.settings.Path(), f.settings / "pexa.log");
     if (pid <= 0) return false;
     if (!WaitFor(60s, [&] { return CountWindows(server.Name(), f.Title()) > 0; })) return false;
@@ -351,13 +355,8 @@ TEST(PexaToolDialogsX11Test, ShowTypeBySizeRecoloursThePiecesAsTheHeadlessProgra
 
   uitest::Xvfb server(kScreen);
   ASSERT_TRUE(server.Ok());
-  PexaFolder f;
-  ASSERT_TRUE(f.Ok());
-  ASSERT_TRUE(f.data.Write(kCarryOver, reference.laid));
-  RunningPexa pexa{server, f};
-  Reaper reaper{-1};
-  ASSERT_TRUE(pexa.Start()) << pexa.Log();
-  reaper.pid = pexa.pid;
+  RunningPexa pexa{server};
+  ASSERT_TRUE(pexa.Start(kCarryOver, reference.laid)) << pexa.Log();
   const std::string start = pictures + "/pexa_showtype_start.png";
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), start));
   ExpectShown(start, reference.view, headlessStyle);
@@ -377,7 +376,6 @@ TEST(PexaToolDialogsX11Test, ShowTypeBySizeRecoloursThePiecesAsTheHeadlessProgra
   ExpectShownAndChanged(after, reference.view, headlessSize, headlessStyle);
 
   EXPECT_TRUE(pexa.Exit(reference.fileMenu)) << pexa.Log();
-  reaper.pid = -1;
 }
 
 // ---- the main tool bar's lists
@@ -461,13 +459,8 @@ TEST(PexaToolDialogsX11Test, TheToolBarListsChosenWithTheMouseAndKeysChangeTheVi
 
   uitest::Xvfb server(kScreen);
   ASSERT_TRUE(server.Ok());
-  PexaFolder f;
-  ASSERT_TRUE(f.Ok());
-  ASSERT_TRUE(f.data.Write(kCarryOver, reference.laid));
-  RunningPexa pexa{server, f};
-  Reaper reaper{-1};
-  ASSERT_TRUE(pexa.Start()) << pexa.Log();
-  reaper.pid = pexa.pid;
+  RunningPexa pexa{server};
+  ASSERT_TRUE(pexa.Start(kCarryOver, reference.laid)) << pexa.Log();
   const std::string start = ListPicture(pictures, "start", false);
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), start));
   ExpectShown(start, reference.view, ListPicture(pictures, "start", true));
@@ -494,7 +487,6 @@ TEST(PexaToolDialogsX11Test, TheToolBarListsChosenWithTheMouseAndKeysChangeTheVi
   }
 
   EXPECT_TRUE(pexa.Exit(reference.fileMenu)) << pexa.Log();
-  reaper.pid = -1;
 }
 
 // ---- the rotation pad of a carried piece
@@ -650,13 +642,9 @@ TEST(PexaToolDialogsX11Test, TheCarriedPiecesPadKeyOpensThePadWhoseHalfTurnTurns
 
   uitest::Xvfb server(kScreen);
   ASSERT_TRUE(server.Ok());
-  PexaFolder f;
-  ASSERT_TRUE(f.Ok());
-  ASSERT_TRUE(f.data.Write(std::string("Par/") + pexa::CMainFrame::kBarLayoutName + ".par", reference.layout));
-  RunningPexa pexa{server, f};
-  Reaper reaper{-1};
-  ASSERT_TRUE(pexa.Start()) << pexa.Log();
-  reaper.pid = pexa.pid;
+  RunningPexa pexa{server};
+  ASSERT_TRUE(pexa.Start(std::string("Par/") + pexa::CMainFrame::kBarLayoutName + ".par", reference.layout))
+      << pexa.Log();
 
   ASSERT_TRUE(MoveAlong(server.Name(), {CPoint(reference.item.x + 1, reference.item.y), reference.item}, 400ms));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "click 1"));
@@ -687,8 +675,7 @@ TEST(PexaToolDialogsX11Test, TheCarriedPiecesPadKeyOpensThePadWhoseHalfTurnTurns
 
   // File > Exit: the carry-over holds the piece turned by the half turn, as headless.
   ASSERT_TRUE(pexa.Exit(reference.fileMenu)) << pexa.Log();
-  reaper.pid = -1;
-  const std::vector<float> turns = PlacedTurns(ReadAll(f.data / kCarryOver));
+  const std::vector<float> turns = PlacedTurns(ReadAll(pexa.f.data / kCarryOver));
   const std::vector<float> expected = PlacedTurns(reference.carryOver);
   ASSERT_EQ(turns.size(), 1u) << "not one piece placed";
   ASSERT_EQ(expected.size(), 1u);
