@@ -8,6 +8,8 @@
 
 #include "markerdialogs/DialogFont.h"  // DialogText
 
+#include "markerdialogs/DialogFont.h"  // DialogText
+
 class CFont;
 class CWnd;
 

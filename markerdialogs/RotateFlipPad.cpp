@@ -56,6 +56,12 @@ BOOL CRotateFlipPad::OnCommand(WPARAM wParam, LPARAM lParam) {
   return CDialog::OnCommand(wParam, lParam);
 }
 
+BOOL CRotateFlipPad::PreTranslateMessage(MSG* msg) {
+  if (msg->message == WM_KEYUP && msg->hwnd != m_hWnd && ::IsChild(m_hWnd, msg->hwnd))
+    OnKeyUp(static_cast<UINT>(msg->wParam), 0, 0);
+  return CDialog::PreTranslateMessage(msg);
+}
+
 void CRotateFlipPad::OnKeyUp(UINT key, UINT repeat, UINT flags) {
   CDialog::OnKeyUp(key, repeat, flags);
   int action = 0;

@@ -37,6 +37,9 @@ class CRotateFlipPad : public CDialog {
 
   BOOL OnInitDialog() override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  // A key released over a focused button reaches the pad too: the opening key's
+  // release lands on whichever button has the focus.
+  BOOL PreTranslateMessage(MSG* msg) override;
   void OnKeyUp(UINT key, UINT repeat, UINT flags);
 
   int m_bMultiple = 0;                // 1: several pieces carried (no turn back to 0)

@@ -15,6 +15,8 @@
 #include "platform/ui/DialogManager.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Display.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/App.h"
 #include "platform/ui/tests/DialogKit.h"
 #include "testkit/ScopedProgramFolder.h"
 
@@ -83,6 +85,31 @@ TEST_F(RotateFlipPadTest, SeveralPiecesDisableTheNoTurnButtonWhichThenDrawsItsDi
   EXPECT_FALSE(enabled);
   ASSERT_NE(drawn, nullptr);
   EXPECT_NE(drawn, up);
+}
+
+// The release from the keyboard goes to the focused button, through the message loop.
+TEST_F(RotateFlipPadTest, TheKeyOfFunctionOneReleasedOverAFocusedButtonClosesThePad) {
+  const struct {
+    UINT key;
+    bool closes;
+  } rows[] = {{VK_SHIFT, true}, {'X', false}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.key);
+    bool stillOpen = false;
+    DialogScript script;
+    script.Then([&](HWND dlg) {
+      SetFocus(GetDlgItem(dlg, 1021));
+      UiInput::Key(row.key, false);
+      MSG m;
+      while (::PeekMessage(&m, nullptr, 0, 0, PM_REMOVE))
+        if (!AfxPreTranslateMessage(&m)) ::DispatchMessage(&m);
+      stillOpen = !::DialogEnded(dlg);
+      if (stillOpen) ::EndDialog(dlg, IDCANCEL);
+    });
+    CRotateFlipPad pad;
+    EXPECT_EQ(pad.DoModal() == IDOK, row.closes);
+    EXPECT_EQ(stillOpen, !row.closes);
+  }
 }
 
 TEST_F(RotateFlipPadTest, TheKeyOfFunctionOneClosesThePadAndOtherKeysDoNot) {
