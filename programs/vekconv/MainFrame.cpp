@@ -101,12 +101,15 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
   }
   const DWORD style = WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC;
   if (!m_toolBar.CreateEx(this, TBSTYLE_FLAT, style, CRect(0, 0, 0, 0), AFX_IDW_TOOLBAR) ||
-      !m_toolBar.LoadToolBar(kToolBar))
+      !m_toolBar.LoadBar(kToolBar, kToolBarBitmap))
     return -1;
-  // Until the image bar takes its place the buttons carry their tips as names.
-  for (int i = 0; i < m_toolBar.GetCount(); ++i) {
-    CString tip;
-    if (GetCommandTip(m_toolBar.GetItemID(i), tip)) m_toolBar.SetButtonText(i, tip);
+  m_toolBar.SetStripGripper(true);
+  // Without the bitmap in the program folder the buttons carry their tips as names.
+  if (m_toolBar.Images().GetImageCount() == 0) {
+    for (int i = 0; i < m_toolBar.GetCount(); ++i) {
+      CString tip;
+      if (GetCommandTip(m_toolBar.GetItemID(i), tip)) m_toolBar.SetButtonText(i, tip);
+    }
   }
   if (!m_statusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_BOTTOM, AFX_IDW_STATUS_BAR)) return -1;
   const UINT panes[] = {ID_SEPARATOR, kCapsPane, kNumPane, kScrollPane};

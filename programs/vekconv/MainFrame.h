@@ -9,7 +9,7 @@
 
 #include "platform/ui/Frame.h"
 #include "platform/ui/StatusBar.h"
-#include "shell/ToolBarEx.h"
+#include "shell/ImageToolBar.h"
 
 class CCmdUI;
 class CMenu;
@@ -30,6 +30,7 @@ class CMainFrame : public CMDIFrameWnd {
   static constexpr UINT kMainMenu = 128;
   static constexpr UINT kDocumentMenu = 129;
   static constexpr UINT kToolBar = 128;
+  static constexpr UINT kToolBarBitmap = 132;
   static constexpr int kTextIdle = 943;
   static constexpr size_t kPromptBuckets = 17;
   // Rows of the relabelling tables: a top-level popup's position (below 16) or a
@@ -68,7 +69,7 @@ class CMainFrame : public CMDIFrameWnd {
   void OnAppAbout();
 
   CStatusBar m_statusBar;
-  CFrameToolBar m_toolBar;
+  CImageToolBar m_toolBar;  // bitmap 132, magenta clear
   // Command id to prompt text number.
   std::unordered_map<UINT, UINT> m_prompts{kPromptBuckets};
 
