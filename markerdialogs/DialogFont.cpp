@@ -14,7 +14,7 @@ bool CreateDialogFont(CFont& font, int height) {
 void SetUpDialogTexts(CWnd& dialog, CFont& font, int height, int caption, const DialogText* texts, size_t count) {
   const bool haveFont = CreateDialogFont(font, height);
   if (haveFont) dialog.SetFont(&font, TRUE);
-  dialog.SetWindowText(MarkerText(caption).GetString());
+  if (caption >= 0) dialog.SetWindowText(MarkerText(caption).GetString());
   for (size_t i = 0; i < count; ++i)
     if (CWnd* control = dialog.GetDlgItem(texts[i].id)) control->SetWindowText(MarkerText(texts[i].number).GetString());
   if (haveFont)

@@ -15,5 +15,5 @@ struct DialogText {
   int id, number;
 };
 // Gives the dialog the font of `height` (when it can be made) on itself and every
-// control, its caption and the listed controls' texts.
+// control, its caption (a number below 0 leaves it) and the listed controls' texts.
 void SetUpDialogTexts(CWnd& dialog, CFont& font, int height, int caption, const DialogText* texts, size_t count);

@@ -11,14 +11,7 @@
 #include "platform/ui/Wnd.h"
 
 void SetUpMarkerDialog(CWnd* dlg, CFont& font, int height, int caption, const DialogText* texts, size_t count) {
-  const bool haveFont = CreateDialogFont(font, height);
-  if (haveFont) dlg->SetFont(&font, TRUE);
-  if (caption >= 0) dlg->SetWindowText(MarkerText(caption).GetString());
-  for (size_t i = 0; i < count; ++i)
-    if (CWnd* control = dlg->GetDlgItem(texts[i].id)) control->SetWindowText(MarkerText(texts[i].number).GetString());
-  if (haveFont)
-    for (CWnd* child = dlg->GetWindow(GW_CHILD); child != nullptr; child = child->GetWindow(GW_HWNDNEXT))
-      child->SetFont(&font);
+  SetUpDialogTexts(*dlg, font, height, caption, texts, count);
 }
 
 void ReleaseViewCaptures() {

@@ -53,6 +53,7 @@
 #include "platform/ui/Picture.h"
 #include "platform/ui/tests/DialogKit.h"
 #include "nesting/NestRun.h"
+#include "programs/pexa/tests/PexaScreenKit.h"
 #include "programs/pexa/Dispatcher.h"
 #include "programs/pexa/LayerShrinkage.h"
 #include "programs/pexa/MainFrame.h"
@@ -65,6 +66,10 @@
 #include "platform/ui/tests/X11Screen.h"
 
 namespace {
+
+using pexa_x11::ItemPixel;
+using pexa_x11::Picture;
+using pexa_x11::ReadPng;
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -190,30 +195,6 @@ HeadlessView DrawHeadless(const std::string& picture, const std::function<void(P
     }
   }, prepare);
   return out;
-}
-
-// A PNG's pixels (0x00RRGGBB), its width and height.
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<uint32_t> pixels;
-  uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + x]; }
-};
-
-Picture ReadPng(const std::string& path) {
-  Picture p;
-  cairo_surface_t* s = cairo_image_surface_create_from_png(path.c_str());
-  if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
-    p.width = cairo_image_surface_get_width(s);
-    p.height = cairo_image_surface_get_height(s);
-    const int stride = cairo_image_surface_get_stride(s);
-    const unsigned char* data = cairo_image_surface_get_data(s);
-    for (int y = 0; y < p.height; ++y) {
-      const auto* row = reinterpret_cast<const uint32_t*>(data + y * stride);
-      for (int x = 0; x < p.width; ++x) p.pixels.push_back(row[x] & 0xFFFFFF);
-    }
-  }
-  cairo_surface_destroy(s);
-  return p;
 }
 
 // The pixels of a screen rectangle, row by row.
@@ -1207,29 +1188,6 @@ struct CarryScript {
   std::vector<CPoint> moves3;
   CPoint over;
 };
-
-// The screen pixel of a waiting item nearest its box centre that hits it; (-1, -1)
-// when none does.
-CPoint ItemPixel(CPexaWaitView& waiting, const CWaitItem& item) {
-  CPoint at(-1, -1);
-  int best = 1 << 30;
-  const CPoint mid = waiting.ToDevice((item.minX + item.maxX) / 2, (item.minY + item.maxY) / 2);
-  for (int i = 1; i < 16; ++i)
-    for (int k = 1; k < 16; ++k) {
-      const float x = item.minX + (item.maxX - item.minX) * static_cast<float>(i) / 16;
-      const float y = item.minY + (item.maxY - item.minY) * static_cast<float>(k) / 16;
-      const CPoint device = waiting.ToDevice(x, y);
-      float wx = 0, wy = 0;
-      waiting.ToWorld(device.x, device.y, &wx, &wy);
-      const int d = (device.x - mid.x) * (device.x - mid.x) + (device.y - mid.y) * (device.y - mid.y);
-      if (waiting.HitTest(wx, wy) == &item && d < best) {
-        at = device;
-        best = d;
-      }
-    }
-  if (at.x >= 0) waiting.ClientToScreen(&at);
-  return at;
-}
 
 // Four steps from `from` to `to`, then one pixel on: the pieces follow one move behind.
 std::vector<CPoint> Way(CPoint from, CPoint to) {
