@@ -1774,8 +1774,14 @@ TEST(PexaX11Test, TheCutByALineTheDistanceLineAndTheNudgeFromTheirMenuItems) {
       << ReadAll(f.settings / "pexa.log");
   std::this_thread::sleep_for(1500ms);
   const std::string before = pictures + "/pexa_cut_before.png";
+  // A loaded machine may still be painting the first frame: shot again until it settles.
+  const std::string headlessView = pictures + "/pexa_cut_headless_view.png";
+  WaitFor(20s, [&] {
+    return uitest::WriteScreenPng(server.Name(), before) &&
+           SamePercent(ReadPng(before), ReadPng(headlessView), reference.view) >= 95;
+  });
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), before));
-  ExpectScreenShowsHeadless(before, pictures + "/pexa_cut_headless_view.png", reference.view);
+  ExpectScreenShowsHeadless(before, headlessView, reference.view);
 
   ASSERT_TRUE(ChooseItem(server.Name(), reference.editMenu, reference.cutItem));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(reference.piece)));
