@@ -13,6 +13,7 @@
 #include "base/RecordLayout.h"
 #include "base/SysAttr.h"
 #include "devices/PieceLabels.h"
+#include "devices/PieceScratch.h"
 #include "draw/FlattenShape.h"
 #include "marker/LayerQueries.h"
 #include "marker/MarkerFile.h"
@@ -29,36 +30,10 @@
 
 namespace {
 
-// The word of the system attribute block that a marks pass sets, and the element
-// filter's bit that lets type-41 elements be drawn.
-constexpr int kWordMarkElements = 622;
-constexpr uint32_t kFilterFills = 0x20000;
-// Flag bits of net lines that carry stitch marks.
-constexpr uint32_t kStitchFlags = 0x200000 | 0x400000;
-// The scratch piece's layer that stitch and mark elements are put on.
-constexpr int32_t kScratchLayer = 2;
+using plotscratch::CMarksPassScope;
+using plotscratch::kStitchFlags;
 
 bool On(int16_t word) { return word == 1; }
-
-// Sets word 622 and the type-41 filter bit for the marks pass and puts both back as
-// they were when it ends, so the pass leaves nothing behind to be saved at exit.
-class CMarksPassScope {
- public:
-  CMarksPassScope() : m_word(g_sysAttr.m_words[kWordMarkElements]), m_mask(g_elementFilter.GetMask()) {
-    g_sysAttr.m_words[kWordMarkElements] = 1;
-    g_elementFilter.SetBits(kFilterFills, true);
-  }
-  ~CMarksPassScope() {
-    g_sysAttr.m_words[kWordMarkElements] = m_word;
-    g_elementFilter.SetMask(m_mask);
-  }
-  CMarksPassScope(const CMarksPassScope&) = delete;
-  CMarksPassScope& operator=(const CMarksPassScope&) = delete;
-
- private:
-  int16_t m_word;
-  uint32_t m_mask;
-};
 
 // One placed piece's group as it is built.
 class CPieceGroupBuilder {
@@ -162,14 +137,6 @@ bool KeepNotch(CShape& copy, bool seamSide, bool netSide) {
   return RecI16(rec, Mark37Rec::kArm1) != 0 || RecI16(rec, Mark37Rec::kArm2) != 0;
 }
 
-// The scratch pattern's element for the shape, added on the scratch layer; null when
-// it cannot be added.
-CPieceElement* AddScratchElement(CPatternData& scratch, int32_t pieceId, const CShape& shape, int32_t* id) {
-  const int32_t number = GetElementIdNumber(shape.m_id);
-  *id = scratch.AddElement(pieceId, kScratchLayer, number, shape);
-  return *id != 0 ? scratch.FindPieceElement(pieceId, *id) : nullptr;
-}
-
 }  // namespace
 
 void CopyPlotContentOptions(const PlotContentOptions& source, PlotContentOptions& target) {
@@ -209,7 +176,7 @@ void BuildPlacedPieceGroups(const CMarkerFile& file, const PlotContentOptions& o
   if (layer == nullptr) return;
   CPlacedPieceList inside, outside;
   CLayerQueries(*layer).SplitPiecesByWidth(inside, outside, bed);
-  CPatternData scratch;
+  plotscratch::CPieceScratch scratch;
   CShapeFlattener flattener;
 
   for (int index = 0; index < inside.GetCount(); ++index) {
@@ -315,51 +282,13 @@ void BuildPlacedPieceGroups(const CMarkerFile& file, const PlotContentOptions& o
       if (seamIds.GetSize() == 0) seamIds.Add(g.Group().GetShapeCount());
     }
 
-    int32_t pieceId = 0;
-    if (stitch || marks) {
-      scratch.Clear();
-      scratch.EnableJournal(false);
-      pieceId = scratch.AddPiece("");
-      g_drawState.SetCurrentSize(static_cast<int16_t>(pieceId));
-    }
+    if (stitch || marks) scratch.Begin();
 
     // Stitch marks along the net lines that carry them.
     if (stitch) {
-      CIntArray walk, ids;
-      piece->GetIdList(1, walk);
-      bool whole = true;
-      for (int k = 0; whole && k < walk.GetSize(); ++k) {
-        const int32_t e = walk.GetAt(k);
-        const CShape* source = piece->GetShape(std::abs(e) - 1);
-        if (source == nullptr) {
-          whole = false;
-          break;
-        }
-        int32_t id = 0;
-        AddScratchElement(scratch, pieceId, *source, &id);
-        ids.Add(e < 1 ? -id : id);
-        CPieceElement* element = id != 0 ? scratch.FindPieceElement(pieceId, id) : nullptr;
-        HeapBlock<void> link;
-        if (element == nullptr || source->GetLink(link.out()) != kLinkAttach) {
-          whole = false;
-          break;
-        }
-        element->SetLink(kLinkAttach, link.get());
-      }
-      if (attribute != nullptr) {
-        int32_t id = 0;
-        AddScratchElement(scratch, pieceId, *attribute, &id);
-      }
-      if (whole) {
-        scratch.SetLayerPieceList(pieceId, kScratchLayer, 1, ids);
-        for (int k = 0; k < ids.GetSize(); ++k) {
-          const CPieceElement* element = scratch.FindPieceElement(pieceId, std::abs(ids.GetAt(k)));
-          if (element == nullptr || (element->GetFlags() & kStitchFlags) == 0) continue;
-          flattener.Reset();
-          flattener.AddShape(element, &scratch);
-          g.TakePrimitives(flattener, 1);  // the first primitive is the net line itself
-        }
-      }
+      scratch.FlattenStitchMarks(*piece, attribute, flattener, [&g](const CShapeFlattener& f) {
+        g.TakePrimitives(f, 1);  // the first primitive is the net line itself
+      });
     }
 
     // Point marks, symbols, drawing blocks and fills.
@@ -370,31 +299,14 @@ void BuildPlacedPieceGroups(const CMarkerFile& file, const PlotContentOptions& o
         if (shape == nullptr) continue;
         const int16_t type = shape->GetType();
         if (type == kGeomFill) {
-          int16_t t = 0;
-          HeapBlock<float> points;
-          HeapBlock<void> second;
-          if (shape->CopyPoints(&t, points.out(), second.out()) != 0 || second.get() == nullptr) continue;
-          const auto* rec = static_cast<const uint8_t*>(second.get());
-          const int count = std::clamp<int>(RecI16(rec, FillRec::kItemCount), 0, static_cast<int>(FillRec::kMaxItems));
-          for (int k = 0; k < count; ++k) {
-            float entry[4];
-            for (int v = 0; v < 4; ++v)
-              entry[v] = RecF32(rec, FillRec::kItems + FillRec::kItemSize * static_cast<size_t>(k) + 4 * static_cast<size_t>(v));
-            CShape line;
+          plotscratch::ForEachFillLine(*shape, [&g](const float line[4]) {
+            CShape item;
             const int16_t two = 2;
-            if (line.SetGeometry(kGeomLine, entry, &two) == 0) g.Take(line);
-          }
+            if (item.SetGeometry(kGeomLine, line, &two) == 0) g.Take(item);
+          });
           continue;
         }
-        if (type != kGeomPoint && type != kGeomSymbol && type != kGeomDrawBlock) continue;
-        int32_t id = 0;
-        const CPieceElement* element = AddScratchElement(scratch, pieceId, *shape, &id);
-        if (element == nullptr) continue;
-        flattener.Reset();
-        if (type == kGeomPoint) flattener.AddPointMarker(element, &scratch);
-        if (type == kGeomSymbol) flattener.AddType40(element, &scratch);
-        if (type == kGeomDrawBlock) flattener.AddType43(element, &scratch);
-        g.TakePrimitives(flattener, 0);
+        if (scratch.FlattenMark(*shape, flattener)) g.TakePrimitives(flattener, 0);
       }
     }
 

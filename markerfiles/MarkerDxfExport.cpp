@@ -7,10 +7,14 @@
 
 #include "base/Containers.h"
 #include "base/ElementKinds.h"
+#include "base/Outline.h"
 #include "base/GeomKernel.h"
 #include "base/Memory.h"
 #include "base/RecordLayout.h"
+#include "devices/PieceScratch.h"
 #include "devices/PlacedPiecePlot.h"
+#include "draw/FlattenShape.h"
+#include "draw/OutputPrimitive.h"
 #include "exchange/DxfEntityWriter.h"
 #include "exchange/DxfOutput.h"
 #include "marker/MarkerFile.h"
@@ -83,7 +87,43 @@ void CollectNotch(const CShape& shape, const PlotContentOptions& o, PieceLists& 
   line(4, 16, 32);
 }
 
-void CollectInternal(const CShape& shape, PieceLists& l) {
+// The flattener's primitives into the lists: points to the points, lines, curves and
+// polylines to the drawing lines, arcs to the drawing lines by the internal-arc rule (or,
+// with `smallArcsArePoints`, a point at the centre of one with a radius below 2.0).
+void TakePrimitives(const CShapeFlattener& flattener, bool smallArcsArePoints, PieceLists& l) {
+  for (const COutputPrimitive& p : flattener.GetPrimitives()) {
+    const int16_t kind = PrimitiveGeometryKind(p.kind);
+    if (kind == kGeomPoint) {
+      l.points.push_back(p.Point(0));
+    } else if (kind == kGeomArc) {
+      const float* a = p.values;
+      if (smallArcsArePoints && a[2] < kHoleRadius)
+        l.points.push_back({a[0], a[1]});
+      else
+        l.drawing.push_back(FlattenInternalArc(a[0], a[1], a[2], a[3], a[4]));
+    } else if (kind == kGeomLine || kind == kGeomSmoothCurve || kind == kGeomPolyline) {
+      CPointArray list;
+      if (GetPrimitiveOutlinePoints(kind, p.values, p.Count(), &list) == 0)
+        l.drawing.emplace_back(list.GetData(), list.GetData() + list.GetSize());
+    }
+  }
+}
+
+void CollectInternal(const CShape& shape, PieceLists& l, plotscratch::CPieceScratch& scratch, bool& scratchBegun,
+                     CShapeFlattener& flattener) {
+  const int type = shape.GetType();
+  if (type == kGeomFill) {
+    plotscratch::ForEachFillLine(shape, [&l](const float line[4]) {
+      l.drawing.push_back({{line[0], line[1]}, {line[2], line[3]}});
+    });
+    return;
+  }
+  if (type == kGeomPoint || type == kGeomSymbol || type == kGeomDrawBlock) {
+    if (!scratchBegun) scratch.Begin(), scratchBegun = true;
+    plotscratch::CMarksPassScope scope;
+    if (scratch.FlattenMark(shape, flattener)) TakePrimitives(flattener, false, l);
+    return;
+  }
   const bool cut = shape.TestFlag(kInternalCutFlag);
   if (shape.GetType() == kGeomArc) {
     ArcRecord a;
@@ -112,6 +152,10 @@ void CollectOutlineShape(const CShape& shape, std::vector<Points>& into) {
 
 PieceLists Collect(const CPlacedPiece& piece, const PlotContentOptions& o) {
   PieceLists l;
+  plotscratch::CPieceScratch scratch;
+  CShapeFlattener flattener;
+  bool scratchBegun = false, pressLines = false;
+  const CShape* attribute = nullptr;
   std::vector<FPoint> grain(static_cast<size_t>(std::max(piece.GetGrainLineCount(), 2)));
   if (piece.GetGrainLineCount() >= 2 && piece.GetGrainLine(grain.data()) >= 2) {
     l.grain[0] = grain[0], l.grain[1] = grain[1];
@@ -122,6 +166,7 @@ PieceLists Collect(const CPlacedPiece& piece, const PlotContentOptions& o) {
     if (shape == nullptr) continue;
     const int type = shape->GetType();
     if (type == kGeomPieceInfo) {
+      attribute = shape;
       float p[4] = {};
       if (shape->GetPoints(p) >= 2) {
         l.grain[0] = {p[0], p[1]}, l.grain[1] = {p[2], p[3]};
@@ -133,6 +178,7 @@ PieceLists Collect(const CPlacedPiece& piece, const PlotContentOptions& o) {
       }
       continue;
     }
+    if (o.stitchLines == 1 && shape->TestFlag(plotscratch::kStitchFlags)) pressLines = true;
     const int16_t link = shape->GetLinkKind();
     if (link == kLinkOutline) {
       CollectOutlineShape(*shape, l.cut);
@@ -143,8 +189,14 @@ PieceLists Collect(const CPlacedPiece& piece, const PlotContentOptions& o) {
     } else if (type == kGeomText) {
       if (o.texts == 1) l.texts.push_back(shape);
     } else if (o.internalLines == 1) {
-      CollectInternal(*shape, l);
+      CollectInternal(*shape, l, scratch, scratchBegun, flattener);
     }
+  }
+  // The press lines along the net outline, in a scratch piece of their own.
+  if (pressLines) {
+    scratch.Begin();
+    scratch.FlattenStitchMarks(piece, attribute, flattener,
+                               [&l](const CShapeFlattener& f) { TakePrimitives(f, true, l); });
   }
   return l;
 }

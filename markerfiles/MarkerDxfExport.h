@@ -28,7 +28,8 @@ class CMarkerDxfExporter {
               std::string* error = nullptr);
   // The whole file: the empty header, the blocks, the texts and inserts, EOF. The
   // options are copied with their switched-off groups cleared: word 1 or 3 writes
-  // notch lines (3 with 2 variant A's too), 4 texts, 5 internal lines, holes and points.
+  // notch lines (3 with 2 variant A's too), 4 texts, 5 internal lines, holes, points,
+  // marks, symbols, drawing blocks and fills, 30 the press lines of the net outline.
   void WriteMarker(const CMarkerFile& file, const PlotContentOptions& options, CDxfOutput& out);
   // One piece's block; its name is made unique against `names`, to which it is added.
   void WritePieceBlock(const PlotContentOptions& options, const CMarkerLayer& layer, const CPlacedPiece& piece,

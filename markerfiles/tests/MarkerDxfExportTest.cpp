@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "base/ElementId.h"
 #include "base/ElementKinds.h"
 #include "base/RecordLayout.h"
 #include "devices/PlacedPiecePlot.h"
@@ -97,6 +98,38 @@ std::string RunPython(const std::string& script, const std::string& path) {
     ::pclose(pipe);
   }
   return result;
+}
+
+// A piece whose net outline (id list 1) is a square of four lines, the bottom one
+// carrying a press line 0.5 inside; `brokenList` names a seam line in the list instead.
+void AddPressLinePiece(PlotMarker& m, bool brokenList) {
+  CPlacedPiece* p = m.Place(10, 10, 50, 30, 1);
+  AddSeamShapes(*p, {{10, 10}, {50, 10}, {50, 30}, {10, 30}});  // shapes 1 to 4
+  const float net[4][4] = {{11, 11, 49, 11}, {49, 11, 49, 29}, {49, 29, 11, 29}, {11, 29, 11, 11}};
+  CIntArray list;
+  for (int i = 0; i < 4; ++i) {
+    auto line = LinkedLine(net[i][0], net[i][1], net[i][2], net[i][3], kLinkAttach);
+    line->m_id = PackElementId(10 + i, 1, 0);  // elements of a pattern have their own numbers
+    if (i == 0) {
+      line->SetFlag(0x200000);
+      line->m_markSize = 0.5f;
+    }
+    p->AddShape(std::move(line));
+    list.Add(brokenList && i == 2 ? 1 : 5 + i);
+  }
+  p->SetIdList(1, list);
+}
+
+std::unique_ptr<CShape> FillOfTwoLines() {
+  std::vector<uint8_t> rec(FillRec::kSize, 0);
+  RecSetI16(rec.data(), FillRec::kItemCount, 2);
+  const float items[2][4] = {{12, 12, 20, 12}, {12, 14, 20, 14}};
+  for (size_t i = 0; i < 2; ++i)
+    for (size_t k = 0; k < 4; ++k) RecSetF32(rec.data(), FillRec::kItems + 16 * i + 4 * k, items[i][k]);
+  auto shape = std::make_unique<CShape>();
+  const float at[2] = {12, 12};
+  EXPECT_EQ(shape->SetGeometry(kGeomFill, at, rec.data()), 0);
+  return shape;
 }
 
 }  // namespace
@@ -184,6 +217,93 @@ TEST(MarkerDxfExport, OptionWordsChooseTheLines) {
   const std::string dxf = Export(m.file, Words({1}));
   EXPECT_NE(dxf.find("LINE\r\n  8\r\n4\r\n 10\r\n300.0000\r\n 20\r\n110.0000\r\n 11\r\n300.0000\r\n 21\r\n125.0000\r\n"),
             std::string::npos);
+}
+
+TEST(MarkerDxfExport, PressLinesFollowTheNetOutline) {
+  struct Case {
+    const char* name;
+    std::initializer_list<int> words;
+    bool brokenList;
+    size_t drawing;
+  };
+  const Case cases[] = {
+      {"dimension group and press lines on", {23, 30}, false, 2},  // the net line and its press line
+      {"press lines without their group", {30}, false, 0},
+      {"group on, press lines off", {23}, false, 0},
+      {"a seam line in the net list", {23, 30}, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlotMarker m(100);
+    AddPressLinePiece(m, c.brokenList);
+    const std::string dxf = Export(m.file, Words(c.words));
+    EXPECT_EQ(Count(dxf, "POLYLINE\r\n  8\r\n8\r\n"), c.drawing);
+    EXPECT_EQ(Count(dxf, "POLYLINE\r\n  8\r\n14\r\n"), 4u) << "the net lines themselves";
+  }
+  // The press line lies 0.5 from the bottom net line (y 11), on one side, and
+  // between its ends; x 10 in the file.
+  PlotMarker m(100);
+  AddPressLinePiece(m, false);
+  std::istringstream lines(Export(m.file, Words({23, 30})));
+  std::string line, last;
+  bool inDrawing = false;
+  std::set<std::string> ys;
+  float xmin = 1e9f, xmax = -1e9f;
+  int polyline = 0;
+  while (std::getline(lines, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (last == "POLYLINE" && line == "  8") polyline = 1;
+    else if (polyline == 1) inDrawing = line == "8", polyline = 0;
+    if (line == "SEQEND") inDrawing = false;
+    if (inDrawing && last == " 20") ys.insert(line);
+    if (inDrawing && last == " 10") xmin = std::min(xmin, std::stof(line)), xmax = std::max(xmax, std::stof(line));
+    last = line;
+  }
+  ys.erase("110.0000");  // the net line itself
+  ASSERT_EQ(ys.size(), 1u);
+  EXPECT_TRUE(*ys.begin() == "115.0000" || *ys.begin() == "105.0000") << *ys.begin();
+  EXPECT_GE(xmin, 110.0f);
+  EXPECT_LE(xmax, 490.0f);
+}
+
+TEST(MarkerDxfExport, FillsAndPointMarksBecomeDrawingLines) {
+  PlotMarker m(100);
+  CPlacedPiece* p = m.Place(10, 10, 50, 30, 1);
+  AddSeamShapes(*p, {{10, 10}, {50, 10}, {50, 30}, {10, 30}});
+  p->AddShape(FillOfTwoLines());
+  auto point = std::make_unique<CShape>();
+  const float at[2] = {30, 20};
+  const int16_t one = 1;
+  ASSERT_EQ(point->SetGeometry(kGeomPoint, at, &one), 0);
+  point->m_markKind = 11;  // a cross
+  point->m_markSize = 2;
+  p->AddShape(std::move(point));
+
+  EXPECT_EQ(Count(Export(m.file, Words({})), "POLYLINE\r\n  8\r\n8\r\n"), 0u) << "internal lines off";
+  const std::string dxf = Export(m.file, Words({5}));
+  // The fill's two items as two-point lines.
+  EXPECT_NE(dxf.find("VERTEX\r\n  8\r\n8\r\n 10\r\n120.0000\r\n 20\r\n120.0000\r\n  0\r\nVERTEX\r\n  8\r\n8\r\n"
+                     " 10\r\n200.0000\r\n 20\r\n120.0000\r\n  0\r\nSEQEND"),
+            std::string::npos);
+  EXPECT_NE(dxf.find(" 20\r\n140.0000\r\n  0\r\nVERTEX\r\n  8\r\n8\r\n 10\r\n200.0000\r\n 20\r\n140.0000\r\n"),
+            std::string::npos);
+  // The cross's strokes: more drawing lines than the fill's, all within the mark round (300, 200).
+  const size_t drawing = Count(dxf, "POLYLINE\r\n  8\r\n8\r\n");
+  EXPECT_GT(drawing, 2u);
+  std::istringstream lines(dxf);
+  std::string line, code, last;
+  int near = 0;
+  while (std::getline(lines, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (last == " 10" && code == "VERTEX8") {
+      const float x = std::stof(line);
+      if (x > 250 && x < 350) ++near;
+    }
+    if (line == "VERTEX") code = "VERTEX";
+    else if (code == "VERTEX" && last == "  8") code = line == "8" ? "VERTEX8" : "";
+    last = line;
+  }
+  EXPECT_GE(near, 4) << "the cross's vertices round the point";
 }
 
 TEST(MarkerDxfExport, ReadByEzdxfAndByOurReader) {
