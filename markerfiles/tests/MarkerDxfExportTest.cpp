@@ -304,6 +304,21 @@ TEST(MarkerDxfExport, FillsAndPointMarksBecomeDrawingLines) {
     last = line;
   }
   EXPECT_GE(near, 4) << "the cross's vertices round the point";
+
+  // With a press-line piece beside it, the file reads in ezdxf.
+  AddPressLinePiece(m, false);
+  const auto dir = std::filesystem::temp_directory_path() / ("vk_marker_dxf_marks_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string path = (dir / "marks.dxf").string();
+  CMarkerDxfExporter exporter;
+  ASSERT_TRUE(exporter.Export(path.c_str(), m.file, Words({5, 23, 30})));
+  // The first block: the fill's two lines and the cross's two strokes on layer 8; the
+  // second: its net lines on 14, the bottom one and its press line on 8.
+  EXPECT_EQ(RunPython("dxf_export_check.py", path),
+            "AUDIT 0\nBLOCK Front-1-L-X_M LINE 7=1 POLYLINE 1=4 POLYLINE 100=1 POLYLINE 8=4 TEXT 1=3\n"
+            "BLOCK Front-1-L-X_M#2 LINE 7=1 POLYLINE 1=4 POLYLINE 100=1 POLYLINE 14=4 POLYLINE 8=2 TEXT 1=3\n"
+            "TEXT STYLE NAME: ST01\nTEXT UNITS: METRIC\nINSERT Front-1-L-X_M\nINSERT Front-1-L-X_M#2\n");
+  std::filesystem::remove_all(dir);
 }
 
 TEST(MarkerDxfExport, ReadByEzdxfAndByOurReader) {
