@@ -23,6 +23,7 @@
 #include "programs/pexa/SettingsCommands.h"
 #include "programs/pexa/LayerShrinkage.h"
 #include "programs/pexa/MainFrame.h"
+#include "programs/pexa/MarkerFileCommands.h"
 #include "programs/pexa/ToolCommands.h"
 #include "programs/pexa/MarkerLineCommands.h"
 
@@ -52,9 +53,9 @@ constexpr bool L = true;   // needs a current layer
 constexpr bool N = false;  // works without one
 constexpr CommandEntry kFirstTable[kFirstTableSize] = {
     {N, nullptr},   // 21001 new marker
-    {N, nullptr},   // 21002 open
-    {L, nullptr},   // 21003 save
-    {L, nullptr},   // 21004 save as
+    {N, OpenMarkerBody},     // 21002 open
+    {L, SaveMarkerBody},     // 21003 save
+    {L, SaveMarkerAsBody},   // 21004 save as
     {L, nullptr},   // 21005 marker plans
     {N, nullptr},   // 21006 piece set-up
     {N, FabricSetUpBody},   // 21007 fabric set-up
