@@ -62,6 +62,7 @@ void FullRefresh(CMainFrame& frame) {
   CMarkerWorkspace* ws = GetMarkerWorkspace();
   ws->RefreshSelectors();
   ws->RedrawAllViews();
+  frame.RefreshPartTable();
   frame.ResetPartTable();
   if (CPexaView* view = frame.GetMainView()) view->FitToExtent();
   if (CMarkerViewPort* aux = frame.GetAuxView()) aux->FitPort(0);

@@ -9,6 +9,7 @@
 
 #include "base/FileStream.h"
 #include "marker/MarkerFile.h"
+#include "marker/StylePieceList.h"
 #include "markerviews/MarkerGlobals.h"
 #include "platform/sys/MessageBox.h"
 #include "platform/ui/CommonDialogs.h"
@@ -65,6 +66,10 @@ TEST_F(PexaFileCommandsTest, SaveAsThenOpenGivesTheSameMarker) {
   EXPECT_EQ(std::string(GetCurrentMarkerPath()), Path("plan.Pxm"));
   EXPECT_EQ(Title(), "Pexa    " + Path("plan.Pxm"));
   EXPECT_NE(GetCurrentMarkerLayer(), nullptr);
+  // The part table shows the opened marker's pieces.
+  CStylePieceList columns;
+  Frame()->GetPartTableColumns(columns);
+  EXPECT_GT(columns.GetCount(), 0);
 }
 
 TEST_F(PexaFileCommandsTest, AFileThatDoesNotReadKeepsTheOpenMarker) {

@@ -1652,6 +1652,93 @@ TEST(PexaX11Test, TheCutterOutputFromItsMenuWritesAGgtFile) {
   reaper.pid = -1;
 }
 
+// The File menu's n-th shown item (Open is the second, Save As the fourth), and the
+// file dialog it opens answered with a typed path.
+bool FileMenuItemWithPath(const std::string& display, CPoint fileMenu, int item, const char* dialog,
+                          const std::string& typed) {
+  if (!OpenFileMenu(display, fileMenu)) return false;
+  std::string keys = "key";
+  for (int i = 0; i < item; ++i) keys += " Down";
+  if (!uitest::RunTool(display, keys + " Return")) return false;
+  if (!WaitFor(20s, [&] { return CountWindows(display, dialog) > 0; })) return false;
+  std::this_thread::sleep_for(700ms);
+  if (!uitest::RunTool(display, "type --delay 20 '" + typed + "'")) return false;
+  return uitest::RunTool(display, "key Return");
+}
+
+TEST(PexaX11Test, OpenTheSampleSaveItAsATypedNameQuitAndOpenThatAgain) {
+  VK_SKIP_WITHOUT_TOOL("Xvfb");
+  VK_SKIP_WITHOUT_TOOL("xdotool");
+  const std::string pictures = PictureFolder();
+  const HeadlessView reference = DrawHeadless(pictures + "/pexa_headless_open.png");
+  ASSERT_FALSE(reference.view.IsRectEmpty());
+
+  uitest::Xvfb server(kScreen);
+  ASSERT_TRUE(server.Ok());
+  PexaFolder f;
+  ASSERT_TRUE(f.Ok());
+  const std::string sample = ReadAll(f.data / kSample);
+  // The save dialog offers the design texts of Attribute.ini, which go into the saved
+  // marker's header: the sample's own, so that the saved bytes can equal the sample's.
+  {
+    CMarkerFile m;
+    m.CreateLayers(CMarkerFile::kMaxLayers, 120.0f, 1000.0f);
+    CFileStream in;
+    ASSERT_TRUE(in.Open((f.data / kSample).c_str(), 0, false));
+    ASSERT_EQ(m.Load(in), 0);
+    std::ofstream ini(f.data / "Attribute.ini", std::ios::app);
+    ini << "\n[DesignInfo]\nAuthor=" << m.GetHeaderText(1) << "\nSort=" << m.GetHeaderText(2)
+        << "\nNote=" << m.GetHeaderText(3) << "\n";
+  }
+  // No carry-over: the program starts on an empty marker titled "Pexa".
+  fs::remove(f.data / kCarryOver);
+  const auto start = [&](Reaper& reaper) {
+    reaper.pid = StartPexa(f, server.Name());
+    return reaper.pid > 0 && WaitFor(60s, [&] { return CountWindows(server.Name(), "Pexa") > 0; });
+  };
+  const auto titled = [&](const std::string& path) {
+    return WaitFor(20s, [&] { return CountWindows(server.Name(), "Pexa    " + path) > 0; });
+  };
+  Reaper first{-1};
+  ASSERT_TRUE(start(first)) << ReadAll(f.settings / "pexa.log");
+  std::this_thread::sleep_for(1500ms);
+  EXPECT_EQ(CountWindows(server.Name(), "Pexa    "), 0) << "an empty marker names no file";
+
+  // File > Open of the sample: its path in the title, the view as the headless program shows it.
+  ASSERT_TRUE(FileMenuItemWithPath(server.Name(), reference.fileMenu, 2, "Open", f.data / kSample));
+  ASSERT_TRUE(titled(f.data / kSample)) << ReadAll(f.settings / "pexa.log");
+  std::this_thread::sleep_for(1500ms);
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_opened_sample.png"));
+  ExpectScreenShowsHeadless(pictures + "/pexa_opened_sample.png", pictures + "/pexa_headless_open.png", reference.view);
+
+  // File > Save As, "plan" typed: plan.Pxm holds the sample's bytes and the title names it.
+  const std::string plan = f.settings / "plan";
+  ASSERT_TRUE(FileMenuItemWithPath(server.Name(), reference.fileMenu, 4, "Save", plan));
+  ASSERT_TRUE(titled(plan + ".Pxm")) << ReadAll(f.settings / "pexa.log");
+  EXPECT_TRUE(ReadAll(plan + ".Pxm") == sample) << "the saved marker differs from the sample it was opened from";
+
+  // Quit; without the carry-over the next start is empty again; File > Open of plan.Pxm.
+  ASSERT_TRUE(OpenFileMenu(server.Name(), reference.fileMenu));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "key x"));
+  ASSERT_EQ(WaitExit(first.pid, 60s), 0) << ReadAll(f.settings / "pexa.log");
+  first.pid = -1;
+  fs::remove(f.data / kCarryOver);
+  Reaper second{-1};
+  ASSERT_TRUE(start(second)) << ReadAll(f.settings / "pexa.log");
+  std::this_thread::sleep_for(1500ms);
+  ASSERT_TRUE(FileMenuItemWithPath(server.Name(), reference.fileMenu, 2, "Open", plan + ".Pxm"));
+  ASSERT_TRUE(titled(plan + ".Pxm")) << ReadAll(f.settings / "pexa.log");
+  std::this_thread::sleep_for(1500ms);
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_opened_plan.png"));
+  ExpectScreenShowsHeadless(pictures + "/pexa_opened_plan.png", pictures + "/pexa_headless_open.png", reference.view);
+
+  ASSERT_TRUE(OpenFileMenu(server.Name(), reference.fileMenu));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "key x"));
+  EXPECT_EQ(WaitExit(second.pid, 60s), 0) << ReadAll(f.settings / "pexa.log");
+  second.pid = -1;
+  EXPECT_TRUE(ReadAll(plan + ".Pxm") == sample) << "opening changed the file";
+}
+
 }  // namespace
 
 namespace {
