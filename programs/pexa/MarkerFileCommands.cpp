@@ -10,6 +10,7 @@
 #include "base/FileStream.h"
 #include "base/Folders.h"
 #include "marker/MarkerFile.h"
+#include "markerdialogs/PexaMarkerOpenDlg.h"
 #include "markerdialogs/SaveMarkDlg.h"
 #include "markerfiles/TempLayerFiles.h"
 #include "markerviews/MarkerGlobals.h"
@@ -132,7 +133,7 @@ bool SaveMarkerFile(CMainFrame& frame, const char* path, std::string* error) {
 }
 
 void OpenMarkerBody(CMainFrame& frame) {
-  CFileDialog dlg(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, kOpenFilter, &frame);
+  CPexaMarkerOpenDlg dlg(kOpenFilter, &frame);
   if (dlg.DoModal() != IDOK) return;
   const CString path = dlg.GetPathName();
   std::string error;

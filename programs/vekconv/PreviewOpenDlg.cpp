@@ -30,16 +30,6 @@ bool HasExtension(const CString& path, const char* ext) {
 
 }  // namespace
 
-IMPLEMENT_DYNAMIC(CPreviewPane, CWnd)
-BEGIN_MESSAGE_MAP(CPreviewPane, CWnd)
-  ON_WM_PAINT()
-END_MESSAGE_MAP()
-
-void CPreviewPane::OnPaint() {
-  CPaintDC dc(this);
-  if (m_paint) m_paint(&dc);
-}
-
 IMPLEMENT_DYNAMIC(CPreviewOpenDlg, CFileDialog)
 BEGIN_MESSAGE_MAP(CPreviewOpenDlg, CFileDialog)
   ON_MESSAGE(kMsgPathBarOpen, OnPathOpen)
@@ -65,16 +55,8 @@ void CPreviewOpenDlg::OnInitDone() {
   if (!ArrangeFileDialog(this, 0, &places)) return;
   SetFontOnChildren(this, &m_font);
   m_pathView = CreatePathBar(this, places.pathBar, &m_font, ImportPathViewOptions());
-  CRect group = ControlRect(this, kIdPreview);
-  group.OffsetRect(places.fileList.right + 10 - group.left, places.top - 5 - group.top);
-  GetDlgItem(kIdPreview)->MoveWindow(group.left, group.top, group.Width(), group.Height());
   m_pane.m_paint = [this](CDC* dc) { DrawPreview(dc); };
-  m_pane.CreateEx(0, nullptr, nullptr, WS_CHILD | WS_VISIBLE,
-                  CRect(group.left + 5, group.top + 15, group.right - 5, group.bottom - 5), this, 0);
-  GetDlgItem(kIdInfo)->MoveWindow(group.left + 20, group.bottom + 10, group.Width() - 20, group.Height());
-  SetDlgItemText(kIdInfo, "");
-  ResizeDialogClient(this, group.right + 15, places.height + 30);
-  CenterWindow();
+  PlacePreviewBox(this, places, kIdPreview, kIdInfo, m_pane);
 }
 
 void CPreviewOpenDlg::OnFileNameChange() {

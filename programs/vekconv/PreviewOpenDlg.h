@@ -9,19 +9,10 @@
 #include "formula/ParametricPattern.h"
 #include "platform/ui/CommonDialogs.h"
 #include "shell/InfoDB.h"
+#include "shell/PreviewPane.h"
 
 class CDevicePainter;
 class CPathView;
-
-// The preview's own window over the inside of the group box (the box would cover
-// what the dialog drew under it); its painting is the dialog's.
-class CPreviewPane : public CWnd {
-  DECLARE_DYNAMIC(CPreviewPane)
- public:
-  std::function<void(CDC*)> m_paint;
-  void OnPaint();
-  DECLARE_MESSAGE_MAP()
-};
 
 class CPreviewOpenDlg : public CFileDialog {
   DECLARE_DYNAMIC(CPreviewOpenDlg)

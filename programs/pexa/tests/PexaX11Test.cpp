@@ -1655,7 +1655,7 @@ TEST(PexaX11Test, TheCutterOutputFromItsMenuWritesAGgtFile) {
 // The File menu's n-th shown item (Open is the second, Save As the fourth), and the
 // file dialog it opens answered with a typed path.
 bool FileMenuItemWithPath(const std::string& display, CPoint fileMenu, int item, const char* dialog,
-                          const std::string& typed) {
+                          const std::string& typed, const std::string& shot = "") {
   if (!OpenFileMenu(display, fileMenu)) return false;
   std::string keys = "key";
   for (int i = 0; i < item; ++i) keys += " Down";
@@ -1663,6 +1663,7 @@ bool FileMenuItemWithPath(const std::string& display, CPoint fileMenu, int item,
   if (!WaitFor(20s, [&] { return CountWindows(display, dialog) > 0; })) return false;
   std::this_thread::sleep_for(700ms);
   if (!uitest::RunTool(display, "type --delay 20 '" + typed + "'")) return false;
+  if (!shot.empty() && !uitest::WriteScreenPng(display, shot)) return false;
   return uitest::RunTool(display, "key Return");
 }
 
@@ -1726,7 +1727,8 @@ TEST(PexaX11Test, OpenTheSampleSaveItAsATypedNameQuitAndOpenThatAgain) {
   Reaper second{-1};
   ASSERT_TRUE(start(second)) << ReadAll(f.settings / "pexa.log");
   std::this_thread::sleep_for(1500ms);
-  ASSERT_TRUE(FileMenuItemWithPath(server.Name(), reference.fileMenu, 2, "Open", plan + ".Pxm"));
+  ASSERT_TRUE(FileMenuItemWithPath(server.Name(), reference.fileMenu, 2, "Open", plan + ".Pxm",
+                                   pictures + "/pexa_open_dialog.png"));
   ASSERT_TRUE(titled(plan + ".Pxm")) << ReadAll(f.settings / "pexa.log");
   std::this_thread::sleep_for(1500ms);
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_opened_plan.png"));
