@@ -1,0 +1,181 @@
+#include "markerdialogs/PexaPatternOpenDlg.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "base/BoundBox.h"
+#include "base/FileStream.h"
+#include "base/Folders.h"
+#include "base/SysAttr.h"
+#include "draw/DevicePainter.h"
+#include "exchange/DxfImport.h"
+#include "exchange/HpglImport.h"
+#include "markerdialogs/DialogFont.h"
+#include "pattern/PatternBounds.h"
+#include "platform/gdi/DC.h"
+#include "platform/sys/Files.h"
+#include "platform/sys/Profile.h"
+#include "shell/FileDialogLayout.h"
+#include "shell/PathView.h"
+#include "shell/StyleInfoFields.h"
+
+namespace {
+
+constexpr uint32_t kAllTypes = 0xFFFFFFFFu;
+constexpr size_t kStyleFieldBytes = 31;  // of the importer's style name and author
+
+}  // namespace
+
+IMPLEMENT_DYNAMIC(CPexaPatternOpenDlg, CFileDialog)
+BEGIN_MESSAGE_MAP(CPexaPatternOpenDlg, CFileDialog)
+  ON_MESSAGE(kMsgPathBarOpen, OnPathPicked)
+END_MESSAGE_MAP()
+
+int16_t CPexaPatternOpenDlg::FileKindOfType(const char* typeText) {
+  std::string upper = typeText != nullptr ? typeText : "";
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const struct {
+    const char* word;
+    FileKind kind;
+  } words[] = {{"PAC", kPac}, {"AAMA", kAama}, {"TIIP", kTiip}, {"DXF", kDxf},  {"HPGL", kHpgl}, {"OUT", kOut},
+               {"PXM", kPxm}, {"MRK", kMrk},   {"MK1", kMk1},   {"PA1", kPa1}, {"PA3", kPa3}};
+  for (const auto& w : words)
+    if (upper.find(w.word) != std::string::npos) return w.kind;
+  return kPac;
+}
+
+CPexaPatternOpenDlg::CPexaPatternOpenDlg(const char* filter, CWnd* parent)
+    : CFileDialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                  filter != nullptr ? filter : "All Files(*.*)|*.*||", parent),
+      m_painter(std::make_unique<CDevicePainter>()) {
+  m_ofn.Flags |= OFN_ENABLETEMPLATE | OFN_HIDEREADONLY;
+  m_ofn.lpTemplateName = kTemplate;
+  char last[260] = {};
+  GetPrivateProfileString("LastOpened", "PacFile", "", last, sizeof last, ProgramMainIni());
+  const char* start = last[0] && FolderExists(last) ? last : g_folders.Path(CDataFolders::kData);
+  std::snprintf(m_initialFolder, sizeof m_initialFolder, "%s", start);
+  m_ofn.lpstrInitialDir = m_initialFolder;
+  char back[100] = {};
+  GetPrivateProfileString("Line", "BackColor", "16777215", back, sizeof back, ProgramAttributeIni());
+  m_background = std::atoi(back) == 0 ? RGB(255, 255, 255) : RGB(0, 0, 0);
+  m_info.season = -1;
+}
+
+CPexaPatternOpenDlg::~CPexaPatternOpenDlg() = default;
+
+void CPexaPatternOpenDlg::DetectFileKind() {
+  CString type;
+  if (m_hWnd != nullptr) GetDlgItemText(kIdFileType, type);
+  m_kind = FileKindOfType(type);
+}
+
+void CPexaPatternOpenDlg::OnInitDone() {
+  CreateDialogFont(m_font, 13);
+  FileDialogPlaces places;
+  if (!ArrangeFileDialog(this, 0, &places)) return;
+  SetFontOnChildren(this, &m_font);
+  m_pathView = CreatePathBar(this, places.pathBar, &m_font);
+  m_pane.m_paint = [this](CDC* dc) { DrawPreview(dc); };
+  PlacePreviewBox(this, places, kIdPreview, kIdInfo, m_pane);
+  DetectFileKind();
+}
+
+void CPexaPatternOpenDlg::OnFileNameChange() {
+  m_selected = GetPathName();
+  ShowPreview(m_selected);
+}
+
+void CPexaPatternOpenDlg::OnTypeChange() {
+  SetDlgItemText(kIdFileName, "");
+  m_selected.Empty();
+  DetectFileKind();
+}
+
+BOOL CPexaPatternOpenDlg::OnFileNameOK() {
+  const CString folder = GetFolderPath();
+  if (FolderExists(folder)) WritePrivateProfileString("LastOpened", "PacFile", folder, ProgramMainIni());
+  return FALSE;
+}
+
+LRESULT CPexaPatternOpenDlg::OnPathPicked(WPARAM, LPARAM lp) {
+  OpenPathFromBar(this, reinterpret_cast<const char*>(lp));
+  return 0;
+}
+
+bool CPexaPatternOpenDlg::ReadFile(const CString& path) {
+  m_pattern.EnableJournal(false);
+  bool read = false;
+  switch (m_kind) {
+    case kPac: {
+      CFileStream stream;
+      read = stream.Open(path, 0, false) && m_pattern.Read(stream) == 0;
+      if (read) StyleInfoFromDesign(m_pattern.GetDesignInfo(), &m_info);
+      break;
+    }
+    case kHpgl: {
+      CPltImporter importer;
+      read = importer.ReadFileIntoPattern(path, m_pattern, 1);
+      break;
+    }
+    case kAama:
+    case kTiip:
+    case kDxf: {
+      CDxfImporter importer;
+      importer.m_keepOneSize = 1;
+      read = importer.ImportFile(path, m_pattern);
+      if (read) {
+        CutTextAtCharacter(importer.m_styleName, kStyleFieldBytes, m_info.style);
+        CutTextAtCharacter(importer.m_author, kStyleFieldBytes, m_info.author);
+      }
+      break;
+    }
+    default:  // the other kinds have no preview
+      break;
+  }
+  m_pattern.EnableJournal(true);
+  if (!read) m_pattern.Clear();
+  return read;
+}
+
+bool CPexaPatternOpenDlg::ShowPreview(const CString& path) {
+  m_pattern.Clear();
+  m_info = StyleInfoRecord();
+  m_info.season = -1;
+  if (m_kind < 0) DetectFileKind();
+  m_loaded = !path.IsEmpty() && FileExists(path) && !FolderExists(path) && ReadFile(path);
+  if (!m_loaded) {
+    m_info = StyleInfoRecord();
+    m_info.season = -1;
+  }
+  if (m_pane.m_hWnd != nullptr) {
+    CClientDC dc(&m_pane);
+    DrawPreview(&dc);
+  }
+  if (m_hWnd != nullptr) SetDlgItemText(kIdInfo, StyleInfoText(m_info));
+  return m_loaded;
+}
+
+void CPexaPatternOpenDlg::DrawPreview(CDC* dc) {
+  CRect area;
+  m_pane.GetClientRect(&area);
+  dc->FillSolidRect(&area, m_background);
+  if (!m_loaded) return;
+  area.DeflateRect(10, 10);
+  CBoundBox box;
+  GetPatternBounds(&box, &m_pattern, 0, nullptr);
+  if (box.IsEmpty() || area.Width() <= 0 || area.Height() <= 0) return;
+  const DeviceRect device{area.left, area.top, area.right, area.bottom};
+  const WorldRect world{box.xmin, box.ymin, box.xmax, box.ymax};
+  m_painter->m_window = &m_pane;
+  m_painter->AttachDC(dc);
+  m_painter->SetMapping(0, &device, &world);
+  g_elementFilter.SaveMask();
+  g_elementFilter.SetMask(kAllTypes);
+  m_painter->SetPattern(&m_pattern, nullptr);
+  m_pattern.DrawPieces(m_painter.get(), nullptr, 0, 0);
+  g_elementFilter.RestoreMask();
+  m_painter->AttachDC(nullptr);
+}
