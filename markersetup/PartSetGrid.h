@@ -38,7 +38,11 @@ class CPexaPartSetGrid;
 // kEditDoneMessage to the parent; Escape ends the edit without storing it.
 class CPartSetEdit : public CEdit {
  public:
+  static constexpr DWORD kWindowEdge = 0x00000100;  // WS_EX_WINDOWEDGE
+
   void SetGrid(CPexaPartSetGrid* grid) { m_grid = grid; }
+  // Made with a window edge and a client edge.
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:

@@ -36,6 +36,11 @@ bool Inside(const CRect& r, int x, int y) { return x >= r.left && x < r.right &&
 
 // ---- the in-place edit
 
+BOOL CPartSetEdit::PreCreateWindow(CREATESTRUCT& cs) {
+  cs.dwExStyle |= kWindowEdge | WS_EX_CLIENTEDGE;
+  return CEdit::PreCreateWindow(cs);
+}
+
 LRESULT CPartSetEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_GETDLGCODE:
@@ -54,9 +59,11 @@ LRESULT CPartSetEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CHAR:
       if (wParam == '\r' || wParam == 0x1B) return 0;
       break;
-    case WM_KILLFOCUS:
-      if (IsWindowVisible()) ::PostMessage(::GetParent(m_hWnd), kEditDoneMessage, 0, 0);
-      break;
+    case WM_KILLFOCUS: {
+      const LRESULT done = CEdit::WindowProc(message, wParam, lParam);
+      ::PostMessage(::GetParent(m_hWnd), kEditDoneMessage, 0, 0);
+      return done;
+    }
     default:
       break;
   }
