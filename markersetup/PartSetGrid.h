@@ -5,8 +5,10 @@
 // 50 layers, loaded by SetStyle and written back by ApplyToStyle or ApplyToPieces.
 //
 // The host dialog owns the in-place edit (CPartSetEdit), the two scroll bars and the
-// shrink check box, links them to the grid and forwards presses, scroll messages and
-// the edit's end message (kEditDoneMessage) to it.
+// shrink check box and links them to the grid. Presses on the grid reach the grid's
+// own window (WindowProc calls OnLButtonDown and OnRButtonDown); the host calls
+// CommitEdit on its own presses outside the grid and on the edit's end message
+// (kEditDoneMessage), and forwards WM_HSCROLL and WM_VSCROLL of the two bars.
 //
 // The grid's work is split over three sources: PartSetGrid.cpp (data and transfer),
 // PartSetGridPaint.cpp (layout, painting, printing) and PartSetGridEdit.cpp (hit

@@ -90,6 +90,31 @@ TEST_F(PartSetGridTest, SizeStatesStartFromTheSetsAndApplyToStyleWritesSetListsQ
   EXPECT_FLOAT_EQ(GetMarkerFile()->GetLayer(0)->GetSetCount(), 8.0f);
 }
 
+TEST_F(PartSetGridTest, EditsOfEveryLayerAreKeptAcrossLayerChangesAndAllGoBackToTheStyle) {
+  Show(MakeStyle(2, 2));
+  Grid().SetListMode(0);  // the columns stay in a layer without counts
+  Type(BodyPoint(-1, 0, 1), "3");  // layer 1, size 1: three normal sets
+  Grid().SetLayer(2);
+  EXPECT_EQ(Grid().GetSizeState(2, 1), 2);
+  Press(SizeNamePoint(0));  // size 1 takes part in layer 2
+  Type(BodyPoint(-1, 0, 2), "2");
+  Type(BodyPoint(0, 0, 1), "1");
+  Grid().SetLayer(1);
+  EXPECT_EQ(Grid().GetSetCount(1, 1, 0), 3);
+  Grid().ApplyToStyle();
+  int32_t counts[2];
+  style->CountSets(1, 1, counts);
+  EXPECT_EQ(counts[0], 3);
+  style->CountSets(2, 1, counts);
+  EXPECT_EQ(counts[0], 0);
+  EXPECT_EQ(counts[1], 2);
+  int32_t first = 0, second = 0;
+  PieceOf(*style, 1, 1)->GetLayerQuantity(2, &first, &second);
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(PieceOf(*style, 1, 1)->GetLayerUsed(2), 2);
+  EXPECT_EQ(PieceOf(*style, 2, 1)->GetLayerUsed(2), -1);  // no counts there
+}
+
 TEST_F(PartSetGridTest, ApplyToPiecesStoresNoShrinkageBelowAHundredthWhileApplyToStyleStoresTheFlag) {
   struct Row {
     float first, second;
