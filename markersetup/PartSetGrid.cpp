@@ -206,7 +206,8 @@ void CPexaPartSetGrid::SetStyle(CMarkerStyle* style) {
     if (size < 1 || size > m_sizeCount) continue;
     PieceSizeRecord counts;
     for (int layer = 1; layer <= kLayers; ++layer)
-      p->GetLayerQuantity(layer, &counts.counts[layer - 1][0], &counts.counts[layer - 1][1]);
+      // The model gives the second count (side 2) first, then the first (side 1).
+      p->GetLayerQuantity(layer, &counts.counts[layer - 1][1], &counts.counts[layer - 1][0]);
     m_sizeRecords[(index - 1) * m_sizeCount + (size - 1)] = counts;
   }
   m_setCounts.assign(static_cast<size_t>(kLayers) * static_cast<size_t>(m_sizeCount) * 2, 0);
@@ -351,7 +352,7 @@ void CPexaPartSetGrid::WriteBack(bool toStyle) {
       p->SetLayerRegionBox(layer, r->gaps);
       p->SetLayerAngle(layer, r->angle);
       const int32_t first = counts->counts[layer - 1][0], second = counts->counts[layer - 1][1];
-      p->SetLayerQuantity(layer, first, second);
+      p->SetLayerQuantity(layer, second, first);
       const int32_t normal = GetSetCount(layer, size, 0), reversed = GetSetCount(layer, size, 1);
       const int32_t quotas[CStylePiece::kSlots] = {first * normal, second * normal, first * reversed,
                                                    second * reversed};

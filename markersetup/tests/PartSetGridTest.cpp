@@ -109,10 +109,26 @@ TEST_F(PartSetGridTest, EditsOfEveryLayerAreKeptAcrossLayerChangesAndAllGoBackTo
   EXPECT_EQ(counts[0], 0);
   EXPECT_EQ(counts[1], 2);
   int32_t first = 0, second = 0;
-  PieceOf(*style, 1, 1)->GetLayerQuantity(2, &first, &second);
+  PieceOf(*style, 1, 1)->GetLayerQuantity(2, &second, &first);
   EXPECT_EQ(first, 1);
   EXPECT_EQ(PieceOf(*style, 1, 1)->GetLayerUsed(2), 2);
   EXPECT_EQ(PieceOf(*style, 2, 1)->GetLayerUsed(2), -1);  // no counts there
+}
+
+TEST_F(PartSetGridTest, TheFirstCountIsThePieceCountOfSideOne) {
+  auto s = MakeStyle(1, 1);
+  PieceOf(*s, 1, 1)->SetLayerQuantity(1, 0, 2);  // side 2: none, side 1: two
+  Show(std::move(s));
+  EXPECT_EQ(Grid().FindSizeRecord(1, 1)->counts[0][0], 2);
+  EXPECT_EQ(Grid().FindSizeRecord(1, 1)->counts[0][1], 0);
+  Type(BodyPoint(0, 0, 2), "1");  // one of side 2 as well
+  Grid().ApplyToStyle();
+  int32_t quotas[4], second = 0, first = 0;
+  PieceOf(*style, 1, 1)->GetLayerQuotas(1, quotas);
+  EXPECT_EQ(std::vector<int32_t>(quotas, quotas + 4), (std::vector<int32_t>{2, 1, 0, 0}));
+  PieceOf(*style, 1, 1)->GetLayerQuantity(1, &second, &first);
+  EXPECT_EQ(first, 2);
+  EXPECT_EQ(second, 1);
 }
 
 TEST_F(PartSetGridTest, ApplyToPiecesStoresNoShrinkageBelowAHundredthWhileApplyToStyleStoresTheFlag) {
