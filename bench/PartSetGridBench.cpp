@@ -69,7 +69,8 @@ struct Fixture {
     GetMarkerFile()->Reset();
     GetMarkerFile()->CreateLayers(50, 120.0f, 1000.0f);
     style = MakeStyle();
-    size = CSize(CPexaPartSetGrid::kHalfColumn * (2 * kPieces + 5) + 10, CPexaPartSetGrid::kRowHeight * (kSizes + 12) + 5);
+    size = CSize(CPexaPartSetGrid::kHalfColumn * (2 * kPieces + 5) + 10,
+                 CPexaPartSetGrid::kRowHeight * (kSizes + 12) + 5);
     parent.CreateEx(0, nullptr, "bench", WS_POPUP, CRect(0, 0, size.cx + 40, size.cy + 40), nullptr, 0);
     grid.Create("", WS_CHILD | WS_VISIBLE, CRect(0, 0, size.cx, size.cy), &parent, 2050);
     grid.Layout(nullptr, nullptr);

@@ -17,7 +17,8 @@ BOOL CPartSetOptionDlg::OnInitDialog() {
   texts[kBoxes + 1] = {IDCANCEL, 902};
   SetUpDialogTexts(*this, m_font, kFontHeight, kCaption, texts, kBoxes + 2);
   m_word = ReadShowWord();
-  for (int i = 0; i < kBoxes; ++i) CheckDlgButton(kFirstBox + i, (m_word & (1 << i)) != 0 ? BST_CHECKED : BST_UNCHECKED);
+  for (int i = 0; i < kBoxes; ++i)
+    CheckDlgButton(kFirstBox + i, (m_word & (1 << i)) != 0 ? BST_CHECKED : BST_UNCHECKED);
   CenterWindow();
   return TRUE;
 }

@@ -139,7 +139,8 @@ inline std::string TextsAt(CPexaPartSetGrid& grid, const CRect& cell) {
   for (const SRecordedCall& call : device->Calls()) {
     CPoint at;
     if (call.name == "DrawText" && call.args.size() >= 4)
-      at = CPoint(static_cast<int>((call.args[0] + call.args[2]) / 2), static_cast<int>((call.args[1] + call.args[3]) / 2));
+      at = CPoint(static_cast<int>((call.args[0] + call.args[2]) / 2),
+                  static_cast<int>((call.args[1] + call.args[3]) / 2));
     else if (call.name == "TextOut" && call.args.size() >= 2)
       at = CPoint(static_cast<int>(call.args[0]), static_cast<int>(call.args[1]));
     else

@@ -32,11 +32,9 @@ TEST_F(PartSetGridTest, ThePieceLayerValuesOfAPieceComeFromItsLastSizeAndGoBackT
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(r->noTurn, -1);
   EXPECT_FLOAT_EQ(r->angle, 45.0f);
-  EXPECT_EQ(TextsAt(Grid(), CRect(Grid().RegionRect(Grid::kNoTurnRow).left + Grid().RegionRect(Grid::kBody).left,
-                                  Grid().RegionRect(Grid::kNoTurnRow).top,
-                                  Grid().RegionRect(Grid::kBody).left + 2 * Grid().GetHalfColumn(),
-                                  Grid().RegionRect(Grid::kNoTurnRow).bottom)),
-            "-");
+  const CRect row = Grid().RegionRect(Grid::kNoTurnRow);
+  const int left = Grid().RegionRect(Grid::kBody).left;
+  EXPECT_EQ(TextsAt(Grid(), CRect(left, row.top, left + 2 * Grid().GetHalfColumn(), row.bottom)), "-");
   Grid().ApplyToStyle();
   for (int size : {1, 2}) {
     EXPECT_EQ(PieceOf(*style, 1, size)->GetLayerNoTurn(1), -1) << size;
@@ -376,7 +374,8 @@ TEST_F(PartSetGridTest, ATypedPieceCountGoesToTheMarkedSizesAndColumns) {
     Type(BodyPoint(0, 1, 1), "2");  // size 2 ("M"), column 1, first count
     for (int size = 1; size <= 3; ++size)
       for (int piece = 1; piece <= 3; ++piece) {
-        const bool changed = std::find(r.changed.begin(), r.changed.end(), std::make_pair(size, piece)) != r.changed.end();
+        const bool changed =
+            std::find(r.changed.begin(), r.changed.end(), std::make_pair(size, piece)) != r.changed.end();
         const Grid::PieceSizeRecord* rec = Grid().FindSizeRecord(Grid().PieceIndexOf(piece), size);
         ASSERT_NE(rec, nullptr);
         EXPECT_EQ(rec->counts[0][0], changed ? 2 : 1) << "size " << size << " piece " << piece;
