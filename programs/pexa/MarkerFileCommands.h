@@ -6,7 +6,7 @@ namespace pexa {
 
 class CMainFrame;
 
-// Texts of the file commands, in the marker program's own table.
+// Texts of the file commands.
 constexpr int kTextOpenFailed = 40997;   // "The marker could not be opened:"
 constexpr int kTextSaveFailed = 40998;   // "The marker could not be saved:"
 constexpr int kTextOpenKindLeft = 40999;  // only ".Pxm" markers open here
