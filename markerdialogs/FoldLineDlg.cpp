@@ -86,10 +86,19 @@ void CFoldLineView::Fit() {
   bool any = false;
   const CBoundBox box = m_dlg != nullptr ? m_dlg->UnionBox(&any) : CBoundBox();
   FoldLineFitWindow(any ? &box : nullptr, &m_window, &m_extentWidth, &m_extentHeight);
+  Remap();
+}
+
+void CFoldLineView::Remap() {
+  if (m_hWnd == nullptr) return;
+  CRect client;
+  GetClientRect(&client);
+  Map(client);
 }
 
 void CFoldLineView::ZoomOut() {
   if (FoldLineZoomOut(&m_window, m_extentWidth, m_extentHeight)) Fit();
+  Remap();
   if (m_hWnd != nullptr) Invalidate();
 }
 
@@ -182,6 +191,7 @@ void CFoldLineView::OnLButtonDown(UINT, CPoint point) {
     w.y1 = c + 0.5f;
   }
   m_window = w;
+  Remap();
   m_zoomMode = false;
   m_zoomState = 0;
   ShowCursorKind();

@@ -53,7 +53,12 @@ class CFoldLineView : public CWnd {
   const WorldRect& GetWindow() const { return m_window; }
   float ExtentWidth() const { return m_extentWidth; }
   float ExtentHeight() const { return m_extentHeight; }
-  void SetWindow(const WorldRect& w) { m_window = w; }
+  void SetWindow(const WorldRect& w) {
+    m_window = w;
+    Remap();
+  }
+  // The mapping of the window onto the client area as it is now.
+  void Remap();
 
   FPoint ToWorld(CPoint device) const;
   CPoint ToDevice(const FPoint& world) const;
