@@ -307,7 +307,8 @@ void CFoldLineDlg::Pick(const FPoint& w) {
   CIntArray ids;
   if (!m_freeChoice && first->GetIdList(2, ids) == 0 && first->GetIdList(1, ids) == 0) return;
   const auto candidate = [&](const CShape& s) {
-    if (s.GetType() < kGeomLine || s.GetType() > kGeomPolyline) return false;
+    // An element without a number cannot be stored as the fold element.
+    if (s.m_id == 0 || s.GetType() < kGeomLine || s.GetType() > kGeomPolyline) return false;
     if (m_freeChoice) return true;
     for (int i = 0; i < ids.GetSize(); ++i)
       if (ids.GetAt(i) == s.m_id) return true;
