@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -433,6 +434,78 @@ TEST_F(PlaidMatchDlgTest, ClearingTheMatchingPointsEmptiesThePiecesAndTheTable) 
       EXPECT_EQ(p->GetLayerGridPointList(1)->GetSize(), 0);
     }
     EXPECT_EQ(dlg.GetMatchTable()->FindPointList(1, 2)->GetCount(), 0);
+  });
+}
+
+TEST_F(PlaidMatchDlgTest, TwoPiecesLinkedInTheWorkAreaShareABandAfterOk) {
+  auto style = Style({"S"}, 2);
+  CStylePiece* one = style->GetPiece(0);
+  CStylePiece* two = style->GetPiece(1);
+  CPlaidMatchDlg dlg;
+  dlg.AddStyle(std::move(style));
+  EXPECT_EQ(Run(dlg, [&](HWND h) {
+              PressCell(dlg, 0, false);
+              PressCell(dlg, 1, false);
+              ASSERT_EQ(dlg.WorkArea().GetPieces().GetCount(), 2);
+              uitest::Click(GetDlgItem(h, CPlaidMatchDlg::kPieceToPiece));
+              ASSERT_EQ(dlg.WorkArea().GetMode(), 6);
+              // The end of piece 1's top edge linked to the end of piece 2's right edge.
+              GridSetPick a, b;
+              a.pieceNumber = 1;
+              a.elementId = 3;
+              a.elementType = kGeomLine;
+              a.pointKind = 1;
+              b = a;
+              b.pieceNumber = 2;
+              b.elementId = 2;
+              const GridSetPick first[2] = {a, {}}, second[2] = {b, {}};
+              dlg.WorkArea().SetPicks(first, second);
+              dlg.WorkArea().ApplyToPiece();
+              ASSERT_EQ(dlg.GetMatchTable()->GetLinkCount(), 1);
+              uitest::Click(GetDlgItem(h, IDOK));
+            }, false),
+            IDOK);
+  int16_t groups[2] = {};
+  float positions[2] = {};
+  int k = 0;
+  for (CStylePiece* p : {one, two}) {
+    CGridPointList extras;
+    p->GetLayerGridPoints(1, &extras);
+    ASSERT_EQ(extras.GetSize(), 1) << p->GetPieceNumber();
+    FPoint at, offsets;
+    int16_t numbers[2], flags[2];
+    extras.GetAt(0)->GetAll(&at, &offsets, numbers);
+    extras.GetAt(0)->GetFlags(&flags[0], &flags[1]);
+    EXPECT_EQ(flags[0], 1);
+    groups[k] = numbers[0];
+    positions[k++] = offsets.x;
+  }
+  EXPECT_GT(groups[0], 0) << "an untied band: its place in the list";
+  EXPECT_EQ(groups[0], groups[1]);
+  EXPECT_NEAR(std::remainder(positions[0] - positions[1], 4.0f), 0.0f, 0.05f);
+}
+
+TEST_F(PlaidMatchDlgTest, TheToolBarButtonsHaveTheirTipsAndOtherControlsNone) {
+  CPlaidMatchDlg dlg;
+  dlg.AddStyle(Style({"S"}, 1));
+  Run(dlg, [&](HWND h) {
+    const struct {
+      UINT id;
+      int text;
+    } rows[] = {{CPlaidMatchDlg::kCmdZoomBox, 40928}, {CPlaidMatchDlg::kCmdFit, 40935},
+                {CPlaidMatchDlg::kCmdRedraw, 948},    {CPlaidMatchDlg::kCmdNextPage, 40939},
+                {CPlaidMatchDlg::kStyleCombo, -1}};
+    for (const auto& row : rows) {
+      TOOLTIPTEXTA tt{};
+      tt.hdr.idFrom = row.id;
+      tt.hdr.code = TTN_NEEDTEXTA;
+      std::strcpy(tt.szText, "stale");
+      SendMessage(h, WM_NOTIFY, row.id, reinterpret_cast<LPARAM>(&tt));
+      ASSERT_NE(tt.lpszText, nullptr) << row.id;
+      EXPECT_STREQ(tt.lpszText, row.text < 0 ? "" : MarkerText(row.text).GetString()) << row.id;
+    }
+    // Every button of the bar has a tip of its own.
+    for (int i = 0; i < dlg.ToolBar().GetCount(); ++i) EXPECT_FALSE(dlg.ToolBar().GetTipText(i).IsEmpty()) << i;
   });
 }
 
