@@ -577,8 +577,17 @@ void CPlaidMatchDlg::AddPieceNumber(int32_t pieceNumber, bool* added) {
 void CPlaidMatchDlg::StripPress(CPoint point) {
   int box = 0;
   CStylePiece* hit = m_strip.HitTest(point, &box);
-  if (hit == nullptr || CurrentStyle() == nullptr || m_workArea.HasPieceNumber(hit->GetPieceNumber())) return;
   const int fabric = m_strip.GetLayerNumber();
+  if (hit == nullptr || CurrentStyle() == nullptr || m_workArea.HasPieceNumber(hit->GetPieceNumber())) {
+    // The strip flipped its own copy's mark; the pieces keep theirs, so the strip shows
+    // theirs again.
+    if (hit != nullptr && box == 1) {
+      const int16_t now = hit->GetMatchMark(fabric);
+      hit->SetMatchMark(fabric, now == 1 ? int16_t{0} : static_cast<int16_t>(1 - now));
+      if (m_strip.m_hWnd != nullptr) m_strip.Invalidate();
+    }
+    return;
+  }
   if (box == 1) {
     const int16_t mark = hit->GetMatchMark(fabric);
     for (int i = 0; i < m_pieces.GetCount(); ++i)

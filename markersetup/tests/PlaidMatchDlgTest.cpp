@@ -279,6 +279,12 @@ TEST_F(PlaidMatchDlgTest, AStripClickBringsEverySizeOfThePieceOnceAndAMarkBoxMar
       marked += p->GetMatchMark(1);
     }
     EXPECT_EQ(marked, 3);
+    // The mark box of piece 3, which is in the work area: neither the pieces nor the
+    // strip's picture of them change.
+    PressCell(dlg, 0, true);
+    EXPECT_EQ(dlg.Strip().PieceInCell(0)->GetMatchMark(1), 0);
+    for (int i = 0; i < dlg.GetListedPieces().GetCount(); ++i)
+      if (dlg.GetListedPieces().GetAt(i)->GetPieceNumber() == 3) EXPECT_EQ(dlg.GetListedPieces().GetAt(i)->GetMatchMark(1), 0);
     // All pieces, then the work area emptied.
     SendMessage(h, WM_COMMAND, CPlaidMatchDlg::kCmdAllPieces, 0);
     EXPECT_EQ(dlg.WorkArea().GetPieces().GetCount(), 9);
