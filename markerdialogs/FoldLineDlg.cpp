@@ -236,6 +236,10 @@ void CFoldLineDlg::SetPieces(const CStylePieceList& list, int32_t pieceNumber) {
   FitView();
 }
 
+void CFoldLineDlg::SetPieces(const CStylePieceList& list, const CStylePiece& clicked) {
+  SetPieces(list, clicked.GetPieceNumber());
+}
+
 void CFoldLineDlg::MakeCopies(bool unfold) {
   m_copies.clear();
   for (CStylePiece* original : m_originals) {

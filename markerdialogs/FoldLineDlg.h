@@ -5,8 +5,8 @@
 // minus the element's number when every size unfolded about it, the number itself
 // for a free choice without unfolding, 0 for none.
 //
-// Use: construct, SetPieces with the caller's list and the clicked piece number,
-// DoModal. The originals are the caller's; the copies are the dialog's.
+// Use: construct, SetPieces with the caller's list and the clicked piece (or its
+// number), DoModal. The originals are the caller's; the copies are the dialog's.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -100,6 +100,8 @@ class CFoldLineDlg : public CDialog {
   // The style pieces of `list` with that piece number become the originals, each
   // with a copy (unfolded when its fold element is negative; 0 when that fails).
   void SetPieces(const CStylePieceList& list, int32_t pieceNumber);
+  // The same for the piece number of `clicked` (the grid's column piece).
+  void SetPieces(const CStylePieceList& list, const CStylePiece& clicked);
 
   BOOL OnInitDialog() override;
   void OnOK() override;

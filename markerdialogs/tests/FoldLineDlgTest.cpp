@@ -160,7 +160,8 @@ TEST_F(FoldLineDlgTest, SizesThatAllHaveAnElementIgnoreClicksUntilClear) {
   Keep(HalfSquare(2, 10));
   for (const auto& p : owned) p->SetOutlineSetting(6);  // a free choice made before
   CFoldLineDlg dlg;
-  dlg.SetPieces(list, 3);
+  dlg.SetPieces(list, *owned[1]);  // as the grid hands over its column's piece
+  ASSERT_EQ(dlg.GetCopyCount(), 2);
   dlg.Pick(FPoint{0, 5});
   EXPECT_EQ(Elements(dlg), (std::vector<int32_t>{6, 6}));
   dlg.Clear();
