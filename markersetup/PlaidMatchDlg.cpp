@@ -604,8 +604,6 @@ void CPlaidMatchDlg::StripPress(CPoint point) {
 
 // ---- the tool bar
 
-void CPlaidMatchDlg::OnCommandId(UINT id) { OnToolCommand(id); }
-
 void CPlaidMatchDlg::OnToolCommand(UINT id) {
   const int fabric = GetFabricNumber();
   switch (static_cast<int>(id)) {

@@ -118,7 +118,6 @@ class CPlaidMatchDlg : public CDialog, public CGridSetHost {
 
   // A left press in the strip (strip client coordinates).
   void StripPress(CPoint point);
-  void OnCommandId(UINT id);  // a tool bar command, as its button sends it
 
  protected:
   void OnStyleChosen();
