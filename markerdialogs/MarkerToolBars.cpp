@@ -37,8 +37,8 @@ BOOL LoadMarkerToolBarResource(CToolBar* bar, UINT id) {
   return bar->SetButtons(resource.buttons.data(), static_cast<int>(resource.buttons.size()));
 }
 
-std::unique_ptr<CImageList> LoadToolBarImages(int number, int initialCount) {
-  return LoadBitmapResource((std::to_string(number) + ".bmp").c_str(), kImage, ILC_MASK | ILC_COLOR24, kTransparent,
+std::unique_ptr<CImageList> LoadToolBarImages(int number, int initialCount, int width) {
+  return LoadBitmapResource((std::to_string(number) + ".bmp").c_str(), width, ILC_MASK | ILC_COLOR24, kTransparent,
                             initialCount, 10);
 }
 
@@ -137,9 +137,9 @@ CMarkerDialogToolBar::~CMarkerDialogToolBar() = default;
 
 BOOL CMarkerDialogToolBar::LoadBar(UINT resource, int normal, int disabled) {
   if (!LoadMarkerToolBarResource(this, resource)) return FALSE;
-  SetSizes(CSize(kButton, kButton), CSize(kImage, kImage));
-  m_normal = LoadToolBarImages(normal, GetCount());
-  m_disabled = LoadToolBarImages(disabled, GetCount());
+  SetSizes(CSize(kImageWidth + 7, kImageHeight + 7), CSize(kImageWidth, kImageHeight));
+  m_normal = LoadToolBarImages(normal, GetCount(), kImageWidth);
+  m_disabled = LoadToolBarImages(disabled, GetCount(), kImageWidth);
   SendMessage(TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(m_normal.get()));
   SendMessage(TB_SETHOTIMAGELIST, 0, reinterpret_cast<LPARAM>(m_normal.get()));
   SendMessage(TB_SETDISABLEDIMAGELIST, 0, reinterpret_cast<LPARAM>(m_disabled.get()));

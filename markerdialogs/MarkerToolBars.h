@@ -18,9 +18,10 @@ class CMarkerWorkspace;
 
 // Loads "Toolbar/<id>.tbr" of the resource folder into the bar's buttons.
 BOOL LoadMarkerToolBarResource(CToolBar* bar, UINT id);
-// A strip "Bitmap/<number>.bmp" of the resource folder cut into 22 x 22 images with
-// C0C0C0 transparent, growing by 10; null when it cannot be read.
-std::unique_ptr<CImageList> LoadToolBarImages(int number, int initialCount);
+// A strip "Bitmap/<number>.bmp" of the resource folder cut into images `width` wide
+// (22 for the main bar) with C0C0C0 transparent, growing by 10; null when it cannot be
+// read.
+std::unique_ptr<CImageList> LoadToolBarImages(int number, int initialCount, int width = 22);
 
 class CMarkerToolBar : public CToolBarEx {
   DECLARE_DYNAMIC(CMarkerToolBar)
@@ -70,6 +71,7 @@ class CMarkerDialogToolBar : public CToolBarEx {
  public:
   static constexpr UINT kResource = 172;
   static constexpr int kNormalBitmap = 174, kDisabledBitmap = 179;
+  static constexpr int kImageWidth = 16, kImageHeight = 15;  // the buttons' pictures
   // wParam: whether buttons without a handler in the parent are disabled.
   static constexpr UINT kUpdateMessage = WM_USER + 2222;
 

@@ -12,12 +12,22 @@
 #include "marker/MarkerStyle.h"
 #include "marker/StylePiece.h"
 #include "markerviews/MarkerGlobals.h"
+#include "markerdialogs/FoldLineDlg.h"
 #include "platform/ui/BitmapButton.h"
 
 namespace {
 
+// The fold line dialog over the piece's sizes.
+void ShowFoldLineDialog(CWnd* parent, const CStylePieceList& pieces) {
+  const CStylePiece* first = pieces.GetCount() > 0 ? pieces.GetAt(0) : nullptr;
+  if (first == nullptr) return;
+  CFoldLineDlg dlg(parent);
+  dlg.SetPieces(pieces, *first);
+  dlg.DoModal();
+}
+
 PartSetPieceViewer& ViewerSlot() {
-  static PartSetPieceViewer viewer;
+  static PartSetPieceViewer viewer = ShowFoldLineDialog;
   return viewer;
 }
 

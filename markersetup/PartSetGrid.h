@@ -51,9 +51,8 @@ class CPartSetEdit : public CEdit {
   CPexaPartSetGrid* m_grid = nullptr;
 };
 
-// What a right press on a column header opens: the fold line dialog for the style
-// pieces of one piece (one per size). The marker program sets it at start-up; without
-// one the press does nothing.
+// What a right press on a column header opens for the style pieces of one piece (one
+// per size): the fold line dialog unless another viewer is set; none after a null one.
 using PartSetPieceViewer = std::function<void(CWnd* parent, const CStylePieceList& pieces)>;
 void SetPartSetPieceViewer(PartSetPieceViewer viewer);
 const PartSetPieceViewer& GetPartSetPieceViewer();
