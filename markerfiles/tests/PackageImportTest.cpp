@@ -16,70 +16,11 @@
 #include "marker/StylePiece.h"
 #include "platform/sys/MessageBox.h"
 #include "platform/tests/TempFolder.h"
-#include "testkit/PatternSamples.h"
+#include "markerfiles/tests/PackageKit.h"
 
 using namespace markerfiles;
 
 namespace {
-
-struct Fabric {
-  const char* name;
-  int16_t quantity;
-  float tilt;
-};
-
-struct PieceGiven {
-  const char* name = "Front";
-  FPoint grainFrom{0, 0}, grainTo{1, 0};
-  int16_t grainDirection = 1;
-  std::vector<Fabric> fabrics;
-  bool badList = false;  // the outline names an element the record does not hold
-};
-
-// A piece information record with the fields the import reads.
-void PutPieceInfo(CShape& s, const PieceGiven& g) {
-  using namespace PieceRec;
-  std::vector<uint8_t> rec(kSize, 0);
-  RecSetI16(rec.data(), kGrainType, g.grainDirection);
-  std::memcpy(rec.data() + kPieceName, g.name, std::strlen(g.name));
-  std::memcpy(rec.data() + kSizeName, "second", 6);
-  RecSetI16(rec.data(), kItemCount, static_cast<int16_t>(g.fabrics.size()));
-  for (size_t i = 0; i < g.fabrics.size() && i < kMaxItems; ++i) {
-    std::memcpy(rec.data() + kItemNames + kNameRoom * i, g.fabrics[i].name, std::strlen(g.fabrics[i].name));
-    RecSetI16(rec.data(), kItemNumbers + 2 * i, g.fabrics[i].quantity);
-    RecSetF32(rec.data(), kItemLengths + 4 * i, g.fabrics[i].tilt);
-  }
-  const float p[6] = {g.grainFrom.x, g.grainFrom.y, g.grainTo.x, g.grainTo.y, 5, 2};
-  ASSERT_EQ(s.SetGeometry(kGeomPieceInfo, p, rec.data()), 0);
-}
-
-// A pattern of sizes named `sizes`, each holding one 10 x 4 rectangle piece on layer 1
-// (elements 1 to 4, the piece information element 5); `unchecked` sizes (1-based)
-// have their checked flag cleared. Saved as `path`.
-void WritePattern(const std::string& path, const std::vector<std::string>& sizes, const PieceGiven& piece,
-                  const std::vector<int32_t>& unchecked = {}) {
-  TestPattern data;
-  for (const std::string& s : sizes) data.GetPieceTable().AddPiece(s.c_str());
-  std::strncpy(data.GetDesignInfo().m_styleName, "Shirt", kStyleNameSize - 1);
-  const FPoint corners[5] = {{0, 0}, {10, 0}, {10, 4}, {0, 4}, {0, 0}};
-  for (int32_t id = 1; id <= static_cast<int32_t>(sizes.size()); ++id) {
-    for (int e = 0; e < 4; ++e) {
-      const float p[4] = {corners[e].x, corners[e].y, corners[e + 1].x, corners[e + 1].y};
-      const int16_t count = 2;
-      data.Place(e + 1, id, 1, kGeomLine, p, &count);
-    }
-    CShape info;
-    PutPieceInfo(info, piece);
-    data.Place(5, id, 1, info);
-    CIntArray ids;
-    for (int32_t n : std::vector<int32_t>{1, 2, 3, piece.badList ? 9 : 4}) ids.Add(n);
-    data.FindLayerPiece(id, 1)->SetIdList(1, ids);
-    data.GetPieceTable().SetPieceChecked(id, 1);
-  }
-  for (int32_t id : unchecked) data.GetPieceTable().SetPieceChecked(id, 0);
-  data.GetPieceTable().SetCurrentPiece(1);
-  ASSERT_EQ(data.SaveFile(path.c_str()), 0);
-}
 
 struct Marker {
   Marker() {
