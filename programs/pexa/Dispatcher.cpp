@@ -25,6 +25,7 @@
 #include "programs/pexa/MainFrame.h"
 #include "programs/pexa/ToolCommands.h"
 #include "programs/pexa/MarkerLineCommands.h"
+#include "programs/pexa/StyleCommands.h"
 
 namespace pexa {
 
@@ -139,7 +140,7 @@ constexpr CommandEntry kFirstTable[kFirstTableSize] = {
     {N, HalfAutoPlacementBody},   // 21086 half-automatic placement
     {N, nullptr},   // 21087 (gap: the item is removed at start)
     {L, CutterOutputBody},  // 21088 cutting-table file
-    {N, nullptr},   // 21089 replace a style's pattern file
+    {N, FileReplaceBody},   // 21089 replace a style's pattern file
     {L, nullptr},   // 21090 next view
     {N, CustomizeBody},   // 21091 customise
     {N, SystemSettingsBody},   // 21092 system parameters

@@ -1,0 +1,13 @@
+// Replacing a style's pattern file (command 21089): the user picks one of the
+// marker's styles and a ".pac" file; on success the layer slots are deleted, every
+// layer's history is cleared (the merge records no undo), the marker loses its path
+// and the views are built again.
+#pragma once
+
+namespace pexa {
+
+class CMainFrame;
+
+void FileReplaceBody(CMainFrame& frame);
+
+}  // namespace pexa
