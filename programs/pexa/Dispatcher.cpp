@@ -80,7 +80,7 @@ constexpr CommandEntry kFirstTable[kFirstTableSize] = {
     {L, nullptr},   // 21026 flip lock
     {L, nullptr},   // 21027 overlap allowed
     {L, nullptr},   // 21028 block copy
-    {L, nullptr},   // 21029 group copy
+    {L, GroupCopyBody},   // 21029 group copy
     {L, nullptr},   // 21030 whole sets by size
     {L, NudgeBody},   // 21031 nudge
     {L, SlideByKeysBody},   // 21032 horizontal and vertical move
