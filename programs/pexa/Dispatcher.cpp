@@ -106,8 +106,8 @@ constexpr CommandEntry kFirstTable[kFirstTableSize] = {
     {L, MeasurePieceBody},   // 21052 measure a piece
     {L, DistanceGridBody},   // 21053 distance check
     {L, DistanceLineBody},   // 21054 distance between two points
-    {L, nullptr},   // 21055 overlapping pieces
-    {L, nullptr},   // 21056 pieces beyond the limits
+    {L, ShowOverlapsBody},   // 21055 overlapping pieces
+    {L, ShowOutOfLimitBody},   // 21056 pieces beyond the limits
     {L, nullptr},   // 21057 statistics panel
     {L, nullptr},   // 21058 file quick-select bar
     {L, OutputSettingsBody},   // 21059 output information settings
