@@ -81,7 +81,7 @@ constexpr CommandEntry kFirstTable[kFirstTableSize] = {
     {L, nullptr},   // 21027 overlap allowed
     {L, nullptr},   // 21028 block copy
     {L, GroupCopyBody},   // 21029 group copy
-    {L, nullptr},   // 21030 whole sets by size
+    {L, SizeSetsBody},   // 21030 whole sets by size
     {L, NudgeBody},   // 21031 nudge
     {L, SlideByKeysBody},   // 21032 horizontal and vertical move
     {L, nullptr},   // 21033 rotate about a point

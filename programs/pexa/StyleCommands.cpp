@@ -1,10 +1,15 @@
 #include "programs/pexa/StyleCommands.h"
 
+#include <vector>
+
 #include "base/Folders.h"
 #include "marker/MarkerFile.h"
 #include "markerdialogs/PexaModFileDlg.h"
+#include "markerdialogs/SizeSetsDlg.h"
 #include "markerfiles/StyleReplace.h"
 #include "markerfiles/TempLayerFiles.h"
+#include "markertools/SelectionTools.h"
+#include "markertools/SizeSets.h"
 #include "markerviews/MarkerGlobals.h"
 #include "markerviews/MarkerWorkspace.h"
 #include "programs/pexa/MainFrame.h"
@@ -24,6 +29,21 @@ void FileReplaceBody(CMainFrame& frame) {
   frame.SetMainTitle("Pexa");
   GetMarkerWorkspace()->RedrawAllViews();
   frame.ResetPartTable();
+}
+
+void SizeSetsBody(CMainFrame& frame) {
+  CMarkerFile* file = GetMarkerFile();
+  if (file == nullptr) return;
+  CSizeSetsDlg dlg(file, &frame);
+  if (dlg.DoModal() != IDOK || dlg.m_changes.empty()) return;
+  std::vector<markertools::SizeSetRow> rows;
+  for (const CSizeSetsDlg::Change& c : dlg.m_changes) rows.push_back({c.style, c.layer, c.size, c.kind, c.count});
+  const int added = markertools::AddSizeSets(*file, static_cast<int>(rows.size()), rows.data());
+  const int removed = markertools::RemoveSizeSets(*file, static_cast<int>(rows.size()), rows.data());
+  if (added == 0 || removed == 0) {
+    GetMarkerWorkspace()->RedrawAllViews();
+    markertools::RefreshAfterPieceEdit(GetMarkerWorkspace());
+  }
 }
 
 }  // namespace pexa

@@ -9,5 +9,8 @@ namespace pexa {
 class CMainFrame;
 
 void FileReplaceBody(CMainFrame& frame);
+// The sets of sizes added or taken out (command 21030) as the set dialog's rows say,
+// each row one undo step of its layer.
+void SizeSetsBody(CMainFrame& frame);
 
 }  // namespace pexa

@@ -13,6 +13,7 @@
 #include "markerfiles/tests/PackageKit.h"
 #include "markerviews/MarkerGlobals.h"
 #include "platform/ui/CommonDialogs.h"
+#include "platform/ui/tests/DialogKit.h"
 #include "programs/pexa/Dispatcher.h"
 #include "programs/pexa/MainFrame.h"
 #include "programs/pexa/tests/PexaFixture.h"
@@ -82,6 +83,17 @@ TEST_F(PexaStyleCommandsTest, AReplacementGivesTheMergedMarkerWithoutHistoryOrPa
   expected.GetLayer(0)->Beds().RecalcStatistics();
   ASSERT_EQ(markerfiles::ReplaceStylePattern(expected, 0, pattern.c_str()), 0);
   EXPECT_TRUE(Bytes(*GetMarkerFile(), m_private / "replaced.pxm") == Bytes(expected, m_private / "expected.pxm"));
+}
+
+// The per-size set dialog (21030) answered Cancel leaves the marker as it was.
+TEST_F(PexaStyleCommandsTest, ACancelledSetDialogLeavesTheMarkerAsItWas) {
+  ASSERT_TRUE(pexa::HasCommandBody(21030));
+  const std::string before = Bytes(*GetMarkerFile(), m_private / "before.pxm");
+  uitest::DialogScript script;
+  script.Then([](HWND dlg) { ::SendMessage(dlg, WM_COMMAND, IDCANCEL, 0); });
+  Frame()->SendMessage(WM_COMMAND, 21030, 0);
+  EXPECT_TRUE(Bytes(*GetMarkerFile(), m_private / "after.pxm") == before);
+  EXPECT_FALSE(GetCurrentMarkerLayer()->CanUndo());
 }
 
 }  // namespace
