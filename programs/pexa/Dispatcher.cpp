@@ -79,7 +79,7 @@ constexpr CommandEntry kFirstTable[kFirstTableSize] = {
     {L, nullptr},   // 21025 rotation lock
     {L, nullptr},   // 21026 flip lock
     {L, nullptr},   // 21027 overlap allowed
-    {L, nullptr},   // 21028 block copy
+    {L, BlockCopyBody},   // 21028 block copy
     {L, GroupCopyBody},   // 21029 group copy
     {L, SizeSetsBody},   // 21030 whole sets by size
     {L, NudgeBody},   // 21031 nudge

@@ -3,11 +3,15 @@
 #include <vector>
 
 #include "base/Folders.h"
+#include "marker/LayerBeds.h"
 #include "marker/MarkerFile.h"
+#include "marker/MarkerLayer.h"
+#include "markerdialogs/BlockCopyDlg.h"
 #include "markerdialogs/PexaModFileDlg.h"
 #include "markerdialogs/SizeSetsDlg.h"
 #include "markerfiles/StyleReplace.h"
 #include "markerfiles/TempLayerFiles.h"
+#include "markertools/BlockCopy.h"
 #include "markertools/SelectionTools.h"
 #include "markertools/SizeSets.h"
 #include "markerviews/MarkerGlobals.h"
@@ -44,6 +48,28 @@ void SizeSetsBody(CMainFrame& frame) {
     GetMarkerWorkspace()->RedrawAllViews();
     markertools::RefreshAfterPieceEdit(GetMarkerWorkspace());
   }
+}
+
+void BlockCopyBody(CMainFrame& frame) {
+  CMarkerFile* file = GetMarkerFile();
+  CMarkerWorkspace* ws = GetMarkerWorkspace();
+  CMarkerLayer* layer = file != nullptr ? file->GetCurrentLayer() : nullptr;
+  if (layer == nullptr || ws == nullptr) return;
+  CBlockCopyDlg dlg(&frame);
+  if (dlg.DoModal() != IDOK) return;
+  layer->CancelPending();
+  CDevicePainter* ctx = ws->GetMainPainter();
+  const int result = markertools::CopyBlockRepeated(*file, ws->GetMainBed(), ctx, dlg.m_direction, dlg.m_mode,
+                                                     dlg.m_flip, dlg.m_noSlide);
+  if (ctx != nullptr) ws->ReleasePainter(ctx);
+  if (result != 0) {
+    layer->CancelPending();
+    return;
+  }
+  layer->CommitStep();
+  layer->Beds().RecalcStatistics();
+  ws->RedrawAllViews();
+  markertools::RefreshAfterPieceEdit(ws);
 }
 
 }  // namespace pexa

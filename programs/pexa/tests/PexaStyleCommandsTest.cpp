@@ -85,15 +85,24 @@ TEST_F(PexaStyleCommandsTest, AReplacementGivesTheMergedMarkerWithoutHistoryOrPa
   EXPECT_TRUE(Bytes(*GetMarkerFile(), m_private / "replaced.pxm") == Bytes(expected, m_private / "expected.pxm"));
 }
 
-// The per-size set dialog (21030) answered Cancel leaves the marker as it was.
-TEST_F(PexaStyleCommandsTest, ACancelledSetDialogLeavesTheMarkerAsItWas) {
-  ASSERT_TRUE(pexa::HasCommandBody(21030));
-  const std::string before = Bytes(*GetMarkerFile(), m_private / "before.pxm");
-  uitest::DialogScript script;
-  script.Then([](HWND dlg) { ::SendMessage(dlg, WM_COMMAND, IDCANCEL, 0); });
-  Frame()->SendMessage(WM_COMMAND, 21030, 0);
-  EXPECT_TRUE(Bytes(*GetMarkerFile(), m_private / "after.pxm") == before);
-  EXPECT_FALSE(GetCurrentMarkerLayer()->CanUndo());
+// The per-size set dialog (21030) and the block copy dialog (21028) answered Cancel
+// leave the marker as it was.
+TEST_F(PexaStyleCommandsTest, ACancelledSetOrBlockDialogLeavesTheMarkerAsItWas) {
+  for (UINT id : {21030u, 21028u}) {
+    SCOPED_TRACE(id);
+    ASSERT_TRUE(pexa::HasCommandBody(id));
+    const std::string before = Bytes(*GetMarkerFile(), m_private / "before.pxm");
+    bool shown = false;
+    uitest::DialogScript script;
+    script.Then([&](HWND dlg) {
+      shown = true;
+      ::SendMessage(dlg, WM_COMMAND, IDCANCEL, 0);
+    });
+    Frame()->SendMessage(WM_COMMAND, id, 0);
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(Bytes(*GetMarkerFile(), m_private / "after.pxm") == before);
+    EXPECT_FALSE(GetCurrentMarkerLayer()->CanUndo());
+  }
 }
 
 }  // namespace
