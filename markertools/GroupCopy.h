@@ -34,4 +34,23 @@ int FindGroupPartners(const CMarkerFile& file, int mode, int32_t size, const CPl
 // (variants 2 to 4) pieces of sets of different kinds, which is said in a message.
 int CopyGroupVariant(CMarkerFile& file, int32_t bed, int variant, int32_t count, const CPlacedPieceList& group);
 
+// One copy of the group in every other size of its style that has sets in the current
+// layer, of the first variant whose partners the size has for every piece, pushed
+// together within its box and laid in the row above the fabric. 0 when at least one
+// size was copied; 1 otherwise, said in a message when the pieces differ in set kind
+// (40911), size (40912) or style (40913).
+int CopyGroupToOtherSizes(CMarkerFile& file, int32_t bed, const CPlacedPieceList& group);
+
+// The copy parameters of the group copy: the counts of variants 1 to 4 (-1 not
+// wanted, 0 as many as the waiting pieces allow, n at most n), then 0 to copy into the
+// other sizes too, -1 not.
+struct GroupCopyCounts {
+  int32_t counts[4] = {-1, -1, -1, -1};
+  int32_t otherSizes = -1;
+};
+
+// Every wanted variant in turn, then the other sizes. 0 when any of them copied, else 1.
+int CopyGroupAllDirections(CMarkerFile& file, int32_t bed, const CPlacedPieceList& group,
+                           const GroupCopyCounts& counts);
+
 }  // namespace markertools

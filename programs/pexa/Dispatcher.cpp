@@ -26,6 +26,7 @@
 #include "programs/pexa/MarkerFileCommands.h"
 #include "programs/pexa/ToolCommands.h"
 #include "programs/pexa/MarkerLineCommands.h"
+#include "programs/pexa/StyleCommands.h"
 
 namespace pexa {
 
@@ -79,9 +80,9 @@ constexpr CommandEntry kFirstTable[kFirstTableSize] = {
     {L, nullptr},   // 21025 rotation lock
     {L, nullptr},   // 21026 flip lock
     {L, nullptr},   // 21027 overlap allowed
-    {L, nullptr},   // 21028 block copy
-    {L, nullptr},   // 21029 group copy
-    {L, nullptr},   // 21030 whole sets by size
+    {L, BlockCopyBody},   // 21028 block copy
+    {L, GroupCopyBody},   // 21029 group copy
+    {L, SizeSetsBody},   // 21030 whole sets by size
     {L, NudgeBody},   // 21031 nudge
     {L, SlideByKeysBody},   // 21032 horizontal and vertical move
     {L, nullptr},   // 21033 rotate about a point
@@ -106,8 +107,8 @@ constexpr CommandEntry kFirstTable[kFirstTableSize] = {
     {L, MeasurePieceBody},   // 21052 measure a piece
     {L, DistanceGridBody},   // 21053 distance check
     {L, DistanceLineBody},   // 21054 distance between two points
-    {L, nullptr},   // 21055 overlapping pieces
-    {L, nullptr},   // 21056 pieces beyond the limits
+    {L, ShowOverlapsBody},   // 21055 overlapping pieces
+    {L, ShowOutOfLimitBody},   // 21056 pieces beyond the limits
     {L, nullptr},   // 21057 statistics panel
     {L, nullptr},   // 21058 file quick-select bar
     {L, OutputSettingsBody},   // 21059 output information settings
@@ -140,7 +141,7 @@ constexpr CommandEntry kFirstTable[kFirstTableSize] = {
     {N, HalfAutoPlacementBody},   // 21086 half-automatic placement
     {N, nullptr},   // 21087 (gap: the item is removed at start)
     {L, CutterOutputBody},  // 21088 cutting-table file
-    {N, nullptr},   // 21089 replace a style's pattern file
+    {N, FileReplaceBody},   // 21089 replace a style's pattern file
     {L, nullptr},   // 21090 next view
     {N, CustomizeBody},   // 21091 customise
     {N, SystemSettingsBody},   // 21092 system parameters

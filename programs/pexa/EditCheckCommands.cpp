@@ -11,10 +11,53 @@
 #include "marker/PlacedPiece.h"
 #include "marker/PlacedPieceList.h"
 #include "markertools/EditChecks.h"
+#include "markertools/OverlapAmounts.h"
+#include "markerviews/MarkerPainting.h"
+#include "draw/DevicePainter.h"
+#include "platform/gdi/DC.h"
 #include "markerviews/MarkerGlobals.h"
 #include "markerviews/MarkerWorkspace.h"
 
 namespace pexa {
+
+namespace {
+
+constexpr uint32_t kMarkRed = 0x0000FF;  // RGB(255, 0, 0) as a COLORREF
+
+// The pieces outlined in red over the main view, with their plaid grids.
+void MarkPieces(CDevicePainter* ctx, const CMarkerLayer& layer, const CPlacedPieceList& pieces) {
+  for (int i = 0; i < pieces.GetCount(); ++i) {
+    const CPlacedPiece* piece = pieces.GetAt(i);
+    if (piece == nullptr) continue;
+    const CPointArray& o = piece->Outline();
+    for (int k = 0; k + 1 < o.GetSize(); ++k) DrawMarkerLine(ctx, o[k].x, o[k].y, o[k + 1].x, o[k + 1].y, kMarkRed);
+  }
+  DrawPieceGrids(ctx, layer, pieces);
+}
+
+// The pieces on the fabric of the main view's bed, and the main view's painter.
+template <class Show>
+void OnMainBed(const Show& show) {
+  CMarkerLayer* layer = GetMarkerFile()->GetCurrentLayer();
+  CMarkerWorkspace* ws = GetMarkerWorkspace();
+  if (layer == nullptr || ws == nullptr) return;
+  const int32_t bed = ws->GetMainBed();
+  CPlacedPieceList onFabric, beside;
+  CLayerQueries(*layer).SplitPiecesByWidth(onFabric, beside, bed);
+  CDevicePainter* ctx = ws->GetMainPainter();
+  if (ctx == nullptr) return;
+  if (CDC* dc = ctx->GetDC()) {
+    dc->SetTextColor(kMarkRed);
+    dc->SetBkMode(TRANSPARENT);
+  }
+  CPlacedPieceList marked;
+  show(ctx, *layer, bed, onFabric, marked);
+  MarkPieces(ctx, *layer, marked);
+  ws->ReleasePainter(ctx);
+}
+
+}  // namespace
+
 
 void PiecesToWaitingSideBody(CMainFrame&) {
   CMarkerLayer* layer = GetMarkerFile()->GetCurrentLayer();
@@ -49,6 +92,17 @@ void CutFabricStartBody(CMainFrame&) {
   layer->CommitStep();
   layer->Beds().RecalcStatistics();
   GetMarkerWorkspace()->RedrawAllViews();
+}
+
+void ShowOverlapsBody(CMainFrame&) {
+  OnMainBed([](CDevicePainter* ctx, CMarkerLayer& layer, int32_t bed, const CPlacedPieceList& pieces,
+               CPlacedPieceList& marked) { markertools::ShowOverlapAmounts(ctx, layer, bed, pieces, marked); });
+}
+
+void ShowOutOfLimitBody(CMainFrame&) {
+  OnMainBed([](CDevicePainter*, CMarkerLayer&, int32_t, const CPlacedPieceList& pieces, CPlacedPieceList& marked) {
+    FindOutOfLimitPieces(pieces, marked);
+  });
 }
 
 }  // namespace pexa

@@ -4,6 +4,9 @@
 // Cutting the fabric start (21035): the pieces on the fabric of the main view's bed
 // move back by the start's shift, the placement rules' origins with them so that the
 // plaid still meets the pieces where it did, as one undo step.
+// The overlapping pieces (21055) and the pieces beyond their limits (21056) of the
+// main view's bed marked in red over the view, the overlap amounts written beside
+// them; nothing of the marker changes.
 #pragma once
 
 namespace pexa {
@@ -12,5 +15,7 @@ class CMainFrame;
 
 void PiecesToWaitingSideBody(CMainFrame& frame);
 void CutFabricStartBody(CMainFrame& frame);
+void ShowOverlapsBody(CMainFrame& frame);
+void ShowOutOfLimitBody(CMainFrame& frame);
 
 }  // namespace pexa

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "markertools/CmdPartsCopy.h"
 #include "markertools/CmdCutPartByLn.h"
 #include "markertools/CmdDistance.h"
 #include "markertools/CmdHVMove.h"
@@ -69,5 +70,7 @@ void SlideByKeysBody(CMainFrame& frame) { StartMainViewTool(frame, std::make_uni
 void DeletePiecesBody(CMainFrame& frame) { StartMainViewTool(frame, std::make_unique<markertools::CCmdPartDel>()); }
 
 void CutPieceBody(CMainFrame& frame) { StartMainViewTool(frame, std::make_unique<markertools::CCmdPartCut>()); }
+
+void GroupCopyBody(CMainFrame& frame) { StartMainViewTool(frame, std::make_unique<markertools::CCmdPartsCopy>()); }
 
 }  // namespace pexa

@@ -21,5 +21,7 @@ void SlideByKeysBody(CMainFrame& frame);
 void DeletePiecesBody(CMainFrame& frame);
 // One piece cut along the line drawn in the piece cut dialog.
 void CutPieceBody(CMainFrame& frame);
+// The group copy: a picked group copied from the waiting pieces as the dialog asks.
+void GroupCopyBody(CMainFrame& frame);
 
 }  // namespace pexa

@@ -131,4 +131,14 @@ TEST_F(PexaSlotStartTest, StartingDeletesTheLayerSlotsOfAnEarlierRun) {
   EXPECT_TRUE(m_folder.Has("Par/TempLayer21.lts"));
 }
 
+TEST_F(PexaEditChecksTest, TheOverlapAndLimitDisplaysChangeNothing) {
+  ASSERT_TRUE(pexa::HasCommandBody(21055));
+  ASSERT_TRUE(pexa::HasCommandBody(21056));
+  const std::string before = Bytes();
+  Frame()->SendMessage(WM_COMMAND, 21055, 0);
+  Frame()->SendMessage(WM_COMMAND, 21056, 0);
+  EXPECT_TRUE(Bytes() == before);
+  EXPECT_FALSE(Layer().CanUndo());
+}
+
 }  // namespace

@@ -278,5 +278,24 @@ TEST_F(PexaToolsTest, DeletingAPieceFromItsCommand) {
   EXPECT_STREQ(TopName(), "CCmdMarkPart");
 }
 
+// The group copy from its command: a group of one piece copies nothing and ends the
+// tool, leaving the marker as it was.
+TEST_F(PexaToolsTest, TheGroupCopyFromItsCommandEndsOnAGroupOfOne) {
+  CPoint at;
+  CPlacedPiece* piece = PieceOnBed(&at);
+  ASSERT_NE(piece, nullptr);
+  const CBoundBox before = piece->GetBoundingBox();
+  const int count = GetCurrentMarkerLayer()->GetPieceCount();
+  ASSERT_EQ(Frame()->DispatchMarkerCommand(21029), pexa::CMainFrame::Reach::kEntry);
+  EXPECT_STREQ(TopName(), "CCmdPartsCopy");
+  View()->OnLButtonDown(0, at);
+  View()->OnLButtonUp(0, at);
+  View()->OnMouseMove(0, at);
+  EXPECT_STREQ(TopName(), "CCmdMarkPart");
+  EXPECT_EQ(GetCurrentMarkerLayer()->GetPieceCount(), count);
+  EXPECT_NEAR(piece->GetBoundingBox().xmin, before.xmin, 1e-6);
+  EXPECT_FALSE(GetCurrentMarkerLayer()->CanUndo());
+}
+
 }  // namespace
 }  // namespace vk_pexa_test
