@@ -142,6 +142,17 @@ void CSizeTabStrip::Report(int index) {
   if (CWnd* parent = GetParent()) parent->SendMessage(WM_SIZE_TAB, static_cast<WPARAM>(index), 0);
 }
 
+void CSizeTabStrip::SetSelected(int index, bool selected) {
+  if (index < 0 || index >= GetCount()) return;
+  m_tabs[static_cast<size_t>(index)].selected = selected ? 1 : 0;
+}
+
+int CSizeTabStrip::GetMarked() const {
+  for (size_t i = 0; i < m_tabs.size(); ++i)
+    if (m_tabs[i].marked != 0) return static_cast<int>(i);
+  return 0;
+}
+
 void CSizeTabStrip::StepSelection(UINT key) {
   const int n = GetCount();
   if (n == 0 || (key != VK_LEFT && key != VK_RIGHT)) return;

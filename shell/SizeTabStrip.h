@@ -55,6 +55,10 @@ class CSizeTabStrip : public CWnd {
   void ScrollRight();
   void SelectAllTabs();
   void ClearAllTabs();
+  // One tab's pick set or cleared (no redraw); an index outside the tabs changes nothing.
+  void SetSelected(int index, bool selected);
+  // The first marked tab, 0 when none is.
+  int GetMarked() const;
   // Only that tab carries the mark (no redraw); an index outside the tabs marks none.
   void SetMarked(int index);
   // Left and Right move the single pick one tab, wrapping; other keys do nothing.
