@@ -33,6 +33,7 @@ IMPLEMENT_DYNAMIC(CDigiApp, CWinApp)
 BEGIN_MESSAGE_MAP(CDigiApp, CWinApp)
   ON_COMMAND(ID_FILE_NEW, OnFileNew)
   ON_COMMAND(ID_FILE_OPEN, OnFileOpen)
+  ON_COMMAND(ID_APP_EXIT, OnAppExit)
 END_MESSAGE_MAP()
 
 namespace {
@@ -137,6 +138,10 @@ int CDigiApp::ExitInstance() {
   if (m_pMainWnd != nullptr && m_pMainWnd->m_hWnd != nullptr) m_instance.UnmarkMainWindow(m_pMainWnd->m_hWnd);
   m_instance.Release();
   return CWinApp::ExitInstance();
+}
+
+void CDigiApp::OnAppExit() {
+  if (m_pMainWnd != nullptr && m_pMainWnd->m_hWnd != nullptr) m_pMainWnd->PostMessage(WM_CLOSE, 0, 0);
 }
 
 // ---- File New and File Open

@@ -49,6 +49,7 @@ class CDigiApp : public CDigiAppBase {
 
   void OnFileNew();
   void OnFileOpen();
+  void OnAppExit();
   // File Open from the chosen path on: the document, its window and its tabs; null
   // when the template could not open it.
   CDigiDoc* OpenPatternFile(const char* path);
