@@ -7,6 +7,7 @@
 #include "digitizer/DigiDoc.h"
 #include "digitizer/DigiHost.h"
 #include "digitizer/DigiView.h"
+#include "digitizer/ElementAttrDlg.h"
 #include "pattern/PatternData.h"
 #include "pattern/PieceTable.h"
 #include "platform/ui/Window.h"
@@ -20,6 +21,7 @@ BEGIN_MESSAGE_MAP(CChildFrame, CShellFrame)
   ON_WM_DESTROY()
   ON_WM_MOUSEWHEEL()
   ON_MESSAGE(WM_BAR_BUTTON, OnTabButton)
+  ON_COMMAND(kCommandElementSetting, OnElementSetting)
 END_MESSAGE_MAP()
 
 CChildFrame::CChildFrame() { LoadElementSettings(); }
@@ -34,6 +36,11 @@ CDigiDoc* CChildFrame::GetDigiDoc() const {
 
 void CChildFrame::LoadElementSettings() {
   ::LoadElementSettings(g_folders.Path(CDataFolders::kPar), m_element);
+}
+
+void CChildFrame::OnElementSetting() {
+  CElementAttrDlg dialog(this);
+  if (dialog.DoModal() == IDOK) LoadElementSettings();
 }
 
 int CChildFrame::OnCreate(LPCREATESTRUCT cs) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "digitizer/DigiParFiles.h"
+#include "digitizer/DigitToolBars.h"
 #include "shell/ShellFrame.h"
 
 class CDigiView;
@@ -56,6 +57,7 @@ class CChildFrame : public CShellFrame {
   BOOL OnMouseWheel(UINT flags, short delta, CPoint p);
   // The wheel step about a client point of the view; false when refused.
   bool WheelZoomAt(short delta, CPoint cursor);
+  // The element setting dialog; after OK the element settings are read again.
   void OnElementSetting();
 
   int32_t m_currentSize = 1;  // 1-based, set by the tablet input
@@ -73,12 +75,12 @@ class CChildFrame : public CShellFrame {
 }  // namespace vektab
 
 // The document template's frame: the size messages of the size box and the tab strip.
-class CDigiFrame : public vektab::CChildFrame {
+class CDigiFrame : public vektab::CChildFrame, public CSizeTabSource {
   DECLARE_DYNCREATE(CDigiFrame)
 
  public:
-  // The size box of tool bar B picked a size (wParam its index).
-  static constexpr UINT WM_SIZE_PICKED = WM_USER + 320;
+  // The size box of tool bar B answers with WM_SIZE_PICKED (wParam the index).
+  const CSizeTabStrip* GetSizeTabs() const override { return &m_tabStrip; }
   // The input modes: 0 none, 1 free input, 2 special area, 3 input on part, 4 net part.
   static constexpr int16_t kModeSpecialArea = 2;
 

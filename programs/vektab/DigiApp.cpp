@@ -26,8 +26,6 @@
 #include "shell/ProgramTexts.h"
 #include "shell/SizeTabStrip.h"
 
-CFont g_systemFont;
-
 IMPLEMENT_DYNAMIC(CDigiApp, CWinApp)
 
 BEGIN_MESSAGE_MAP(CDigiApp, CWinApp)

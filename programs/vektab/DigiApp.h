@@ -8,6 +8,7 @@
 #pragma once
 #include <cstdint>
 
+#include "digitizer/DigiGlobals.h"
 #include "digitizer/DigiHost.h"
 #include "platform/gdi/GdiObject.h"
 #include "shell/SingleInstance.h"
@@ -20,8 +21,9 @@ namespace vektab {
 class CMainFrame;
 }
 
-// The interface font of the program's dialogs and controls.
-extern CFont g_systemFont;
+// The interface font of the program's dialogs and controls (the one the digitizer's
+// dialogs copy).
+inline CFont& g_systemFont = g_digitSysFont;
 
 class CDigiApp : public CDigiAppBase {
   DECLARE_DYNAMIC(CDigiApp)

@@ -110,10 +110,11 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
       m_prompts[kDocumentLabels[i].item] = static_cast<UINT>(kDocumentLabels[i].prompt);
   const DWORD barStyle = WS_CHILD | WS_VISIBLE | CBRS_GRIPPER | CBRS_ALIGN_TOP | CBRS_BORDER_BOTTOM | CBRS_FLYBY |
                          CBRS_TOOLTIPS | CBRS_SIZE_DYNAMIC;
-  if (!m_barA.CreateEx(this, 0, barStyle, CRect(0, 0, 0, 0), kToolBarId) || !m_barA.LoadBar(kBarA, kBarABitmap))
+  if (!m_barA.CreateEx(this, 0, barStyle, CRect(0, 0, 0, 0), kToolBarId) || !m_barA.LoadToolBar(kBarA, kBarABitmap))
     return -1;
-  if (!m_barB.CreateEx(this, 0, barStyle, CRect(0, 0, 0, 0), kToolBarId) || !m_barB.LoadBar(kBarB, kBarBBitmap))
+  if (!m_barB.CreateEx(this, 0, barStyle, CRect(0, 0, 0, 0), kToolBarId) || !m_barB.LoadToolBar(kBarB, kBarBBitmap))
     return -1;
+  m_barB.CreateSizeCombo();
   if (!m_statusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM | CBRS_BORDER_TOP, kStatusBarId)) return -1;
   const UINT panes[] = {ID_SEPARATOR, kCapsPane, kNumPane, kScrollPane};
   m_statusBar.SetIndicators(panes, 4);
@@ -255,9 +256,8 @@ CString CMainFrame::GetInfoText() const {
 }
 
 void CMainFrame::FillSizeBox(const CSizeTabStrip& strip, int current) {
-  // Tool bar B's size box comes with the digitizer's size bar.
-  (void)strip;
-  (void)current;
+  m_barB.FillSizes(&strip);
+  m_barB.SelectSize(current);
 }
 
 void CMainFrame::OnInputInformation() { ShowControlBar(&m_infoBar, IsInfoPanelVisible() ? FALSE : TRUE, FALSE); }

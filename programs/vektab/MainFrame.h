@@ -10,11 +10,11 @@
 #include <unordered_map>
 
 #include "digitizer/DigiHost.h"
+#include "digitizer/DigitToolBars.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Frame.h"
 #include "platform/ui/SizingBar.h"
 #include "platform/ui/StatusBar.h"
-#include "shell/ImageToolBar.h"
 
 class CCmdUI;
 class CMenu;
@@ -94,8 +94,8 @@ class CMainFrame : public CMDIFrameWnd, public CDigiHost {
   void OnAppAbout();
 
   CStatusBar m_statusBar;
-  CImageToolBar m_barA{RGB(255, 255, 255)};
-  CImageToolBar m_barB{RGB(255, 255, 255)};
+  CColorToolBar m_barA;
+  CSizeToolBar m_barB;
   CSizingControlBar m_infoBar;
   CDialog m_infoDialog;
   // Command id to prompt text number.
@@ -103,7 +103,7 @@ class CMainFrame : public CMDIFrameWnd, public CDigiHost {
 
  private:
   void Relabel(CMenu* menu, const LabelRow* rows, size_t count);
-  CImageToolBar& ShownBar() { return m_documentOpen ? m_barB : m_barA; }
+  CColorToolBar& ShownBar() { return m_documentOpen ? m_barB : m_barA; }
   HMENU m_mainMenu = nullptr;
   HMENU m_documentMenu = nullptr;
   bool m_documentOpen = false;
