@@ -9,6 +9,7 @@
 #pragma once
 #include <cstdint>
 
+#include "base/GeomKernel.h"
 #include "digitizer/DigiParFiles.h"
 #include "digitizer/DigitToolBars.h"
 #include "shell/ShellFrame.h"
@@ -85,6 +86,12 @@ class CDigiFrame : public vektab::CChildFrame, public CSizeTabSource {
   static constexpr int16_t kModeSpecialArea = 2;
 
   int16_t m_inputMode = 0;
+  // The special area's two end points (world); x at kUnset while not picked.
+  static constexpr float kUnset = -1e8f;
+  FPoint m_targetCorner[2] = {{kUnset, kUnset}, {kUnset, kUnset}};
+  // The piece the tablet input works on.
+  int32_t m_currentPieceId = 0;
+  void SetCurrentPieceId(int32_t id) { m_currentPieceId = id; }
 
   // The sizes whose tabs are selected shown; `index` the current size; the size box
   // follows.

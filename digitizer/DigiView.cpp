@@ -1,12 +1,19 @@
 #include "digitizer/DigiView.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
 #include "base/Folders.h"
+#include "base/GeomKernel.h"
+#include "base/Memory.h"
 #include "base/SysAttr.h"
 #include "digitizer/ChildFrame.h"
 #include "digitizer/DigiDoc.h"
+#include "pattern/Element.h"
+#include "pattern/PatternData.h"
+#include "pattern/PieceElement.h"
+#include "pattern/PieceTable.h"
 #include "platform/gdi/DC.h"
 #include "platform/sys/Profile.h"
 #include "platform/ui/Cursor.h"
@@ -114,6 +121,65 @@ void CDigiView::AdjustBoxToClient(CBoundBox& box) const {
     box.xmin = cx - w * a / 2 + 50;
     box.xmax = cx + w * a / 2 - 50;
   }
+}
+
+int CDigiView::PickAreaPoint(float x, float y) {
+  CDigiFrame* frame = GetDigiFrame();
+  CPatternData* pattern = GetPattern();
+  if (frame == nullptr || pattern == nullptr || m_areaClicks < 0 || m_areaClicks > 1) return 1;
+  const float clip[4] = {x - 5, y - 5, x + 5, y + 5};
+  m_painter.SetClipBox(clip);
+  m_painter.EnableClipBox(1);
+  const FPoint click{x, y};
+  bool found = false;
+  float best = 0;
+  FPoint picked{0, 0};
+  int32_t pickedPiece = 0;
+  CPieceTable& pieces = pattern->GetPieceTable();
+  for (int i = 1; i <= pieces.GetShownPieceCount(); ++i) {
+    const int32_t piece = pieces.GetShownPieceId(i);
+    if (!pieces.IsPieceShown(piece)) continue;
+    for (int k = 0; k < pattern->GetElementCount(); ++k) {
+      CElement* element = pattern->GetElementAt(k);
+      CPieceElement* instance = element != nullptr ? element->FindInstance(piece) : nullptr;
+      if (instance == nullptr) continue;
+      const int16_t type = instance->GetType();
+      if (type != 2 && type != 7) continue;
+      const CBoundBox& b = instance->GetBox();
+      const float box[4] = {b.xmin, b.ymin, b.xmax, b.ymax};
+      if (m_painter.ClassifyBox(box) == 2) continue;
+      int16_t copied = 0;
+      HeapBlock<float> points;
+      HeapBlock<void> second;
+      if (instance->CopyPoints(&copied, points.out(), second.out()) != 0 || points.get() == nullptr) continue;
+      const int count = type == 2 ? 2 : (second.get() != nullptr ? *static_cast<const int16_t*>(second.get()) : 0);
+      if (count < 2) continue;
+      if (m_painter.DrawPrimitive(type, points.get(), type == 2 ? nullptr : second.get()) == 2) continue;
+      const auto* p = reinterpret_cast<const FPoint*>(points.get());
+      FPoint nearest = click;
+      if (NearestPointOnElement(type, click, p, count, &nearest) == 0) nearest = click;
+      float distance = 0;
+      CalcDistance(click, nearest, &distance);
+      if (!(found ? distance < best : distance < 10)) continue;
+      found = true;
+      best = distance;
+      pickedPiece = piece;
+      // The end nearer the click; the second one on a tie.
+      float toFirst = 0, toLast = 0;
+      CalcDistance(click, p[0], &toFirst);
+      CalcDistance(click, p[count - 1], &toLast);
+      picked = toFirst < toLast ? p[0] : p[count - 1];
+    }
+  }
+  m_painter.EnableClipBox(0);
+  if (!found) return 1;
+  if (m_areaClicks == 1) {
+    const FPoint& first = frame->m_targetCorner[0];
+    if (std::fabs(first.x - picked.x) <= 0.05f && std::fabs(first.y - picked.y) <= 0.05f) return 1;
+  }
+  frame->m_targetCorner[m_areaClicks] = picked;
+  frame->SetCurrentPieceId(pickedPiece);
+  return 0;
 }
 
 void CDigiView::OnViewCommand(UINT id) {

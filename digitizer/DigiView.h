@@ -82,6 +82,13 @@ class CDigiView : public CShellView {
   // sides of the stretched direction (the tablet input's work area).
   void AdjustBoxToClient(CBoundBox& box) const;
 
+  // Special-area mode: the end point nearer the click of the nearest line or curve
+  // (closer than 10) within 5 of a world point becomes the frame's next corner and
+  // its piece the frame's piece. 0 the point was stored; 1 refused: no line near
+  // enough (the click does not count, so no corner is left unset), or the second
+  // point on the first.
+  int PickAreaPoint(float x, float y);
+
   void OnViewCommand(UINT id);
   void OnLButtonDown(UINT flags, CPoint p);
   void OnLButtonUp(UINT flags, CPoint p);

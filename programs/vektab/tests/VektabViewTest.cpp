@@ -245,3 +245,28 @@ TEST_F(VektabViewTest, TheWorkAreaBoxTakesTheClientsShapeNarrowedByFifty) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(VektabViewTest, TheAreaPickTakesTheNearerEndOfANearLineAndRefusesTheSamePointAndEmptyGround) {
+  CDigiFrame* frame = m_frame;
+  // Near the corner (40, 0) of the square, on its bottom line.
+  EXPECT_EQ(m_view->PickAreaPoint(38.5f, 0.5f), 0);
+  EXPECT_FLOAT_EQ(frame->m_targetCorner[0].x, 40);
+  EXPECT_FLOAT_EQ(frame->m_targetCorner[0].y, 0);
+  EXPECT_EQ(frame->m_currentPieceId, Doc()->GetPattern().GetPieceTable().GetCurrentPiece());
+  m_view->m_areaClicks = 1;
+  // The same corner again, from its other line: refused.
+  EXPECT_EQ(m_view->PickAreaPoint(39.5f, 1.5f), 1);
+  EXPECT_FLOAT_EQ(frame->m_targetCorner[1].x, CDigiFrame::kUnset);
+  // Far from every line (the middle of the square): refused, nothing stored, so the
+  // click does not count.
+  EXPECT_EQ(m_view->PickAreaPoint(20, 15), 1);
+  EXPECT_FLOAT_EQ(frame->m_targetCorner[1].x, CDigiFrame::kUnset);
+  // Another corner: the second point.
+  EXPECT_EQ(m_view->PickAreaPoint(1, 29), 0);
+  EXPECT_FLOAT_EQ(frame->m_targetCorner[1].x, 0);
+  EXPECT_FLOAT_EQ(frame->m_targetCorner[1].y, 30);
+}
+
+}  // namespace
