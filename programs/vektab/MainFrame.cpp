@@ -131,6 +131,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
                         WS_CHILD | WS_VISIBLE | CBRS_ALIGN_LEFT | CBRS_BORDER_RIGHT))
     return -1;
   if (!m_infoDialog.Create(kInfoDialog, &m_infoBar)) return -1;
+  m_infoDialog.ShowWindow(SW_SHOW);
   m_infoBar.SetBarStyle(m_infoBar.GetBarStyle() | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC);
   m_infoBar.EnableDocking(CBRS_ALIGN_ANY);
   DockControlBar(&m_infoBar, AFX_IDW_DOCKBAR_TOP);
@@ -237,6 +238,16 @@ void CMainFrame::ShowDocumentBars(bool documentOpen) {
   } else if (!IsInfoPanelVisible()) {
     ShowControlBar(&m_infoBar, TRUE, FALSE);
   }
+}
+
+void CMainFrame::RecalcLayout(BOOL notify) {
+  CMDIFrameWnd::RecalcLayout(notify);
+  if (m_infoBar.GetSafeHwnd() == nullptr || m_infoDialog.GetSafeHwnd() == nullptr) return;
+  CRect inside;
+  m_infoBar.GetClientRect(&inside);
+  m_infoBar.CalcInsideRect(inside, (m_infoBar.GetBarStyle() & CBRS_ORIENT_HORZ) != 0);
+  m_infoDialog.MoveWindow(inside.left, inside.top, inside.Width(), inside.Height());
+  if (CWnd* edit = m_infoDialog.GetDlgItem(kInfoEdit)) edit->MoveWindow(0, 0, inside.Width(), inside.Height());
 }
 
 bool CMainFrame::IsInfoPanelVisible() const {

@@ -81,6 +81,8 @@ class CMainFrame : public CMDIFrameWnd, public CDigiHost {
   static CString PromptPart(const CString& text, bool tip);
 
   bool IsInfoPanelVisible() const;
+  // The bars laid out, then the panel's dialog and its edit fitted into the panel.
+  void RecalcLayout(BOOL notify = TRUE) override;
 
   int OnCreate(LPCREATESTRUCT cs);
   void OnDestroy();
