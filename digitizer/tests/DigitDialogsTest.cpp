@@ -107,6 +107,7 @@ TEST_F(DigitDialogTest, ElementSettingsWithoutFilesShowTheDefaultsAndOkStoresBot
               EXPECT_FALSE(IsWindowVisible(GetDlgItem(h, 1085)));
               EXPECT_EQ(Text(h, 1086), "Symbol size");
               EXPECT_EQ(Text(h, 1073), "Grain line");  // the program's own text, not the shared one
+              uitest::PumpDialogs();
               EXPECT_TRUE(WriteWindowPng(h, PngPath("digitizer_element_settings.png").c_str()));
               // The user's changes: grain kind 1, vertical, notch 1 kind 4, new sizes.
               Click(h, 1069);
@@ -280,6 +281,7 @@ TEST_F(DigitDialogTest, SizeSettingShowsThePatternsSizesAndRefusesABaseBeyondThe
               EXPECT_EQ(dlg.m_swatches[3].GetSwatchColor(), kDefaultSizeColor);
               EXPECT_TRUE(Checked(h, 1033));
               EXPECT_FALSE(Checked(h, 1032));
+              uitest::PumpDialogs();
               EXPECT_TRUE(WriteWindowPng(h, PngPath("digitizer_size_setting.png").c_str()));
               // Names in lines 1 and 2 only, the base on line 3: refused, the dialog stays.
               SetWindowText(GetDlgItem(h, 1010), "");
