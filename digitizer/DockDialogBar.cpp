@@ -1,0 +1,120 @@
+#include "digitizer/DockDialogBar.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "digitizer/DigiGlobals.h"
+#include "platform/gdi/DC.h"
+#include "platform/sys/Profile.h"
+
+CDockDialogBar::CDockDialogBar() { m_background.CreateSolidBrush(kDigitGround); }
+
+BOOL CDockDialogBar::Create(CWnd* parent, CDialog* dialog, const CString& title, UINT dialogId, DWORD style) {
+  m_dialog = dialog;
+  if (!CreateEx(0, "STATIC", title.GetString(), style, CRect(0, 0, 0, 0), parent, 0)) return FALSE;
+  if (dialog != nullptr && dialog->Create(dialogId, this)) {
+    CRect r;
+    dialog->GetWindowRect(&r);
+    m_floatSize = r.Size();
+  }
+  m_vertSize = m_horzSize = m_floatSize;
+  m_horzSize.cy += kSideMargin + kResizeEdge;
+  m_vertSize.cx += kSideMargin + kResizeEdge;
+  return TRUE;
+}
+
+CSize CDockDialogBar::CalcFixedLayout(BOOL stretch, BOOL horz) {
+  if (m_floating) return m_floatSize;
+  if (horz) return CSize(stretch ? 32767 : m_dockWidth + 4, m_horzSize.cy);
+  return CSize(m_vertSize.cx, stretch ? 32767 : m_dockHeight + 4);
+}
+
+CSize CDockDialogBar::CornerDrag(Corner corner, CPoint cursor, const CRect& frame, int* dragLeft) {
+  const bool left = corner == Corner::kTopLeft || corner == Corner::kBottomLeft;
+  const bool top = corner == Corner::kTopLeft || corner == Corner::kTopRight;
+  int width = std::max<int>(left ? frame.right - cursor.x : cursor.x - frame.left, kMinFloatWidth);
+  if (left) {
+    width -= kSideMargin;
+    if (dragLeft != nullptr) *dragLeft = std::min<int>(cursor.x, frame.right - kMinFloatWidth) - 1;
+  }
+  int height;
+  if (top)
+    height = std::max<int>(frame.bottom - cursor.y - kCaptionHeight, kMinFloatHeight) - 1;
+  else
+    height = std::max<int>(cursor.y - frame.top - kCaptionHeight, kMinFloatHeight);
+  m_floatSize = CSize(width, height);
+  return m_floatSize;
+}
+
+CSize CDockDialogBar::CalcDynamicLayout(int length, DWORD mode) {
+  if (mode & (LM_HORZDOCK | LM_VERTDOCK)) return CControlBar::CalcDynamicLayout(length, mode);
+  if (mode & LM_MRUWIDTH) return m_floatSize;
+  if (mode & LM_COMMIT) {
+    m_floatSize.cx = length;
+    return m_floatSize;
+  }
+  if (mode & LM_LENGTHY) {
+    m_floatSize.cy = std::max<int>(length, m_minSize.cy);
+    return m_floatSize;
+  }
+  return CSize(std::max<int>(length, m_minSize.cx), m_floatSize.cy);
+}
+
+BEGIN_MESSAGE_MAP(CInputInfoDlg, CDialog)
+  ON_WM_SIZE()
+  ON_WM_ERASEBKGND()
+END_MESSAGE_MAP()
+
+COLORREF CInputInfoDlg::BackColorOf(const char* value) {
+  char* end = nullptr;
+  const long number = value != nullptr ? std::strtol(value, &end, 10) : 0;
+  if (value == nullptr || end == value || number == 0) return RGB(255, 255, 255);
+  return RGB(0, 0, 0);
+}
+
+CInputInfoDlg::CInputInfoDlg(const char* attributeIni, CWnd* parent) : CDialog(kTemplate, parent) {
+  char value[64] = {};
+  if (attributeIni != nullptr) GetPrivateProfileString("Line", "BackColor", "", value, sizeof value, attributeIni);
+  m_backColor = BackColorOf(value);
+  m_brush.CreateSolidBrush(m_backColor);
+}
+
+BOOL CInputInfoDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  LOGFONT lf{};
+  if (g_digitSysFont.GetSafeHandle() != nullptr) g_digitSysFont.GetLogFont(&lf);
+  lf.lfHeight = -52;
+  if (m_font.CreateFontIndirect(&lf)) {
+    SetFont(&m_font);
+    if (CWnd* info = GetDlgItem(kInfo)) info->SetFont(&m_font);
+  }
+  m_initialised = true;
+  return TRUE;
+}
+
+void CInputInfoDlg::SetInfo(const char* text) { SetDlgItemText(kInfo, text != nullptr ? text : ""); }
+
+void CInputInfoDlg::SetMarkedInfo(const char* text) {
+  CString marked("* ");
+  marked += text != nullptr ? text : "";
+  SetDlgItemText(kInfo, marked.GetString());
+}
+
+CString CInputInfoDlg::GetInfo() const {
+  CString text;
+  GetDlgItemText(kInfo, text);
+  return text;
+}
+
+void CInputInfoDlg::OnSize(UINT type, int cx, int cy) {
+  CDialog::OnSize(type, cx, cy);
+  if (!m_initialised) return;
+  if (CWnd* info = GetDlgItem(kInfo)) info->MoveWindow(0, 0, cx, cy);
+}
+
+BOOL CInputInfoDlg::OnEraseBkgnd(CDC* dc) {
+  CRect client;
+  GetClientRect(&client);
+  dc->FillSolidRect(&client, m_backColor);
+  return TRUE;
+}
