@@ -244,7 +244,7 @@ TEST_F(DigitDialogTest, WithoutASystemFolderTheUserSymbolsAreStillListed) {
 TEST_F(DigitDialogTest, ImageCellsHitTheCellUnderThePoint) {
   CImageCellCtrl cells;
   CWnd owner;
-  ASSERT_TRUE(owner.CreateEx(0, "STATIC", "", WS_POPUP, CRect(0, 0, 200, 200), nullptr, 0));
+  ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_POPUP, CRect(0, 0, 200, 200), nullptr, 0));
   ASSERT_TRUE(cells.Create("", WS_CHILD | WS_VISIBLE, CRect(0, 0, 40, 40), &owner, 100));
   ASSERT_TRUE(cells.SetImages(CImageCellCtrl::kGrid, 176, 20));
   EXPECT_EQ(cells.GetImages()->GetImageCount(), 4);
