@@ -6,8 +6,57 @@
 #include "digitizer/DigiGlobals.h"
 #include "platform/gdi/DC.h"
 #include "platform/sys/Profile.h"
+#include "platform/ui/Frame.h"
 
-CDockDialogBar::CDockDialogBar() { m_background.CreateSolidBrush(kDigitGround); }
+BEGIN_MESSAGE_MAP(CDockDialogBar, CControlBar)
+  ON_WM_SIZE()
+  ON_WM_LBUTTONDBLCLK()
+END_MESSAGE_MAP()
+
+CDockDialogBar::CDockDialogBar()
+    : m_highlight(GetSysColor(COLOR_BTNHIGHLIGHT)), m_shadow(GetSysColor(COLOR_BTNSHADOW)) {
+  m_background.CreateSolidBrush(kDigitGround);
+}
+
+int CDockDialogBar::DockLength(UINT dockBarId, bool width) const {
+  if (m_pDockSite != nullptr) {
+    if (CControlBar* dock = m_pDockSite->GetControlBar(dockBarId); dock != nullptr && dock->GetSafeHwnd() != nullptr) {
+      CRect r;
+      dock->GetWindowRect(&r);
+      return width ? r.Width() : r.Height();
+    }
+  }
+  return width ? m_dockWidth : m_dockHeight;
+}
+
+void CDockDialogBar::OnSize(UINT type, int cx, int cy) {
+  CControlBar::OnSize(type, cx, cy);
+  if (m_dialog != nullptr && m_dialog->GetSafeHwnd() != nullptr) {
+    CRect inside;
+    GetClientRect(&inside);
+    m_dialog->MoveWindow(&inside);
+  }
+}
+
+void CDockDialogBar::OnLButtonDblClk(UINT flags, CPoint p) {
+  if (m_pDockSite == nullptr) {
+    CControlBar::OnLButtonDblClk(flags, p);
+    return;
+  }
+  if (IsFloating()) {
+    m_pDockSite->DockControlBar(this, AFX_IDW_DOCKBAR_TOP);
+  } else {
+    CPoint screen = p;
+    ClientToScreen(&screen);
+    m_pDockSite->FloatControlBar(this, screen);
+  }
+}
+
+void CDockDialogBar::DoPaint(CDC* dc) {
+  CRect r;
+  GetClientRect(&r);
+  dc->Draw3dRect(&r, m_highlight, kDigitGround);
+}
 
 BOOL CDockDialogBar::Create(CWnd* parent, CDialog* dialog, const CString& title, UINT dialogId, DWORD style) {
   m_dialog = dialog;
@@ -24,9 +73,9 @@ BOOL CDockDialogBar::Create(CWnd* parent, CDialog* dialog, const CString& title,
 }
 
 CSize CDockDialogBar::CalcFixedLayout(BOOL stretch, BOOL horz) {
-  if (m_floating) return m_floatSize;
-  if (horz) return CSize(stretch ? 32767 : m_dockWidth + 4, m_horzSize.cy);
-  return CSize(m_vertSize.cx, stretch ? 32767 : m_dockHeight + 4);
+  if (m_floating || (m_pDockBar != nullptr && IsFloating())) return m_floatSize;
+  if (horz) return CSize(stretch ? 32767 : DockLength(AFX_IDW_DOCKBAR_TOP, true) + 4, m_horzSize.cy);
+  return CSize(m_vertSize.cx, stretch ? 32767 : DockLength(AFX_IDW_DOCKBAR_LEFT, false) + 4);
 }
 
 CSize CDockDialogBar::CornerDrag(Corner corner, CPoint cursor, const CRect& frame, int* dragLeft) {

@@ -32,8 +32,17 @@ class CDockDialogBar : public CControlBar {
   // sides, kept at least at the minimum; the drag rectangle's left follows a left corner.
   CSize CornerDrag(Corner corner, CPoint cursor, const CRect& frame, int* dragLeft = nullptr);
 
-  // Widths of the frame's top and left dock bars (0 when it has none): the docked
-  // lengths follow them.
+  // The hosted dialog covers the client area; a double click in it docks a floating
+  // bar at the top and floats a docked one where it is; the inside is painted with a
+  // 3-D frame in the highlight colour and the bar's fill.
+  void OnSize(UINT type, int cx, int cy);
+  void OnLButtonDblClk(UINT flags, CPoint p);
+  void DoPaint(CDC* dc) override;
+  // The length of the frame's dock bar `dockBarId` across the side (its width for the
+  // top, its height for the left); the fallbacks below without a frame or dock bar.
+  int DockLength(UINT dockBarId, bool width) const;
+
+  // Widths of the frame's top and left dock bars when the bar has no frame to ask.
   int m_dockWidth = 0;
   int m_dockHeight = 0;
   bool m_floating = false;
@@ -41,6 +50,11 @@ class CDockDialogBar : public CControlBar {
   CSize m_horzSize{200, 200}, m_vertSize{200, 200}, m_floatSize{200, 200};
   CDialog* m_dialog = nullptr;
   CBrush m_background;
+  COLORREF m_highlight;
+  COLORREF m_shadow;
+
+ protected:
+  DECLARE_MESSAGE_MAP()
 };
 
 class CInputInfoDlg : public CDialog {
