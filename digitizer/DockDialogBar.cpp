@@ -29,8 +29,26 @@ int CDockDialogBar::DockLength(UINT dockBarId, bool width) const {
   return width ? m_dockWidth : m_dockHeight;
 }
 
+CRect CDockDialogBar::EdgesFor(UINT dockBarId) {
+  switch (dockBarId) {  // left, top, right, bottom
+    case AFX_IDW_DOCKBAR_TOP: return CRect(4, 3, 3, kResizeEdge);
+    case AFX_IDW_DOCKBAR_LEFT: return CRect(3, 4, kResizeEdge, 3);
+    case AFX_IDW_DOCKBAR_RIGHT: return CRect(kResizeEdge, 4, 3, 3);
+    case AFX_IDW_DOCKBAR_BOTTOM: return CRect(4, kResizeEdge, 3, 3);
+    default: return CRect(3, 3, 3, 3);
+  }
+}
+
+void CDockDialogBar::FollowDockSide() {
+  const UINT side = m_pDockBar != nullptr && !IsFloating() ? static_cast<UINT>(m_pDockBar->GetDlgCtrlID()) : 0;
+  m_dockBarId = side;
+  const CRect e = EdgesFor(side);
+  SetBorders(e.left, e.top, e.right, e.bottom);
+}
+
 void CDockDialogBar::OnSize(UINT type, int cx, int cy) {
   CControlBar::OnSize(type, cx, cy);
+  FollowDockSide();
   if (m_dialog != nullptr && m_dialog->GetSafeHwnd() != nullptr) {
     CRect inside;
     GetClientRect(&inside);

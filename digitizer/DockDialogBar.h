@@ -38,6 +38,12 @@ class CDockDialogBar : public CControlBar {
   void OnSize(UINT type, int cx, int cy);
   void OnLButtonDblClk(UINT flags, CPoint p);
   void DoPaint(CDC* dc) override;
+  // The bar's edges for the side it lies on (a dock bar id, 0 floating): 4 pixels on
+  // the gripper side, 3 on the two sides across it, the resize edge (0) towards the
+  // frame's centre; 3 all round when floating. Kept as the bar's borders.
+  static CRect EdgesFor(UINT dockBarId);
+  void FollowDockSide();
+  UINT m_dockBarId = 0;
   // The length of the frame's dock bar `dockBarId` across the side (its width for the
   // top, its height for the left); the fallbacks below without a frame or dock bar.
   int DockLength(UINT dockBarId, bool width) const;

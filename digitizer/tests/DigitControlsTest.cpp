@@ -113,6 +113,10 @@ TEST_F(DigitControlsTest, TheSizeListFollowsTheTabsAndClampsTheCurrentOne) {
   strip.SetMarked(2);
   bar.FillSizes(&strip);
   EXPECT_EQ(bar.Combo().GetCurSel(), 2);
+  bar.FillSizes(&strip, 7);  // past the list: the last entry
+  EXPECT_EQ(bar.Combo().GetCurSel(), 2);
+  bar.FillSizes(&strip, -3);
+  EXPECT_EQ(bar.Combo().GetCurSel(), 0);
   bar.SelectSize(1);
   EXPECT_EQ(bar.Combo().GetCurSel(), 1);
   bar.FillSizes(nullptr);
@@ -145,6 +149,14 @@ TEST_F(DigitControlsTest, TheDockedBarStretchesAndACornerDragKeepsTheMinimum) {
   int dragLeft = 0;
   bar.CornerDrag(CDockDialogBar::Corner::kBottomLeft, CPoint(390, 250), frame, &dragLeft);
   EXPECT_EQ(dragLeft, 400 - 112 - 1);
+  // The edges: 4 on the gripper side, 3 across, the (empty) resize edge inwards.
+  struct Side {
+    UINT id;
+    CRect edges;
+  } sides[] = {{AFX_IDW_DOCKBAR_TOP, CRect(4, 3, 3, 0)}, {AFX_IDW_DOCKBAR_LEFT, CRect(3, 4, 0, 3)},
+               {AFX_IDW_DOCKBAR_RIGHT, CRect(0, 4, 3, 3)}, {AFX_IDW_DOCKBAR_BOTTOM, CRect(4, 0, 3, 3)},
+               {0, CRect(3, 3, 3, 3)}};
+  for (const Side& side : sides) EXPECT_EQ(CDockDialogBar::EdgesFor(side.id), side.edges) << side.id;
   // A length asked for is kept at least at the minimum.
   EXPECT_EQ(bar.CalcDynamicLayout(10, LM_LENGTHY).cy, 32);
   EXPECT_EQ(bar.CalcDynamicLayout(10, 0).cx, 32);
