@@ -28,6 +28,10 @@ int CSizeToolBar::CurrentSize(const CSizeTabStrip& strip) {
 }
 
 void CSizeToolBar::FillSizes(const CSizeTabStrip* strip) {
+  FillSizes(strip, strip != nullptr ? CurrentSize(*strip) : 0);
+}
+
+void CSizeToolBar::FillSizes(const CSizeTabStrip* strip, int current) {
   if (m_combo.GetSafeHwnd() == nullptr) return;
   m_combo.ResetContent();
   const int count = strip != nullptr ? strip->GetCount() : 0;
@@ -36,7 +40,7 @@ void CSizeToolBar::FillSizes(const CSizeTabStrip* strip) {
     m_combo.SetCurSel(-1);
     return;
   }
-  m_combo.SetCurSel(std::clamp(CurrentSize(*strip), 0, count - 1));
+  m_combo.SetCurSel(std::clamp(current, 0, count - 1));
 }
 
 namespace {

@@ -42,8 +42,10 @@ class CSizeToolBar : public CColorToolBar {
   // The combo box emptied and filled with the active child frame's size tabs, their
   // current one selected.
   void FillSizes();
-  // The same from a given strip (null: no sizes).
+  // The same from a given strip (null: no sizes), selecting the strip's current size
+  // or `current` when given; an index past the list selects the last entry.
   void FillSizes(const CSizeTabStrip* strip);
+  void FillSizes(const CSizeTabStrip* strip, int current);
   void SelectSize(int index);
   // The strip's current size: the first marked tab, else 0.
   static int CurrentSize(const CSizeTabStrip& strip);

@@ -84,6 +84,8 @@ BOOL CElementAttrDlg::OnInitDialog() {
   m_notch1View.SetSelected(m_element.notch1Kind - 1);
   m_notch2.SetSelected(m_element.notch2Kind - 1);
   m_notch2View.SetSelected(m_element.notch2Kind - 1);
+  m_grainPreview.m_owner = this;
+  m_grainPreview.SubclassDlgItem(kGrainPreview, this);
   // 3. The grain kind, the sizes and the adjust direction.
   SetGrain(m_element.grainKind);
   ShowNumber(kArrowLength, m_element.arrowLength);
@@ -160,8 +162,7 @@ void CElementAttrDlg::RedrawPicker() {
 }
 
 void CElementAttrDlg::RedrawGrainPreview() {
-  CRect r = ChildRect(kGrainPreview);
-  InvalidateRect(&r, FALSE);
+  if (m_grainPreview.GetSafeHwnd() != nullptr) m_grainPreview.Invalidate(FALSE);
 }
 
 void CElementAttrDlg::OnGrain(UINT id) {
@@ -187,8 +188,18 @@ void CElementAttrDlg::OnNo() { g_attrTextFlag = 0; }
 void CElementAttrDlg::OnSystemList() { ShowList(0); }
 void CElementAttrDlg::OnUserList() { ShowList(1); }
 
-void CElementAttrDlg::DrawGrainPreview(CDC& dc) {
-  CRect box = ChildRect(kGrainPreview);
+BEGIN_MESSAGE_MAP(CGrainPreview, CWnd)
+  ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+void CGrainPreview::OnPaint() {
+  CPaintDC dc(this);
+  CRect client;
+  GetClientRect(&client);
+  if (m_owner != nullptr) m_owner->DrawGrainPreview(dc, client);
+}
+
+void CElementAttrDlg::DrawGrainPreview(CDC& dc, const CRect& box) {
   CRect area(box.left + 10, box.top + 15, box.right - 10, box.bottom - 10);
   dc.FillSolidRect(&area, RGB(255, 255, 255));
   const int x0 = box.left + 25, x1 = box.right - 25, y = (box.top + box.bottom) / 2 + 2;
@@ -223,7 +234,7 @@ void CElementAttrDlg::DrawGrainPreview(CDC& dc) {
 
 void CElementAttrDlg::OnPaint() {
   CPaintDC dc(this);
-  DrawGrainPreview(dc);
+  if (m_grainPreview.GetSafeHwnd() != nullptr) m_grainPreview.Invalidate(FALSE);
 }
 
 bool CElementAttrDlg::OfferToNotch(CImageCellCtrl& picker, CImageCellCtrl& preview, int16_t& kind,

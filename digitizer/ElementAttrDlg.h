@@ -14,6 +14,18 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 
+class CElementAttrDlg;
+
+// The grain preview (group box 1074): the dialog draws the arrow into it.
+class CGrainPreview : public CWnd {
+ public:
+  CElementAttrDlg* m_owner = nullptr;
+  void OnPaint();
+
+ protected:
+  DECLARE_MESSAGE_MAP()
+};
+
 class CElementAttrDlg : public CDialog {
  public:
   static constexpr UINT kTemplate = 104;
@@ -54,13 +66,15 @@ class CElementAttrDlg : public CDialog {
 
   // The scroll range's top for a list of `count` symbols: (pages - 1) x 360.
   static int ScrollTop(int count);
-  void DrawGrainPreview(CDC& dc);
+  // Draws the preview into `box` (the group box's rectangle in the context's coordinates).
+  void DrawGrainPreview(CDC& dc, const CRect& box);
 
   SElementSettings m_element;
   SSymbolSettings m_symbol;
   CSymbolPicker m_picker;
   CImageCellCtrl m_notch1, m_notch1View, m_notch2, m_notch2View;
   CScrollBar m_userBar, m_systemBar;
+  CGrainPreview m_grainPreview;
 
  private:
   void ShowList(int32_t which);

@@ -107,6 +107,7 @@ TEST_F(DigitDialogTest, ElementSettingsWithoutFilesShowTheDefaultsAndOkStoresBot
               EXPECT_FALSE(IsWindowVisible(GetDlgItem(h, 1085)));
               EXPECT_EQ(Text(h, 1086), "Symbol size");
               EXPECT_EQ(Text(h, 1073), "Grain line");  // the program's own text, not the shared one
+              uitest::PumpDialogs();
               EXPECT_TRUE(WriteWindowPng(h, PngPath("digitizer_element_settings.png").c_str()));
               // The user's changes: grain kind 1, vertical, notch 1 kind 4, new sizes.
               Click(h, 1069);
@@ -243,7 +244,7 @@ TEST_F(DigitDialogTest, WithoutASystemFolderTheUserSymbolsAreStillListed) {
 TEST_F(DigitDialogTest, ImageCellsHitTheCellUnderThePoint) {
   CImageCellCtrl cells;
   CWnd owner;
-  ASSERT_TRUE(owner.CreateEx(0, "STATIC", "", WS_POPUP, CRect(0, 0, 200, 200), nullptr, 0));
+  ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_POPUP, CRect(0, 0, 200, 200), nullptr, 0));
   ASSERT_TRUE(cells.Create("", WS_CHILD | WS_VISIBLE, CRect(0, 0, 40, 40), &owner, 100));
   ASSERT_TRUE(cells.SetImages(CImageCellCtrl::kGrid, 176, 20));
   EXPECT_EQ(cells.GetImages()->GetImageCount(), 4);
@@ -280,6 +281,7 @@ TEST_F(DigitDialogTest, SizeSettingShowsThePatternsSizesAndRefusesABaseBeyondThe
               EXPECT_EQ(dlg.m_swatches[3].GetSwatchColor(), kDefaultSizeColor);
               EXPECT_TRUE(Checked(h, 1033));
               EXPECT_FALSE(Checked(h, 1032));
+              uitest::PumpDialogs();
               EXPECT_TRUE(WriteWindowPng(h, PngPath("digitizer_size_setting.png").c_str()));
               // Names in lines 1 and 2 only, the base on line 3: refused, the dialog stays.
               SetWindowText(GetDlgItem(h, 1010), "");
