@@ -4,6 +4,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "base/Folders.h"
 #include "base/SysAttr.h"
 #include "devices/DigitizerPages.h"
 #include "digitizer/DigiHandOver.h"
@@ -91,7 +92,14 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, OnToolTipText)
 END_MESSAGE_MAP()
 
-CMainFrame::CMainFrame() {
+namespace {
+
+// The panel reads the drawing background as the program and its view do.
+std::string AttributeIni() { return std::string(g_folders.Path(CDataFolders::kProgram)) + "/Attribute.ini"; }
+
+}  // namespace
+
+CMainFrame::CMainFrame() : m_infoDialog(AttributeIni().c_str()) {
   // The pattern drawing's module word and its three display switches start at 0;
   // module 0's filter shows what the digitizer draws.
   int16_t* words = g_sysAttr.m_words;
@@ -127,10 +135,10 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
 
   // The information panel: dialog 130 in a dockable bar, hidden until a document opens.
   const CString title = OwnText(kTextInfoTitle);
-  if (!m_infoBar.Create(title, this, CSize(200, 80), TRUE, kInfoBarId,
-                        WS_CHILD | WS_VISIBLE | CBRS_ALIGN_LEFT | CBRS_BORDER_RIGHT))
+  if (!m_infoBar.Create(this, &m_infoDialog, title, kInfoDialog, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_LEFT | CBRS_BORDER_RIGHT) ||
+      m_infoDialog.GetSafeHwnd() == nullptr)
     return -1;
-  if (!m_infoDialog.Create(kInfoDialog, &m_infoBar)) return -1;
+  m_infoBar.SetDlgCtrlID(kInfoBarId);
   m_infoDialog.ShowWindow(SW_SHOW);
   m_infoBar.SetBarStyle(m_infoBar.GetBarStyle() | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC);
   m_infoBar.EnableDocking(CBRS_ALIGN_ANY);
@@ -240,31 +248,15 @@ void CMainFrame::ShowDocumentBars(bool documentOpen) {
   }
 }
 
-void CMainFrame::RecalcLayout(BOOL notify) {
-  CMDIFrameWnd::RecalcLayout(notify);
-  if (m_infoBar.GetSafeHwnd() == nullptr || m_infoDialog.GetSafeHwnd() == nullptr) return;
-  CRect inside;
-  m_infoBar.GetClientRect(&inside);
-  m_infoBar.CalcInsideRect(inside, (m_infoBar.GetBarStyle() & CBRS_ORIENT_HORZ) != 0);
-  m_infoDialog.MoveWindow(inside.left, inside.top, inside.Width(), inside.Height());
-  if (CWnd* edit = m_infoDialog.GetDlgItem(kInfoEdit)) edit->MoveWindow(0, 0, inside.Width(), inside.Height());
-}
-
 bool CMainFrame::IsInfoPanelVisible() const {
   return m_infoBar.GetSafeHwnd() != nullptr && (m_infoBar.GetStyle() & WS_VISIBLE) != 0;
 }
 
 void CMainFrame::SetInfoText(const CString& text) {
-  if (CWnd* edit = m_infoDialog.GetSafeHwnd() != nullptr ? m_infoDialog.GetDlgItem(kInfoEdit) : nullptr)
-    edit->SetWindowText(text);
+  if (m_infoDialog.GetSafeHwnd() != nullptr) m_infoDialog.SetInfo(text);
 }
 
-CString CMainFrame::GetInfoText() const {
-  CString text;
-  if (CWnd* edit = m_infoDialog.GetSafeHwnd() != nullptr ? m_infoDialog.GetDlgItem(kInfoEdit) : nullptr)
-    edit->GetWindowText(text);
-  return text;
-}
+CString CMainFrame::GetInfoText() const { return m_infoDialog.GetSafeHwnd() != nullptr ? m_infoDialog.GetInfo() : CString(); }
 
 void CMainFrame::FillSizeBox(const CSizeTabStrip& strip, int current) {
   m_barB.FillSizes(&strip);

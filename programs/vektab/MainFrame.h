@@ -7,13 +7,13 @@
 // (after them). 32784 runs the digitizer set-up, 32786 shows or hides the panel, and
 // 32821 hands the pattern over to the studio.
 #pragma once
+#include <string>
 #include <unordered_map>
 
 #include "digitizer/DigiHost.h"
 #include "digitizer/DigitToolBars.h"
-#include "platform/ui/Dialog.h"
+#include "digitizer/DockDialogBar.h"
 #include "platform/ui/Frame.h"
-#include "platform/ui/SizingBar.h"
 #include "platform/ui/StatusBar.h"
 
 class CCmdUI;
@@ -81,8 +81,6 @@ class CMainFrame : public CMDIFrameWnd, public CDigiHost {
   static CString PromptPart(const CString& text, bool tip);
 
   bool IsInfoPanelVisible() const;
-  // The bars laid out, then the panel's dialog and its edit fitted into the panel.
-  void RecalcLayout(BOOL notify = TRUE) override;
 
   int OnCreate(LPCREATESTRUCT cs);
   void OnDestroy();
@@ -98,8 +96,8 @@ class CMainFrame : public CMDIFrameWnd, public CDigiHost {
   CStatusBar m_statusBar;
   CColorToolBar m_barA;
   CSizeToolBar m_barB;
-  CSizingControlBar m_infoBar;
-  CDialog m_infoDialog;
+  CDockDialogBar m_infoBar;
+  CInputInfoDlg m_infoDialog;
   // Command id to prompt text number.
   std::unordered_map<UINT, UINT> m_prompts{kPromptBuckets};
 

@@ -1,4 +1,5 @@
-// The digitizer program headless: start-up and its display settings, the main frame's
+// The digitizer program headless: start-up and its display settings (the same in the
+// element filter, the view and the panel), the main frame's
 // two menus with their labels and prompts, the status-bar prompts and tool tips, the
 // information panel's switch and the counter of open documents.
 #include <gtest/gtest.h>
@@ -43,6 +44,7 @@ TEST_F(VektabTest, BackColorReadsOneWayInTheProgramAndTheView) {
     EXPECT_EQ(g_elementFilter.GetBackColor(), row.colour);
     ASSERT_NE(View(), nullptr);
     EXPECT_EQ(View()->m_backColor, row.colour);
+    EXPECT_EQ(Frame()->m_infoDialog.GetBackColor(), row.colour) << "the panel";
     End();
   }
 }
