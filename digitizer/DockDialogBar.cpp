@@ -78,7 +78,7 @@ void CDockDialogBar::DoPaint(CDC* dc) {
 
 BOOL CDockDialogBar::Create(CWnd* parent, CDialog* dialog, const CString& title, UINT dialogId, DWORD style) {
   m_dialog = dialog;
-  if (!CreateEx(0, "STATIC", title.GetString(), style, CRect(0, 0, 0, 0), parent, 0)) return FALSE;
+  if (!CreateEx(0, nullptr, title.GetString(), style, CRect(0, 0, 0, 0), parent, 0)) return FALSE;
   if (dialog != nullptr && dialog->Create(dialogId, this)) {
     CRect r;
     dialog->GetWindowRect(&r);

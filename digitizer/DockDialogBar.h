@@ -22,6 +22,7 @@ class CDockDialogBar : public CControlBar {
   enum class Corner { kNone, kTopLeft, kTopRight, kBottomLeft, kBottomRight };
 
   CDockDialogBar();
+  using CWnd::Create;
 
   // The bar window with `title` and `style` and the dialog `dialogId` inside it; the
   // sizes follow the dialog's. 0 when the bar cannot be made, else 1.

@@ -9,6 +9,7 @@
 #include "digitizer/DigitToolBars.h"
 #include "digitizer/DockDialogBar.h"
 #include "digitizer/ImageCellCtrl.h"
+#include "platform/ui/Frame.h"
 #include "pattern/PatternData.h"
 #include "platform/gdi/GdiTypes.h"
 #include "platform/ui/DialogTemplate.h"
@@ -192,6 +193,49 @@ TEST_F(DigitControlsTest, ThePanelShowsMarkedPromptsOnItsBackColour) {
   uitest::PumpDialogs();
   EXPECT_TRUE(WriteWindowPng(panel.m_hWnd, (std::string(VK_TEST_PROGRAM_DIR) + "/../digitizer_input_panel.png").c_str()));
   panel.DestroyWindow();
+}
+
+TEST_F(DigitControlsTest, ThePanelDocksInItsBarAtTheTopAndFloatsOnADoubleClick) {
+  ASSERT_TRUE(folder.Write("Resources/Dialog/130.dlg",
+                           "dialog 130\ncaption -\nstyle child\nsize 100 40\n"
+                           "control edit 1006 0 0 100 40 - multiline readonly\n"));
+  AfxSetResourceFolder((folder / "Resources").c_str());
+  // A frame deletes itself with its window.
+  auto* framePtr = new CFrameWnd;
+  CFrameWnd& frame = *framePtr;
+  ASSERT_TRUE(frame.Create(nullptr, "frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 640, 480), nullptr, 0, nullptr));
+  frame.EnableDocking(CBRS_ALIGN_ANY);
+  CInputInfoDlg panel;
+  CDockDialogBar bar;
+  ASSERT_EQ(bar.Create(&frame, &panel, "Input", CInputInfoDlg::kTemplate, 0x50001400), TRUE);
+  ASSERT_NE(panel.GetSafeHwnd(), nullptr);
+  CRect dialog;
+  panel.GetWindowRect(&dialog);
+  EXPECT_EQ(bar.m_floatSize, dialog.Size());
+  EXPECT_EQ(bar.m_horzSize, CSize(dialog.Width(), dialog.Height() + 3));
+  EXPECT_EQ(bar.m_vertSize, CSize(dialog.Width() + 3, dialog.Height()));
+  bar.SetBarStyle(bar.GetBarStyle() | 0x34);
+  bar.EnableDocking(CBRS_ALIGN_ANY);
+  frame.DockControlBar(&bar, AFX_IDW_DOCKBAR_TOP);
+  frame.RecalcLayout();
+  uitest::PumpDialogs();
+  EXPECT_FALSE(bar.IsFloating());
+  EXPECT_EQ(bar.m_dockBarId, AFX_IDW_DOCKBAR_TOP);
+  CRect top;
+  frame.GetControlBar(AFX_IDW_DOCKBAR_TOP)->GetWindowRect(&top);
+  EXPECT_EQ(bar.CalcFixedLayout(FALSE, TRUE).cx, top.Width() + 4);
+  // The panel covers the bar's inside.
+  CRect inside, shown;
+  bar.GetClientRect(&inside);
+  panel.GetClientRect(&shown);
+  EXPECT_EQ(shown.Size(), inside.Size());
+  SendMessage(bar.m_hWnd, WM_LBUTTONDBLCLK, 0, MAKELPARAM(5, 5));
+  uitest::PumpDialogs();
+  EXPECT_TRUE(bar.IsFloating());
+  SendMessage(bar.m_hWnd, WM_LBUTTONDBLCLK, 0, MAKELPARAM(5, 5));
+  uitest::PumpDialogs();
+  EXPECT_FALSE(bar.IsFloating());
+  frame.DestroyWindow();
 }
 
 TEST_F(DigitControlsTest, ImageCellsLookRaisedUnlessSelectedAndOneImageFollowsTheIndex) {
