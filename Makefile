@@ -35,7 +35,8 @@ test: configure
 	cd $(BUILD) && ctest --output-on-failure -j $(TEST_JOBS)
 
 # A program on the desktop's X11 display, from the program folder laid out in the
-# build: the studio, or another with PROGRAM (make run PROGRAM=pexa, PROGRAM=lorn, PROGRAM=vekconv).
+# build: the studio, or another with PROGRAM (make run PROGRAM=pexa, PROGRAM=lorn, PROGRAM=vekconv,
+# PROGRAM=vektab).
 PROGRAM ?= vekmain
 run: configure
 	@if [ -z "$$DISPLAY" ]; then \

@@ -42,11 +42,14 @@ int CDocCommandHistory::Undo(int n) {
 
 int CDocCommandHistory::Redo(int n) {
   const int k = std::min(n, GetRedoCount());
+  int answer = 0;
   for (int i = 0; i < k; ++i) {
-    if (m_commands[static_cast<size_t>(m_current)]->Reexecute() == 0) break;
+    CDocCommand& command = *m_commands[static_cast<size_t>(m_current)];
+    answer = command.UsesReexecute() != 0 ? command.Reexecute() : command.Execute();
+    if (answer == 0) break;
     ++m_current;
   }
-  return 0;
+  return m_redoAnswers ? answer : 0;
 }
 
 int CDocCommandHistory::GetUndoCount(int) const { return m_current; }

@@ -27,8 +27,12 @@ class CDocCommand : public CObject {
 
   const CString& GetName() const { return m_name; }
   void* GetTarget() const { return m_target; }
+  // How a redo carries the command out again: 1 (as made) by Reexecute, 0 by Execute.
+  uint8_t UsesReexecute() const { return m_redoFlag; }
+  void SetRedoFlag(uint8_t flag) { m_redoFlag = flag != 0 ? 1 : 0; }
 
  protected:
+  uint8_t m_redoFlag = 1;
   void* m_target = nullptr;
   CString m_name;
 };
@@ -52,9 +56,14 @@ class CDocCommandHistory : public CObject {
   // Takes back up to n done commands, newest first: 1, or 0 when one failed (that
   // one stays done).
   int Undo(int n);
-  // Carries out up to n undone commands again, oldest first; stops at one that
-  // fails. Always 0.
+  // Carries out up to n undone commands again, oldest first (by Reexecute or Execute
+  // as each command's redo flag says); stops at one that fails. 0, unless the history
+  // answers results (below): then what the last command tried answered (0 when
+  // there was nothing to redo).
   int Redo(int n);
+  // The digitizer's history answers Redo with the redone command's result; the
+  // studio's answers 0 whatever happened.
+  void SetRedoAnswersResult(bool on) { m_redoAnswers = on; }
   int GetUndoCount(int ignored = 0) const;
   int GetRedoCount(int ignored = 0) const;
   void ClearAll();
@@ -65,6 +74,7 @@ class CDocCommandHistory : public CObject {
 
  private:
   int32_t m_maxDepth;
+  bool m_redoAnswers = false;
   // The commands from the oldest up to m_current are done, those after it undone;
   // m_current counts the done ones (0: none is, as after undoing everything).
   int m_current = 0;

@@ -52,10 +52,18 @@ int HandOverDigitized(const StyleOpener& open) {
   GetPrivateProfileString("VekDigit", "Saved", "0", saved, sizeof saved, ini.c_str());
   const std::string scratch = ProgramFile("DigitDefault.pac");
   const std::string path = std::atoi(saved) != 0 ? ReadPath("VekDigit", "FilePath", ini) : scratch;
+  // Taken from here on: a message and a start-up that both see it open it once.
+  WritePrivateProfileString("VekDigit", "Pending", "0", ini.c_str());
   const int opened = open(path.c_str());
   // The scratch copy is the digitized work itself until a window holds it.
   if (opened == 1) DeleteFile(scratch.c_str());
   return opened;
+}
+
+bool DigitizerHandOverPending() {
+  char value[kValueSize] = {};
+  GetPrivateProfileString("VekDigit", "Pending", "0", value, sizeof value, ProgramFile("Main.ini").c_str());
+  return std::atoi(value) != 0;
 }
 
 int HandOverReplayed(const char* path, const StyleOpener& open) {

@@ -14,7 +14,11 @@ using StyleOpener = std::function<int(const char* path)>;
 // Main.ini [VekDigit]: "Saved" nonzero opens "FilePath", else "DigitDefault.pac" of the
 // program folder; "DigitDefault.pac" is deleted when the open succeeded. The result of
 // the open.
+// [VekDigit] "Pending" is cleared, whatever the open gave, so a hand-over is taken once.
 int HandOverDigitized(const StyleOpener& open);
+// Whether the digitizer wrote [VekDigit] "Pending" 1 and no studio took the hand-over
+// yet: a studio that starts after the digitizer's message was posted takes it then.
+bool DigitizerHandOverPending();
 
 // Main.ini [Vekconv]: "Name0" to "Name<Count-1>" opened in turn; a converted copy
 // (a ".pa_" file in the program folder, the only files the hand-over makes) is

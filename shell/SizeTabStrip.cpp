@@ -6,6 +6,7 @@
 #include "base/Folders.h"
 #include "base/SysAttr.h"
 #include "platform/gdi/DC.h"
+#include "platform/ui/BitmapButton.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/ImageList.h"
 #include "platform/ui/Message.h"
@@ -139,6 +140,17 @@ void CSizeTabStrip::OnRButtonDown(UINT flags, CPoint p) {
 
 void CSizeTabStrip::Report(int index) {
   if (CWnd* parent = GetParent()) parent->SendMessage(WM_SIZE_TAB, static_cast<WPARAM>(index), 0);
+}
+
+void CSizeTabStrip::SetSelected(int index, bool selected) {
+  if (index < 0 || index >= GetCount()) return;
+  m_tabs[static_cast<size_t>(index)].selected = selected ? 1 : 0;
+}
+
+int CSizeTabStrip::GetMarked() const {
+  for (size_t i = 0; i < m_tabs.size(); ++i)
+    if (m_tabs[i].marked != 0) return static_cast<int>(i);
+  return 0;
 }
 
 void CSizeTabStrip::StepSelection(UINT key) {
@@ -353,9 +365,11 @@ void CPaneSplitterBar::OnPaint() {
   }
   CRect r;
   GetClientRect(&r);
-  dc.FillSolidRect(&r, ::GetSysColor(COLOR_BTNFACE));
+  dc.FillSolidRect(&r, GetFill());
   dc.Draw3dRect(&r, RGB(0, 0, 0), RGB(0xA8, 0xA8, 0xA8));
 }
+
+COLORREF CPaneSplitterBar::GetFill() const { return m_fill != CLR_INVALID ? m_fill : ::GetSysColor(COLOR_BTNFACE); }
 
 // ---- the bar buttons
 
@@ -378,21 +392,38 @@ void CBarButton::OnLButtonDown(UINT flags, CPoint p) {
   if (m_toggles) m_toggle = !m_toggle;
   SetCapture();
   Invalidate();
+  if (m_reportsOnPress)
+    if (CWnd* parent = GetParent()) parent->SendMessage(WM_BAR_BUTTON, 0, 0);
 }
 
 void CBarButton::OnLButtonUp(UINT flags, CPoint p) {
   (void)flags;
   (void)p;
-  if (CWnd* parent = GetParent()) parent->SendMessage(WM_BAR_BUTTON, static_cast<WPARAM>(GetDlgCtrlID()), 0);
+  if (!m_reportsOnPress)
+    if (CWnd* parent = GetParent()) parent->SendMessage(WM_BAR_BUTTON, static_cast<WPARAM>(GetDlgCtrlID()), 0);
   m_pressed = false;
   if (::GetCapture() == m_hWnd) ::ReleaseCapture();
   Invalidate();
 }
 
+bool CBarButton::SetPictures(const char* up, const char* down) {
+  m_up = up != nullptr ? LoadBitmapResource(up, 0, ILC_COLOR24, CLR_INVALID) : nullptr;
+  m_down = m_up != nullptr && down != nullptr ? LoadBitmapResource(down, 0, ILC_COLOR24, CLR_INVALID) : nullptr;
+  if (GetSafeHwnd() != nullptr) Invalidate();
+  return m_up != nullptr;
+}
+
+CSize CBarButton::GetPictureSize() const { return m_up != nullptr ? m_up->GetImageSize() : CSize(0, 0); }
+
 void CBarButton::OnPaint() {
   CPaintDC dc(this);
   CRect r;
   GetClientRect(&r);
+  if (const CImageList* picture = m_pressed && m_down != nullptr ? m_down.get() : m_up.get()) {
+    dc.FillSolidRect(&r, kFace);
+    picture->Draw(&dc, 0, CPoint(0, 0), ILD_NORMAL);
+    return;
+  }
   dc.FillSolidRect(&r, kFace);
   if (m_pressed) dc.Draw3dRect(&r, kShadow, kLight);
   else dc.Draw3dRect(&r, kLight, kShadow);

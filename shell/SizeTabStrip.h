@@ -4,6 +4,7 @@
 // between the strip and the horizontal scroll bar.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/core/String.h"
@@ -54,6 +55,10 @@ class CSizeTabStrip : public CWnd {
   void ScrollRight();
   void SelectAllTabs();
   void ClearAllTabs();
+  // One tab's pick set or cleared (no redraw); an index outside the tabs changes nothing.
+  void SetSelected(int index, bool selected);
+  // The first marked tab, 0 when none is.
+  int GetMarked() const;
   // Only that tab carries the mark (no redraw); an index outside the tabs marks none.
   void SetMarked(int index);
   // Left and Right move the single pick one tab, wrapping; other keys do nothing.
@@ -113,6 +118,10 @@ class CPaneSplitterBar : public CWnd {
   // Sits right of the left pane and lays both panes out.
   void Attach(CWnd* left, CWnd* right);
   bool IsDragging() const { return m_dragging != 0; }
+  // The fill inside the frame: the button face unless a program gives its own (the
+  // digitizer's 0xDDEAEC); CLR_INVALID puts the button face back.
+  void SetFill(COLORREF fill) { m_fill = fill; }
+  COLORREF GetFill() const;
 
   BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
   void OnLButtonDown(UINT flags, CPoint p);
@@ -122,6 +131,7 @@ class CPaneSplitterBar : public CWnd {
 
  private:
   CRect m_dragStart;
+  COLORREF m_fill = CLR_INVALID;
   int32_t m_dragging = 0;
   CWnd* m_left = nullptr;   // not owned
   CWnd* m_right = nullptr;  // not owned
@@ -143,6 +153,15 @@ class CBarButton : public CWnd {
   // A toggling button flips its state at every press (off at first).
   void SetToggles(bool toggles) { m_toggles = toggles; }
   bool GetToggle() const { return m_toggle; }
+  // The digitizer's form: the parent is told at the press (WM_BAR_BUTTON with wParam
+  // and lParam 0, sent while the button is pressed, so the parent asks which one is),
+  // and nothing at the release.
+  void SetReportsOnPress(bool on) { m_reportsOnPress = on; }
+  // Up and down pictures from the resource folder's bitmaps (by name) in place of
+  // the drawn arrows; false when the up picture cannot be read (the arrows stay).
+  bool SetPictures(const char* up, const char* down);
+  // The up picture's size, (0, 0) without pictures.
+  CSize GetPictureSize() const;
 
   void OnLButtonDown(UINT flags, CPoint p);
   void OnLButtonUp(UINT flags, CPoint p);
@@ -150,6 +169,9 @@ class CBarButton : public CWnd {
 
  private:
   Picture m_picture = Picture::kLeft;
+  std::unique_ptr<CImageList> m_up;
+  std::unique_ptr<CImageList> m_down;
+  bool m_reportsOnPress = false;
   bool m_pressed = false;
   bool m_toggles = false;
   bool m_toggle = false;

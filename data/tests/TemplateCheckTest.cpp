@@ -502,3 +502,34 @@ TEST(TemplateCheckTest, EveryTemplateOfTheImportProgramIsSound) {
 }
 
 }  // namespace
+
+namespace {
+
+// The digitizer program's templates in its own resource folder, its own text table
+// looked up before the shared one.
+bool HasDigitizerText(int number) {
+  static CTextTable* own = [] {
+    auto* table = new CTextTable;
+    std::string bytes = ReadAll(std::string(VK_TEST_PROGRAM_DIR) + "/Vektab/vektabstr.edt");
+    table->Parse(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    return table;
+  }();
+  char out[128];
+  return own->Query(1, number, out) == 0 || HasText(number);
+}
+
+TEST(TemplateCheckTest, EveryTemplateOfTheDigitizerProgramIsSound) {
+  AfxSetResourceFolder((std::string(VK_TEST_PROGRAM_DIR) + "/Vektab").c_str());
+  std::vector<int> ids = ListDialogTemplates();
+  EXPECT_NE(std::find(ids.begin(), ids.end(), 130), ids.end()) << "the information panel's dialog";
+  for (int id : ids) {
+    SCOPED_TRACE("digitizer template " + std::to_string(id));
+    CDialogTemplate t;
+    CTemplateError e;
+    ASSERT_TRUE(LoadDialogTemplate(id, &t, &e)) << "line " << e.line << ": " << e.message.GetString();
+    for (const std::string& f : Faults(t, &HasDigitizerText)) ADD_FAILURE() << f;
+  }
+  AfxSetResourceFolder(nullptr);
+}
+
+}  // namespace

@@ -8,7 +8,7 @@
 #include "base/Folders.h"
 #include "base/UnitSetting.h"
 #include "studio/StudioController.h"
-#include "dialogs/library/ColorGridPopup.h"
+#include "shell/ColorGridPopup.h"
 #include "dialogs/library/LibraryFolder.h"
 #include "dialogs/tool/PieceTableDlg.h"
 #include "formula/CommandScript.h"

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "base/Containers.h"
-#include "dialogs/library/LabelStatic.h"
+#include "shell/LabelStatic.h"
 #include "geometry/GeometryEngine.h"
 #include "pattern/ShapeGroup.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/library/LabelStatic.h"
+#include "shell/LabelStatic.h"
 #include "dialogs/library/PiecePreview.h"
 #include "platform/gdi/GdiObject.h"
 #include "platform/ui/Controls.h"

@@ -5,7 +5,7 @@
 
 #include "base/SysAttr.h"
 #include "base/TextTable.h"
-#include "dialogs/library/ColorGridPopup.h"
+#include "shell/ColorGridPopup.h"
 
 namespace {
 

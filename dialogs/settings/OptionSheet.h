@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "dialogs/library/LabelStatic.h"
+#include "shell/LabelStatic.h"
 #include "platform/gdi/GdiObject.h"
 #include "platform/ui/PropertySheet.h"
 

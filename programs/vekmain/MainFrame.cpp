@@ -634,7 +634,9 @@ LRESULT CMainFrame::OnControllerReply(WPARAM code, LPARAM argument) {
 
 LRESULT CMainFrame::OnDigitizerReturn(WPARAM, LPARAM) {
   CVekApp* app = GetVekApp();
-  if (app == nullptr) return 0;
+  // The start-up's own post and the digitizer's message may both come: the first
+  // takes the hand-over, the second finds nothing pending.
+  if (app == nullptr || !DigitizerHandOverPending()) return 0;
   app->m_pCurrentTemplate = app->m_pPatternTemplate;
   HandOverDigitized([app](const char* path) { return app->OpenStyleFile(path, 0); });
   return 0;

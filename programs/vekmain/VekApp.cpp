@@ -376,6 +376,8 @@ BOOL CVekApp::InitInstance() {
   // Files the import program handed over before this studio ran are taken now, as
   // its message would have them taken.
   if (ImportHandOverPending()) ::PostMessage(frame->m_hWnd, RegisterWindowMessage(kImportReturnName), 0, 1);
+  // So is a pattern the digitizer handed over while no studio answered.
+  if (DigitizerHandOverPending()) ::PostMessage(frame->m_hWnd, RegisterWindowMessage(kDigitizerReturnName), 0, 1);
   return TRUE;
 }
 

@@ -171,3 +171,39 @@ TEST(DocCommandHistory, CommandsNotKept) {
 }
 
 }  // namespace
+
+TEST(DocCommandHistory, RedoFlagChoosesHowACommandIsRedone) {
+  struct Row {
+    const char* name;
+    uint8_t flag;       // the command's redo flag
+    int redoResult;     // what its Reexecute answers
+    bool answers;       // the history answers results
+    const char* redone; // the log line of the redo
+    int expected;       // Redo's answer
+  };
+  const Row rows[] = {
+      {"as made: Reexecute, the studio's 0", 1, 1, false, "redo 1", 0},
+      {"as made: Reexecute, its answer", 1, 1, true, "redo 1", 1},
+      {"cleared: Execute, its answer", 0, 1, true, "do 1", 1},
+      {"a failed Reexecute answers 0 and stays undone", 1, 0, true, "redo 1", 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Log log;
+    CDocCommandHistory h(CDocCommandHistory::kDocumentDepth);
+    h.SetRedoAnswersResult(row.answers);
+    auto* command = new NumberedCommand(log, 1);
+    EXPECT_EQ(command->UsesReexecute(), 1);
+    command->SetRedoFlag(row.flag);
+    command->m_redoResult = row.redoResult;
+    h.Execute(command, 1);
+    ASSERT_EQ(h.Undo(1), 1);
+    EXPECT_EQ(h.Redo(1), row.expected);
+    EXPECT_EQ(log.Last(), row.redone);
+    EXPECT_EQ(h.GetUndoCount(), row.expected != 0 || !row.answers ? 1 : 0);
+  }
+  // Nothing to redo answers 0 also where results are answered.
+  CDocCommandHistory empty(CDocCommandHistory::kDocumentDepth);
+  empty.SetRedoAnswersResult(true);
+  EXPECT_EQ(empty.Redo(1), 0);
+}

@@ -58,8 +58,12 @@ TEST(HandOverTest, DigitizedFileIsOpenedAndTheScratchCopyGoesOnlyAfterSuccess) {
     ASSERT_TRUE(folder.Write("Data/coat.pac", "saved"));
     Opener opener;
     if (row.openFails) opener.failing.insert(row.expectOpened);
+    WritePrivateProfileString("VekDigit", "Pending", "1", (folder.Path() + "/Main.ini").c_str());
+    EXPECT_TRUE(DigitizerHandOverPending());
     EXPECT_EQ(HandOverDigitized(opener.Fn(folder.Path())), row.openFails ? 0 : 1);
     EXPECT_EQ(opener.opened, std::vector<std::string>{row.expectOpened});
+    // Taken once, opened or not: a later start-up of the studio opens nothing more.
+    EXPECT_FALSE(DigitizerHandOverPending());
     EXPECT_EQ(folder.Has("DigitDefault.pac"), row.scratchKept);
     EXPECT_TRUE(folder.Has("Data/coat.pac"));  // the user's own file is never deleted
   }

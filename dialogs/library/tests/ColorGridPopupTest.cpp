@@ -3,7 +3,7 @@
 // custom colour, the placement near the screen's bottom, and its picture.
 #include <gtest/gtest.h>
 
-#include "dialogs/library/ColorGridPopup.h"
+#include "shell/ColorGridPopup.h"
 #include "dialogs/library/tests/LibraryTestKit.h"
 #include "platform/ui/Picture.h"
 

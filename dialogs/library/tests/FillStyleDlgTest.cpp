@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "base/Folders.h"
-#include "dialogs/library/ColorGridPopup.h"
+#include "shell/ColorGridPopup.h"
 #include "dialogs/library/FillStyleDlg.h"
 #include "dialogs/library/tests/LibraryTestKit.h"
 #include "dialogs/tool/PieceTableDlg.h"

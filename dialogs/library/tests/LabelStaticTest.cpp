@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "dialogs/library/LabelStatic.h"
+#include "shell/LabelStatic.h"
 #include "dialogs/library/tests/LibraryTestKit.h"
 #include "platform/ui/Picture.h"
 

@@ -12,7 +12,7 @@
 
 #include "base/SysAttr.h"
 #include "base/UnitSetting.h"
-#include "dialogs/library/ColorGridPopup.h"
+#include "shell/ColorGridPopup.h"
 #include "dialogs/library/tests/LibraryTestKit.h"
 #include "dialogs/settings/OptionPages.h"
 #include "dialogs/settings/OptionSheet.h"

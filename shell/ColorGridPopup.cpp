@@ -1,6 +1,6 @@
 // The colour grid pop-up: geometry, painting, mouse and keyboard walks, the end of a
 // selection.
-#include "dialogs/library/ColorGridPopup.h"
+#include "shell/ColorGridPopup.h"
 
 #include <algorithm>
 

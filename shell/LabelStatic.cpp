@@ -1,5 +1,5 @@
 // The cell label and the colour swatch: their drawing.
-#include "dialogs/library/LabelStatic.h"
+#include "shell/LabelStatic.h"
 
 #include <cstring>
 
