@@ -83,8 +83,8 @@ constexpr CommandEntry kFirstTable[kFirstTableSize] = {
     {L, nullptr},   // 21030 whole sets by size
     {L, NudgeBody},   // 21031 nudge
     {L, SlideByKeysBody},   // 21032 horizontal and vertical move
-    {L, nullptr},   // 21033 rotate about a point
-    {L, nullptr},   // 21034 separate to the right
+    {L, FreeRotationBody},   // 21033 rotate about a point
+    {L, SeparateRightBody},   // 21034 separate to the right
     {L, CutFabricStartBody},  // 21035 cut the fabric start
     {L, nullptr},   // 21036 cut the fabric width
     {L, nullptr},   // 21037 copy within the fabric
@@ -92,10 +92,10 @@ constexpr CommandEntry kFirstTable[kFirstTableSize] = {
     {L, DeletePiecesBody},   // 21039 delete a piece
     {L, CutPieceBody},   // 21040 cut a piece
     {L, CutPieceByLineBody},   // 21041 cut a piece by a line
-    {L, nullptr},   // 21042 join cut pieces
+    {L, PairMergeBody},   // 21042 join cut pieces
     {N, nullptr},   // 21043 (gap)
     {N, nullptr},   // 21044 (gap)
-    {L, nullptr},   // 21045 change the gap
+    {L, PieceGapBody},   // 21045 change the gap
     {L, LayerShrinkageBody},  // 21046 shrinkage
     {L, nullptr},   // 21047 preview
     {L, nullptr},   // 21048 plotter settings

@@ -6,12 +6,17 @@
 #include "markertools/CmdDistance.h"
 #include "markertools/CmdHVMove.h"
 #include "markertools/CmdMacroMove.h"
+#include "markertools/CmdMoveRight.h"
+#include "markertools/CmdOffset.h"
+#include "markertools/CmdPartAnyRot.h"
 #include "markertools/CmdPartCut.h"
 #include "markertools/CmdPartDel.h"
+#include "markertools/CmdPartFit.h"
 #include "markerviews/MarkerPorts.h"
 #include "markertools/CmdSelectPiece.h"
 #include "markerviews/MarkCmdStack.h"
 #include "markerviews/MarkerGlobals.h"
+#include "markerviews/MarkerText.h"
 #include "markerviews/MarkerWorkspace.h"
 #include "markerviews/PexaView.h"
 #include "programs/pexa/MainFrame.h"
@@ -69,5 +74,19 @@ void SlideByKeysBody(CMainFrame& frame) { StartMainViewTool(frame, std::make_uni
 void DeletePiecesBody(CMainFrame& frame) { StartMainViewTool(frame, std::make_unique<markertools::CCmdPartDel>()); }
 
 void CutPieceBody(CMainFrame& frame) { StartMainViewTool(frame, std::make_unique<markertools::CCmdPartCut>()); }
+
+void SeparateRightBody(CMainFrame& frame) {
+  if (CMarkerWorkspace* ws = GetMarkerWorkspace())
+    ws->SetStatusText(MarkerText(markertools::CCmdMoveRight::kStatusText).GetString(), 0, 0);
+  StartMainViewTool(frame, std::make_unique<markertools::CCmdMoveRight>());
+}
+
+void PieceGapBody(CMainFrame& frame) { StartMainViewTool(frame, std::make_unique<markertools::CCmdOffset>()); }
+
+void FreeRotationBody(CMainFrame& frame) {
+  StartMainViewTool(frame, std::make_unique<markertools::CCmdPartAnyRot>());
+}
+
+void PairMergeBody(CMainFrame& frame) { StartMainViewTool(frame, std::make_unique<markertools::CCmdPartFit>()); }
 
 }  // namespace pexa

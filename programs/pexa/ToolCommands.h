@@ -21,5 +21,13 @@ void SlideByKeysBody(CMainFrame& frame);
 void DeletePiecesBody(CMainFrame& frame);
 // One piece cut along the line drawn in the piece cut dialog.
 void CutPieceBody(CMainFrame& frame);
+// The pieces past a pressed position moved along the fabric by a clicked or typed length.
+void SeparateRightBody(CMainFrame& frame);
+// The four gaps kept around a clicked piece.
+void PieceGapBody(CMainFrame& frame);
+// One piece turned freely about a picked centre.
+void FreeRotationBody(CMainFrame& frame);
+// A cut piece put back together from its two parts.
+void PairMergeBody(CMainFrame& frame);
 
 }  // namespace pexa

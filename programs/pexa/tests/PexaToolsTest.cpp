@@ -3,6 +3,9 @@
 // command with its selected-piece bar, and what the bar shows of a piece.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include "marker/LayerQueries.h"
 #include "marker/MarkerLayer.h"
 #include "marker/PieceValues.h"
@@ -12,6 +15,9 @@
 #include "markertools/CmdCutPartByLn.h"
 #include "markertools/CmdDistance.h"
 #include "markertools/CmdMacroMove.h"
+#include "markertools/CmdMoveRight.h"
+#include "markertools/CmdOffset.h"
+#include "markertools/CmdPartAnyRot.h"
 #include "markerviews/MarkCmdStack.h"
 #include "markerviews/MarkerText.h"
 #include "markerviews/MarkerTools.h"
@@ -19,6 +25,11 @@
 #include "programs/pexa/tests/CutPieceKit.h"
 #include "programs/pexa/tests/PexaFixture.h"
 #include "testkit/MarkerSamples.h"
+#include "base/FileStream.h"
+#include "marker/LayerBeds.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/StatusBar.h"
+#include "programs/pexa/Dispatcher.h"
 
 namespace vk_pexa_test {
 namespace {
@@ -276,6 +287,165 @@ TEST_F(PexaToolsTest, DeletingAPieceFromItsCommand) {
   EXPECT_STREQ(TopName(), "CCmdPartCut");
   View()->OnRButtonDown(0, at);
   EXPECT_STREQ(TopName(), "CCmdMarkPart");
+}
+
+// ---- the right separation, the gaps, the free rotation and the pair merge
+
+// The marker's bytes with the statistics worked out afresh, as saved.
+std::string SettledBytes() {
+  GetCurrentMarkerLayer()->Beds().RecalcStatistics();
+  CFileStream out;
+  out.OpenMemory();
+  if (GetMarkerFile()->Save(out) != 0) return "<failed>";
+  const auto bytes = out.Writer()->Bytes();
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// Whether the frame's menu bar holds the command in one of its popups (or deeper).
+bool MenuHolds(HMENU menu, UINT id) {
+  for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+    if (::GetMenuItemID(menu, i) == id) return true;
+    if (HMENU sub = ::GetSubMenu(menu, i); sub != nullptr && MenuHolds(sub, id)) return true;
+  }
+  return false;
+}
+
+TEST_F(PexaToolsTest, TheFourEditingToolsHaveTheirMenuItemsAndBodies) {
+  for (UINT id : {21033u, 21034u, 21042u, 21045u}) {
+    EXPECT_TRUE(MenuHolds(::GetMenu(Frame()->m_hWnd), id)) << id;
+    EXPECT_TRUE(pexa::HasCommandBody(id)) << id;
+  }
+}
+
+// The separation from its command: the status pane tells what to do, a press and a
+// click to its right move the pieces past the press, one undo gives the marker back.
+TEST_F(PexaToolsTest, ASeparationFromItsCommand) {
+  const std::string original = SettledBytes();
+  CPoint at;
+  CPlacedPiece* piece = PieceOnBed(&at);
+  ASSERT_NE(piece, nullptr);
+  const CBoundBox box = piece->GetBoundingBox();
+  ASSERT_EQ(Frame()->DispatchMarkerCommand(21034), pexa::CMainFrame::Reach::kEntry);
+  EXPECT_STREQ(TopName(), "CCmdMoveRight");
+  EXPECT_STREQ(Frame()->m_statusBar.GetPaneText(0), MarkerText(40926));
+  const float y = GetCurrentMarkerLayer()->GetWidth() / 2;
+  const CPoint press = Device(box.xmin - 1, y);
+  const CPoint click = Device(box.xmin + 9, y);
+  View()->OnLButtonDown(0, press);
+  View()->OnLButtonUp(0, press);
+  View()->OnMouseMove(0, click);
+  View()->OnLButtonDown(0, click);
+  const float moved = DeviceToWorld(View()->GetPainterObject(), click).x -
+                      DeviceToWorld(View()->GetPainterObject(), press).x;
+  EXPECT_NEAR(piece->GetBoundingBox().xmin, box.xmin + moved, 1e-3);
+  EXPECT_GT(moved, 5);
+  View()->OnLButtonUp(0, click);
+  EXPECT_STREQ(TopName(), "CCmdMarkPart");
+  ASSERT_EQ(GetCurrentMarkerLayer()->Undo(), 0);
+  EXPECT_TRUE(SettledBytes() == original);
+}
+
+// The gaps from their command: the clicked piece's gaps go to the dialog, the answer
+// replaces them; the tool waits for the next piece until the right button. The piece
+// is one of net lines, whose shapes make its outline.
+TEST_F(PexaToolsTest, TheGapsFromTheirCommand) {
+  CMarkerLayer* layer = GetCurrentMarkerLayer();
+  const int bed = View()->GetBed();
+  CPlacedPieceList onBed;
+  CLayerQueries(*layer).SelectPieces(6, bed, onBed, 1);
+  ASSERT_GT(onBed.GetCount(), 0);
+  float end = 0;
+  CPlacedPiece* piece = AddPieceAcrossBedEnd(*GetMarkerFile(), *layer, *onBed.GetAt(0), bed, 10, 45, 75, &end);
+  const CPoint at = Device(end + 5, 60);
+  const std::string original = SettledBytes();
+  CPlacedPiece* asked = nullptr;
+  markertools::CCmdOffset::SetGapAsker([&asked](CPlacedPiece* p, markertools::PieceGapAnswer* a) {
+    asked = p;
+    for (float& gap : a->gaps) gap = 1.5f;
+    a->outline1 = p->Outline();
+    a->outline2 = p->Outline2();
+    return true;
+  });
+  ASSERT_EQ(Frame()->DispatchMarkerCommand(21045), pexa::CMainFrame::Reach::kEntry);
+  EXPECT_STREQ(TopName(), "CCmdOffset");
+  View()->OnLButtonDown(0, at);
+  View()->OnLButtonUp(0, at);
+  markertools::CCmdOffset::SetGapAsker(nullptr);
+  EXPECT_EQ(asked, piece);
+  float gaps[4];
+  piece->GetRegionBox(gaps);
+  for (float gap : gaps) EXPECT_FLOAT_EQ(gap, 1.5f);
+  EXPECT_STREQ(TopName(), "CCmdOffset");
+  View()->OnRButtonDown(0, at);
+  EXPECT_STREQ(TopName(), "CCmdMarkPart");
+  ASSERT_EQ(GetCurrentMarkerLayer()->Undo(), 0);
+  EXPECT_TRUE(SettledBytes() == original);
+}
+
+// The free rotation from its command: the piece clicked, the centre picked on a point
+// beside it, the pointer moved a quarter turn round and clicked.
+TEST_F(PexaToolsTest, AFreeRotationFromItsCommand) {
+  const std::string original = SettledBytes();
+  CPoint at;
+  CPlacedPiece* piece = PieceOnBed(&at);
+  ASSERT_NE(piece, nullptr);
+  FPoint centre{0, 0};
+  ASSERT_EQ(piece->GetGrainLineCenter(&centre), 0);
+  ASSERT_EQ(Frame()->DispatchMarkerCommand(21033), pexa::CMainFrame::Reach::kEntry);
+  EXPECT_STREQ(TopName(), "CCmdPartAnyRot");
+  View()->OnLButtonDown(0, at);
+  View()->OnLButtonUp(0, at);
+  View()->OnMouseMove(0, at);
+  const CPoint pivot = Device(centre.x - 10, centre.y);
+  const CPoint up = Device(centre.x - 10, centre.y + 10);
+  View()->OnLButtonDown(0, pivot);
+  View()->OnMouseMove(0, Device(centre.x - 5, centre.y + 8));
+  View()->OnMouseMove(0, up);
+  View()->OnLButtonDown(0, up);
+  const FPoint o = DeviceToWorld(View()->GetPainterObject(), pivot);
+  const FPoint c = DeviceToWorld(View()->GetPainterObject(), up);
+  float angle = 0;
+  const FPoint expected = markertools::TurnAbout(o, centre, c, &angle);
+  FPoint now{0, 0};
+  piece->GetGrainLineCenter(&now);
+  EXPECT_NEAR(now.x, expected.x, 1e-3);
+  EXPECT_NEAR(now.y, expected.y, 1e-3);
+  EXPECT_NEAR(std::fmod(angle + 720.0f, 360.0f), 90, 3);  // a difference of two directions
+  EXPECT_STREQ(TopName(), "CCmdPartAnyRot");  // ready for the next piece
+  View()->OnRButtonDown(0, up);
+  EXPECT_STREQ(TopName(), "CCmdMarkPart");
+  ASSERT_EQ(GetCurrentMarkerLayer()->Undo(), 0);
+  EXPECT_TRUE(SettledBytes() == original);
+}
+
+// The pair merge from its command: a piece cut across the used end, one of its parts
+// clicked; the whole piece comes back beside the fabric and the parts leave.
+TEST_F(PexaToolsTest, APairMergeFromItsCommand) {
+  CMarkerLayer* layer = GetCurrentMarkerLayer();
+  const int bed = View()->GetBed();
+  CPlacedPieceList onBed;
+  CLayerQueries(*layer).SelectPieces(6, bed, onBed, 1);
+  ASSERT_GT(onBed.GetCount(), 0);
+  float end = 0;
+  CPlacedPiece* whole = AddPieceAcrossBedEnd(*GetMarkerFile(), *layer, *onBed.GetAt(0), bed, 10, 45, 75, &end);
+  ASSERT_EQ(markertools::CutPieceAcrossBed(*GetMarkerFile(), *layer, whole, 0, bed), 0);
+  const std::string cut = SettledBytes();
+  CPlacedPiece* part = nesting::FindPieceAtPoint(FPoint{end + 5, 60}, *layer, bed);
+  ASSERT_NE(part, nullptr);
+  ASSERT_GT(part->GetPairMode(), 0);
+  ASSERT_EQ(Frame()->DispatchMarkerCommand(21042), pexa::CMainFrame::Reach::kEntry);
+  EXPECT_STREQ(TopName(), "CCmdPartFit");
+  const CPoint at = Device(end + 5, 60);
+  View()->OnLButtonDown(0, at);
+  View()->OnLButtonUp(0, at);
+  View()->OnMouseMove(0, at);
+  EXPECT_TRUE(whole->IsPlaced());
+  EXPECT_EQ(whole->GetBedNumber(), 0);
+  EXPECT_FALSE(part->IsPlaced());
+  View()->OnMouseMove(0, at);
+  EXPECT_STREQ(TopName(), "CCmdMarkPart");
+  ASSERT_EQ(layer->Undo(), 0);
+  EXPECT_TRUE(SettledBytes() == cut);
 }
 
 }  // namespace
