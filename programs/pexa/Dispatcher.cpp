@@ -133,8 +133,8 @@ constexpr CommandEntry kFirstTable[kFirstTableSize] = {
     {N, nullptr},   // 21080 status bar
     {N, AlignLinesBody},   // 21081 alignment line settings
     {L, AddLengthMarkBody},   // 21082 add a length mark
-    {L, nullptr},   // 21083 edit a length mark
-    {L, nullptr},   // 21084 delete a length mark
+    {L, EditLengthMarkBody},   // 21083 edit a length mark
+    {L, DeleteLengthMarkBody},   // 21084 delete a length mark
     {L, nullptr},   // 21085 delete all length marks
     {N, HalfAutoPlacementBody},   // 21086 half-automatic placement
     {N, nullptr},   // 21087 (gap: the item is removed at start)
@@ -150,8 +150,8 @@ constexpr CommandEntry kSecondTable[kSecondTableSize] = {
     {N, nullptr},  // 22952 online help
     {N, nullptr},  // 22953 the forum page
     {N, nullptr},  // 22954 material usage
-    {L, nullptr},  // 22955 draw a line
-    {N, nullptr},  // 22956 delete a drawn line
+    {L, DrawLineBody},  // 22955 draw a line
+    {N, DeleteDrawnLinesBody},  // 22956 delete a drawn line
     {L, AutoNestBedBody},  // 22957 automatic nesting of the pieces on the bed
     {L, nullptr},  // 22958 set a reverse-cut element
     {L, nullptr},  // 22959 delete a reverse-cut element

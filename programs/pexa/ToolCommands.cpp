@@ -4,7 +4,9 @@
 
 #include "markertools/CmdCutPartByLn.h"
 #include "markertools/CmdDistance.h"
+#include "markertools/CmdDrawLine.h"
 #include "markertools/CmdHVMove.h"
+#include "markertools/CmdLengthMark.h"
 #include "markertools/CmdMacroMove.h"
 #include "markertools/CmdMoveRight.h"
 #include "markertools/CmdOffset.h"
@@ -88,5 +90,19 @@ void FreeRotationBody(CMainFrame& frame) {
 }
 
 void PairMergeBody(CMainFrame& frame) { StartMainViewTool(frame, std::make_unique<markertools::CCmdPartFit>()); }
+
+void DrawLineBody(CMainFrame& frame) { StartMainViewTool(frame, std::make_unique<markertools::CCmdDrawLine>()); }
+
+void DeleteDrawnLinesBody(CMainFrame& frame) {
+  StartMainViewTool(frame, std::make_unique<markertools::CCmdDrawLineDel>());
+}
+
+void DeleteLengthMarkBody(CMainFrame& frame) {
+  StartMainViewTool(frame, std::make_unique<markertools::CCmdLabelLineDel>());
+}
+
+void EditLengthMarkBody(CMainFrame& frame) {
+  StartMainViewTool(frame, std::make_unique<markertools::CCmdLabelLineMod>());
+}
 
 }  // namespace pexa

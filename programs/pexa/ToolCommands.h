@@ -29,5 +29,11 @@ void PieceGapBody(CMainFrame& frame);
 void FreeRotationBody(CMainFrame& frame);
 // A cut piece put back together from its two parts.
 void PairMergeBody(CMainFrame& frame);
+// A polyline drawn on the fabric; the drawn polylines with a corner in a rectangle deleted.
+void DrawLineBody(CMainFrame& frame);
+void DeleteDrawnLinesBody(CMainFrame& frame);
+// The length mark nearest a click deleted, or its texts edited.
+void DeleteLengthMarkBody(CMainFrame& frame);
+void EditLengthMarkBody(CMainFrame& frame);
 
 }  // namespace pexa

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "marker/LayerParts.h"
 #include "marker/LayerQueries.h"
 #include "marker/MarkerLayer.h"
 #include "marker/PieceValues.h"
@@ -14,6 +15,7 @@
 #include "markerdialogs/MarkerBars.h"
 #include "markertools/CmdCutPartByLn.h"
 #include "markertools/CmdDistance.h"
+#include "markertools/CmdLengthMark.h"
 #include "markertools/CmdMacroMove.h"
 #include "markertools/CmdMoveRight.h"
 #include "markertools/CmdOffset.h"
@@ -26,6 +28,7 @@
 #include "programs/pexa/tests/PexaFixture.h"
 #include "testkit/MarkerSamples.h"
 #include "base/FileStream.h"
+#include "base/Memory.h"
 #include "marker/LayerBeds.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/StatusBar.h"
@@ -310,8 +313,8 @@ bool MenuHolds(HMENU menu, UINT id) {
   return false;
 }
 
-TEST_F(PexaToolsTest, TheFourEditingToolsHaveTheirMenuItemsAndBodies) {
-  for (UINT id : {21033u, 21034u, 21042u, 21045u}) {
+TEST_F(PexaToolsTest, TheEditingToolsHaveTheirMenuItemsAndBodies) {
+  for (UINT id : {21033u, 21034u, 21042u, 21045u, 21083u, 21084u, 22955u, 22956u}) {
     EXPECT_TRUE(MenuHolds(::GetMenu(Frame()->m_hWnd), id)) << id;
     EXPECT_TRUE(pexa::HasCommandBody(id)) << id;
   }
@@ -446,6 +449,96 @@ TEST_F(PexaToolsTest, APairMergeFromItsCommand) {
   EXPECT_STREQ(TopName(), "CCmdMarkPart");
   ASSERT_EQ(layer->Undo(), 0);
   EXPECT_TRUE(SettledBytes() == cut);
+}
+
+// A polyline drawn from its command stays on the view's bed after the right button; the
+// rectangle of the delete command takes it away again. Neither is an undo step, but
+// both count as changes of the marker.
+TEST_F(PexaToolsTest, APolylineDrawnAndDeletedFromTheirCommands) {
+  CMarkerLayer* layer = GetCurrentMarkerLayer();
+  const int lines = layer->GetPolylineCount();
+  const int16_t changes = GetMarkerWorkspace()->GetChangeCount();
+  ASSERT_EQ(Frame()->DispatchMarkerCommand(22955), pexa::CMainFrame::Reach::kEntry);
+  EXPECT_STREQ(TopName(), "CCmdDrawLine");
+  const CPoint corners[] = {Device(20, 20), Device(60, 20), Device(60, 50)};
+  View()->OnLButtonDown(0, corners[0]);
+  View()->OnMouseMove(0, corners[0]);  // the first move takes the capture
+  for (int k = 1; k < 3; ++k) {
+    View()->OnMouseMove(0, corners[k]);
+    View()->OnLButtonDown(0, corners[k]);
+  }
+  View()->OnRButtonDown(0, corners[2]);
+  ASSERT_EQ(layer->GetPolylineCount(), lines + 1);
+  {
+    int32_t bed = 0;
+    FPoint* points = nullptr;
+    int count = 0;
+    ASSERT_EQ(layer->GetPolyline(lines, &bed, &points, &count), 0);
+    EXPECT_EQ(bed, View()->GetBed());
+    ASSERT_EQ(count, 3);
+    const FPoint second = DeviceToWorld(View()->GetPainterObject(), corners[1]);
+    EXPECT_FLOAT_EQ(points[1].x, second.x);
+    EXPECT_FLOAT_EQ(points[1].y, second.y);
+    FreeMem(points);
+  }
+  EXPECT_NE(GetMarkerWorkspace()->GetChangeCount(), changes);
+  View()->OnRButtonDown(0, corners[2]);  // idle: the tool ends
+  EXPECT_STREQ(TopName(), "CCmdMarkPart");
+
+  ASSERT_EQ(Frame()->DispatchMarkerCommand(22956), pexa::CMainFrame::Reach::kEntry);
+  EXPECT_STREQ(TopName(), "CCmdDrawLineDel");
+  // The first move takes the capture, the next starts the stretching.
+  View()->OnLButtonDown(0, Device(50, 10));
+  View()->OnMouseMove(0, Device(52, 12));
+  View()->OnMouseMove(0, Device(55, 15));
+  View()->OnMouseMove(0, Device(70, 30));
+  View()->OnLButtonDown(0, Device(70, 30));
+  EXPECT_EQ(layer->GetPolylineCount(), lines);
+  View()->OnRButtonDown(0, Device(70, 30));
+  EXPECT_STREQ(TopName(), "CCmdMarkPart");
+}
+
+// A length mark's texts edited and the mark deleted from their commands, each one undo
+// step.
+TEST_F(PexaToolsTest, ALengthMarkEditedAndDeletedFromTheirCommands) {
+  CMarkerLayer* layer = GetCurrentMarkerLayer();
+  auto mark = std::make_unique<CLengthMark>();
+  mark->m_kind = View()->GetBed();
+  mark->m_position = 80;
+  mark->m_firstText = "before";
+  mark->m_secondText = "after";
+  layer->GetLengthMarks().Insert(-1, std::move(mark));
+  const int index = layer->GetLengthMarkCount();
+  const std::string original = SettledBytes();
+  const CPoint at = Device(81, layer->GetWidth() / 2);
+
+  markertools::CCmdLabelLineMod::SetTextAsker([](CString* before, CString* after) {
+    *before = *before + "!";
+    *after = "new";
+    return true;
+  });
+  ASSERT_EQ(Frame()->DispatchMarkerCommand(21083), pexa::CMainFrame::Reach::kEntry);
+  EXPECT_STREQ(TopName(), "CCmdLabelLineMod");
+  View()->OnLButtonDown(0, at);
+  markertools::CCmdLabelLineMod::SetTextAsker(nullptr);
+  int32_t kind = 0;
+  float position = 0;
+  CString before, after;
+  ASSERT_EQ(layer->GetLengthMark(index, &kind, &position, &before, &after), 0);
+  EXPECT_STREQ(before, "before!");
+  EXPECT_STREQ(after, "new");
+  View()->OnRButtonDown(0, at);
+  ASSERT_EQ(layer->Undo(), 0);
+  EXPECT_TRUE(SettledBytes() == original);
+
+  ASSERT_EQ(Frame()->DispatchMarkerCommand(21084), pexa::CMainFrame::Reach::kEntry);
+  EXPECT_STREQ(TopName(), "CCmdLabelLineDel");
+  View()->OnLButtonDown(0, at);
+  EXPECT_EQ(layer->GetLengthMarkCount(), index - 1);
+  View()->OnRButtonDown(0, at);
+  EXPECT_STREQ(TopName(), "CCmdMarkPart");
+  ASSERT_EQ(layer->Undo(), 0);
+  EXPECT_TRUE(SettledBytes() == original);
 }
 
 }  // namespace
