@@ -476,9 +476,11 @@ TEST_F(PexaToolsTest, APolylineDrawnAndDeletedFromTheirCommands) {
     ASSERT_EQ(layer->GetPolyline(lines, &bed, &points, &count), 0);
     EXPECT_EQ(bed, View()->GetBed());
     ASSERT_EQ(count, 3);
-    const FPoint second = DeviceToWorld(View()->GetPainterObject(), corners[1]);
-    EXPECT_FLOAT_EQ(points[1].x, second.x);
-    EXPECT_FLOAT_EQ(points[1].y, second.y);
+    for (int k = 0; k < 3; ++k) {
+      const FPoint corner = DeviceToWorld(View()->GetPainterObject(), corners[k]);
+      EXPECT_FLOAT_EQ(points[k].x, corner.x) << k;
+      EXPECT_FLOAT_EQ(points[k].y, corner.y) << k;
+    }
     FreeMem(points);
   }
   EXPECT_NE(GetMarkerWorkspace()->GetChangeCount(), changes);
