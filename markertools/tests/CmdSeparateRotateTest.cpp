@@ -23,6 +23,7 @@
 #include "markertools/CmdOffset.h"
 #include "markertools/CmdPartAnyRot.h"
 #include "markertools/CmdPartFit.h"
+#include "markertools/tests/BoxPieces.h"
 #include "markertools/tests/ToolKit.h"
 #include "markerviews/MarkerGlobals.h"
 #include "markerviews/MarkerWorkspace.h"
@@ -44,23 +45,6 @@ std::string Bytes(CMarkerFile& file) {
   if (file.Save(out) != 0) return "<failed>";
   const auto bytes = out.Writer()->Bytes();
   return std::string(bytes.begin(), bytes.end());
-}
-
-std::unique_ptr<CShape> NetLine(float x1, float y1, float x2, float y2) {
-  auto s = std::make_unique<CShape>();
-  const float p[4] = {x1, y1, x2, y2};
-  EXPECT_EQ(s->SetGeometry(kGeomLine, p, nullptr), 0);
-  std::vector<uint8_t> rec(LinkRec::kSize38, 0);
-  s->SetLink(kLinkAttach, rec.data());
-  return s;
-}
-
-// The four net lines of a rectangle, so that the piece's shapes make its outline.
-void AddNetRectangle(CShapeGroup& g, float x0, float y0, float x1, float y1) {
-  g.AddShape(NetLine(x0, y0, x1, y0));
-  g.AddShape(NetLine(x1, y0, x1, y1));
-  g.AddShape(NetLine(x1, y1, x0, y1));
-  g.AddShape(NetLine(x0, y1, x0, y0));
 }
 
 CPointArray Rect(float x0, float y0, float x1, float y1) {

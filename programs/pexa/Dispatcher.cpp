@@ -87,8 +87,8 @@ constexpr CommandEntry kFirstTable[kFirstTableSize] = {
     {L, SeparateRightBody},   // 21034 separate to the right
     {L, CutFabricStartBody},  // 21035 cut the fabric start
     {L, nullptr},   // 21036 cut the fabric width
-    {L, nullptr},   // 21037 copy within the fabric
-    {L, nullptr},   // 21038 copy between fabrics
+    {L, CopyWithinLayerBody},   // 21037 copy within the fabric
+    {L, CopyToLayersBody},   // 21038 copy between fabrics
     {L, DeletePiecesBody},   // 21039 delete a piece
     {L, CutPieceBody},   // 21040 cut a piece
     {L, CutPieceByLineBody},   // 21041 cut a piece by a line

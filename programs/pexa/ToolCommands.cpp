@@ -6,6 +6,7 @@
 #include "markertools/CmdDistance.h"
 #include "markertools/CmdDrawLine.h"
 #include "markertools/CmdHVMove.h"
+#include "markertools/CmdLayCopy.h"
 #include "markertools/CmdLengthMark.h"
 #include "markertools/CmdMacroMove.h"
 #include "markertools/CmdMoveRight.h"
@@ -104,5 +105,11 @@ void DeleteLengthMarkBody(CMainFrame& frame) {
 void EditLengthMarkBody(CMainFrame& frame) {
   StartMainViewTool(frame, std::make_unique<markertools::CCmdLabelLineMod>());
 }
+
+void CopyWithinLayerBody(CMainFrame& frame) {
+  StartMainViewTool(frame, std::make_unique<markertools::CCmdSelfCopy>());
+}
+
+void CopyToLayersBody(CMainFrame& frame) { StartMainViewTool(frame, std::make_unique<markertools::CCmdLayCopy>()); }
 
 }  // namespace pexa

@@ -35,5 +35,8 @@ void DeleteDrawnLinesBody(CMainFrame& frame);
 // The length mark nearest a click deleted, or its texts edited.
 void DeleteLengthMarkBody(CMainFrame& frame);
 void EditLengthMarkBody(CMainFrame& frame);
+// Copies of the selected pieces within the layer, and into (or moved to) other layers.
+void CopyWithinLayerBody(CMainFrame& frame);
+void CopyToLayersBody(CMainFrame& frame);
 
 }  // namespace pexa

@@ -15,6 +15,7 @@
 #include "markerdialogs/MarkerBars.h"
 #include "markertools/CmdCutPartByLn.h"
 #include "markertools/CmdDistance.h"
+#include "markertools/CmdLayCopy.h"
 #include "markertools/CmdLengthMark.h"
 #include "markertools/CmdMacroMove.h"
 #include "markertools/CmdMoveRight.h"
@@ -314,7 +315,7 @@ bool MenuHolds(HMENU menu, UINT id) {
 }
 
 TEST_F(PexaToolsTest, TheEditingToolsHaveTheirMenuItemsAndBodies) {
-  for (UINT id : {21033u, 21034u, 21042u, 21045u, 21083u, 21084u, 22955u, 22956u}) {
+  for (UINT id : {21033u, 21034u, 21037u, 21038u, 21042u, 21045u, 21083u, 21084u, 22955u, 22956u}) {
     EXPECT_TRUE(MenuHolds(::GetMenu(Frame()->m_hWnd), id)) << id;
     EXPECT_TRUE(pexa::HasCommandBody(id)) << id;
   }
@@ -540,6 +541,60 @@ TEST_F(PexaToolsTest, ALengthMarkEditedAndDeletedFromTheirCommands) {
   View()->OnRButtonDown(0, at);
   EXPECT_STREQ(TopName(), "CCmdMarkPart");
   ASSERT_EQ(layer->Undo(), 0);
+  EXPECT_TRUE(SettledBytes() == original);
+}
+
+// The copies from their commands: a clicked piece copied twice within the layer, then
+// once into the next layer in use; one undo in each layer gives the marker back.
+TEST_F(PexaToolsTest, CopiesWithinAndBetweenLayersFromTheirCommands) {
+  CMarkerFile* file = GetMarkerFile();
+  // A second fabric of the sample's width taken into use.
+  const int other = file->GetCurrentLayerNumber() == 2 ? 3 : 2;
+  ASSERT_NE(file->GetLayer(other - 1), nullptr);
+  file->GetLayer(other - 1)->SetInUse(1);
+  file->GetLayer(other - 1)->SetWidth(GetCurrentMarkerLayer()->GetWidth());
+  ASSERT_NE(other, file->GetCurrentLayerNumber());
+  CMarkerLayer* layer = GetCurrentMarkerLayer();
+  CMarkerLayer* target = file->GetLayer(other - 1);
+  ASSERT_NE(target, nullptr);
+  const int here = layer->GetPieceCount(), there = target->GetPieceCount();
+  const std::string original = SettledBytes();
+  CPoint at;
+  CPlacedPiece* piece = PieceOnBed(&at);
+  ASSERT_NE(piece, nullptr);
+
+  markertools::CCmdSelfCopy::SetCountAsker([](int* copies) {
+    *copies = 2;
+    return true;
+  });
+  ASSERT_EQ(Frame()->DispatchMarkerCommand(21037), pexa::CMainFrame::Reach::kEntry);
+  EXPECT_STREQ(TopName(), "CCmdSelfCopy");
+  View()->OnLButtonDown(0, at);
+  View()->OnLButtonUp(0, at);
+  View()->OnMouseMove(0, at);
+  markertools::CCmdSelfCopy::SetCountAsker(nullptr);
+  EXPECT_EQ(layer->GetPieceCount(), here + 2);
+  View()->OnMouseMove(0, at);
+  EXPECT_STREQ(TopName(), "CCmdMarkPart");
+
+  markertools::CCmdLayCopy::SetCopyAsker([other](markertools::LayerCopyRequest* request) {
+    request->targets = {other};
+    return true;
+  });
+  ASSERT_EQ(Frame()->DispatchMarkerCommand(21038), pexa::CMainFrame::Reach::kEntry);
+  EXPECT_STREQ(TopName(), "CCmdLayCopy");
+  View()->OnLButtonDown(0, at);
+  View()->OnLButtonUp(0, at);
+  View()->OnMouseMove(0, at);
+  markertools::CCmdLayCopy::SetCopyAsker(nullptr);
+  EXPECT_EQ(target->GetPieceCount(), there + 1);
+  EXPECT_TRUE(piece->IsPlaced());
+  View()->OnMouseMove(0, at);
+  EXPECT_STREQ(TopName(), "CCmdMarkPart");
+
+  ASSERT_EQ(target->Undo(), 0);
+  ASSERT_EQ(layer->Undo(), 0);
+  EXPECT_EQ(layer->GetPieceCount(), here);  // the copies' records go with their undo
   EXPECT_TRUE(SettledBytes() == original);
 }
 
