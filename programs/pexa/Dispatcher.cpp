@@ -153,12 +153,12 @@ constexpr CommandEntry kSecondTable[kSecondTableSize] = {
     {L, DrawLineBody},  // 22955 draw a line
     {N, DeleteDrawnLinesBody},  // 22956 delete a drawn line
     {L, AutoNestBedBody},  // 22957 automatic nesting of the pieces on the bed
-    {L, nullptr},  // 22958 set a reverse-cut element
-    {L, nullptr},  // 22959 delete a reverse-cut element
-    {L, nullptr},  // 22960 delete every reverse-cut element
-    {L, nullptr},  // 22961 set a start cut point
-    {L, nullptr},  // 22962 delete a start cut point
-    {L, nullptr},  // 22963 delete every start cut point
+    {L, ReverseCutBody},  // 22958 set a reverse-cut element
+    {L, DeleteReverseCutBody},  // 22959 delete a reverse-cut element
+    {L, DeleteAllReverseCutsBody},  // 22960 delete every reverse-cut element
+    {L, CutStartBody},  // 22961 set a start cut point
+    {L, DeleteCutStartBody},  // 22962 delete a start cut point
+    {L, DeleteAllCutStartsBody},  // 22963 delete every start cut point
     {N, nullptr},  // 22964 cut information display
 };
 

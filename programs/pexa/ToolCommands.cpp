@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "marker/MarkerLayer.h"
+#include "markertools/CmdCamPath.h"
 #include "markertools/CmdCutPartByLn.h"
 #include "markertools/CmdDistance.h"
 #include "markertools/CmdDrawLine.h"
@@ -111,5 +113,50 @@ void CopyWithinLayerBody(CMainFrame& frame) {
 }
 
 void CopyToLayersBody(CMainFrame& frame) { StartMainViewTool(frame, std::make_unique<markertools::CCmdLayCopy>()); }
+
+namespace {
+
+// The active view takes the keyboard first.
+void FocusActiveView() {
+  if (CMarkerWorkspace* ws = GetMarkerWorkspace(); ws && ws->GetActiveView())
+    if (CWnd* view = ws->GetActiveView()->GetPortWindow(); view && view->m_hWnd) view->SetFocus();
+}
+
+// After a layer-wide change of the cutting-path marks, which has no undo: the views
+// show it and the marker counts as changed.
+void AfterCutPathChange(int changed) {
+  CMarkerWorkspace* ws = GetMarkerWorkspace();
+  if (ws == nullptr || changed == 0) return;
+  ws->NoteChange();
+  ws->RedrawAllViews();
+}
+
+}  // namespace
+
+void ReverseCutBody(CMainFrame& frame) {
+  FocusActiveView();
+  StartMainViewTool(frame, std::make_unique<markertools::CCmdCamRevElm>());
+}
+
+void DeleteReverseCutBody(CMainFrame& frame) {
+  StartMainViewTool(frame, std::make_unique<markertools::CCmdCamDelRevElm>());
+}
+
+void DeleteAllReverseCutsBody(CMainFrame&) {
+  if (CMarkerLayer* layer = GetCurrentMarkerLayer()) AfterCutPathChange(markertools::ClearReverseCuts(*layer));
+}
+
+void CutStartBody(CMainFrame& frame) {
+  FocusActiveView();
+  StartMainViewTool(frame, std::make_unique<markertools::CCmdCamStartPoint>());
+}
+
+void DeleteCutStartBody(CMainFrame& frame) {
+  StartMainViewTool(frame, std::make_unique<markertools::CCmdCamDelStartPoint>());
+}
+
+void DeleteAllCutStartsBody(CMainFrame&) {
+  if (CMarkerLayer* layer = GetCurrentMarkerLayer()) AfterCutPathChange(markertools::ClearCutStarts(*layer));
+}
 
 }  // namespace pexa

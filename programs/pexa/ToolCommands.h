@@ -38,5 +38,13 @@ void EditLengthMarkBody(CMainFrame& frame);
 // Copies of the selected pieces within the layer, and into (or moved to) other layers.
 void CopyWithinLayerBody(CMainFrame& frame);
 void CopyToLayersBody(CMainFrame& frame);
+// The cutting-path marks: a reverse-cut element set or deleted, all of the layer's
+// deleted; a cut start set or deleted, all of the layer's deleted.
+void ReverseCutBody(CMainFrame& frame);
+void DeleteReverseCutBody(CMainFrame& frame);
+void DeleteAllReverseCutsBody(CMainFrame& frame);
+void CutStartBody(CMainFrame& frame);
+void DeleteCutStartBody(CMainFrame& frame);
+void DeleteAllCutStartsBody(CMainFrame& frame);
 
 }  // namespace pexa

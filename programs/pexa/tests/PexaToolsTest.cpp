@@ -315,7 +315,8 @@ bool MenuHolds(HMENU menu, UINT id) {
 }
 
 TEST_F(PexaToolsTest, TheEditingToolsHaveTheirMenuItemsAndBodies) {
-  for (UINT id : {21033u, 21034u, 21037u, 21038u, 21042u, 21045u, 21083u, 21084u, 22955u, 22956u}) {
+  for (UINT id : {21033u, 21034u, 21037u, 21038u, 21042u, 21045u, 21083u, 21084u, 22955u, 22956u, 22958u, 22959u,
+                  22960u, 22961u, 22962u, 22963u}) {
     EXPECT_TRUE(MenuHolds(::GetMenu(Frame()->m_hWnd), id)) << id;
     EXPECT_TRUE(pexa::HasCommandBody(id)) << id;
   }
@@ -596,6 +597,30 @@ TEST_F(PexaToolsTest, CopiesWithinAndBetweenLayersFromTheirCommands) {
   ASSERT_EQ(layer->Undo(), 0);
   EXPECT_EQ(layer->GetPieceCount(), here);  // the copies' records go with their undo
   EXPECT_TRUE(SettledBytes() == original);
+}
+
+// The cutting-path tools start from their commands, and the two commands of the menu
+// that clear the layer's reverse-cut elements and cut starts do so at once, counted as
+// changes of the marker.
+TEST_F(PexaToolsTest, TheCuttingPathCommands) {
+  for (UINT id : {22958u, 22959u, 22961u, 22962u}) {
+    ASSERT_EQ(Frame()->DispatchMarkerCommand(id), pexa::CMainFrame::Reach::kEntry) << id;
+    EXPECT_EQ(m_stack->GetCount(), 2) << id;
+    View()->OnRButtonDown(0, Device(-50, -50));
+    EXPECT_STREQ(TopName(), "CCmdMarkPart") << id;
+  }
+  CPoint at;
+  CPlacedPiece* piece = PieceOnBed(&at);
+  ASSERT_NE(piece, nullptr);
+  piece->NumberList().Add(3);
+  piece->SetSpare(-3);
+  const int16_t changes = GetMarkerWorkspace()->GetChangeCount();
+  ASSERT_EQ(Frame()->DispatchMarkerCommand(22960), pexa::CMainFrame::Reach::kEntry);
+  EXPECT_EQ(piece->NumberList().GetSize(), 0);
+  EXPECT_EQ(piece->GetSpare(), -3);
+  ASSERT_EQ(Frame()->DispatchMarkerCommand(22963), pexa::CMainFrame::Reach::kEntry);
+  EXPECT_EQ(piece->GetSpare(), 0);
+  EXPECT_NE(GetMarkerWorkspace()->GetChangeCount(), changes);
 }
 
 }  // namespace
