@@ -7,6 +7,7 @@
 #include "base/BoundBox.h"
 #include "base/Containers.h"
 #include "base/GeomKernel.h"
+#include "base/SysAttr.h"
 #include "devices/MarkerDrawing.h"
 #include "draw/DevicePainter.h"
 #include "marker/LayerQueries.h"
@@ -81,10 +82,16 @@ void MarkSquare(CDevicePainter* ctx, const FPoint& at, COLORREF colour) {
     for (int dy = -2; dy <= 2; ++dy) dc->SetPixel(p.x + dx, p.y + dy, colour);
 }
 
+// The element's course in a palette colour, a solid line over what is there. (The
+// painter's own shape drawing leaves the outline elements to the piece's outline.)
 void DrawShapeIn(CDevicePainter* ctx, CShape* shape, int16_t colour) {
-  if (ctx == nullptr || shape == nullptr) return;
-  ctx->SetCurrentColour(colour);
-  ctx->DrawShape(shape, colour, nullptr);
+  std::vector<FPoint> points;
+  if (ctx == nullptr || shape == nullptr || !elementops::PointForm(*shape, &points) || points.size() < 2) return;
+  CDC* dc = ctx->GetDC();
+  if (dc == nullptr) return;
+  const int mode = dc->SetROP2(R2_COPYPEN);
+  DrawPolyline(ctx, points.data(), int(points.size()) - 1, GetPaletteColor(colour, nullptr, 0));
+  dc->SetROP2(mode);
 }
 
 // The end the cut starts at for a value: the first end for +id, the second for -id.

@@ -4,6 +4,7 @@
 // clicks, and the marks kept by the marker file.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,11 +19,14 @@
 #include "marker/PieceValues.h"
 #include "marker/PlacedPiece.h"
 #include "markertools/CmdCamPath.h"
+#include "markertools/CmdDistance.h"
+#include "markertools/CmdDrawLine.h"
 #include "markertools/CmdMarkPart.h"
 #include "markertools/tests/ToolKit.h"
 #include "markerviews/MarkerGlobals.h"
 #include "markerviews/MarkerWorkspace.h"
 #include "pattern/Shape.h"
+#include "platform/gdi/DrawDevice.h"
 
 namespace {
 
@@ -242,6 +246,50 @@ TEST_F(CamPathTest, TheToolsMarkWhatIsClickedAndTheMarkerKeepsIt) {
   ASSERT_NE(read, nullptr);
   EXPECT_EQ(Marks(read), (std::vector<int32_t>{1}));
   EXPECT_EQ(read->GetSpare(), -1);
+}
+
+// The marks as the tools draw them, with the distance grid and a drawn polyline, to a
+// picture: the piece's outline elements blue, the marked bottom red, the end points as
+// blue squares and the chosen start as a red one.
+TEST_F(CamPathTest, APictureOfTheMarksTheGridAndAPolyline) {
+  CPlacedPiece* piece = AddOutlinedBox(100, 20, 160, 60);
+  markertools::CCmdCamRevElm mark;
+  Send(&mark, EV_LDOWN, 130, 40);
+  Send(&mark, EV_LUP, 130, 40);
+  Send(&mark, EV_LDOWN, 130, 22);
+  ASSERT_EQ(Marks(piece), (std::vector<int32_t>{1}));
+  markertools::CCmdCamStartPoint start;
+  Send(&start, EV_LDOWN, 130, 40);
+  Send(&start, EV_LUP, 130, 40);
+  Send(&start, EV_MOVE, 156, 21);
+  ASSERT_EQ(start.GetHoveredValue(), -1);
+  // The elements shown again as the unmarking tool shows them: the marked one red.
+  // (Its selection draws the piece again, over the squares' middles.)
+  markertools::CCmdCamDelRevElm shown;
+  Send(&shown, EV_LDOWN, 130, 40);
+  Send(&shown, EV_LUP, 130, 40);
+  markertools::CCmdDrawLine line;
+  for (const FPoint p : {FPoint{20, 90}, FPoint{60, 100}, FPoint{80, 70}}) {
+    Send(&line, EV_MOVE, p.x, p.y);
+    Send(&line, EV_LDOWN, p.x, p.y);
+  }
+  Send(&line, EV_RDOWN, 80, 70);
+  ASSERT_EQ(Layer()->GetPolylineCount(), 1);
+  markertools::CCmdCheckDis grid;
+  Send(&grid, EV_ENTER, 220, 80);
+
+  // A corner pixel of the square round (x, y), outside the piece (the pixels step dx, dy).
+  auto corner = [this](float x, float y, int dx, int dy) {
+    const CPoint p = Dev(x, y);
+    return raster.dc.GetPixel(p.x + dx, p.y + dy);
+  };
+  EXPECT_EQ(raster.At(130, 20), RGB(255, 0, 0)) << "the marked bottom";
+  EXPECT_EQ(corner(160, 20, 2, 2), RGB(255, 0, 0)) << "the start's square at the bottom's second end";
+  EXPECT_EQ(corner(100, 60, -2, -2), RGB(0, 0, 255)) << "an end point's square";
+  auto* device = dynamic_cast<CRasterDevice*>(raster.dc.GetDevice());
+  ASSERT_NE(device, nullptr);
+  std::filesystem::create_directories("pictures");
+  EXPECT_TRUE(device->WritePng((std::filesystem::current_path() / "pictures" / "pexa_cutting_path_marks.png").string()));
 }
 
 }  // namespace
