@@ -1,6 +1,6 @@
 // The marker program's editing tools end to end on a private X server, driven by
-// xdotool: a polyline drawn on the fabric and a right separation, each chosen from its
-// item of the Edit menu. The screen after them is compared with the headless program's
+// xdotool: a polyline drawn on the fabric and a right separation, and a piece turned
+// freely about a picked centre, each chosen from its item of the Edit menu. The screen after them is compared with the headless program's
 // picture after the same clicks, and the marker the program keeps on exit holds the
 // polyline and the moved pieces.
 #include <gtest/gtest.h>
@@ -25,6 +25,7 @@
 #include "markerviews/MarkerTools.h"
 #include "markerviews/MarkerWorkspace.h"
 #include "markerviews/PexaView.h"
+#include "nesting/MarkerGeometry.h"
 #include "nesting/NestRun.h"
 #include "programs/pexa/Dispatcher.h"
 #include "programs/pexa/tests/PexaScreenKit.h"
@@ -247,6 +248,166 @@ TEST(PexaEditToolsX11Test, APolylineAndASeparationFromTheirMenuItemsShowAsHeadle
   ASSERT_EQ(layer->GetPieceCount(), static_cast<int>(reference.lefts.size()));
   for (int i = 0; i < layer->GetPieceCount(); ++i)
     EXPECT_NEAR(layer->GetPieces().GetAt(i)->GetBoundingBox().xmin, reference.lefts[size_t(i)], 1e-3) << i;
+}
+
+// ---- the free rotation
+
+struct HeadlessTurn {
+  std::string carryOver;
+  CRect view;
+  CPoint editBar, turnItem, fileBar;
+  CPoint piece, pivot, to;  // client pixels
+  int32_t serial = 0;       // the turned piece
+  CBoundBox after;          // its box after the turn
+};
+
+HeadlessTurn PrepareTurnHeadless(const std::string& before, const std::string& after) {
+  HeadlessTurn out;
+  RunFolder f;
+  if (!f.Ok(VK_PEXA_PROGRAM)) return out;
+  pexa_x11::RunHeadlessOn(f, [&](CPexaApp& app, pexa::CMainFrame& frame) {
+    CPexaView* view = frame.GetMainView();
+    CMarkerLayer* layer = GetCurrentMarkerLayer();
+    if (view == nullptr || layer == nullptr || !pexa::RunLayerStep(*layer, [](CMarkerLayer& l) {
+          return nesting::RunInternalNesting(nullptr, *GetMarkerFile(), 1, l, 1, 1) == 0;
+        }))
+      return;
+    char carryOver[kPathBufferSize] = {};
+    CMarkerWorkspace::GetCarryOverPath(carryOver);
+    GetMarkerWorkspace()->SaveLastMarker();
+    out.carryOver = vk_process::ReadFileBytes(carryOver);
+    view->FitToExtent();
+    pexa_x11::PumpRun(app);
+    if (!view->WritePicture(before.c_str())) return;
+    view->GetClientRect(&out.view);
+    view->ClientToScreen(&out.view);
+    const HWND hwnd = frame.m_hWnd;
+    const int edit = pexa_x11::PopupOf(hwnd, 21033);
+    const int file = pexa_x11::PopupOf(hwnd, 21003);
+    if (edit < 0 || file < 0) return;
+    out.editBar = pexa_x11::BarItemCentre(hwnd, edit);
+    out.fileBar = pexa_x11::BarItemCentre(hwnd, file);
+    out.turnItem = pexa_x11::ItemCentre(hwnd, edit, 21033);
+    // The grain-line centre of the piece nearest the middle of the used length, if a
+    // click there finds it.
+    const float used = layer->Beds().GetUsedLength(), width = layer->GetWidth();
+    CPlacedPiece* piece = nullptr;
+    for (int i = 0; i < layer->GetPieceCount() && piece == nullptr; ++i) {
+      CPlacedPiece* p = layer->GetPieces().GetAt(i);
+      FPoint c{0, 0};
+      if (p == nullptr || p->GetBedNumber() != 1 || p->GetGrainLineCenter(&c) != 0 || c.x < used * 0.4f) continue;
+      const CPoint at = WorldToDevice(view->GetPainterObject(), c);
+      if (nesting::FindPieceAtPoint(DeviceToWorld(view->GetPainterObject(), at), *layer, 1) != p) continue;
+      piece = p;
+      out.piece = at;
+    }
+    if (piece == nullptr) return;
+    out.serial = piece->GetSerialNumber();
+    out.pivot = CPoint(out.piece.x - 50, out.piece.y);
+    out.to = CPoint(out.pivot.x, out.pivot.y - 50);  // a quarter turn, counter-clockwise
+    (void)width;
+    auto click = [view](CPoint p) {
+      view->OnLButtonDown(0, p);
+      view->OnLButtonUp(0, p);
+    };
+    auto moveTo = [view](CPoint p) {
+      view->OnMouseMove(0, CPoint(p.x - 3, p.y - 3));
+      view->OnMouseMove(0, p);
+    };
+    frame.DispatchMarkerCommand(21033);
+    moveTo(out.piece);
+    click(out.piece);
+    moveTo(out.pivot);
+    click(out.pivot);
+    moveTo(out.to);
+    click(out.to);
+    view->OnRButtonDown(0, out.to);  // the tool ends
+    pexa_x11::PumpRun(app);
+    if (!view->WritePicture(after.c_str())) return;
+    out.after = piece->GetBoundingBox();
+  });
+  return out;
+}
+
+TEST(PexaEditToolsX11Test, AFreeRotationFromItsMenuItemTurnsThePieceAsHeadless) {
+  VK_SKIP_WITHOUT_TOOL("Xvfb");
+  VK_SKIP_WITHOUT_TOOL("xdotool");
+  const std::string pictures = vk_process::PictureFolder();
+  const std::string headlessBefore = pictures + "/pexa_turn_headless_before.png";
+  const std::string headlessAfter = pictures + "/pexa_turn_headless_after.png";
+  const HeadlessTurn reference = PrepareTurnHeadless(headlessBefore, headlessAfter);
+  ASSERT_FALSE(reference.carryOver.empty()) << "the headless program prepared no marker";
+  ASSERT_NE(reference.turnItem, CPoint(0, 0));
+  ASSERT_GT(reference.serial, 0) << "no piece to turn";
+
+  uitest::Xvfb server(kScreen);
+  ASSERT_TRUE(server.Ok());
+  RunFolder f;
+  ASSERT_TRUE(f.Ok(VK_PEXA_PROGRAM));
+  ASSERT_TRUE(f.data.Write(pexa_x11::kRunCarryOver, reference.carryOver));
+  const pid_t pexa =
+      vk_process::SpawnProgram({f.data / "pexa"}, server.Name(), f.settings.Path(), f.settings / "pexa.log");
+  ASSERT_GT(pexa, 0);
+  vk_process::ProcessReaper reaper{pexa};
+  ASSERT_TRUE(vk_process::WaitFor(60s, [&] { return vk_process::CountWindows(server.Name(), f.Title()) > 0; }))
+      << vk_process::ReadFileBytes(f.settings / "pexa.log");
+  const Picture headlessFirst = ReadPng(headlessBefore), headlessLast = ReadPng(headlessAfter);
+  const std::string before = pictures + "/pexa_turn_before.png";
+  vk_process::WaitFor(30s, [&] {
+    return uitest::WriteScreenPng(server.Name(), before) &&
+           PercentOfDrawnAsHeadless(ReadPng(before), headlessFirst, reference.view) >= 95;
+  });
+  ASSERT_GE(PercentOfDrawnAsHeadless(ReadPng(before), headlessFirst, reference.view), 95)
+      << "the starting screen is not the headless view";
+
+  auto screen = [&](CPoint client) { return CPoint(reference.view.left + client.x, reference.view.top + client.y); };
+  auto run = [&](const std::string& args) {
+    const bool ok = uitest::RunTool(server.Name(), args);
+    std::this_thread::sleep_for(250ms);
+    return ok;
+  };
+  auto moveTo = [&](CPoint client) {
+    const CPoint p = screen(client);
+    return run("mousemove " + PointText(CPoint(p.x - 3, p.y - 3))) && run("mousemove " + PointText(p));
+  };
+  ASSERT_TRUE(pexa_x11::ChooseMenuItem(server.Name(), reference.editBar, reference.turnItem));
+  ASSERT_TRUE(moveTo(reference.piece));
+  ASSERT_TRUE(run("click 1"));
+  ASSERT_TRUE(moveTo(reference.pivot));
+  ASSERT_TRUE(run("click 1"));
+  ASSERT_TRUE(moveTo(CPoint(reference.pivot.x + 30, reference.pivot.y - 30)));
+  const std::string turning = pictures + "/pexa_turn_feedback.png";
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), turning));
+  ASSERT_TRUE(moveTo(reference.to));
+  ASSERT_TRUE(run("click 1"));
+  ASSERT_TRUE(run("click 3"));
+  const std::string after = pictures + "/pexa_turn_after.png";
+  vk_process::WaitFor(30s, [&] {
+    return uitest::WriteScreenPng(server.Name(), after) &&
+           PercentOfChangesShown(ReadPng(after), headlessFirst, headlessLast, reference.view) >= 90;
+  });
+  EXPECT_GE(PercentOfChangesShown(ReadPng(after), headlessFirst, headlessLast, reference.view), 90)
+      << "the screen does not show the turn the headless view shows";
+
+  ASSERT_TRUE(run("mousemove " + PointText(reference.fileBar)));
+  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(run("click 1"));
+  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(run("key x"));
+  EXPECT_EQ(vk_process::WaitExit(pexa, 60s), 0) << vk_process::ReadFileBytes(f.settings / "pexa.log");
+  reaper.pid = -1;
+  CMarkerFile saved;
+  saved.CreateLayers(CMarkerFile::kMaxLayers, 120, 1000);
+  CFileStream in;
+  ASSERT_TRUE(in.Open((f.data / pexa_x11::kRunCarryOver).c_str(), 0, false));
+  ASSERT_EQ(saved.Load(in), 0) << in.LastReadError().Describe();
+  const CPlacedPiece* turned = saved.GetLayer(0)->FindPieceBySerialNumber(reference.serial);
+  ASSERT_NE(turned, nullptr);
+  const CBoundBox box = turned->GetBoundingBox();
+  EXPECT_NEAR(box.xmin, reference.after.xmin, 1e-3);
+  EXPECT_NEAR(box.ymin, reference.after.ymin, 1e-3);
+  EXPECT_NEAR(box.xmax, reference.after.xmax, 1e-3);
+  EXPECT_NEAR(box.ymax, reference.after.ymax, 1e-3);
 }
 
 }  // namespace
