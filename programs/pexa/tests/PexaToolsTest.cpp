@@ -31,6 +31,7 @@
 #include "base/FileStream.h"
 #include "base/Memory.h"
 #include "marker/LayerBeds.h"
+#include "platform/sys/MessageBox.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/StatusBar.h"
 #include "programs/pexa/Dispatcher.h"
@@ -621,6 +622,40 @@ TEST_F(PexaToolsTest, TheCuttingPathCommands) {
   ASSERT_EQ(Frame()->DispatchMarkerCommand(22963), pexa::CMainFrame::Reach::kEntry);
   EXPECT_EQ(piece->GetSpare(), 0);
   EXPECT_NE(GetMarkerWorkspace()->GetChangeCount(), changes);
+}
+
+// A part of a cut piece moved to another layer from the command is refused with the
+// paired-pieces text, and nothing changes.
+TEST_F(PexaToolsTest, MovingAPartToAnotherLayerIsRefused) {
+  CMarkerFile* file = GetMarkerFile();
+  CMarkerLayer* layer = GetCurrentMarkerLayer();
+  const int bed = View()->GetBed();
+  const int other = file->GetCurrentLayerNumber() == 2 ? 3 : 2;
+  file->GetLayer(other - 1)->SetInUse(1);
+  CPlacedPieceList onBed;
+  CLayerQueries(*layer).SelectPieces(6, bed, onBed, 1);
+  ASSERT_GT(onBed.GetCount(), 0);
+  float end = 0;
+  CPlacedPiece* whole = AddPieceAcrossBedEnd(*file, *layer, *onBed.GetAt(0), bed, 10, 45, 75, &end);
+  ASSERT_EQ(markertools::CutPieceAcrossBed(*file, *layer, whole, 0, bed), 0);
+  const std::string before = SettledBytes();
+  MessageBoxHook::Reset();
+  markertools::CCmdLayCopy::SetCopyAsker([other](markertools::LayerCopyRequest* request) {
+    request->targets = {other};
+    request->mode = markertools::LayerCopyRequest::kMove;
+    return true;
+  });
+  ASSERT_EQ(Frame()->DispatchMarkerCommand(21038), pexa::CMainFrame::Reach::kEntry);
+  const CPoint at = Device(end + 5, 60);
+  View()->OnLButtonDown(0, at);
+  View()->OnLButtonUp(0, at);
+  View()->OnMouseMove(0, at);
+  markertools::CCmdLayCopy::SetCopyAsker(nullptr);
+  EXPECT_EQ(MessageBoxHook::ShownCount(), 1);
+  EXPECT_STREQ(MessageBoxHook::LastText(), MarkerText(markertools::CCmdLayCopy::kPairedText));
+  EXPECT_TRUE(SettledBytes() == before);
+  View()->OnMouseMove(0, at);
+  EXPECT_STREQ(TopName(), "CCmdMarkPart");
 }
 
 }  // namespace
