@@ -4,15 +4,32 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
+#include "base/ElementKinds.h"
+#include "base/RecordLayout.h"
 #include "marker/MarkerFile.h"
 #include "marker/MarkerLayer.h"
 #include "marker/PlacedPiece.h"
 #include "markerviews/MarkerGlobals.h"
 #include "markerviews/MarkerWorkspace.h"
 #include "markerviews/tests/MainViewRaster.h"
+#include "pattern/Shape.h"
 #include "platform/ui/Display.h"
 #include "testkit/ScopedProgramFolder.h"
+
+// The four net lines (link kind 38) of a rectangle, so that a piece's shapes make its
+// outline as the cut and the gap tools build it.
+inline void AddNetRectangle(CShapeGroup& g, float x0, float y0, float x1, float y1) {
+  const float sides[4][4] = {{x0, y0, x1, y0}, {x1, y0, x1, y1}, {x1, y1, x0, y1}, {x0, y1, x0, y0}};
+  for (const auto& side : sides) {
+    auto s = std::make_unique<CShape>();
+    s->SetGeometry(kGeomLine, side, nullptr);
+    std::vector<uint8_t> rec(LinkRec::kSize38, 0);
+    s->SetLink(kLinkAttach, rec.data());
+    g.AddShape(std::move(s));
+  }
+}
 
 // A placed piece whose outlines are the box (x0, y0)-(x1, y1), its grain line at the
 // centre, added to the layer.

@@ -85,19 +85,19 @@ constexpr CommandEntry kFirstTable[kFirstTableSize] = {
     {L, SizeSetsBody},   // 21030 whole sets by size
     {L, NudgeBody},   // 21031 nudge
     {L, SlideByKeysBody},   // 21032 horizontal and vertical move
-    {L, nullptr},   // 21033 rotate about a point
-    {L, nullptr},   // 21034 separate to the right
+    {L, FreeRotationBody},   // 21033 rotate about a point
+    {L, SeparateRightBody},   // 21034 separate to the right
     {L, CutFabricStartBody},  // 21035 cut the fabric start
     {L, nullptr},   // 21036 cut the fabric width
-    {L, nullptr},   // 21037 copy within the fabric
-    {L, nullptr},   // 21038 copy between fabrics
+    {L, CopyWithinLayerBody},   // 21037 copy within the fabric
+    {L, CopyToLayersBody},   // 21038 copy between fabrics
     {L, DeletePiecesBody},   // 21039 delete a piece
     {L, CutPieceBody},   // 21040 cut a piece
     {L, CutPieceByLineBody},   // 21041 cut a piece by a line
-    {L, nullptr},   // 21042 join cut pieces
+    {L, PairMergeBody},   // 21042 join cut pieces
     {N, nullptr},   // 21043 (gap)
     {N, nullptr},   // 21044 (gap)
-    {L, nullptr},   // 21045 change the gap
+    {L, PieceGapBody},   // 21045 change the gap
     {L, LayerShrinkageBody},  // 21046 shrinkage
     {L, nullptr},   // 21047 preview
     {L, nullptr},   // 21048 plotter settings
@@ -135,8 +135,8 @@ constexpr CommandEntry kFirstTable[kFirstTableSize] = {
     {N, nullptr},   // 21080 status bar
     {N, AlignLinesBody},   // 21081 alignment line settings
     {L, AddLengthMarkBody},   // 21082 add a length mark
-    {L, nullptr},   // 21083 edit a length mark
-    {L, nullptr},   // 21084 delete a length mark
+    {L, EditLengthMarkBody},   // 21083 edit a length mark
+    {L, DeleteLengthMarkBody},   // 21084 delete a length mark
     {L, nullptr},   // 21085 delete all length marks
     {N, HalfAutoPlacementBody},   // 21086 half-automatic placement
     {N, nullptr},   // 21087 (gap: the item is removed at start)
@@ -152,15 +152,15 @@ constexpr CommandEntry kSecondTable[kSecondTableSize] = {
     {N, nullptr},  // 22952 online help
     {N, nullptr},  // 22953 the forum page
     {N, nullptr},  // 22954 material usage
-    {L, nullptr},  // 22955 draw a line
-    {N, nullptr},  // 22956 delete a drawn line
+    {L, DrawLineBody},  // 22955 draw a line
+    {N, DeleteDrawnLinesBody},  // 22956 delete a drawn line
     {L, AutoNestBedBody},  // 22957 automatic nesting of the pieces on the bed
-    {L, nullptr},  // 22958 set a reverse-cut element
-    {L, nullptr},  // 22959 delete a reverse-cut element
-    {L, nullptr},  // 22960 delete every reverse-cut element
-    {L, nullptr},  // 22961 set a start cut point
-    {L, nullptr},  // 22962 delete a start cut point
-    {L, nullptr},  // 22963 delete every start cut point
+    {L, ReverseCutBody},  // 22958 set a reverse-cut element
+    {L, DeleteReverseCutBody},  // 22959 delete a reverse-cut element
+    {L, DeleteAllReverseCutsBody},  // 22960 delete every reverse-cut element
+    {L, CutStartBody},  // 22961 set a start cut point
+    {L, DeleteCutStartBody},  // 22962 delete a start cut point
+    {L, DeleteAllCutStartsBody},  // 22963 delete every start cut point
     {N, nullptr},  // 22964 cut information display
 };
 

@@ -23,5 +23,30 @@ void DeletePiecesBody(CMainFrame& frame);
 void CutPieceBody(CMainFrame& frame);
 // The group copy: a picked group copied from the waiting pieces as the dialog asks.
 void GroupCopyBody(CMainFrame& frame);
+// The pieces past a pressed position moved along the fabric by a clicked or typed length.
+void SeparateRightBody(CMainFrame& frame);
+// The four gaps kept around a clicked piece.
+void PieceGapBody(CMainFrame& frame);
+// One piece turned freely about a picked centre.
+void FreeRotationBody(CMainFrame& frame);
+// A cut piece put back together from its two parts.
+void PairMergeBody(CMainFrame& frame);
+// A polyline drawn on the fabric; the drawn polylines with a corner in a rectangle deleted.
+void DrawLineBody(CMainFrame& frame);
+void DeleteDrawnLinesBody(CMainFrame& frame);
+// The length mark nearest a click deleted, or its texts edited.
+void DeleteLengthMarkBody(CMainFrame& frame);
+void EditLengthMarkBody(CMainFrame& frame);
+// Copies of the selected pieces within the layer, and into (or moved to) other layers.
+void CopyWithinLayerBody(CMainFrame& frame);
+void CopyToLayersBody(CMainFrame& frame);
+// The cutting-path marks: a reverse-cut element set or deleted, all of the layer's
+// deleted; a cut start set or deleted, all of the layer's deleted.
+void ReverseCutBody(CMainFrame& frame);
+void DeleteReverseCutBody(CMainFrame& frame);
+void DeleteAllReverseCutsBody(CMainFrame& frame);
+void CutStartBody(CMainFrame& frame);
+void DeleteCutStartBody(CMainFrame& frame);
+void DeleteAllCutStartsBody(CMainFrame& frame);
 
 }  // namespace pexa

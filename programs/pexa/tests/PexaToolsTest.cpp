@@ -3,6 +3,10 @@
 // command with its selected-piece bar, and what the bar shows of a piece.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
+#include "marker/LayerParts.h"
 #include "marker/LayerQueries.h"
 #include "marker/MarkerLayer.h"
 #include "marker/PieceValues.h"
@@ -11,7 +15,12 @@
 #include "markerdialogs/MarkerBars.h"
 #include "markertools/CmdCutPartByLn.h"
 #include "markertools/CmdDistance.h"
+#include "markertools/CmdLayCopy.h"
+#include "markertools/CmdLengthMark.h"
 #include "markertools/CmdMacroMove.h"
+#include "markertools/CmdMoveRight.h"
+#include "markertools/CmdOffset.h"
+#include "markertools/CmdPartAnyRot.h"
 #include "markerviews/MarkCmdStack.h"
 #include "markerviews/MarkerText.h"
 #include "markerviews/MarkerTools.h"
@@ -19,6 +28,13 @@
 #include "programs/pexa/tests/CutPieceKit.h"
 #include "programs/pexa/tests/PexaFixture.h"
 #include "testkit/MarkerSamples.h"
+#include "base/FileStream.h"
+#include "base/Memory.h"
+#include "marker/LayerBeds.h"
+#include "platform/sys/MessageBox.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/StatusBar.h"
+#include "programs/pexa/Dispatcher.h"
 
 namespace vk_pexa_test {
 namespace {
@@ -295,6 +311,368 @@ TEST_F(PexaToolsTest, TheGroupCopyFromItsCommandEndsOnAGroupOfOne) {
   EXPECT_EQ(GetCurrentMarkerLayer()->GetPieceCount(), count);
   EXPECT_NEAR(piece->GetBoundingBox().xmin, before.xmin, 1e-6);
   EXPECT_FALSE(GetCurrentMarkerLayer()->CanUndo());
+// ---- the right separation, the gaps, the free rotation and the pair merge
+
+// The marker's bytes with the statistics worked out afresh, as saved.
+std::string SettledBytes() {
+  GetCurrentMarkerLayer()->Beds().RecalcStatistics();
+  CFileStream out;
+  out.OpenMemory();
+  if (GetMarkerFile()->Save(out) != 0) return "<failed>";
+  const auto bytes = out.Writer()->Bytes();
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// Whether the frame's menu bar holds the command in one of its popups (or deeper).
+bool MenuHolds(HMENU menu, UINT id) {
+  for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+    if (::GetMenuItemID(menu, i) == id) return true;
+    if (HMENU sub = ::GetSubMenu(menu, i); sub != nullptr && MenuHolds(sub, id)) return true;
+  }
+  return false;
+}
+
+TEST_F(PexaToolsTest, TheEditingToolsHaveTheirMenuItemsAndBodies) {
+  for (UINT id : {21033u, 21034u, 21037u, 21038u, 21042u, 21045u, 21083u, 21084u, 22955u, 22956u, 22958u, 22959u,
+                  22960u, 22961u, 22962u, 22963u}) {
+    EXPECT_TRUE(MenuHolds(::GetMenu(Frame()->m_hWnd), id)) << id;
+    EXPECT_TRUE(pexa::HasCommandBody(id)) << id;
+  }
+}
+
+// The separation from its command: the status pane tells what to do, a press and a
+// click to its right move the pieces past the press, one undo gives the marker back.
+TEST_F(PexaToolsTest, ASeparationFromItsCommand) {
+  const std::string original = SettledBytes();
+  CPoint at;
+  CPlacedPiece* piece = PieceOnBed(&at);
+  ASSERT_NE(piece, nullptr);
+  const CBoundBox box = piece->GetBoundingBox();
+  ASSERT_EQ(Frame()->DispatchMarkerCommand(21034), pexa::CMainFrame::Reach::kEntry);
+  EXPECT_STREQ(TopName(), "CCmdMoveRight");
+  EXPECT_STREQ(Frame()->m_statusBar.GetPaneText(0), MarkerText(40926));
+  const float y = GetCurrentMarkerLayer()->GetWidth() / 2;
+  const CPoint press = Device(box.xmin - 1, y);
+  const CPoint click = Device(box.xmin + 9, y);
+  View()->OnLButtonDown(0, press);
+  View()->OnLButtonUp(0, press);
+  View()->OnMouseMove(0, click);
+  View()->OnLButtonDown(0, click);
+  const float moved = DeviceToWorld(View()->GetPainterObject(), click).x -
+                      DeviceToWorld(View()->GetPainterObject(), press).x;
+  EXPECT_NEAR(piece->GetBoundingBox().xmin, box.xmin + moved, 1e-3);
+  EXPECT_GT(moved, 5);
+  View()->OnLButtonUp(0, click);
+  EXPECT_STREQ(TopName(), "CCmdMarkPart");
+  ASSERT_EQ(GetCurrentMarkerLayer()->Undo(), 0);
+  EXPECT_TRUE(SettledBytes() == original);
+}
+
+// The gaps from their command: the clicked piece's gaps go to the dialog, the answer
+// replaces them; the tool waits for the next piece until the right button. The piece
+// is one of net lines, whose shapes make its outline.
+TEST_F(PexaToolsTest, TheGapsFromTheirCommand) {
+  CMarkerLayer* layer = GetCurrentMarkerLayer();
+  const int bed = View()->GetBed();
+  CPlacedPieceList onBed;
+  CLayerQueries(*layer).SelectPieces(6, bed, onBed, 1);
+  ASSERT_GT(onBed.GetCount(), 0);
+  float end = 0;
+  CPlacedPiece* piece = AddPieceAcrossBedEnd(*GetMarkerFile(), *layer, *onBed.GetAt(0), bed, 10, 45, 75, &end);
+  const CPoint at = Device(end + 5, 60);
+  const std::string original = SettledBytes();
+  CPlacedPiece* asked = nullptr;
+  markertools::CCmdOffset::SetGapAsker([&asked](CPlacedPiece* p, markertools::PieceGapAnswer* a) {
+    asked = p;
+    for (float& gap : a->gaps) gap = 1.5f;
+    a->outline1 = p->Outline();
+    a->outline2 = p->Outline2();
+    return true;
+  });
+  ASSERT_EQ(Frame()->DispatchMarkerCommand(21045), pexa::CMainFrame::Reach::kEntry);
+  EXPECT_STREQ(TopName(), "CCmdOffset");
+  View()->OnLButtonDown(0, at);
+  View()->OnLButtonUp(0, at);
+  markertools::CCmdOffset::SetGapAsker(nullptr);
+  EXPECT_EQ(asked, piece);
+  float gaps[4];
+  piece->GetRegionBox(gaps);
+  for (float gap : gaps) EXPECT_FLOAT_EQ(gap, 1.5f);
+  EXPECT_STREQ(TopName(), "CCmdOffset");
+  View()->OnRButtonDown(0, at);
+  EXPECT_STREQ(TopName(), "CCmdMarkPart");
+  ASSERT_EQ(GetCurrentMarkerLayer()->Undo(), 0);
+  EXPECT_TRUE(SettledBytes() == original);
+}
+
+// The free rotation from its command: the piece clicked, the centre picked on a point
+// beside it, the pointer moved a quarter turn round and clicked.
+TEST_F(PexaToolsTest, AFreeRotationFromItsCommand) {
+  const std::string original = SettledBytes();
+  CPoint at;
+  CPlacedPiece* piece = PieceOnBed(&at);
+  ASSERT_NE(piece, nullptr);
+  FPoint centre{0, 0};
+  ASSERT_EQ(piece->GetGrainLineCenter(&centre), 0);
+  ASSERT_EQ(Frame()->DispatchMarkerCommand(21033), pexa::CMainFrame::Reach::kEntry);
+  EXPECT_STREQ(TopName(), "CCmdPartAnyRot");
+  View()->OnLButtonDown(0, at);
+  View()->OnLButtonUp(0, at);
+  View()->OnMouseMove(0, at);
+  const CPoint pivot = Device(centre.x - 10, centre.y);
+  const CPoint up = Device(centre.x - 10, centre.y + 10);
+  View()->OnLButtonDown(0, pivot);
+  View()->OnMouseMove(0, Device(centre.x - 5, centre.y + 8));
+  View()->OnMouseMove(0, up);
+  View()->OnLButtonDown(0, up);
+  const FPoint o = DeviceToWorld(View()->GetPainterObject(), pivot);
+  const FPoint c = DeviceToWorld(View()->GetPainterObject(), up);
+  float angle = 0;
+  const FPoint expected = markertools::TurnAbout(o, centre, c, &angle);
+  FPoint now{0, 0};
+  piece->GetGrainLineCenter(&now);
+  EXPECT_NEAR(now.x, expected.x, 1e-3);
+  EXPECT_NEAR(now.y, expected.y, 1e-3);
+  EXPECT_NEAR(std::fmod(angle + 720.0f, 360.0f), 90, 3);  // a difference of two directions
+  EXPECT_STREQ(TopName(), "CCmdPartAnyRot");  // ready for the next piece
+  View()->OnRButtonDown(0, up);
+  EXPECT_STREQ(TopName(), "CCmdMarkPart");
+  ASSERT_EQ(GetCurrentMarkerLayer()->Undo(), 0);
+  EXPECT_TRUE(SettledBytes() == original);
+}
+
+// The pair merge from its command: a piece cut across the used end, one of its parts
+// clicked; the whole piece comes back beside the fabric and the parts leave.
+TEST_F(PexaToolsTest, APairMergeFromItsCommand) {
+  CMarkerLayer* layer = GetCurrentMarkerLayer();
+  const int bed = View()->GetBed();
+  CPlacedPieceList onBed;
+  CLayerQueries(*layer).SelectPieces(6, bed, onBed, 1);
+  ASSERT_GT(onBed.GetCount(), 0);
+  float end = 0;
+  CPlacedPiece* whole = AddPieceAcrossBedEnd(*GetMarkerFile(), *layer, *onBed.GetAt(0), bed, 10, 45, 75, &end);
+  ASSERT_EQ(markertools::CutPieceAcrossBed(*GetMarkerFile(), *layer, whole, 0, bed), 0);
+  const std::string cut = SettledBytes();
+  CPlacedPiece* part = nesting::FindPieceAtPoint(FPoint{end + 5, 60}, *layer, bed);
+  ASSERT_NE(part, nullptr);
+  ASSERT_GT(part->GetPairMode(), 0);
+  ASSERT_EQ(Frame()->DispatchMarkerCommand(21042), pexa::CMainFrame::Reach::kEntry);
+  EXPECT_STREQ(TopName(), "CCmdPartFit");
+  const CPoint at = Device(end + 5, 60);
+  View()->OnLButtonDown(0, at);
+  View()->OnLButtonUp(0, at);
+  View()->OnMouseMove(0, at);
+  EXPECT_TRUE(whole->IsPlaced());
+  EXPECT_EQ(whole->GetBedNumber(), 0);
+  EXPECT_FALSE(part->IsPlaced());
+  View()->OnMouseMove(0, at);
+  EXPECT_STREQ(TopName(), "CCmdMarkPart");
+  ASSERT_EQ(layer->Undo(), 0);
+  EXPECT_TRUE(SettledBytes() == cut);
+}
+
+// A polyline drawn from its command stays on the view's bed after the right button; the
+// rectangle of the delete command takes it away again. Neither is an undo step, but
+// both count as changes of the marker.
+TEST_F(PexaToolsTest, APolylineDrawnAndDeletedFromTheirCommands) {
+  CMarkerLayer* layer = GetCurrentMarkerLayer();
+  const int lines = layer->GetPolylineCount();
+  const int16_t changes = GetMarkerWorkspace()->GetChangeCount();
+  ASSERT_EQ(Frame()->DispatchMarkerCommand(22955), pexa::CMainFrame::Reach::kEntry);
+  EXPECT_STREQ(TopName(), "CCmdDrawLine");
+  const CPoint corners[] = {Device(20, 20), Device(60, 20), Device(60, 50)};
+  View()->OnLButtonDown(0, corners[0]);
+  View()->OnMouseMove(0, corners[0]);  // the first move takes the capture
+  for (int k = 1; k < 3; ++k) {
+    View()->OnMouseMove(0, corners[k]);
+    View()->OnLButtonDown(0, corners[k]);
+  }
+  View()->OnRButtonDown(0, corners[2]);
+  ASSERT_EQ(layer->GetPolylineCount(), lines + 1);
+  {
+    int32_t bed = 0;
+    FPoint* points = nullptr;
+    int count = 0;
+    ASSERT_EQ(layer->GetPolyline(lines, &bed, &points, &count), 0);
+    EXPECT_EQ(bed, View()->GetBed());
+    ASSERT_EQ(count, 3);
+    for (int k = 0; k < 3; ++k) {
+      const FPoint corner = DeviceToWorld(View()->GetPainterObject(), corners[k]);
+      EXPECT_FLOAT_EQ(points[k].x, corner.x) << k;
+      EXPECT_FLOAT_EQ(points[k].y, corner.y) << k;
+    }
+    FreeMem(points);
+  }
+  EXPECT_NE(GetMarkerWorkspace()->GetChangeCount(), changes);
+  View()->OnRButtonDown(0, corners[2]);  // idle: the tool ends
+  EXPECT_STREQ(TopName(), "CCmdMarkPart");
+
+  ASSERT_EQ(Frame()->DispatchMarkerCommand(22956), pexa::CMainFrame::Reach::kEntry);
+  EXPECT_STREQ(TopName(), "CCmdDrawLineDel");
+  // The first move takes the capture, the next starts the stretching.
+  View()->OnLButtonDown(0, Device(50, 10));
+  View()->OnMouseMove(0, Device(52, 12));
+  View()->OnMouseMove(0, Device(55, 15));
+  View()->OnMouseMove(0, Device(70, 30));
+  View()->OnLButtonDown(0, Device(70, 30));
+  EXPECT_EQ(layer->GetPolylineCount(), lines);
+  View()->OnRButtonDown(0, Device(70, 30));
+  EXPECT_STREQ(TopName(), "CCmdMarkPart");
+}
+
+// A length mark's texts edited and the mark deleted from their commands, each one undo
+// step.
+TEST_F(PexaToolsTest, ALengthMarkEditedAndDeletedFromTheirCommands) {
+  CMarkerLayer* layer = GetCurrentMarkerLayer();
+  auto mark = std::make_unique<CLengthMark>();
+  mark->m_kind = View()->GetBed();
+  mark->m_position = 80;
+  mark->m_firstText = "before";
+  mark->m_secondText = "after";
+  layer->GetLengthMarks().Insert(-1, std::move(mark));
+  const int index = layer->GetLengthMarkCount();
+  const std::string original = SettledBytes();
+  const CPoint at = Device(81, layer->GetWidth() / 2);
+
+  markertools::CCmdLabelLineMod::SetTextAsker([](CString* before, CString* after) {
+    *before = *before + "!";
+    *after = "new";
+    return true;
+  });
+  ASSERT_EQ(Frame()->DispatchMarkerCommand(21083), pexa::CMainFrame::Reach::kEntry);
+  EXPECT_STREQ(TopName(), "CCmdLabelLineMod");
+  View()->OnLButtonDown(0, at);
+  markertools::CCmdLabelLineMod::SetTextAsker(nullptr);
+  int32_t kind = 0;
+  float position = 0;
+  CString before, after;
+  ASSERT_EQ(layer->GetLengthMark(index, &kind, &position, &before, &after), 0);
+  EXPECT_STREQ(before, "before!");
+  EXPECT_STREQ(after, "new");
+  View()->OnRButtonDown(0, at);
+  ASSERT_EQ(layer->Undo(), 0);
+  EXPECT_TRUE(SettledBytes() == original);
+
+  ASSERT_EQ(Frame()->DispatchMarkerCommand(21084), pexa::CMainFrame::Reach::kEntry);
+  EXPECT_STREQ(TopName(), "CCmdLabelLineDel");
+  View()->OnLButtonDown(0, at);
+  EXPECT_EQ(layer->GetLengthMarkCount(), index - 1);
+  View()->OnRButtonDown(0, at);
+  EXPECT_STREQ(TopName(), "CCmdMarkPart");
+  ASSERT_EQ(layer->Undo(), 0);
+  EXPECT_TRUE(SettledBytes() == original);
+}
+
+// The copies from their commands: a clicked piece copied twice within the layer, then
+// once into the next layer in use; one undo in each layer gives the marker back.
+TEST_F(PexaToolsTest, CopiesWithinAndBetweenLayersFromTheirCommands) {
+  CMarkerFile* file = GetMarkerFile();
+  // A second fabric of the sample's width taken into use.
+  const int other = file->GetCurrentLayerNumber() == 2 ? 3 : 2;
+  ASSERT_NE(file->GetLayer(other - 1), nullptr);
+  file->GetLayer(other - 1)->SetInUse(1);
+  file->GetLayer(other - 1)->SetWidth(GetCurrentMarkerLayer()->GetWidth());
+  ASSERT_NE(other, file->GetCurrentLayerNumber());
+  CMarkerLayer* layer = GetCurrentMarkerLayer();
+  CMarkerLayer* target = file->GetLayer(other - 1);
+  ASSERT_NE(target, nullptr);
+  const int here = layer->GetPieceCount(), there = target->GetPieceCount();
+  const std::string original = SettledBytes();
+  CPoint at;
+  CPlacedPiece* piece = PieceOnBed(&at);
+  ASSERT_NE(piece, nullptr);
+
+  markertools::CCmdSelfCopy::SetCountAsker([](int* copies) {
+    *copies = 2;
+    return true;
+  });
+  ASSERT_EQ(Frame()->DispatchMarkerCommand(21037), pexa::CMainFrame::Reach::kEntry);
+  EXPECT_STREQ(TopName(), "CCmdSelfCopy");
+  View()->OnLButtonDown(0, at);
+  View()->OnLButtonUp(0, at);
+  View()->OnMouseMove(0, at);
+  markertools::CCmdSelfCopy::SetCountAsker(nullptr);
+  EXPECT_EQ(layer->GetPieceCount(), here + 2);
+  View()->OnMouseMove(0, at);
+  EXPECT_STREQ(TopName(), "CCmdMarkPart");
+
+  markertools::CCmdLayCopy::SetCopyAsker([other](markertools::LayerCopyRequest* request) {
+    request->targets = {other};
+    return true;
+  });
+  ASSERT_EQ(Frame()->DispatchMarkerCommand(21038), pexa::CMainFrame::Reach::kEntry);
+  EXPECT_STREQ(TopName(), "CCmdLayCopy");
+  View()->OnLButtonDown(0, at);
+  View()->OnLButtonUp(0, at);
+  View()->OnMouseMove(0, at);
+  markertools::CCmdLayCopy::SetCopyAsker(nullptr);
+  EXPECT_EQ(target->GetPieceCount(), there + 1);
+  EXPECT_TRUE(piece->IsPlaced());
+  View()->OnMouseMove(0, at);
+  EXPECT_STREQ(TopName(), "CCmdMarkPart");
+
+  ASSERT_EQ(target->Undo(), 0);
+  ASSERT_EQ(layer->Undo(), 0);
+  EXPECT_EQ(layer->GetPieceCount(), here);  // the copies' records go with their undo
+  EXPECT_TRUE(SettledBytes() == original);
+}
+
+// The cutting-path tools start from their commands, and the two commands of the menu
+// that clear the layer's reverse-cut elements and cut starts do so at once, counted as
+// changes of the marker.
+TEST_F(PexaToolsTest, TheCuttingPathCommands) {
+  for (UINT id : {22958u, 22959u, 22961u, 22962u}) {
+    ASSERT_EQ(Frame()->DispatchMarkerCommand(id), pexa::CMainFrame::Reach::kEntry) << id;
+    EXPECT_EQ(m_stack->GetCount(), 2) << id;
+    View()->OnRButtonDown(0, Device(-50, -50));
+    EXPECT_STREQ(TopName(), "CCmdMarkPart") << id;
+  }
+  CPoint at;
+  CPlacedPiece* piece = PieceOnBed(&at);
+  ASSERT_NE(piece, nullptr);
+  piece->NumberList().Add(3);
+  piece->SetSpare(-3);
+  const int16_t changes = GetMarkerWorkspace()->GetChangeCount();
+  ASSERT_EQ(Frame()->DispatchMarkerCommand(22960), pexa::CMainFrame::Reach::kEntry);
+  EXPECT_EQ(piece->NumberList().GetSize(), 0);
+  EXPECT_EQ(piece->GetSpare(), -3);
+  ASSERT_EQ(Frame()->DispatchMarkerCommand(22963), pexa::CMainFrame::Reach::kEntry);
+  EXPECT_EQ(piece->GetSpare(), 0);
+  EXPECT_NE(GetMarkerWorkspace()->GetChangeCount(), changes);
+}
+
+// A part of a cut piece moved to another layer from the command is refused with the
+// paired-pieces text, and nothing changes.
+TEST_F(PexaToolsTest, MovingAPartToAnotherLayerIsRefused) {
+  CMarkerFile* file = GetMarkerFile();
+  CMarkerLayer* layer = GetCurrentMarkerLayer();
+  const int bed = View()->GetBed();
+  const int other = file->GetCurrentLayerNumber() == 2 ? 3 : 2;
+  file->GetLayer(other - 1)->SetInUse(1);
+  CPlacedPieceList onBed;
+  CLayerQueries(*layer).SelectPieces(6, bed, onBed, 1);
+  ASSERT_GT(onBed.GetCount(), 0);
+  float end = 0;
+  CPlacedPiece* whole = AddPieceAcrossBedEnd(*file, *layer, *onBed.GetAt(0), bed, 10, 45, 75, &end);
+  ASSERT_EQ(markertools::CutPieceAcrossBed(*file, *layer, whole, 0, bed), 0);
+  const std::string before = SettledBytes();
+  MessageBoxHook::Reset();
+  markertools::CCmdLayCopy::SetCopyAsker([other](markertools::LayerCopyRequest* request) {
+    request->targets = {other};
+    request->mode = markertools::LayerCopyRequest::kMove;
+    return true;
+  });
+  ASSERT_EQ(Frame()->DispatchMarkerCommand(21038), pexa::CMainFrame::Reach::kEntry);
+  const CPoint at = Device(end + 5, 60);
+  View()->OnLButtonDown(0, at);
+  View()->OnLButtonUp(0, at);
+  View()->OnMouseMove(0, at);
+  markertools::CCmdLayCopy::SetCopyAsker(nullptr);
+  EXPECT_EQ(MessageBoxHook::ShownCount(), 1);
+  EXPECT_STREQ(MessageBoxHook::LastText(), MarkerText(markertools::CCmdLayCopy::kPairedText));
+  EXPECT_TRUE(SettledBytes() == before);
+  View()->OnMouseMove(0, at);
+  EXPECT_STREQ(TopName(), "CCmdMarkPart");
 }
 
 }  // namespace
