@@ -311,6 +311,8 @@ TEST_F(PexaToolsTest, TheGroupCopyFromItsCommandEndsOnAGroupOfOne) {
   EXPECT_EQ(GetCurrentMarkerLayer()->GetPieceCount(), count);
   EXPECT_NEAR(piece->GetBoundingBox().xmin, before.xmin, 1e-6);
   EXPECT_FALSE(GetCurrentMarkerLayer()->CanUndo());
+}
+
 // ---- the right separation, the gaps, the free rotation and the pair merge
 
 // The marker's bytes with the statistics worked out afresh, as saved.
