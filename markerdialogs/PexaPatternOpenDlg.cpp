@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr uint32_t kAllTypes = 0xFFFFFFFFu;
 constexpr size_t kStyleFieldBytes = 31;  // of the importer's style name and author
 
 }  // namespace
@@ -159,23 +158,5 @@ bool CPexaPatternOpenDlg::ShowPreview(const CString& path) {
 }
 
 void CPexaPatternOpenDlg::DrawPreview(CDC* dc) {
-  CRect area;
-  m_pane.GetClientRect(&area);
-  dc->FillSolidRect(&area, m_background);
-  if (!m_loaded) return;
-  area.DeflateRect(10, 10);
-  CBoundBox box;
-  GetPatternBounds(&box, &m_pattern, 0, nullptr);
-  if (box.IsEmpty() || area.Width() <= 0 || area.Height() <= 0) return;
-  const DeviceRect device{area.left, area.top, area.right, area.bottom};
-  const WorldRect world{box.xmin, box.ymin, box.xmax, box.ymax};
-  m_painter->m_window = &m_pane;
-  m_painter->AttachDC(dc);
-  m_painter->SetMapping(0, &device, &world);
-  g_elementFilter.SaveMask();
-  g_elementFilter.SetMask(kAllTypes);
-  m_painter->SetPattern(&m_pattern, nullptr);
-  m_pattern.DrawPieces(m_painter.get(), nullptr, 0, 0);
-  g_elementFilter.RestoreMask();
-  m_painter->AttachDC(nullptr);
+  PaintPatternPreview(m_pane, dc, m_background, *m_painter, m_loaded ? &m_pattern : nullptr);
 }

@@ -1,5 +1,10 @@
 #include "shell/PreviewPane.h"
 
+#include "base/BoundBox.h"
+#include "base/SysAttr.h"
+#include "draw/DevicePainter.h"
+#include "pattern/PatternBounds.h"
+#include "pattern/PatternData.h"
 #include "platform/gdi/DC.h"
 #include "platform/ui/CommonDialogs.h"
 #include "shell/FileDialogLayout.h"
@@ -25,4 +30,27 @@ CRect PlacePreviewBox(CFileDialog* dialog, const FileDialogPlaces& places, int b
   ResizeDialogClient(dialog, box.right + 15, places.height + 30);
   dialog->CenterWindow();
   return box;
+}
+
+void PaintPatternPreview(CPreviewPane& pane, CDC* dc, COLORREF background, CDevicePainter& painter,
+                         CPatternData* pattern) {
+  CRect area;
+  pane.GetClientRect(&area);
+  dc->FillSolidRect(&area, background);
+  if (pattern == nullptr) return;
+  area.DeflateRect(10, 10);
+  CBoundBox box;
+  GetPatternBounds(&box, pattern, 0, nullptr);
+  if (box.IsEmpty() || area.Width() <= 0 || area.Height() <= 0) return;
+  const DeviceRect device{area.left, area.top, area.right, area.bottom};
+  const WorldRect world{box.xmin, box.ymin, box.xmax, box.ymax};
+  painter.m_window = &pane;
+  painter.AttachDC(dc);
+  painter.SetMapping(0, &device, &world);
+  g_elementFilter.SaveMask();
+  g_elementFilter.SetMask(0xFFFFFFFFu);
+  painter.SetPattern(pattern, nullptr);
+  pattern->DrawPieces(&painter, nullptr, 0, 0);
+  g_elementFilter.RestoreMask();
+  painter.AttachDC(nullptr);
 }

@@ -7,7 +7,9 @@
 #include "platform/ui/Wnd.h"
 
 class CDC;
+class CDevicePainter;
 class CFileDialog;
+class CPatternData;
 struct FileDialogPlaces;
 
 class CPreviewPane : public CWnd {
@@ -24,3 +26,8 @@ class CPreviewPane : public CWnd {
 // from its left, 10 below it, as high as the box), the dialog sized to the box's right
 // + 15 by the template's height + 30 and centred on its parent. The box's place.
 CRect PlacePreviewBox(CFileDialog* dialog, const FileDialogPlaces& places, int boxId, int infoId, CPreviewPane& pane);
+
+// Paints a pattern preview into the pane: the background, then (when `pattern` is not
+// null) every checked piece fitted 10 pixels inside, every element kind shown.
+void PaintPatternPreview(CPreviewPane& pane, CDC* dc, COLORREF background, CDevicePainter& painter,
+                         CPatternData* pattern);

@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr uint32_t kAllTypes = 0xFFFFFFFFu;
 constexpr int kStyleFieldBytes = 31;  // of the importer's style name and author
 // The folder the dialog starts in, alive while the dialog is.
 char g_openInitialFolder[260];
@@ -129,23 +128,5 @@ bool CPreviewOpenDlg::ShowPreview(const CString& path) {
 }
 
 void CPreviewOpenDlg::DrawPreview(CDC* dc) {
-  CRect area;
-  m_pane.GetClientRect(&area);
-  dc->FillSolidRect(&area, m_background);
-  if (!m_loaded) return;
-  area.DeflateRect(10, 10);
-  CBoundBox box;
-  GetPatternBounds(&box, &m_pattern, 0, nullptr);
-  if (box.IsEmpty()) return;
-  const DeviceRect device{area.left, area.top, area.right, area.bottom};
-  const WorldRect world{box.xmin, box.ymin, box.xmax, box.ymax};
-  m_painter->m_window = &m_pane;
-  m_painter->AttachDC(dc);
-  m_painter->SetMapping(0, &device, &world);
-  g_elementFilter.SaveMask();
-  g_elementFilter.SetMask(kAllTypes);
-  m_painter->SetPattern(&m_pattern, nullptr);
-  m_pattern.DrawPieces(m_painter.get(), nullptr, 0, 0);
-  g_elementFilter.RestoreMask();
-  m_painter->AttachDC(nullptr);
+  PaintPatternPreview(m_pane, dc, m_background, *m_painter, m_loaded ? &m_pattern : nullptr);
 }
