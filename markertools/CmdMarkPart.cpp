@@ -12,7 +12,9 @@
 #include "marker/MarkerLayer.h"
 #include "marker/MarkerStyle.h"
 #include "marker/PieceAction.h"
+#include "marker/PieceValues.h"
 #include "marker/PlacedPiece.h"
+#include "marker/PlacedPieceList.h"
 #include "markertools/CmdDrag.h"
 #include "markertools/CmdDragPiece.h"
 #include "markertools/DropPush.h"
@@ -23,6 +25,7 @@
 #include "markerviews/MarkerWorkspace.h"
 #include "markerviews/PexaView.h"
 #include "nesting/MarkerGeometry.h"
+#include "platform/gdi/GdiObject.h"
 #include "platform/ui/Window.h"
 
 namespace markertools {
@@ -139,6 +142,7 @@ int CCmdMarkPart::HandleEvent(CDevicePainter* ctx, int kind, int value, int x, i
   if (layer == nullptr || ctx == nullptr || m_workspace == nullptr) return 0;
   if (kind == EV_RDOWN) {
     if (m_state == kPushing) EraseRubber(ctx);
+    m_workspace->SetMarkBlue(false);
     m_workspace->DrawMatchMark(ctx);
     m_workspace->ResetMark();
     Abort(ctx);
@@ -156,6 +160,61 @@ int CCmdMarkPart::HandleEvent(CDevicePainter* ctx, int kind, int value, int x, i
       Cancel(ctx);
       return 1;
   }
+}
+
+int CCmdMarkPart::PickMatchPoint(CDevicePainter* ctx, int x, int y) {
+  CMarkerViewPort* main = m_workspace->GetMainView();
+  CMarkerLayer* layer = GetCurrentMarkerLayer();
+  if (main == nullptr || ctx != main->GetPortPainter() || !m_workspace->IsGridShown() || layer == nullptr) {
+    m_workspace->SetMarkBlue(false);
+    Abort(ctx);
+    return 0;
+  }
+  const FPoint at = DeviceToWorld(ctx, CPoint(x, y));
+  CPlacedPieceList inside, outside;
+  CLayerQueries(*layer).SplitPiecesByWidth(inside, outside, main->GetPortBed());
+  bool found = false;
+  float best = 10000.0f;
+  FPoint nearest{0, 0};
+  for (int i = 0; i < inside.GetCount(); ++i) {
+    const CPlacedPiece* piece = inside.GetAt(i);
+    if (piece == nullptr) continue;
+    const CGridPointList& points = piece->GridPoints();
+    for (int k = 0; k < points.GetSize(); ++k) {
+      const CGridPoint* g = points.GetAt(k);
+      if (g == nullptr) continue;
+      FPoint p;
+      g->GetPoint(&p);
+      const float d = std::hypot(p.x - at.x, p.y - at.y);
+      if (d < best) best = d, nearest = p, found = true;
+    }
+  }
+  if (!found) {
+    m_workspace->SetMarkBlue(false);
+    Cancel(ctx);
+    return 0;
+  }
+  // The earlier point in red, the new one in blue: an X over a 10 by 10 pixel square.
+  auto cross = [ctx](float wx, float wy, COLORREF colour) {
+    CDC* dc = ctx->GetDC();
+    if (dc == nullptr) return;
+    int32_t dx = 0, dy = 0;
+    ctx->Convert(1, &wx, &wy, &dx, &dy);
+    CPen pen(PS_SOLID, 1, colour);
+    CPen* old = dc->SelectObject(&pen);
+    const POINT a[2] = {{dx - 5, dy - 5}, {dx + 5, dy + 5}}, b[2] = {{dx - 5, dy + 5}, {dx + 5, dy - 5}};
+    dc->Polyline(a, 2);
+    dc->Polyline(b, 2);
+    dc->SelectObject(old);
+  };
+  float mx = 0, my = 0;
+  m_workspace->GetMarkPosition(&mx, &my);
+  if (mx >= 0 && my >= 0) cross(mx, my, RGB(255, 0, 0));
+  cross(nearest.x, nearest.y, RGB(0, 0, 255));
+  m_workspace->SetMarkPosition(nearest.x, nearest.y);
+  m_workspace->SetMarkBlue(true);
+  Cancel(ctx);
+  return 0;
 }
 
 int CCmdMarkPart::OnIdle(CDevicePainter* ctx, int kind, int value, int x, int y) {
@@ -183,7 +242,14 @@ int CCmdMarkPart::OnIdle(CDevicePainter* ctx, int kind, int value, int x, int y)
       m_state = kLineDrag;
       return 1;
     }
-    // Picking a plaid matching point is not offered: the press selects as without it.
+    // With plaid matching to pieces and no match pending, the press picks the match
+    // point on the layer's grid.
+    const CMarkerLayer* current = GetCurrentMarkerLayer();
+    if (m_workspace->IsMatchToPiece() && !m_workspace->IsMarkBlue() && current != nullptr &&
+        current->GetRules().GetFlag() != 0) {
+      m_state = kMatchPick;
+      return PickMatchPoint(ctx, x, y);
+    }
     m_handOver = 0;
     if (StartPartSelect() == 0) return 0;
     m_state = kSelecting;

@@ -66,6 +66,9 @@ class CCmdMarkPart : public CCmdAppList {
 
  private:
   int OnIdle(CDevicePainter* ctx, int kind, int value, int x, int y);
+  // The press that picks the plaid matching point: the grid point of the view's pieces
+  // nearest the pointer becomes the workspace's match point, pending (blue).
+  int PickMatchPoint(CDevicePainter* ctx, int x, int y);
   // The selection sub-tool has ended: its pieces are carried.
   int OnSelected(CDevicePainter* ctx, int kind, int value);
   void RedrawEmptyFabric(CDevicePainter* ctx);

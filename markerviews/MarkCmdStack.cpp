@@ -104,9 +104,10 @@ bool CMarkCmdStack::IsIdleMarkTool() const {
 bool CMarkCmdStack::CheckLayer() {
   CMarkerLayer* layer = GetCurrentMarkerLayer();
   if (layer == nullptr) return false;
-  // No marking tool sets a pending plaid match yet, so none is ever pending here.
+  // With plaid matching to pieces a piece is placed only against a pending match
+  // point, which the default tool's press picks.
   const CMarkerWorkspace* ws = GetMarkerWorkspace();
-  if (ws && ws->IsMatchToPiece() && layer->GetRules().GetFlag() != 0) {
+  if (ws && ws->IsMatchToPiece() && !ws->IsMarkBlue() && layer->GetRules().GetFlag() != 0) {
     ShowMessage(MarkerText(kLayerRefusedText));
     return false;
   }
