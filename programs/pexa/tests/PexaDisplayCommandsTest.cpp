@@ -23,6 +23,8 @@
 #include "programs/pexa/Dispatcher.h"
 #include "programs/pexa/tests/MarkerCommandDriver.h"
 #include "programs/pexa/tests/PexaFixture.h"
+#include "platform/ui/tests/DialogKit.h"
+#include "testkit/ProgramProcess.h"
 
 namespace vk_pexa_test {
 namespace {
@@ -188,6 +190,23 @@ TEST_F(DisplayCommandsTest, TheColourChoosersKeepTheirCustomColoursOnlyOnOk) {
     if (row.command == 21062)
       for (int i = 0; i < kCustomColours; ++i) EXPECT_EQ(ws->GetPalette()[50 + i], custom[i]);
   }
+
+  // The chooser itself, as the user sees it: the file's first colours as its custom
+  // colours; one replaced by a basic colour with "Add" and kept on OK.
+  const std::vector<int32_t> before = ReadInts(CMarkerWorkspace::kPartColorFile, 50);
+  m_driver->AnswerDialog(kColorDialogTemplate, [](HWND dlg) {
+    uitest::Click(::GetDlgItem(dlg, kIdCustomFirst + 2));
+    uitest::Click(::GetDlgItem(dlg, kIdSwatchFirst + 10));  // pure green
+    uitest::Click(::GetDlgItem(dlg, kIdAddCustom));
+    ::RedrawWindow(dlg, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    uitest::PumpDialogs();
+    EXPECT_TRUE(WriteWindowPng(dlg, (vk_process::PictureFolder() + "/pexa_piece_colours.png").c_str()));
+    uitest::Click(::GetDlgItem(dlg, IDOK));
+  });
+  m_driver->Run(21062);
+  ASSERT_EQ(m_driver->DialogsShown(), std::vector<UINT>{static_cast<UINT>(kColorDialogTemplate)});
+  const std::vector<int32_t> after = ReadInts(CMarkerWorkspace::kPartColorFile, 50);
+  for (int i = 0; i < 50; ++i) EXPECT_EQ(after[i], i == 2 ? static_cast<int32_t>(RGB(0, 255, 0)) : before[i]) << i;
 }
 
 TEST_F(DisplayCommandsTest, TheBarsAndPanelsAreShownAndHiddenWithTheirWords) {
@@ -335,12 +354,21 @@ TEST_F(DisplayCommandsTest, TheQuickSelectBarPagesTenStylesAtATimeAndNarrowsToWh
   EXPECT_EQ(bar.GetPage(), 0);
   EXPECT_EQ(VisibleButtons(bar), "1-10 >");
   const int page0 = BarWidth(bar);
+  bar.ShowWindow(SW_SHOWNORMAL);
+  auto picture = [&bar](const char* name) {
+    bar.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    CMarkerCommandDriver::Pump();
+    EXPECT_TRUE(WriteWindowPng(bar.GetSafeHwnd(), (vk_process::PictureFolder() + "/" + name).c_str()));
+  };
+  picture("pexa_quick_bar_page0.png");
   bar.NextPage();
   EXPECT_EQ(VisibleButtons(bar), "11-20 < >");
   const int page1 = BarWidth(bar);
+  picture("pexa_quick_bar_page1.png");
   bar.NextPage();
   EXPECT_EQ(VisibleButtons(bar), "21-23 <");
   const int page2 = BarWidth(bar);
+  picture("pexa_quick_bar_page2.png");
   bar.NextPage();  // no page after the last
   EXPECT_EQ(bar.GetPage(), 2);
   EXPECT_EQ(page1, full);
