@@ -162,6 +162,9 @@ class CMarkerWorkspace : public CObject {
   void SetMatchToPiece(bool on);
   bool IsPreviewMode() const { return m_previewMode != 0; }
   void SetPreviewMode(bool on) { m_previewMode = on ? 1 : 0; }
+  // The cutting data (reverse-cut elements, start points) shown on the pieces.
+  bool IsCutInfoShown() const { return m_cutInfo != 0; }
+  void SetCutInfoShown(bool on) { m_cutInfo = on ? 1 : 0; }
   const int16_t* GetOutputFlags() const { return m_outputFlags; }
   int16_t GetInfoBlockPosition() const { return m_infoBlockPosition; }
   const uint32_t* GetPalette() const { return m_palette; }
@@ -237,6 +240,7 @@ class CMarkerWorkspace : public CObject {
   int16_t m_matchToFabric = 0;
   int16_t m_matchToPiece = 0;
   uint8_t m_previewMode = 0;
+  int16_t m_cutInfo = 0;
   int16_t m_displayOptions[kDisplayOptionCount] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
   int16_t m_outputFlags[kOutputFlags] = {};
   int16_t m_infoBlockPosition = 1;

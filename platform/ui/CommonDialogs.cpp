@@ -41,6 +41,7 @@ struct Answer {
   Kind kind = kCancel;
   std::vector<CString> paths;
   COLORREF colour = 0;
+  std::vector<COLORREF> custom;  // a colour answer's custom colours (empty: kept)
   LOGFONT font;
   int tenths = 0;
 };
@@ -118,6 +119,14 @@ void PushColor(COLORREF colour) {
   a.colour = colour;
   Push(a);
 }
+void PushColor(COLORREF colour, const std::vector<COLORREF>& custom) {
+  Answer a;
+  a.kind = kColour;
+  a.colour = colour;
+  a.custom = custom;
+  a.custom.resize(kCustomColours, 0);
+  Push(a);
+}
 void PushFont(const LOGFONT& font, int pointTenths) {
   Answer a;
   a.kind = kFont;
@@ -135,6 +144,8 @@ void Reset() {
 std::vector<std::pair<int, std::vector<int>>> CommonDialogControlIds() {
   std::vector<int> colour = {kIdRed, kIdRedSpin, kIdGreen, kIdGreenSpin, kIdBlue, kIdBlueSpin, kIdColorPreview, IDOK, IDCANCEL};
   for (int id = kIdSwatchFirst; id <= kIdSwatchLast; ++id) colour.push_back(id);
+  for (int id = kIdCustomFirst; id <= kIdCustomLast; ++id) colour.push_back(id);
+  colour.push_back(kIdAddCustom);
   return {
       {kFileDialogTemplate, {kIdFileFolder, kIdFileList, kIdFileName, kIdFileType, kIdFileFolderLabel, kIdFileNameLabel,
                              kIdFileTypeLabel, IDOK, IDCANCEL}},
@@ -608,6 +619,8 @@ const COLORREF kSwatches[16] = {RGB(0, 0, 0),     RGB(128, 0, 0),   RGB(0, 128, 
 IMPLEMENT_DYNAMIC(CColorDialog, CDialog)
 BEGIN_MESSAGE_MAP(CColorDialog, CDialog)
   ON_COMMAND_RANGE(kIdSwatchFirst, kIdSwatchLast, OnSwatch)
+  ON_COMMAND_RANGE(kIdCustomFirst, kIdCustomLast, OnCustomSwatch)
+  ON_BN_CLICKED(kIdAddCustom, OnAddCustom)
   ON_EN_CHANGE(kIdRed, OnChannelChange)
   ON_EN_CHANGE(kIdGreen, OnChannelChange)
   ON_EN_CHANGE(kIdBlue, OnChannelChange)
@@ -624,8 +637,12 @@ INT_PTR CColorDialog::DoModal() {
   if (TakeAnswer(kColour, &a)) {
     if (a.kind == kCancel) return IDCANCEL;
     m_cc.rgbResult = a.colour;
+    if (m_cc.lpCustColors != nullptr && !a.custom.empty())
+      std::copy(a.custom.begin(), a.custom.begin() + kCustomColours, m_cc.lpCustColors);
     return IDOK;
   }
+  for (int i = 0; i < kCustomColours; ++i) m_custom[i] = m_cc.lpCustColors != nullptr ? m_cc.lpCustColors[i] : 0;
+  m_customSlot = 0;
   if (!AfxCanShowDialogs()) return IDCANCEL;
   return CDialog::DoModal();
 }
@@ -649,6 +666,18 @@ void CColorDialog::ShowColour(COLORREF c) {
 
 void CColorDialog::OnSwatch(UINT id) { ShowColour(kSwatches[id - kIdSwatchFirst]); }
 
+void CColorDialog::OnCustomSwatch(UINT id) {
+  m_customSlot = static_cast<int>(id) - kIdCustomFirst;
+  ShowColour(m_custom[m_customSlot]);
+}
+
+void CColorDialog::OnAddCustom() {
+  OnChannelChange();
+  m_custom[m_customSlot] = m_current;
+  if (CWnd* swatch = GetDlgItem(kIdCustomFirst + m_customSlot)) swatch->Invalidate();
+  m_customSlot = (m_customSlot + 1) % kCustomColours;
+}
+
 void CColorDialog::OnChannelChange() {
   if (m_settingText) return;
   auto channel = [&](int id) { return static_cast<int>(std::min<UINT>(255, GetDlgItemInt(id, nullptr, FALSE))); };
@@ -659,7 +688,9 @@ void CColorDialog::OnChannelChange() {
 void CColorDialog::OnDrawItem(int id, LPDRAWITEMSTRUCT dis) {
   CDC* dc = CDC::FromHandle(dis->hDC);
   CRect r(dis->rcItem);
-  COLORREF c = id == kIdColorPreview ? m_current : kSwatches[std::clamp(id - kIdSwatchFirst, 0, 15)];
+  COLORREF c = id == kIdColorPreview                          ? m_current
+               : id >= kIdCustomFirst && id <= kIdCustomLast ? m_custom[id - kIdCustomFirst] & 0xFFFFFF
+                                                             : kSwatches[std::clamp(id - kIdSwatchFirst, 0, 15)];
   dc->Draw3dRect(&r, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT));
   r.DeflateRect(2, 2);
   dc->FillSolidRect(&r, c);
@@ -672,7 +703,17 @@ void CColorDialog::OnDrawItem(int id, LPDRAWITEMSTRUCT dis) {
 void CColorDialog::OnOK() {
   OnChannelChange();
   m_cc.rgbResult = m_current;
+  if (m_cc.lpCustColors != nullptr) std::copy(m_custom, m_custom + kCustomColours, m_cc.lpCustColors);
   EndDialog(IDOK);
+}
+
+BOOL ChooseColor(CHOOSECOLOR* cc) {
+  if (cc == nullptr) return FALSE;
+  CColorDialog dialog(cc->rgbResult, cc->Flags, cc->hwndOwner != nullptr ? CWnd::FromHandle(cc->hwndOwner) : nullptr);
+  dialog.m_cc.lpCustColors = cc->lpCustColors;
+  if (dialog.DoModal() != IDOK) return FALSE;
+  cc->rgbResult = dialog.GetColor();
+  return TRUE;
 }
 
 // ================================================================= font chooser

@@ -140,10 +140,20 @@ void CoTaskMemFree(void* p);
 // ---- colour chooser
 inline constexpr DWORD CC_RGBINIT = 0x1;
 inline constexpr DWORD CC_FULLOPEN = 0x2;
+inline constexpr DWORD CC_ENABLEHOOK = 0x10;  // accepted; the chooser has no hook here
+inline constexpr int kCustomColours = 16;
 struct CHOOSECOLOR {
+  DWORD lStructSize = 36;
+  HWND hwndOwner = nullptr;
   COLORREF rgbResult = 0;
+  // The 16 custom colours the user keeps: shown, changed by "Add to custom colours",
+  // and written back on OK only. Null: the chooser starts them black and keeps none.
+  COLORREF* lpCustColors = nullptr;
   DWORD Flags = 0;
 };
+// The colour chooser over `cc`'s start colour and custom colours; TRUE on OK with the
+// chosen colour in rgbResult, FALSE on Cancel (nothing changed).
+BOOL ChooseColor(CHOOSECOLOR* cc);
 class CColorDialog : public CDialog {
   DECLARE_DYNAMIC(CColorDialog)
  public:
@@ -155,6 +165,8 @@ class CColorDialog : public CDialog {
   BOOL OnInitDialog() override;
   void OnOK() override;
   void OnSwatch(UINT id);
+  void OnCustomSwatch(UINT id);
+  void OnAddCustom();
   void OnChannelChange();
   void OnDrawItem(int id, LPDRAWITEMSTRUCT dis);
 
@@ -162,6 +174,8 @@ class CColorDialog : public CDialog {
   void ShowColour(COLORREF c);
   COLORREF m_current = 0;
   bool m_settingText = false;
+  COLORREF m_custom[kCustomColours] = {};
+  int m_customSlot = 0;  // the custom colour "Add" fills next
   DECLARE_MESSAGE_MAP()
 };
 
@@ -209,6 +223,8 @@ namespace CommonDialogHook {
 void PushFiles(const std::vector<CString>& paths);
 void PushFolder(const CString& path);
 void PushColor(COLORREF colour);
+// OK with the colour and these 16 custom colours, as if the user had added them.
+void PushColor(COLORREF colour, const std::vector<COLORREF>& custom);
 void PushFont(const LOGFONT& font, int pointTenths);
 void PushCancel();
 void Reset();
@@ -227,6 +243,7 @@ enum : int {
   kIdSwatchFirst = 1120, kIdSwatchLast = 1135,
   kIdRed = 1140, kIdRedSpin = 1141, kIdGreen = 1142, kIdGreenSpin = 1143, kIdBlue = 1144, kIdBlueSpin = 1145,
   kIdColorPreview = 1146,
+  kIdCustomFirst = 1160, kIdCustomLast = 1175, kIdAddCustom = 1176,
   kIdFontFace = 1150, kIdFontStyle = 1151, kIdFontSize = 1152, kIdFontSample = 1153,
 };
 // The control ids each common dialog's code looks up, by template (the template

@@ -27,6 +27,8 @@
 #include "programs/pexa/ToolCommands.h"
 #include "programs/pexa/MarkerLineCommands.h"
 #include "programs/pexa/StyleCommands.h"
+#include "programs/pexa/DisplayCommands.h"
+#include "programs/pexa/EditViewCommands.h"
 
 namespace pexa {
 
@@ -62,24 +64,24 @@ constexpr CommandEntry kFirstTable[kFirstTableSize] = {
     {N, FabricSetUpBody},   // 21007 fabric set-up
     {L, UndoBody},  // 21008 undo
     {L, RedoBody},  // 21009 redo
-    {L, nullptr},   // 21010 retract all pieces
-    {L, nullptr},   // 21011 retract the placed pieces
-    {L, nullptr},   // 21012 retract the waiting pieces
-    {L, nullptr},   // 21013 retract the shown bed
+    {L, RetractAllBody},   // 21010 retract all pieces
+    {L, RetractPlacedBody},   // 21011 retract the placed pieces
+    {L, RetractWaitingBody},   // 21012 retract the waiting pieces
+    {L, RetractShownBedBody},   // 21013 retract the shown bed
     {L, PiecesToWaitingSideBody},  // 21014 placed pieces to the waiting area
-    {N, nullptr},   // 21015 zoom in
-    {N, nullptr},   // 21016 zoom out
-    {N, nullptr},   // 21017 by fabric width
-    {N, nullptr},   // 21018 by length
-    {L, nullptr},   // 21019 previous view
-    {L, nullptr},   // 21020 redraw
-    {L, nullptr},   // 21021 grid display
+    {N, ZoomInBody},   // 21015 zoom in
+    {N, ZoomOutBody},   // 21016 zoom out
+    {N, FitWidthBody},   // 21017 by fabric width
+    {N, FitLengthBody},   // 21018 by length
+    {L, PreviousViewBody},   // 21019 previous view
+    {L, RedrawBody},   // 21020 redraw
+    {L, GridShownBody},   // 21021 grid display
     {L, AutoNestBody},   // 21022 automatic nesting
-    {L, nullptr},   // 21023 plaid matching to the fabric
-    {L, nullptr},   // 21024 plaid matching to pieces
-    {L, nullptr},   // 21025 rotation lock
-    {L, nullptr},   // 21026 flip lock
-    {L, nullptr},   // 21027 overlap allowed
+    {L, MatchToFabricBody},   // 21023 plaid matching to the fabric
+    {L, MatchToPieceBody},   // 21024 plaid matching to pieces
+    {L, RotationLockBody},   // 21025 rotation lock
+    {L, FlipLockBody},   // 21026 flip lock
+    {L, OverlapBody},   // 21027 overlap allowed
     {L, BlockCopyBody},   // 21028 block copy
     {L, GroupCopyBody},   // 21029 group copy
     {L, SizeSetsBody},   // 21030 whole sets by size
@@ -88,7 +90,7 @@ constexpr CommandEntry kFirstTable[kFirstTableSize] = {
     {L, FreeRotationBody},   // 21033 rotate about a point
     {L, SeparateRightBody},   // 21034 separate to the right
     {L, CutFabricStartBody},  // 21035 cut the fabric start
-    {L, nullptr},   // 21036 cut the fabric width
+    {L, CutFabricWidthBody},   // 21036 cut the fabric width
     {L, CopyWithinLayerBody},   // 21037 copy within the fabric
     {L, CopyToLayersBody},   // 21038 copy between fabrics
     {L, DeletePiecesBody},   // 21039 delete a piece
@@ -99,7 +101,7 @@ constexpr CommandEntry kFirstTable[kFirstTableSize] = {
     {N, nullptr},   // 21044 (gap)
     {L, PieceGapBody},   // 21045 change the gap
     {L, LayerShrinkageBody},  // 21046 shrinkage
-    {L, nullptr},   // 21047 preview
+    {L, PreviewBody},   // 21047 preview
     {L, nullptr},   // 21048 plotter settings
     {L, nullptr},   // 21049 plot
     {L, nullptr},   // 21050 print
@@ -109,48 +111,48 @@ constexpr CommandEntry kFirstTable[kFirstTableSize] = {
     {L, DistanceLineBody},   // 21054 distance between two points
     {L, ShowOverlapsBody},   // 21055 overlapping pieces
     {L, ShowOutOfLimitBody},   // 21056 pieces beyond the limits
-    {L, nullptr},   // 21057 statistics panel
-    {L, nullptr},   // 21058 file quick-select bar
+    {L, StatisticsPanelBody},   // 21057 statistics panel
+    {L, FileQuickBarBody},   // 21058 file quick-select bar
     {L, OutputSettingsBody},   // 21059 output information settings
     {L, MoveParametersBody},   // 21060 move parameters
     {N, DistanceToolBody},     // 21061 distance tool settings
-    {N, nullptr},   // 21062 piece colours
-    {N, nullptr},   // 21063 grid colours
+    {N, PieceColoursBody},   // 21062 piece colours
+    {N, GridColoursBody},   // 21063 grid colours
     {N, RightButtonBody},      // 21064 right-button functions
     {N, ShowTypeBody},         // 21065 solid colour mode
-    {L, nullptr},   // 21066 solid fill
-    {L, nullptr},   // 21067 solid marking
-    {L, nullptr},   // 21068 source outline
-    {L, nullptr},   // 21069 horizontal alignment lines
-    {L, nullptr},   // 21070 vertical alignment line
-    {N, nullptr},   // 21071 part table bar
-    {N, nullptr},   // 21072 auxiliary view bar
-    {N, nullptr},   // 21073 waiting view bar
+    {L, SolidFillBody},   // 21066 solid fill
+    {L, SolidMarkingBody},   // 21067 solid marking
+    {L, SourceOutlineBody},   // 21068 source outline
+    {L, HorizontalLinesBody},   // 21069 horizontal alignment lines
+    {L, VerticalLineBody},   // 21070 vertical alignment line
+    {N, PartTableBarBody},   // 21071 part table bar
+    {N, AuxBarBody},   // 21072 auxiliary view bar
+    {N, WaitingBarBody},   // 21073 waiting view bar
     {N, nullptr},   // 21074 (gap)
     {L, FabricCalcBody},   // 21075 knitted fabric weight
     {L, DozenLengthCalcBody},   // 21076 woven fabric length
     {L, YardsPerDozenCalcBody},   // 21077 leather usage
-    {L, nullptr},   // 21078 gap beyond the selvedge
+    {L, GapBeyondSelvedgeBody},   // 21078 gap beyond the selvedge
     {N, nullptr},   // 21079 (gap)
-    {N, nullptr},   // 21080 status bar
+    {N, StatusBarBody},   // 21080 status bar
     {N, AlignLinesBody},   // 21081 alignment line settings
     {L, AddLengthMarkBody},   // 21082 add a length mark
     {L, EditLengthMarkBody},   // 21083 edit a length mark
     {L, DeleteLengthMarkBody},   // 21084 delete a length mark
-    {L, nullptr},   // 21085 delete all length marks
+    {L, DeleteAllLengthMarksBody},   // 21085 delete all length marks
     {N, HalfAutoPlacementBody},   // 21086 half-automatic placement
     {N, nullptr},   // 21087 (gap: the item is removed at start)
     {L, CutterOutputBody},  // 21088 cutting-table file
     {N, FileReplaceBody},   // 21089 replace a style's pattern file
-    {L, nullptr},   // 21090 next view
+    {L, NextViewBody},   // 21090 next view
     {N, CustomizeBody},   // 21091 customise
     {N, SystemSettingsBody},   // 21092 system parameters
     {N, DxfExportBody},  // 21093 DXF export of the marker pieces
 };
 
 constexpr CommandEntry kSecondTable[kSecondTableSize] = {
-    {N, nullptr},  // 22952 online help
-    {N, nullptr},  // 22953 the forum page
+    {N, HelpProgramBody},  // 22952 online help
+    {N, ForumPageBody},  // 22953 the forum page
     {N, nullptr},  // 22954 material usage
     {L, DrawLineBody},  // 22955 draw a line
     {N, DeleteDrawnLinesBody},  // 22956 delete a drawn line
@@ -161,11 +163,11 @@ constexpr CommandEntry kSecondTable[kSecondTableSize] = {
     {L, CutStartBody},  // 22961 set a start cut point
     {L, DeleteCutStartBody},  // 22962 delete a start cut point
     {L, DeleteAllCutStartsBody},  // 22963 delete every start cut point
-    {N, nullptr},  // 22964 cut information display
+    {N, CutInfoBody},  // 22964 cut information display
 };
 
 // The help file's branch.
-constexpr CommandEntry kHelpEntry = {N, nullptr};
+constexpr CommandEntry kHelpEntry = {N, HelpFileBody};
 
 constexpr uint32_t kGaps[] = {21043, 21044, 21074, 21079, 21087};
 

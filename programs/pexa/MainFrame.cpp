@@ -554,6 +554,7 @@ void CMainFrame::OnUpdateMarkerCommand(CCmdUI* ui) {
     case 21078: check(ws->GetDisplayOption(CMarkerWorkspace::kGapBeyondSelvedge) != 0); break;
     case 21080: check(visible(m_statusBar)); break;
     case 21086: check(ws->IsHalfAutoPlacement()); break;
+    case 22964: check(ws->IsCutInfoShown()); break;
     default: break;
   }
   // An entry whose body is not built yet stays greyed until it comes.

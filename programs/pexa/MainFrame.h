@@ -96,6 +96,10 @@ class CMainFrame : public CFrameWnd, public CMarkerFramePort, public CViewScroll
   bool IsAuxBarVisible() override;
   bool AuxShowsMarker() override { return !m_auxBar.GetView().IsOwnFileMode(); }
   void ShowPieceInfo(const CPlacedPiece* piece) override { m_pieceInfoBar.ShowPiece(piece); }
+  void SetQuickBarStyleCount(int count) override { m_fileQuickBar.SetStyleCount(count); }
+  void HideQuickBar() override {
+    if (m_fileQuickBar.m_hWnd) m_fileQuickBar.ShowWindow(SW_HIDE);
+  }
   void HidePieceInfo() override {
     if (m_pieceInfoBar.m_hWnd) m_pieceInfoBar.ShowWindow(SW_HIDE);
   }

@@ -45,20 +45,6 @@ std::string InProgramFolder(const char* name, const char* ext) {
   return path;
 }
 
-// What the desktop opens as a person would double-click it; the path or address is
-// one argument, never part of a command line.
-// False when the desktop has no opener or it could not be started.
-bool OpenWithDesktop(const std::string& target) {
-  const std::string opener = FindOnPath(kDesktopOpener);
-  return !opener.empty() && SpawnProgram({opener, target}) == 0;
-}
-
-void SayHelpMissing(const std::string& what) {
-  const std::string text = "Help is not available here: " + what +
-                           ". README.md of the Vekora sources describes the studio and its commands.";
-  AfxMessageBox(text.c_str(), MB_OK | MB_ICONINFORMATION);
-}
-
 std::string LanguageIndexPath() { return static_cast<const char*>(LanguageIndexFile()); }
 
 LanguageChooser g_languageChooser = nullptr;
@@ -100,23 +86,12 @@ void StartSuiteProgram(CMainFrame& frame, uint32_t id) {
 }
 
 void OpenHelp(uint32_t id) {
+  const char* studio = "the studio";
   switch (id) {
-    case 12951: {
-      const CString file = ResolvePathNoCase(InProgramFolder("Help", ".html").c_str());
-      if (!FileExists(file)) SayHelpMissing(std::string(static_cast<const char*>(file)) + " is missing");
-      else if (!OpenWithDesktop(static_cast<const char*>(file)))
-        SayHelpMissing(std::string("no program of this desktop opens ") + static_cast<const char*>(file));
-      break;
-    }
-    case 12952:
-      // Started like the suite's programs.
-      if (SpawnProgram({InProgramFolder("VekmainHelp", "")}) != 0) SayHelpMissing("the help program is not installed");
-      break;
-    case 12953:
-      if (!OpenWithDesktop(VK_FORUM_PAGE)) SayHelpMissing(std::string("no program of this desktop opens ") + VK_FORUM_PAGE);
-      break;
-    default:
-      break;
+    case 12951: OpenProgramHelp(HelpTarget::kHelpFile, ProgramFolder(), studio); break;
+    case 12952: OpenProgramHelp(HelpTarget::kHelpProgram, ProgramFolder(), studio); break;
+    case 12953: OpenProgramHelp(HelpTarget::kForumPage, ProgramFolder(), studio); break;
+    default: break;
   }
 }
 

@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "shell/ProgramHelp.h"
+
 class CMainFrame;
 
 // 16086 pattern design, 16087 grading, 16088 plot layout, 16090 files and projects,
@@ -18,11 +20,9 @@ const char* SuiteProgramName(uint32_t id);
 const char* SuiteProgramFailure(uint32_t id);
 
 // 12951 the help file (HTML, opened with the desktop's opener), 12952 the help
-// program, 12953 the forum page (in the user's browser). Nothing is shown when any
-// of them is missing.
+// program, 12953 the forum page (in the user's browser), through the shell's help;
+// what is missing is said.
 void OpenHelp(uint32_t id);
-// The desktop's opener looked up on PATH.
-inline constexpr const char* kDesktopOpener = "xdg-open";
 
 // 16099: the language chosen in the language dialog. The chooser runs the dialog:
 // false for Cancel, else the chosen index (which the dialog has stored). Null until

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/sys/MessageBox.h"
 #include "platform/tests/TempFolder.h"
@@ -119,6 +120,50 @@ TEST_F(CommonDialogTest, HeadlessBoxesAndDialogsAnswerWithoutAWindow) {
   CommonDialogHook::PushColor(0);  // an answer of the wrong kind cancels
   CFileDialog save(FALSE);
   EXPECT_EQ(save.DoModal(), IDCANCEL);
+}
+
+// The chooser over the caller's 16 custom colours: a custom swatch shows its colour and
+// "Add" puts the colour shown into the one chosen last; OK hands them back, Cancel
+// leaves the caller's as they were.
+TEST_F(CommonDialogTest, TheColourChooserKeepsTheCallersCustomColoursOnlyOnOk) {
+  COLORREF custom[kCustomColours];
+  for (int i = 0; i < kCustomColours; ++i) custom[i] = RGB(i, 2 * i, 3 * i);
+  CHOOSECOLOR cc;
+  cc.rgbResult = RGB(9, 9, 9);
+  cc.lpCustColors = custom;
+  cc.Flags = CC_RGBINIT | CC_FULLOPEN | CC_ENABLEHOOK;
+  DialogScript script;
+  script.Then([](HWND h) {
+    Click(GetDlgItem(h, kIdCustomFirst + 3));
+    EXPECT_EQ(Text(h, kIdGreen), "6");           // the custom colour shown
+    Click(GetDlgItem(h, kIdSwatchFirst + 12));   // pure blue
+    Click(GetDlgItem(h, kIdAddCustom));
+    Click(GetDlgItem(h, IDOK));
+  });
+  ASSERT_TRUE(ChooseColor(&cc));
+  EXPECT_EQ(cc.rgbResult, RGB(0, 0, 255));
+  for (int i = 0; i < kCustomColours; ++i) EXPECT_EQ(custom[i], i == 3 ? RGB(0, 0, 255) : RGB(i, 2 * i, 3 * i)) << i;
+
+  script.Then([](HWND h) {
+    Click(GetDlgItem(h, kIdCustomFirst));
+    Click(GetDlgItem(h, kIdSwatchFirst + 9));
+    Click(GetDlgItem(h, kIdAddCustom));
+    Click(GetDlgItem(h, IDCANCEL));
+  });
+  cc.rgbResult = RGB(9, 9, 9);
+  EXPECT_FALSE(ChooseColor(&cc));
+  EXPECT_EQ(cc.rgbResult, RGB(9, 9, 9));
+  EXPECT_EQ(custom[0], RGB(0, 0, 0));
+
+  // Answered headless: OK with the queued custom colours, or Cancel with none touched.
+  std::vector<COLORREF> queued(kCustomColours, RGB(7, 7, 7));
+  CommonDialogHook::PushColor(RGB(1, 1, 1), queued);
+  ASSERT_TRUE(ChooseColor(&cc));
+  EXPECT_EQ(custom[15], RGB(7, 7, 7));
+  CommonDialogHook::PushCancel();
+  custom[15] = 0;
+  EXPECT_FALSE(ChooseColor(&cc));
+  EXPECT_EQ(custom[15], 0u);
 }
 
 class FileDialogTest : public CommonDialogTest {
