@@ -57,6 +57,7 @@ constexpr float kAcrossMargin = 0.5f;
 constexpr int kPrintInset = 10;       // device units kept free on every side of a page
 constexpr int kPrintLineChars = 70;   // the information text's size: 70 characters a line
 constexpr const char* kDocumentName = "Pexa";
+constexpr int kMostPrintSheets = 100;  // sheets of one print, at most
 
 // The output words of "$$PexaOutFlag" that the writer takes.
 constexpr int kOutCutting = 21;
@@ -376,9 +377,9 @@ void PlotBody(CMainFrame& frame) {
   // Each job: the sheets it holds and its number (the page, or 0 for the whole plot).
   std::vector<std::pair<std::vector<PlotPage>, int>> jobs;
   if (settings.filePerPage != 0) {
-    const std::vector<int> numbers = listed.empty() ? std::vector<int>() : listed;
+    // The listed sheets all exist, so sheet i is listed[i].
     for (size_t i = 0; i < sheets.size(); ++i)
-      jobs.push_back({{sheets[i]}, numbers.empty() ? static_cast<int>(i + 1) : numbers[i]});
+      jobs.push_back({{sheets[i]}, listed.empty() ? static_cast<int>(i + 1) : listed[i]});
   } else {
     jobs.push_back({sheets, 0});
   }
@@ -427,8 +428,14 @@ namespace {
 
 // One print picture: the marker's print shapes of a layer (or one of its beds) with
 // its information, mapped into a device rectangle keeping their proportions.
+// A tile of the picture: column `column` of `columns` along the marker, row `row` of
+// `rows` across it (one tile: the whole picture).
+struct PrintTile {
+  int column = 0, columns = 1, row = 0, rows = 1;
+};
+
 void PrintLayerInto(CDevicePainter& painter, CDC& dc, CMarkerLayer& layer, int32_t bed, const DeviceRect& area,
-                    float textScale) {
+                    float textScale, const PrintTile& tile) {
   const CMarkerWorkspace* ws = GetMarkerWorkspace();
   PlotContentOptions options;
   std::memcpy(&options, ws->GetOutputFlags(), sizeof options);
@@ -461,6 +468,14 @@ void PrintLayerInto(CDevicePainter& painter, CDC& dc, CMarkerLayer& layer, int32
     whole.xmax = std::max(whole.xmax, tableBox[2]);
   }
   if (groups.GetSize() == 0 || !(whole.xmax > whole.xmin) || !(whole.ymax > whole.ymin)) return;
+  if (tile.columns > 1 || tile.rows > 1) {
+    // Rows counted from the top of the picture, as the pages are read.
+    const float tw = (whole.xmax - whole.xmin) / static_cast<float>(tile.columns);
+    const float th = (whole.ymax - whole.ymin) / static_cast<float>(tile.rows);
+    const float x0 = whole.xmin + tw * static_cast<float>(tile.column);
+    const float y1 = whole.ymax - th * static_cast<float>(tile.row);
+    whole = CBoundBox(x0, y1 - th, x0 + tw, y1);
+  }
   // Keep the proportions: widen the world window to the area's shape.
   const double areaW = area.right - area.left, areaH = area.bottom - area.top;
   double w = whole.xmax - whole.xmin, h = whole.ymax - whole.ymin;
@@ -514,19 +529,28 @@ void PrintBody(CMainFrame& frame) {
   struct Picture {
     CMarkerLayer* layer;
     int32_t bed;
+    PrintTile tile;
   };
   std::vector<std::vector<Picture>> pages;
   if (words[0] == 0 && words[1] == 1) {
     std::vector<Picture> slices;
     for (int i = 0; i < settings.m_fabricList.GetSize(); ++i) {
       CMarkerLayer* layer = GetMarkerFile()->GetLayer(settings.m_fabricList.GetAt(i) - 1);
-      if (layer != nullptr) slices.push_back({layer, 0});
+      if (layer != nullptr) slices.push_back({layer, 0, {}});
     }
     if (!slices.empty()) pages.push_back(slices);
   } else if (words[0] == 0 && words[2] == 1 && settings.m_bedList.GetSize() > 0) {
-    for (int i = 0; i < settings.m_bedList.GetSize(); ++i) pages.push_back({{current, settings.m_bedList.GetAt(i)}});
+    for (int i = 0; i < settings.m_bedList.GetSize(); ++i) pages.push_back({{current, settings.m_bedList.GetAt(i), {}}});
+  } else if (words[0] == 1 && settings.m_nSheetsLength >= 1 && settings.m_nSheetsWidth >= 1 &&
+             settings.m_nSheetsLength <= kMostPrintSheets && settings.m_nSheetsWidth <= kMostPrintSheets &&
+             settings.m_nSheetsLength * settings.m_nSheetsWidth <= kMostPrintSheets) {
+    // Several sheets: the current layer's picture cut into that many tiles, a page
+    // each, along the marker first.
+    for (int row = 0; row < settings.m_nSheetsWidth; ++row)
+      for (int column = 0; column < settings.m_nSheetsLength; ++column)
+        pages.push_back({{current, 0, {column, settings.m_nSheetsLength, row, settings.m_nSheetsWidth}}});
   }
-  if (pages.empty()) pages.push_back({{current, 0}});
+  if (pages.empty()) pages.push_back({{current, 0, {}}});
 
   CDevicePainter painter;
   painter.AttachDC(dc);
@@ -545,8 +569,8 @@ void PrintBody(CMainFrame& frame) {
     const int sliceHeight = (page.bottom - page.top) / slices;
     for (int s = 0; s < slices; ++s) {
       const DeviceRect area{page.left, page.top + s * sliceHeight, page.right, page.top + (s + 1) * sliceHeight};
-      PrintLayerInto(painter, *dc, *pages[p][static_cast<size_t>(s)].layer, pages[p][static_cast<size_t>(s)].bed,
-                     area, settings.m_fTextScale);
+      const Picture& picture = pages[p][static_cast<size_t>(s)];
+      PrintLayerInto(painter, *dc, *picture.layer, picture.bed, area, settings.m_fTextScale, picture.tile);
     }
     ok = dc->EndPage() > 0;
   }

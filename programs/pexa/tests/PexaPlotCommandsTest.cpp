@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <regex>
 #include <set>
@@ -409,38 +410,69 @@ TEST_F(PexaPlotTest, ARawJobReachesThePlottersQueue) {
   EXPECT_TRUE(SpoolFiles().empty());
 }
 
-// Print: the print settings, the printer chooser, one PDF page with the marker at the
-// private print system's queue.
-TEST_F(PexaPlotTest, PrintSendsOnePageToThePrinter) {
+// Print: the print settings, the printer chooser, and the PDF pages at the private
+// print system's queue: one page for one sheet, a page per tile of several sheets, a
+// page per listed bed printed apart.
+TEST_F(PexaPlotTest, PrintSendsItsPagesToThePrinter) {
   ASSERT_EQ(access(cupstest::kCupsd, X_OK), 0) << cupstest::kCupsd << " is needed (cups-daemon)";
+  const char* pdftoppm = "/usr/bin/pdftoppm";
   cupstest::PrivateCupsd cupsd;
   ASSERT_TRUE(cupsd.Ready()) << cupsd.Log();
   ASSERT_TRUE(cupsd.AddRawQueue("Paper"));
-  PrintDialogHook::PushPrinter("Paper", 1);
-  uitest::DialogScript script;
-  script.Then([&](HWND dlg) {
-    ::CheckRadioButton(dlg, CPrintOutputDlg::kSingleSheet, CPrintOutputDlg::kSeveralSheets, CPrintOutputDlg::kSingleSheet);
-    ::SendMessage(dlg, WM_COMMAND, IDOK, 0);
-  });
-  Frame()->SendMessage(WM_COMMAND, 21050, 0);
-  EXPECT_TRUE(script.Done());
-  const std::vector<cupstest::Job> jobs = cupsd.Jobs();
-  ASSERT_EQ(jobs.size(), 1u);
-  EXPECT_EQ(jobs[0].name, "Pexa");
-  int state = 0;
-  const std::string pdf = cupsd.DeviceBytes(jobs[0].id, "Paper", &state);
-  ASSERT_EQ(pdf.rfind("%PDF-", 0), 0u) << pdf.substr(0, 40);
-  const char* pdftoppm = "/usr/bin/pdftoppm";
-  if (access(pdftoppm, X_OK) != 0) GTEST_SKIP() << pdftoppm << " is not installed (poppler-utils)";
+  using P = CPrintOutputDlg;
+  struct Case {
+    const char* name;
+    std::function<void(HWND)> choose;
+    int pages;
+  };
+  const Case cases[] = {
+      {"one sheet", [](HWND dlg) { ::CheckRadioButton(dlg, P::kSingleSheet, P::kSeveralSheets, P::kSingleSheet); }, 1},
+      {"two by one sheets",
+       [](HWND dlg) {
+         ::CheckRadioButton(dlg, P::kSingleSheet, P::kSeveralSheets, P::kSeveralSheets);
+         ::SetWindowText(::GetDlgItem(dlg, P::kSheetsLength), "2");
+         ::SetWindowText(::GetDlgItem(dlg, P::kSheetsWidth), "1");
+       },
+       2},
+      {"beds apart",
+       [](HWND dlg) {
+         ::CheckRadioButton(dlg, P::kSingleSheet, P::kSeveralSheets, P::kSingleSheet);
+         ::CheckRadioButton(dlg, P::kCurrentFabric, P::kSeveralFabrics, P::kCurrentFabric);
+         ::CheckRadioButton(dlg, P::kContinuous, P::kSeparately, P::kSeparately);
+         ::SetWindowText(::GetDlgItem(dlg, P::kBedList), "1,2");
+       },
+       2},
+  };
   fs::create_directories("pictures");
-  const std::string file = (fs::current_path() / "pictures" / "pexa_print.pdf").string();
-  cupstest::WriteFile(file, pdf);
-  const std::string prefix = (fs::current_path() / "pictures" / "pexa_print").string();
-  fs::remove(prefix + "-1.png");
-  fs::remove(prefix + "-2.png");
-  ASSERT_EQ(std::system((std::string(pdftoppm) + " -png -r 40 '" + file + "' '" + prefix + "'").c_str()), 0);
-  EXPECT_TRUE(fs::exists(prefix + "-1.png"));
-  EXPECT_FALSE(fs::exists(prefix + "-2.png"));
+  size_t seen = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PrintDialogHook::PushPrinter("Paper", 1);
+    uitest::DialogScript script;
+    script.Then([&](HWND dlg) {
+      c.choose(dlg);
+      ::SendMessage(dlg, WM_COMMAND, IDOK, 0);
+    });
+    Frame()->SendMessage(WM_COMMAND, 21050, 0);
+    EXPECT_TRUE(script.Done());
+    const std::vector<cupstest::Job> jobs = cupsd.Jobs();
+    ASSERT_EQ(jobs.size(), seen + 1);
+    const cupstest::Job& job = jobs.back();
+    ++seen;
+    EXPECT_EQ(job.name, "Pexa");
+    int state = 0;
+    const std::string pdf = cupsd.DeviceBytes(job.id, "Paper", &state);
+    ASSERT_EQ(pdf.rfind("%PDF-", 0), 0u) << pdf.substr(0, 40);
+    if (access(pdftoppm, X_OK) != 0) continue;
+    const std::string stem = std::string("pexa_print_") + (seen == 1 ? "one" : seen == 2 ? "tiles" : "beds");
+    const std::string file = (fs::current_path() / "pictures" / (stem + ".pdf")).string();
+    cupstest::WriteFile(file, pdf);
+    const std::string prefix = (fs::current_path() / "pictures" / stem).string();
+    for (int k = 1; k <= 3; ++k) fs::remove(prefix + "-" + std::to_string(k) + ".png");
+    ASSERT_EQ(std::system((std::string(pdftoppm) + " -png -r 40 '" + file + "' '" + prefix + "'").c_str()), 0);
+    for (int k = 1; k <= 3; ++k)
+      EXPECT_EQ(fs::exists(prefix + "-" + std::to_string(k) + ".png"), k <= c.pages) << "page " << k;
+  }
 }
 
 // Cancel in the print settings or the chooser prints nothing.
