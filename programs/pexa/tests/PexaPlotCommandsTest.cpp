@@ -111,6 +111,24 @@ TEST(PlotRules, SheetsAreNumberedAlongTheLengthFirst) {
   EXPECT_EQ(pexa::NumberedPath("/s/[Pexa-a][h]17.plt", 2, ".tmp"), "/s/[Pexa-a][h]17_2.tmp");
 }
 
+// A copy that cannot be written leaves nothing behind: no ".tmp" and no ".plt".
+TEST(PlotRules, AFailedSpoolLeavesNothing) {
+  const fs::path dir = fs::temp_directory_path() / ("pexa-spool-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "job_2.tmp");  // in the second copy's way
+  const std::string job = (dir / "work.plt").string();
+  cupstest::WriteFile(job, "IN;PU0,0;PD100,0;");
+  EXPECT_FALSE(pexa::SpoolPlotJobs({job}, {(dir / "job.plt").string()}, 2));
+  EXPECT_FALSE(fs::exists(dir / "job.tmp"));
+  EXPECT_FALSE(fs::exists(dir / "job.plt"));
+  EXPECT_FALSE(fs::exists(dir / "job_2.plt"));
+  fs::remove_all(dir / "job_2.tmp");
+  EXPECT_TRUE(pexa::SpoolPlotJobs({job}, {(dir / "job.plt").string()}, 2));
+  EXPECT_EQ(ReadAll((dir / "job_2.plt").string()), "IN;PU0,0;PD100,0;");
+  EXPECT_FALSE(fs::exists(dir / "job.tmp"));
+  fs::remove_all(dir);
+}
+
 // Watches a spool folder as the print manager does (inotify): every ".plt" that
 // appears must come by a rename of a whole job, and when the first appears, every
 // file of the plot (`expected` of them) must be there already.
@@ -223,13 +241,14 @@ class PexaPlotTest : public PexaTest {
     bool perPage = false;
     int copies = 1;
     const char* pages = nullptr;  // null: all pages
+    const char* name = nullptr;   // a name typed into the file name dialog
   };
   // Runs 21049 with the plot dialog answered.
   void Plot(const PlotAnswer& a) {
     uitest::DialogScript script;
     script.Then([&](HWND dlg) {
       ::CheckDlgButton(dlg, Dlg::kToFile, a.toFile ? BST_CHECKED : BST_UNCHECKED);
-      ::CheckDlgButton(dlg, Dlg::kAskName, BST_UNCHECKED);
+      ::CheckDlgButton(dlg, Dlg::kAskName, a.name != nullptr ? BST_CHECKED : BST_UNCHECKED);
       ::CheckDlgButton(dlg, Dlg::kOnePerPage, a.perPage ? BST_CHECKED : BST_UNCHECKED);
       ::SetWindowText(::GetDlgItem(dlg, Dlg::kCopies), std::to_string(a.copies).c_str());
       ::SetWindowText(::GetDlgItem(dlg, Dlg::kScale), "1");
@@ -241,6 +260,12 @@ class PexaPlotTest : public PexaTest {
       }
       ::SendMessage(dlg, WM_COMMAND, IDOK, 0);
     });
+    if (a.name != nullptr) {
+      script.Then([&](HWND dlg) {
+        ::SetWindowText(::GetDlgItem(dlg, CMarkerPlotNameDlg::kName), a.name);
+        ::SendMessage(dlg, WM_COMMAND, IDOK, 0);
+      });
+    }
     Frame()->SendMessage(WM_COMMAND, 21049, 0);
     EXPECT_TRUE(script.Done());
   }
@@ -331,6 +356,19 @@ TEST_F(PexaPlotTest, OneSheetOneCopyIsOneFileOfTrueSize) {
   EXPECT_NEAR(std::stod(found[3]), extent[2] * 400, 2);
   EXPECT_NEAR(std::stod(found[4]), extent[3] * 400, 2);
   EXPECT_EQ(std::stod(found[2]), 0);
+}
+
+// A name asked for names the plot file: copies after it; a name with a folder keeps
+// its file name only.
+TEST_F(PexaPlotTest, ANameTypedNamesThePlotFile) {
+  ServePlotter("Files", true, 5000, 5000);
+  Plot({true, false, 2, nullptr, "Coat A"});
+  EXPECT_EQ(SpoolFiles(), (std::vector<std::string>{"Coat A.plt", "Coat A_2.plt"}));
+  fs::remove_all(m_spool);
+  fs::create_directories(m_spool);
+  Plot({true, false, 1, nullptr, "../../elsewhere"});
+  EXPECT_EQ(SpoolFiles(), (std::vector<std::string>{"elsewhere.plt"}));
+  EXPECT_FALSE(fs::exists(m_private / "elsewhere.plt"));
 }
 
 // The page list: only the listed sheets that exist; a malformed list, or one naming
