@@ -58,6 +58,7 @@ constexpr int kPrintInset = 10;       // device units kept free on every side of
 constexpr int kPrintLineChars = 70;   // the information text's size: 70 characters a line
 constexpr const char* kDocumentName = "Pexa";
 constexpr int kMostPrintSheets = 100;  // sheets of one print, at most
+constexpr int kMostSameNames = 999;    // plots of one name waiting in a spool folder
 
 // The output words of "$$PexaOutFlag" that the writer takes.
 constexpr int kOutCutting = 21;
@@ -399,10 +400,28 @@ void PlotBody(CMainFrame& frame) {
   if (ok && settings.toFile != 0) {
     CString path;
     frame.BuildPlotFilePath(path, named ? typedName.GetString() : nullptr);
-    std::vector<std::string> targets;
-    for (const auto& job : jobs)
-      targets.push_back(job.second == 0 ? std::string(path.GetString()) : NumberedPath(path.GetString(), job.second, ".plt"));
-    ok = !path.IsEmpty() && SpoolPlotJobs(written, targets, copies);
+    // A job of the same name still in the folder (one the print manager may be sending)
+    // is never replaced: the plot takes the first free "<name>-<k>".
+    const auto targetsOf = [&](const std::string& base) {
+      std::vector<std::string> targets;
+      for (const auto& job : jobs) targets.push_back(job.second == 0 ? base : NumberedPath(base, job.second, ".plt"));
+      return targets;
+    };
+    const auto taken = [&](const std::vector<std::string>& targets) {
+      for (const std::string& t : targets)
+        for (int k = 1; k <= copies; ++k) {
+          const std::string final = k == 1 ? t : NumberedPath(t, k, ".plt");
+          if (fs::exists(final) || fs::exists(WithExtension(final, ".tmp"))) return true;
+        }
+      return false;
+    };
+    std::string base = path.GetString();
+    std::vector<std::string> targets = targetsOf(base);
+    for (int k = 2; !path.IsEmpty() && taken(targets) && k <= kMostSameNames; ++k) {
+      base = WithExtension(path.GetString(), "") + "-" + std::to_string(k) + ".plt";
+      targets = targetsOf(base);
+    }
+    ok = !path.IsEmpty() && !taken(targets) && SpoolPlotJobs(written, targets, copies);
     if (!ok) ShowPlotFailed();
   } else if (ok) {
     // A raw job on the plotter's print queue, from this run's private copy.

@@ -358,12 +358,20 @@ TEST_F(PexaPlotTest, OneSheetOneCopyIsOneFileOfTrueSize) {
   EXPECT_EQ(std::stod(found[2]), 0);
 }
 
-// A name asked for names the plot file: copies after it; a name with a folder keeps
-// its file name only.
+// A name asked for names the plot file: copies after it; a job of that name still
+// waiting is never replaced; a name with a folder keeps its file name only.
 TEST_F(PexaPlotTest, ANameTypedNamesThePlotFile) {
   ServePlotter("Files", true, 5000, 5000);
   Plot({true, false, 2, nullptr, "Coat A"});
   EXPECT_EQ(SpoolFiles(), (std::vector<std::string>{"Coat A.plt", "Coat A_2.plt"}));
+  // The same name again while those wait: they are kept, the new plot takes "-2".
+  const std::string first = ReadAll((m_spool / "Coat A.plt").string());
+  fs::resize_file(m_spool / "Coat A_2.plt", 3);  // as the print manager might hold it
+  Plot({true, false, 2, nullptr, "Coat A"});
+  EXPECT_EQ(SpoolFiles(),
+            (std::vector<std::string>{"Coat A-2.plt", "Coat A-2_2.plt", "Coat A.plt", "Coat A_2.plt"}));
+  EXPECT_EQ(fs::file_size(m_spool / "Coat A_2.plt"), 3u);
+  EXPECT_EQ(ReadAll((m_spool / "Coat A-2.plt").string()), first);
   fs::remove_all(m_spool);
   fs::create_directories(m_spool);
   Plot({true, false, 1, nullptr, "../../elsewhere"});
