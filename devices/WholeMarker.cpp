@@ -57,91 +57,6 @@ void BuildLengthMarkGroup(const CMarkerLayer& layer, int32_t bed, float length, 
   }
 }
 
-// One scratch pattern document per style, for the piece-information shapes: a piece
-// entry per size named with the size name, and on each entry a layer per style piece
-// (numbered piece number + 1) with its first piece-information shape and its outline
-// elements with the layer's two outline lists.
-class CStyleDocuments {
- public:
-  explicit CStyleDocuments(const CMarkerFile& file) {
-    for (int i = 0; i < file.GetStyleCount(); ++i) {
-      const CMarkerStyle* style = file.GetStyle(i);
-      if (style == nullptr) continue;
-      m_documents.push_back(std::make_unique<CPatternData>());
-      m_numbers.push_back(style->GetStyleNumber());
-      Fill(*style, *m_documents.back());
-    }
-  }
-
-  // The entry of the document named `name`, the first equal one; 0 when none is.
-  static int32_t FindEntry(const CPatternData& document, const CString& name) {
-    for (int position = 1; position <= document.GetPieceTable().GetPieceCount(); ++position) {
-      CString entry;
-      if (document.GetPieceTable().GetPieceNameAt(position, entry) == 0 && entry == name) return document.GetPieceTable().GetPieceIdAt(position);
-    }
-    return 0;
-  }
-
-  int GetCount() const { return static_cast<int>(m_documents.size()); }
-  int32_t GetStyleNumber(int k) const { return m_numbers[static_cast<size_t>(k)]; }
-  CPatternData* GetDocument(int k) const { return m_documents[static_cast<size_t>(k)].get(); }
-
- private:
-  static void Fill(const CMarkerStyle& style, CPatternData& d) {
-    char name[CMarkerStyle::kNameSize];
-    style.GetStyleName(name);
-    PatternDesignInfo& info = d.GetDesignInfo();
-    std::memset(info.m_styleName, 0, sizeof info.m_styleName);
-    std::memcpy(info.m_styleName, name, std::min(sizeof info.m_styleName - 1, std::strlen(name)));
-    d.EnableJournal(false);
-    d.SetAutoAttach(0);  // no point-table bookkeeping for these copies
-    for (int j = 1; j <= style.GetSizeCount(); ++j) {
-      CString sizeName;
-      style.GetSizeName(j, sizeName);
-      d.AddPiece(sizeName.GetString());
-    }
-
-    int32_t highest = 0;
-    for (int i = 0; i < style.GetPieceCount(); ++i) {
-      const CStylePiece* piece = style.GetPiece(i);
-      if (piece == nullptr) continue;
-      const int32_t entry = FindEntry(d, piece->m_name);
-      if (entry == 0) continue;
-      for (int s = 0; s < piece->GetShapeCount(); ++s) {
-        const CShape* shape = piece->GetShape(s);
-        if (shape == nullptr || shape->GetType() != kGeomPieceInfo) continue;
-        d.AddElement(entry, piece->GetKey().GetPieceNumber() + 1, shape->m_id, *shape);
-        highest = std::max(highest, shape->m_id);
-        break;
-      }
-    }
-
-    for (int i = 0; i < style.GetPieceCount(); ++i) {
-      const CStylePiece* piece = style.GetPiece(i);
-      if (piece == nullptr) continue;
-      const int32_t entry = FindEntry(d, piece->m_name);
-      if (entry == 0) continue;
-      const int32_t layer = piece->GetKey().GetPieceNumber() + 1;
-      for (int which = 1; which <= 2; ++which) {
-        CIntArray ids, copied;
-        piece->GetIdList(which, ids);
-        for (int k = 0; k < ids.GetSize(); ++k) {
-          const int32_t e = ids.GetAt(k);
-          const CShape* shape = piece->GetShape(std::abs(e) - 1);
-          if (shape == nullptr) continue;
-          const int32_t id = d.AddElement(entry, layer, ++highest, *shape);
-          const int32_t number = GetElementIdNumber(id);
-          copied.Add(e < 1 ? -number : number);
-        }
-        d.SetLayerPieceList(entry, layer, static_cast<int16_t>(which), copied);
-      }
-    }
-  }
-
-  std::vector<std::unique_ptr<CPatternData>> m_documents;
-  std::vector<int32_t> m_numbers;
-};
-
 // Hands the painter a pattern document for the span of a drawing and gives it back
 // the one it had, so that it never keeps a document that is freed after the drawing.
 class CPainterPatternScope {
@@ -174,6 +89,84 @@ void TakeGroups(CShapeGroupList& from, CShapeGroupList& to) {
 }
 
 }  // namespace
+
+CStyleDocuments::CStyleDocuments(const CMarkerFile& file) {
+  for (int i = 0; i < file.GetStyleCount(); ++i) {
+    const CMarkerStyle* style = file.GetStyle(i);
+    if (style == nullptr) continue;
+    m_documents.push_back(std::make_unique<CPatternData>());
+    m_numbers.push_back(style->GetStyleNumber());
+    Fill(*style, *m_documents.back());
+  }
+}
+
+int32_t CStyleDocuments::FindEntry(const CPatternData& document, const CString& name) {
+  for (int position = 1; position <= document.GetPieceTable().GetPieceCount(); ++position) {
+    CString entry;
+    if (document.GetPieceTable().GetPieceNameAt(position, entry) == 0 && entry == name) return document.GetPieceTable().GetPieceIdAt(position);
+  }
+  return 0;
+}
+
+void CStyleDocuments::Fill(const CMarkerStyle& style, CPatternData& d) {
+  char name[CMarkerStyle::kNameSize];
+  style.GetStyleName(name);
+  PatternDesignInfo& info = d.GetDesignInfo();
+  std::memset(info.m_styleName, 0, sizeof info.m_styleName);
+  std::memcpy(info.m_styleName, name, std::min(sizeof info.m_styleName - 1, std::strlen(name)));
+  d.EnableJournal(false);
+  d.SetAutoAttach(0);  // no point-table bookkeeping for these copies
+  for (int j = 1; j <= style.GetSizeCount(); ++j) {
+    CString sizeName;
+    style.GetSizeName(j, sizeName);
+    d.AddPiece(sizeName.GetString());
+  }
+
+  int32_t highest = 0;
+  for (int i = 0; i < style.GetPieceCount(); ++i) {
+    const CStylePiece* piece = style.GetPiece(i);
+    if (piece == nullptr) continue;
+    const int32_t entry = FindEntry(d, piece->m_name);
+    if (entry == 0) continue;
+    for (int s = 0; s < piece->GetShapeCount(); ++s) {
+      const CShape* shape = piece->GetShape(s);
+      if (shape == nullptr || shape->GetType() != kGeomPieceInfo) continue;
+      d.AddElement(entry, piece->GetKey().GetPieceNumber() + 1, shape->m_id, *shape);
+      highest = std::max(highest, shape->m_id);
+      break;
+    }
+  }
+
+  for (int i = 0; i < style.GetPieceCount(); ++i) {
+    const CStylePiece* piece = style.GetPiece(i);
+    if (piece == nullptr) continue;
+    const int32_t entry = FindEntry(d, piece->m_name);
+    if (entry == 0) continue;
+    const int32_t layer = piece->GetKey().GetPieceNumber() + 1;
+    for (int which = 1; which <= 2; ++which) {
+      CIntArray ids, copied;
+      piece->GetIdList(which, ids);
+      for (int k = 0; k < ids.GetSize(); ++k) {
+        const int32_t e = ids.GetAt(k);
+        const CShape* shape = piece->GetShape(std::abs(e) - 1);
+        if (shape == nullptr) continue;
+        const int32_t id = d.AddElement(entry, layer, ++highest, *shape);
+        const int32_t number = GetElementIdNumber(id);
+        copied.Add(e < 1 ? -number : number);
+      }
+      d.SetLayerPieceList(entry, layer, static_cast<int16_t>(which), copied);
+    }
+  }
+}
+
+CStyleDocuments::~CStyleDocuments() = default;
+
+CPatternData* CStyleDocuments::FindDocument(int32_t styleNumber) const {
+  for (size_t k = 0; k < m_numbers.size(); ++k) {
+    if (m_numbers[k] == styleNumber) return m_documents[k].get();
+  }
+  return nullptr;
+}
 
 std::unique_ptr<CShape> MakePlotLine(float x0, float y0, float x1, float y1) {
   auto shape = std::make_unique<CShape>();

@@ -6,9 +6,14 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <vector>
+
+#include "platform/core/String.h"
 
 class CDevicePainter;
 class CMarkerFile;
+class CMarkerStyle;
+class CPatternData;
 class CShape;
 class CShapeGroup;
 class CShapeGroupList;
@@ -41,3 +46,32 @@ void BuildFabricOutlineGroup(float length, float width, bool parallelogram, floa
 // when the shape cannot be made.
 std::unique_ptr<CShape> MakePlotLine(float x0, float y0, float x1, float y1);
 std::unique_ptr<CShape> MakePlotText(std::string_view text, float x, float y, float angle, float height);
+
+// One scratch pattern document per style of a marker, for what the drawing and plot
+// code reads of a piece's pattern (its piece-information shapes, notches): a piece
+// entry per size named with the size name, and on each entry a layer per style piece
+// (numbered piece number + 1) with its first piece-information shape and its outline
+// elements with the layer's two outline lists. The plot and print of a marker hold
+// them while they draw; the placed pieces' groups find theirs by style number.
+class CStyleDocuments {
+ public:
+  explicit CStyleDocuments(const CMarkerFile& file);
+  ~CStyleDocuments();
+  CStyleDocuments(const CStyleDocuments&) = delete;
+  CStyleDocuments& operator=(const CStyleDocuments&) = delete;
+
+  // The entry of the document named `name`, the first equal one; 0 when none is.
+  static int32_t FindEntry(const CPatternData& document, const CString& name);
+
+  int GetCount() const { return static_cast<int>(m_documents.size()); }
+  int32_t GetStyleNumber(int k) const { return m_numbers[static_cast<size_t>(k)]; }
+  CPatternData* GetDocument(int k) const { return m_documents[static_cast<size_t>(k)].get(); }
+  // The document of the style numbered `styleNumber`; null when the marker has none.
+  CPatternData* FindDocument(int32_t styleNumber) const;
+
+ private:
+  static void Fill(const CMarkerStyle& style, CPatternData& d);
+
+  std::vector<std::unique_ptr<CPatternData>> m_documents;
+  std::vector<int32_t> m_numbers;
+};

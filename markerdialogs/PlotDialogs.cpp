@@ -2,6 +2,7 @@
 
 #include "marker/LayerBeds.h"
 #include "markerdialogs/DialogFont.h"
+#include "markerdialogs/DialogSetup.h"
 #include "marker/MarkerLayer.h"
 #include "markerviews/MarkerWorkspace.h"
 #include "shell/PlotOutputDlg.h"
@@ -41,4 +42,16 @@ int RunMarkerPlotterSetting(CPlotterSettingDlg& dlg, const CMarkerLayer& layer) 
   CFont font;
   if (CreateDialogFont(font, kFontHeight)) dlg.SetDialogFont(&font);
   return static_cast<int>(dlg.DoModal());
+}
+
+BOOL CMarkerPlotNameDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  SetUpMarkerDialog(this, m_font, kFontHeight, -1, nullptr, 0);
+  return TRUE;
+}
+
+void CMarkerPlotNameDlg::OnOK() {
+  GetDlgItemText(kName, m_text);
+  m_text.Trim();
+  CDialog::OnOK();
 }

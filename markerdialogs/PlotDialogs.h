@@ -4,6 +4,9 @@
 // setting shows and stores the cloth of the current layer. Both use the marker's dialog
 // font.
 #pragma once
+#include "platform/core/String.h"
+#include "platform/gdi/GdiObject.h"
+#include "platform/ui/Dialog.h"
 
 class CFont;
 class CMarkerLayer;
@@ -26,3 +29,21 @@ int RunMarkerPlotOutput(CPlotOutputDlg& dlg, CMarkerWorkspace& ws);
 float MarkerClothLength(const CMarkerLayer& layer);
 // Runs the plotter setting with the layer's cloth; the dialog's result.
 int RunMarkerPlotterSetting(CPlotterSettingDlg& dlg, const CMarkerLayer& layer);
+
+// The plot file name dialog (203) of the marker program: the name typed for the plot
+// file, asked when the plot goes to a file and the plot output says so. GetText is
+// empty when it was closed without OK (Cancel is hidden; Esc closes it).
+class CMarkerPlotNameDlg : public CDialog {
+ public:
+  static constexpr UINT IDD = 203;
+  static constexpr int kName = 1008;
+
+  explicit CMarkerPlotNameDlg(CWnd* parent = nullptr) : CDialog(IDD, parent) {}
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+  const CString& GetText() const { return m_text; }
+
+ private:
+  CString m_text;
+  CFont m_font;
+};

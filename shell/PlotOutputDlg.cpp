@@ -156,8 +156,10 @@ bool CPlotOutputDlg::IsFileOnly(const char* name) const {
 }
 
 void CPlotOutputDlg::MakeCurrent(const char* name) {
-  g_devManager.SelectPlotterKind(0);
-  if (g_devManager.GetCurrentPlotterName(0) == name) return;
+  // The marker program plots to its own current plotter, the second one.
+  const int16_t kind = m_options.markerForm ? 1 : 0;
+  g_devManager.SelectPlotterKind(kind);
+  if (g_devManager.GetCurrentPlotterName(kind) == name) return;
   g_devManager.SetCurrentPlotter(name);
   g_devManager.SaveDeviceFile();
 }

@@ -76,7 +76,8 @@ class CPlotOutputDlg : public CDialog {
  private:
   void ShowFileControls(const char* name);
   bool SameName(const std::string& a, const char* b) const;
-  // The plotter chosen in the list becomes the current one, which the plot uses.
+  // The plotter chosen in the list becomes the current one, which the plot uses (the
+  // marker form's: the second current plotter).
   void MakeCurrent(const char* name);
 
   std::vector<std::string> m_shownNames;

@@ -29,6 +29,7 @@
 #include "programs/pexa/StyleCommands.h"
 #include "programs/pexa/DisplayCommands.h"
 #include "programs/pexa/EditViewCommands.h"
+#include "programs/pexa/PlotCommands.h"
 
 namespace pexa {
 
@@ -102,9 +103,9 @@ constexpr CommandEntry kFirstTable[kFirstTableSize] = {
     {L, PieceGapBody},   // 21045 change the gap
     {L, LayerShrinkageBody},  // 21046 shrinkage
     {L, PreviewBody},   // 21047 preview
-    {L, nullptr},   // 21048 plotter settings
-    {L, nullptr},   // 21049 plot
-    {L, nullptr},   // 21050 print
+    {L, PlotterSettingsBody},   // 21048 plotter settings
+    {L, PlotBody},   // 21049 plot
+    {L, PrintBody},   // 21050 print
     {L, nullptr},   // 21051 multi-fabric output
     {L, MeasurePieceBody},   // 21052 measure a piece
     {L, DistanceGridBody},   // 21053 distance check
