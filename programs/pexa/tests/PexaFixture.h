@@ -58,6 +58,9 @@ class PexaTest : public ::testing::Test {
     InitDisplay(DisplayKind::kHeadless);
     MessageBoxHook::Reset();
     MessageBoxHook::SetEcho(false);
+    // The current marker path outlives a program run in the process: each test starts
+    // untitled.
+    SetCurrentMarkerPath("");
   }
   void TearDown() override {
     EndPexa();
