@@ -229,13 +229,6 @@ void ExpectScreenShowsHeadless(const std::string& screen, const std::string& hea
 
 std::string Point(CPoint p) { return std::to_string(p.x) + " " + std::to_string(p.y); }
 
-// The top-left corner of the named window on the screen.
-CPoint WindowCorner(const std::string& display, const std::string& name) {
-  int x = 0, y = 0, w = 0, h = 0;
-  if (!vk_process::WindowPlace(display, name, &x, &y, &w, &h)) return CPoint(0, 0);
-  return CPoint(x, y);
-}
-
 // The pointer onto the menu bar's File first (the view lets go of the mouse as the
 // pointer leaves it), then the click, and time for the menu to show.
 bool OpenFileMenu(const std::string& display, CPoint at) {
@@ -336,10 +329,16 @@ TEST(PexaX11Test, StartsOnTheCarryOverZoomsPansQuitsAndAStartWhileItRunsEnds) {
   reaper3.pid = -1;
   EXPECT_EQ(CountWindows(server.Name(), f.Title()), 1);
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_second_start.png"));
-  // Brought forward, the window may have been restored from maximised: its File menu
-  // lies as far from its corner as it did.
-  const CPoint corner = WindowCorner(server.Name(), f.Title());
-  ASSERT_TRUE(OpenFileMenu(server.Name(), CPoint(corner.x + reference.fileMenu.x, corner.y + reference.fileMenu.y)));
+  // Brought forward, the window may have been restored from maximised, and the floating
+  // statistics panel may then lie over its File item: the menu is opened from the
+  // keyboard, after a click on the status bar gives the window the keys.
+  int wx = 0, wy = 0, ww = 0, wh = 0;
+  ASSERT_TRUE(vk_process::WindowPlace(server.Name(), f.Title(), &wx, &wy, &ww, &wh));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(CPoint(wx + ww / 2, wy + wh - 8)) + " click 1"));
+  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "key alt+f"));
+  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_second_file_menu.png"));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key x"));
   EXPECT_EQ(WaitExit(again, 60s), 0);
   reaper2.pid = -1;
