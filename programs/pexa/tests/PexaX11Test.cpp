@@ -1854,6 +1854,7 @@ TEST(PexaX11Test, TheCutByALineTheDistanceLineAndTheNudgeFromTheirMenuItems) {
   ASSERT_TRUE(server.Ok());
   PexaFolder f;
   ASSERT_TRUE(f.Ok());
+  WithoutPanel(f);  // it would float over the view that is compared
   ASSERT_TRUE(f.data.Write(kCarryOver, reference.carryOver));
   const pid_t pexa = StartPexa(f, server.Name());
   ASSERT_GT(pexa, 0);
@@ -1929,8 +1930,15 @@ TEST(PexaX11Test, TheCutByALineTheDistanceLineAndTheNudgeFromTheirMenuItems) {
   ASSERT_TRUE(uitest::RunTool(server.Name(), "click 3"));
   std::this_thread::sleep_for(500ms);
 
-  // File > Exit: the carry-over holds the two parts beside the cut piece.
-  ASSERT_TRUE(OpenFileMenu(server.Name(), reference.fileMenu));
+  // File > Exit: the carry-over holds the two parts beside the cut piece. The menu is
+  // opened from the keyboard after a click on the status bar gives the window the keys.
+  int wx = 0, wy = 0, ww = 0, wh = 0;
+  ASSERT_TRUE(vk_process::WindowPlace(server.Name(), f.Title(), &wx, &wy, &ww, &wh));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(CPoint(wx + ww / 2, wy + wh - 8)) + " click 1"));
+  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "key alt+f"));
+  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_cut_exit_menu.png"));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key x"));
   EXPECT_EQ(WaitExit(pexa, 60s), 0) << ReadAll(f.settings / "pexa.log");
   reaper.pid = -1;
