@@ -29,13 +29,15 @@ set(VK_LSAN_ENV "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp
 
 set(VK_TEST_SHARDS 4 CACHE STRING "CTest shards each test binary runs as")
 
-# vk_add_test_binary(<name> SOURCES ... LIBS ... [SHARDS <n>] [PROGRAM_FOLDER])
+# vk_add_test_binary(<name> SOURCES ... LIBS ... [SHARDS <n>] [PROGRAM_FOLDER] [LONG])
 # One GoogleTest binary per folder (its main from testkit/TestMain.cpp), run by CTest
 # as <n> shards (VK_TEST_SHARDS by default), each one process over a share of the
 # tests: start-up under the sanitizers costs about a second, so one process per test
 # would cost more than the tests. A failing shard prints the tests that failed.
 # PROGRAM_FOLDER: tests over the shared library, whose main starts each process on a
 # private temporary program folder (VkStartUp) and shuts it down at the end.
+# LONG: a binary holding a test of its own that runs for most of a minute; its shards
+# start right after the suites under Xvfb, so that none is left running alone at the end.
 # Tests run with the built program folder as their working directory.
 # Test-kit sources that many test programs list: each compiles once, into a library of
 # its own that those programs link, instead of once into every program.
@@ -44,7 +46,7 @@ set(VK_TEST_KIT_SOURCES
   ${PROJECT_SOURCE_DIR}/platform/ui/tests/X11Session.cpp)
 
 function(vk_add_test_binary name)
-  cmake_parse_arguments(ARG "PROGRAM_FOLDER" "SHARDS" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "PROGRAM_FOLDER;LONG" "SHARDS" "SOURCES;LIBS" ${ARGN})
   if(NOT VK_TESTS)
     return()
   endif()
@@ -106,6 +108,8 @@ function(vk_add_test_binary name)
     # first, so that no long one is left running alone at the end.
     if(name MATCHES "_x11_tests$")
       set_tests_properties(${name}/${shard} PROPERTIES COST 10)
+    elseif(ARG_LONG)
+      set_tests_properties(${name}/${shard} PROPERTIES COST 5)
     endif()
   endforeach()
 endfunction()
