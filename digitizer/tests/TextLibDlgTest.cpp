@@ -3,8 +3,10 @@
 // the editing dialogs keep.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unistd.h>
 
 #include "digitizer/DigiGlobals.h"
 #include "digitizer/DigitTextAttrDlg.h"
@@ -12,9 +14,11 @@
 #include "digitizer/TextLibDlg.h"
 #include "digitizer/TextLibFiles.h"
 #include "platform/sys/MessageBox.h"
+#include "platform/tests/PrivateCupsd.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Display.h"
 #include "platform/ui/Picture.h"
+#include "platform/ui/Print.h"
 #include "platform/ui/tests/DialogKit.h"
 #include "shell/ProgramTexts.h"
 #include "testkit/ScopedProgramFolder.h"
@@ -280,6 +284,46 @@ TEST_F(TextLibraryTest, ThePieceNameDialogKeepsEveryByteButTheNameAndTheTextSize
     if ((i >= 36 && i < 68) || (i >= 486 && i < 490)) continue;
     EXPECT_EQ(d.m_record[i], before[i]) << i;
   }
+}
+
+TEST_F(TextLibraryTest, PrintListsTheShownKeyTextsAndPieceNamesOnOnePage) {
+  if (access(cupstest::kCupsd, X_OK) != 0) GTEST_SKIP() << cupstest::kCupsd << " is not installed (cups-daemon)";
+  if (access("/usr/bin/pdftotext", X_OK) != 0) GTEST_SKIP() << "pdftotext is not installed (poppler-utils)";
+  cupstest::PrivateCupsd cupsd;
+  ASSERT_TRUE(cupsd.Ready()) << cupsd.Log();
+  ASSERT_TRUE(cupsd.AddRawQueue("Paper"));
+  PrintDialogHook::Reset();
+  HWND h = Open();
+  Type(h, kKey1, "FRONT");
+  Type(h, kKeyD, "HEM");
+  Type(h, kNameF, "SLEEVE");
+  PrintDialogHook::PushCancel();
+  Click(h, 6);
+  EXPECT_TRUE(cupsd.Jobs().empty());
+  PrintDialogHook::PushPrinter("Paper", 1);
+  Click(h, 6);
+  const std::vector<cupstest::Job> jobs = cupsd.Jobs();
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_EQ(jobs[0].name, "textlib");
+  int state = 0;
+  const std::string pdf = cupsd.DeviceBytes(jobs[0].id, "Paper", &state);
+  ASSERT_EQ(pdf.rfind("%PDF-", 0), 0u);
+  const std::string file = folder / "textlib.pdf";
+  cupstest::WriteFile(file, pdf);
+  ASSERT_EQ(std::system(("/usr/bin/pdftotext -layout '" + file + "' '" + file + ".txt'").c_str()), 0);
+  const std::string text = cupstest::ReadFile(file + ".txt");
+  // Titles and lines in their order; the edits' texts, though nothing was stored.
+  size_t at = 0;
+  for (const char* line : {"Key texts", "1# FRONT", "2#", "9#", "A#", "D# HEM", "Attribute texts", "0#", "9#", "E#",
+                           "F# SLEEVE"}) {
+    const size_t found = text.find(line, at);
+    ASSERT_NE(found, std::string::npos) << line << " after " << at << " in\n" << text;
+    at = found + 1;
+  }
+  EXPECT_EQ(text.find("\f", text.find('\f') + 1), std::string::npos) << "one page";
+  EXPECT_FALSE(folder.Has("Par/$$14602.par"));
+  if (access("/usr/bin/pdftoppm", X_OK) == 0)
+    std::system(("/usr/bin/pdftoppm -png -r 40 -singlefile '" + file + "' '" + PngPath("digitizer_text_library_print") + "'").c_str());
 }
 
 }  // namespace
