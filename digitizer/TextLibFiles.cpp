@@ -25,9 +25,22 @@ std::string FieldText(const uint8_t* bytes, size_t room) {
   return std::string(reinterpret_cast<const char*>(bytes), std::min(FieldLength(bytes, room), room - 1));
 }
 
+// How many of the first bytes of `text` fit `room` without splitting a double-byte
+// (GBK) character: a lead byte 0x81 to 0xFE takes the byte after it along.
+size_t CutLength(const std::string& text, size_t room) {
+  size_t n = 0;
+  while (n < text.size()) {
+    const auto lead = static_cast<unsigned char>(text[n]);
+    const size_t width = lead >= 0x81 && lead <= 0xFE && n + 1 < text.size() ? 2 : 1;
+    if (n + width > room) break;
+    n += width;
+  }
+  return n;
+}
+
 void SetFieldText(uint8_t* bytes, size_t room, const std::string& text) {
   std::memset(bytes, 0, room);
-  std::memcpy(bytes, text.data(), std::min(text.size(), room - 1));
+  std::memcpy(bytes, text.data(), CutLength(text, room - 1));
 }
 
 // A whole record, or what is left of it at the end of the bytes (as a raw read of a
@@ -108,7 +121,7 @@ int Finish(const CByteReader& reader, const CReadError& damage, CReadError* erro
 }
 
 void WriteText(CByteWriter& writer, const std::string& text) {
-  const size_t n = std::min(text.size(), kLibraryTextField - 1);
+  const size_t n = CutLength(text, kLibraryTextField - 1);
   writer.WriteBytes(text.data(), n);
   writer.WriteZeros(kLibraryTextField - n);
 }
@@ -204,7 +217,7 @@ void SetPieceRecordTextSize(PieceRecord& r, float size) {
   std::memcpy(r.data() + PieceRecordField::kTextSize, &size, sizeof size);
 }
 
-std::string CutLibraryText(const std::string& text, size_t room) { return text.substr(0, room - 1); }
+std::string CutLibraryText(const std::string& text, size_t room) { return text.substr(0, CutLength(text, room - 1)); }
 
 SKeyTexts::SKeyTexts() { records.fill(NewTextRecord()); }
 SPieceNames::SPieceNames() { records.fill(NewPieceRecord()); }

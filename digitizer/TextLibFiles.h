@@ -49,7 +49,7 @@ float TextRecordF32(const TextRecord& r, size_t offset);
 void SetTextRecordF32(TextRecord& r, size_t offset, float v);
 // The text up to its terminator (at most 255 bytes).
 std::string TextRecordText(const TextRecord& r);
-// Cut to 255 bytes; the rest of the 256 zero.
+// Cut to 255 bytes, never inside a double-byte character; the rest of the 256 zero.
 void SetTextRecordText(TextRecord& r, const std::string& text);
 
 // ---- one predefined piece name: a 1192-byte piece attribute block and a 16-bit field
@@ -64,11 +64,11 @@ inline constexpr size_t kTextSize = 486;  // float, centimetres
 // All zero but the text size 1.0.
 PieceRecord NewPieceRecord();
 std::string PieceRecordName(const PieceRecord& r);  // at most 31 bytes
-void SetPieceRecordName(PieceRecord& r, const std::string& name);  // cut to 31, rest zero
+void SetPieceRecordName(PieceRecord& r, const std::string& name);  // cut as texts are, to 31
 float PieceRecordTextSize(const PieceRecord& r);
 void SetPieceRecordTextSize(PieceRecord& r, float size);
 
-// Cut to the first `room - 1` bytes (a fabric name or remark in its 64 bytes).
+// Cut to the first `room - 1` bytes as texts are (a fabric name or remark in its 64).
 std::string CutLibraryText(const std::string& text, size_t room = kLibraryTextField);
 
 // ---- the files' contents

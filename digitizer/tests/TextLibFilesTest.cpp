@@ -67,6 +67,14 @@ TEST(TextLibraryFiles, TextsAndNamesAreCutToTheirFields) {
   EXPECT_EQ(p[70], 0xAB);  // outside the name's 32 bytes
   SetPieceRecordName(p, "ab");
   for (size_t i = 38; i < 68; ++i) EXPECT_EQ(p[i], 0) << i;
+  // Double-byte characters stay whole: 16 of them (32 bytes) keep 15 in a name.
+  std::string wide;
+  for (int i = 0; i < 16; ++i) wide += "\xD6\xD0";
+  SetPieceRecordName(p, wide);
+  EXPECT_EQ(PieceRecordName(p), wide.substr(0, 30));
+  SetPieceRecordName(p, "x" + wide);
+  EXPECT_EQ(PieceRecordName(p), "x" + wide.substr(0, 30));
+  EXPECT_EQ(CutLibraryText(std::string(62, 'a') + "\xD6\xD0"), std::string(62, 'a'));
 }
 
 TEST(TextLibraryFiles, LayoutsHaveTheirSizesAndFieldsAtTheirOffsets) {
