@@ -248,6 +248,7 @@ void CDigitizerPage::FillSizes() {
 }
 
 void CDigitizerPage::OnSizeChange() {
+  if (m_variant != SetupVariant::kDigitizerProgram) return;
   ComboOn sizes(this, kSizeList);
   const int chosen = sizes->GetCurSel();
   if (chosen < 0) return;
