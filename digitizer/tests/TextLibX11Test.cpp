@@ -1,11 +1,15 @@
 // The text library as real windows under a private Xvfb: a key text typed with xdotool,
 // the text attribute dialog opened from its "..." button and closed with OK, and the
-// library's OK storing both files while it stays on the screen. Pictures under the
-// build folder (pictures/digitizer_textlib_*.png).
+// library's OK storing both files while it stays on the screen; then the digitizer
+// program's set-up sheet with the tablet size group, its custom entry chosen from the
+// keyboard. Pictures under the build folder (pictures/digitizer_textlib_*.png,
+// pictures/digitizer_setup_size.png).
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "devices/DevManager.h"
+#include "devices/DigitizerPages.h"
 #include "digitizer/DigiGlobals.h"
 #include "digitizer/TextLibDlg.h"
 #include "digitizer/TextLibFiles.h"
@@ -23,9 +27,9 @@ namespace {
 
 using namespace uitest;
 
-TEST(TextLibraryX11Test, AKeyTextTypedAndEditedOnTheScreenIsStoredByOk) {
+TEST(TextLibraryX11Test, AKeyTextTypedAndEditedOnTheScreenIsStoredByOkAndTheSetUpShowsTheTabletSize) {
   VK_SKIP_WITHOUT_TOOL("xdotool");
-  ScopedProgramFolder folder(TempProgramFolder::kEmpty);
+  ScopedProgramFolder folder(TempProgramFolder::kDefaultFiles);
   ASSERT_TRUE(folder.Ok());
   X11Session server;
   if (!server.Ready()) return;
@@ -75,6 +79,47 @@ TEST(TextLibraryX11Test, AKeyTextTypedAndEditedOnTheScreenIsStoredByOk) {
     EXPECT_EQ(TextRecordText(stored.records[0]), "FRONT");
     EXPECT_EQ(TextRecordText(stored.records[1]), "BACK");
     library.DestroyWindow();
+  }
+  {
+    using namespace DigitizerFields;
+    AfxSetTextSource(&OwnTextSource);
+    CDevManager devices;
+    devices.SelectPlotterKind(0);
+    ASSERT_TRUE(devices.LoadDeviceFile());
+    CDigitizer d;
+    d.m_name = "Tablet A1";
+    SetPort(d, "COM1");
+    SetBaudRate(d, 9600);
+    Set16(d, CDigitizer::kDataBits, 8);
+    SetParity(d, "None");
+    SetPrecision(d, 1000);
+    SetDefaultAssignment(d);
+    SetTabletSizeName(d, "A1");
+    SetTabletSize(d, 91.4f, 61.0f);
+    devices.AddDigitizer(d);
+    devices.m_userDigitizers = {"Tablet A1"};
+    devices.SetCurrentDigitizer("Tablet A1");
+    ASSERT_TRUE(devices.SaveDeviceFile());
+    CDigitizerSheet sheet("");
+    CDigitizerPage modify(SetupVariant::kDigitizerProgram);
+    CAddDigitPage add(SetupVariant::kDigitizerProgram);
+    sheet.AddPage(&modify);
+    sheet.AddPage(&add);
+    ASSERT_TRUE(sheet.Create());
+    ASSERT_TRUE(WaitShown(server.Name(), AfxLoadText(56054).GetString()));
+    EXPECT_EQ(Text(modify.m_hWnd, CDigitizerPage::kWidthEdit), "61.00");
+    // The size list from the keyboard: Down to its last entry, the custom one.
+    HWND sizes = GetDlgItem(modify.m_hWnd, CDigitizerPage::kSizeList);
+    HWND height = GetDlgItem(modify.m_hWnd, CDigitizerPage::kHeightEdit);
+    ASSERT_TRUE(ClickUntil(server.Name(), Middle(sizes), [&] { return GetFocus() != nullptr && IsChild(sizes, GetFocus()); }));
+    RunTool(server.Name(), "key Down Down Down Down Down");
+    PumpFor(3000, [&] { return IsWindowEnabled(height) != FALSE; });
+    EXPECT_TRUE(IsWindowEnabled(height));
+    EXPECT_EQ(Text(modify.m_hWnd, CDigitizerPage::kHeightEdit), "");
+    PumpFor(200);
+    EXPECT_TRUE(WriteWindowPng(sheet.m_hWnd, PicturePath("pictures", "digitizer_setup_size.png").c_str()));
+    sheet.DestroyWindow();
+    AfxSetTextSource(nullptr);
   }
   FreeOwnTexts();
   AfxSetResourceFolder(saved.GetString());
