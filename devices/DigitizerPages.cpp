@@ -2,7 +2,10 @@
 #include "devices/DigitizerPages.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <utility>
 
 #include "devices/DevManager.h"
 #include "devices/SetupPageKit.h"
@@ -31,6 +34,29 @@ constexpr int kTextNoRoom = 58043;               // "The device file holds at mo
 constexpr int kTextBadPrecision = 58044;         // "Please enter a precision above zero."
 constexpr int kTextModified = 58117;             // "The digitizer has been changed."
 constexpr int kTextModifiedCaption = 58118;      // "Modify Digitizer"
+// The digitizer program's own table gives 58042 to 58045 to the size group's labels
+// and the custom entry: there these messages have the numbers below.
+constexpr int kDigitTextBaudTooHigh = 58047;
+constexpr int kDigitTextNoRoom = 58048;
+constexpr int kDigitTextBadPrecision = 58049;
+constexpr int kTextSizeLabel = 58042, kTextHeightLabel = 58043, kTextWidthLabel = 58044;
+constexpr int kTextCustomSize = 58045;
+constexpr int kDigitDeleteButton = 1122;  // the digitizer program's template numbers Delete so
+
+int Message(SetupVariant variant, int studioNumber) {
+  if (variant == SetupVariant::kStudio) return studioNumber;
+  switch (studioNumber) {
+    case kTextBaudTooHigh: return kDigitTextBaudTooHigh;
+    case kTextNoRoom: return kDigitTextNoRoom;
+    case kTextBadPrecision: return kDigitTextBadPrecision;
+    default: return studioNumber;
+  }
+}
+
+DigitizerHandOver& HandOver() {
+  static DigitizerHandOver handOver;
+  return handOver;
+}
 
 const char* const kPorts[4] = {"COM1", "COM2", "COM3", "COM4"};
 
@@ -40,7 +66,7 @@ constexpr int kKeyCodeEdits[kKeyCount] = {2078, 1008, 1009, 1010, 1011, 1012, 10
 
 // The precision of the page's edit: empty and non-positive values are refused with
 // their messages (a zero precision would divide every tablet coordinate by zero).
-bool ReadPrecision(CWnd* page, int id, float* out) {
+bool ReadPrecision(CWnd* page, int id, float* out, SetupVariant variant) {
   const CString text = ItemText(page, id);
   if (text.IsEmpty()) {
     Box(kTextNoPrecision, kTextInputError, MB_ICONEXCLAMATION);
@@ -48,7 +74,7 @@ bool ReadPrecision(CWnd* page, int id, float* out) {
   }
   double v = 0;
   if (!ParseNumber(text, &v) || v <= 0 || v > 1e9) {
-    Box(kTextBadPrecision, kTextInputError, MB_ICONEXCLAMATION);
+    Box(Message(variant, kTextBadPrecision), kTextInputError, MB_ICONEXCLAMATION);
     return false;
   }
   *out = static_cast<float>(v);
@@ -57,11 +83,11 @@ bool ReadPrecision(CWnd* page, int id, float* out) {
 
 // The port settings of the page into a record; false (record unchanged) when the
 // baud rate does not fit the record.
-bool ReadPortSettings(CWnd* page, CDigitizer& d) {
+bool ReadPortSettings(CWnd* page, CDigitizer& d, SetupVariant variant) {
   const int baud = TextToInt(ItemText(page, 2061));
   CDigitizer probe;
   if (!SetBaudRate(probe, baud)) {
-    Box(kTextBaudTooHigh, kTextInputError, MB_ICONEXCLAMATION);
+    Box(Message(variant, kTextBaudTooHigh), kTextInputError, MB_ICONEXCLAMATION);
     return false;
   }
   SetPort(d, ItemText(page, 2060).GetString());
@@ -73,6 +99,18 @@ bool ReadPortSettings(CWnd* page, CDigitizer& d) {
 }
 
 }  // namespace
+
+void SetDigitizerHandOver(DigitizerHandOver handOver) { HandOver() = std::move(handOver); }
+bool HasDigitizerHandOver() { return static_cast<bool>(HandOver()); }
+
+void RunDigitizerSetup(CWnd* parent, SetupVariant variant) {
+  CDigitizerSheet sheet("", parent);
+  CDigitizerPage modify(variant);
+  CAddDigitPage add(variant);
+  sheet.AddPage(&modify);
+  sheet.AddPage(&add);
+  sheet.DoModal();
+}
 
 // ---------------------------------------------------------------------------
 // The sheet
@@ -151,13 +189,25 @@ BEGIN_MESSAGE_MAP(CDigitizerPage, CPropertyPage)
   ON_CBN_SELCHANGE(2065, OnChooseName)
   ON_BN_CLICKED(1046, OnModify)
   ON_BN_CLICKED(1091, OnDelete)
+  ON_BN_CLICKED(kDigitDeleteButton, OnDelete)
+  ON_CBN_SELCHANGE(CDigitizerPage::kSizeList, OnSizeChange)
 END_MESSAGE_MAP()
 
-CDigitizerPage::CDigitizerPage() : CPropertyPage(IDD) {}
+CDigitizerPage::CDigitizerPage(SetupVariant variant) : CPropertyPage(IDD), m_variant(variant) {}
+
+CDevManager& CDigitizerPage::Devices() {
+  return m_variant == SetupVariant::kDigitizerProgram ? m_ownDevices : g_devManager;
+}
 
 BOOL CDigitizerPage::OnInitDialog() {
   CPropertyPage::OnInitDialog();
   m_rows.Create(this, 2051, 30);
+  if (m_variant == SetupVariant::kDigitizerProgram) {
+    const struct {
+      int id, number;
+    } kLabels[] = {{1086, kTextSizeLabel}, {1169, kTextHeightLabel}, {1170, kTextWidthLabel}};
+    for (const auto& l : kLabels) SetItemText(this, l.id, AfxLoadText(l.number).GetString());
+  }
   return TRUE;
 }
 
@@ -173,17 +223,51 @@ BOOL CDigitizerPage::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
 }
 
 void CDigitizerPage::Fill() {
-  g_devManager.SelectPlotterKind(0);
-  g_devManager.LoadDeviceFile();
+  CDevManager& devices = Devices();
+  devices.SelectPlotterKind(0);
+  devices.LoadDeviceFile();
   m_current = nullptr;  // the records were read again
   ComboOn names(this, 2065);
   names->ResetContent();
-  for (int i = 0; i < g_devManager.GetUserDigitizerCount(); ++i) {
-    if (const CDigitizer* d = g_devManager.GetUserDigitizer(i)) names->AddString(d->m_name.GetString());
+  for (int i = 0; i < devices.GetUserDigitizerCount(); ++i) {
+    if (const CDigitizer* d = devices.GetUserDigitizer(i)) names->AddString(d->m_name.GetString());
   }
   FillPortLists(this, kPorts, 4);
-  m_current = g_devManager.GetCurrentDigitizer();
+  if (m_variant == SetupVariant::kDigitizerProgram) FillSizes();
+  m_current = devices.GetCurrentDigitizer();
   if (m_current) ShowRecord(*m_current);
+}
+
+void CDigitizerPage::FillSizes() {
+  ComboOn sizes(this, kSizeList);
+  sizes->ResetContent();
+  for (const TabletSizePreset& p : kTabletSizes) sizes->AddString(p.name);
+  sizes->AddString(AfxLoadText(kTextCustomSize).GetString());
+  sizes->SetCurSel(2);  // "A1"
+  OnSizeChange();
+}
+
+void CDigitizerPage::OnSizeChange() {
+  if (m_variant != SetupVariant::kDigitizerProgram) return;
+  ComboOn sizes(this, kSizeList);
+  const int chosen = sizes->GetCurSel();
+  if (chosen < 0) return;
+  const bool custom = chosen >= static_cast<int>(std::size(kTabletSizes));
+  SetItemText(this, kHeightEdit, custom ? "" : kTabletSizes[chosen].height);
+  SetItemText(this, kWidthEdit, custom ? "" : kTabletSizes[chosen].width);
+  for (int id : {kHeightEdit, kWidthEdit})
+    if (CWnd* edit = GetDlgItem(id)) edit->EnableWindow(custom ? TRUE : FALSE);
+}
+
+bool CDigitizerPage::TakeSize(CDigitizer& d) {
+  SetTabletSizeName(d, ItemText(this, kSizeList).GetString());
+  const CString height = ItemText(this, kHeightEdit), width = ItemText(this, kWidthEdit);
+  if (height.IsEmpty() || width.IsEmpty()) {
+    Box(kTextSizeMissing, kTextInputError, MB_ICONEXCLAMATION);
+    return false;
+  }
+  SetTabletSize(d, static_cast<float>(std::atof(height.GetString())), static_cast<float>(std::atof(width.GetString())));
+  return true;
 }
 
 void CDigitizerPage::ShowRecord(const CDigitizer& d) {
@@ -203,22 +287,32 @@ void CDigitizerPage::ShowRecord(const CDigitizer& d) {
   int rowKeys[kKeyCount];
   ShowRowAssignment(d, rowKeys);
   m_rows.Set(rowKeys);
+  if (m_variant == SetupVariant::kDigitizerProgram) {
+    SetItemText(this, kSizeList, TabletSizeName(d).GetString());
+    text.Format("%.2f", static_cast<double>(TabletHeight(d)));
+    SetItemText(this, kHeightEdit, text.GetString());
+    text.Format("%.2f", static_cast<double>(TabletWidth(d)));
+    SetItemText(this, kWidthEdit, text.GetString());
+  }
 }
 
 void CDigitizerPage::OnChooseName() {
   const CString name = ComboChosen(this, 2065);
   if (name.IsEmpty()) return;
-  g_devManager.SetCurrentDigitizer(name.GetString());
-  m_current = g_devManager.GetCurrentDigitizer();
+  Devices().SetCurrentDigitizer(name.GetString());
+  m_current = Devices().GetCurrentDigitizer();
   if (m_current) ShowRecord(*m_current);
 }
 
 void CDigitizerPage::OnModify() {
   if (!m_current) return;  // nothing listed: no record to change
+  // The digitizer program's size first: its name goes into the record in memory even
+  // when an extent is missing, and then nothing else happens.
+  if (m_variant == SetupVariant::kDigitizerProgram && !TakeSize(*m_current)) return;
   float precision = 0;
-  if (!ReadPrecision(this, 2066, &precision)) return;
+  if (!ReadPrecision(this, 2066, &precision, m_variant)) return;
   CDigitizer changed = *m_current;
-  if (!ReadPortSettings(this, changed)) return;
+  if (!ReadPortSettings(this, changed, m_variant)) return;
   SetPrecision(changed, precision);
   *m_current = changed;
   int rowKeys[kKeyCount];
@@ -228,7 +322,10 @@ void CDigitizerPage::OnModify() {
     return;
   }
   StoreRowAssignment(*m_current, rowKeys);
-  if (g_devManager.SaveDeviceFile()) Box(kTextModified, kTextModifiedCaption, MB_ICONINFORMATION);
+  if (!Devices().SaveDeviceFile()) return;
+  // An open input window opens its next port with the changed settings.
+  if (m_variant == SetupVariant::kDigitizerProgram && HandOver()) HandOver()(*m_current);
+  Box(kTextModified, kTextModifiedCaption, MB_ICONINFORMATION);
 }
 
 void CDigitizerPage::OnDelete() {
@@ -241,22 +338,22 @@ void CDigitizerPage::OnDelete() {
   question.Format("%s%s?", AfxLoadText(kTextDeleteQuestion).GetString(), name.GetString());
   if (MessageBox(question.GetString(), "", MB_OKCANCEL) != IDOK) return;
   names->DeleteString(static_cast<UINT>(chosen));
-  g_devManager.DeleteDigitizer(name.GetString());
+  Devices().DeleteDigitizer(name.GetString());
   m_current = nullptr;
   if (names->GetCount() == 0) {
     names->SetWindowText("");
-    g_devManager.SaveDeviceFile();
+    Devices().SaveDeviceFile();
     return;
   }
   const int next = chosen > 0 ? chosen - 1 : 0;
   names->SetCurSel(next);
   CString nextName;
   names->GetLBText(next, nextName);
-  g_devManager.SetCurrentDigitizer(nextName.GetString());
-  m_current = g_devManager.GetCurrentDigitizer();
+  Devices().SetCurrentDigitizer(nextName.GetString());
+  m_current = Devices().GetCurrentDigitizer();
   if (m_current) ShowRecord(*m_current);
   else names->SetWindowText("");
-  g_devManager.SaveDeviceFile();
+  Devices().SaveDeviceFile();
 }
 
 // ---------------------------------------------------------------------------
@@ -274,7 +371,7 @@ BEGIN_MESSAGE_MAP(CAddDigitPage, CPropertyPage)
   ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
-CAddDigitPage::CAddDigitPage() : CPropertyPage(IDD) {}
+CAddDigitPage::CAddDigitPage(SetupVariant variant) : CPropertyPage(IDD), m_variant(variant) {}
 
 CAddDigitPage::~CAddDigitPage() { m_reader.Stop(); }
 
@@ -399,14 +496,14 @@ void CAddDigitPage::OnAdd() {
   }
   // The device file keeps five digitizers; a sixth would be lost at the save.
   if (g_devManager.GetDigitizerCount() >= CDevManager::kMaxRecords) {
-    Box(kTextNoRoom, kTextInputError, MB_ICONEXCLAMATION);
+    Box(Message(m_variant, kTextNoRoom), kTextInputError, MB_ICONEXCLAMATION);
     return;
   }
   m_record.m_name = name;
   float precision = 0;
-  if (!ReadPrecision(this, 2079, &precision)) return;
+  if (!ReadPrecision(this, 2079, &precision, m_variant)) return;
   SetPrecision(m_record, precision);
-  if (!ReadPortSettings(this, m_record)) return;
+  if (!ReadPortSettings(this, m_record, m_variant)) return;
   bool allCodes = true;
   for (int k = 0; k < kKeyCount; ++k) {
     const CString code = ItemText(this, kKeyCodeEdits[k]);

@@ -2,9 +2,14 @@
 // digitizer model, CAddDigitPage (dialog 1609) learns a new one from the tablet's key
 // test over a serial port, CKeySettingDlg (dialog 1610) assigns functions to keys.
 // Records live in g_devManager; every change is saved to the device file at once.
+// In the digitizer program the pages differ (SetupVariant::kDigitizerProgram): the
+// change page keeps the tablet's size, holds a device list of its own and hands a
+// changed model to the open input window.
 #pragma once
 #include <cstdint>
+#include <functional>
 
+#include "devices/DevManager.h"
 #include "devices/DigitizerSetup.h"
 #include "devices/SerialReader.h"
 #include "platform/ui/Controls.h"
@@ -31,11 +36,31 @@ struct CKeyRows {
   bool OnDeltaPos(LPARAM lParam, LRESULT* result);
 };
 
+// Which program's pages: the studio's, or the digitizer program's with the tablet size
+// and the hand-over to its input window.
+enum class SetupVariant { kStudio, kDigitizerProgram };
+
+// The digitizer program's input window takes a changed model's settings block through
+// this hook (set by the input frame while it is open, cleared when it closes).
+using DigitizerHandOver = std::function<void(const CDigitizer& changed)>;
+void SetDigitizerHandOver(DigitizerHandOver handOver);
+bool HasDigitizerHandOver();
+
+// The tablet size presets of the digitizer program's change page: name, height, width.
+struct TabletSizePreset {
+  const char* name;
+  const char* height;
+  const char* width;
+};
+inline constexpr TabletSizePreset kTabletSizes[] = {
+    {"A00", "152.4", "111.8"}, {"A0", "121.9", "91.4"}, {"A1", "91.4", "61.0"}, {"A2", "63.0", "47.0"}};
+
 class CDigitizerPage : public CPropertyPage {
   DECLARE_DYNAMIC(CDigitizerPage)
  public:
   static constexpr UINT IDD = 1605;
-  CDigitizerPage();
+  static constexpr int kSizeList = 2068, kHeightEdit = 2069, kWidthEdit = 2070;
+  explicit CDigitizerPage(SetupVariant variant = SetupVariant::kStudio);
 
   BOOL OnInitDialog() override;
   BOOL OnSetActive() override;
@@ -43,12 +68,24 @@ class CDigitizerPage : public CPropertyPage {
   void OnChooseName();
   void OnModify();
   void OnDelete();
+  // The size list's choice: a preset's extents in disabled edits, or both edits
+  // emptied and enabled for the custom entry.
+  void OnSizeChange();
 
-  CDigitizer* m_current = nullptr;  // owned by g_devManager
+  // The list the page works on: g_devManager in the studio, its own in the digitizer
+  // program.
+  CDevManager& Devices();
+
+  CDigitizer* m_current = nullptr;  // owned by Devices()
   CKeyRows m_rows;
+  const SetupVariant m_variant;
+  CDevManager m_ownDevices;
 
  private:
   void Fill();
+  void FillSizes();
+  // The size fields into the record; false (with text 58046) when an extent is empty.
+  bool TakeSize(CDigitizer& d);
   void ShowRecord(const CDigitizer& d);
   void ShowCurrentOrNothing();
   DECLARE_MESSAGE_MAP()
@@ -60,7 +97,7 @@ class CAddDigitPage : public CPropertyPage {
   static constexpr UINT IDD = 1609;
   static constexpr UINT_PTR kRecordTimer = 1435;
   static constexpr UINT kRecordTimeMs = 800;
-  CAddDigitPage();
+  explicit CAddDigitPage(SetupVariant variant = SetupVariant::kStudio);
   ~CAddDigitPage() override;
 
   BOOL OnInitDialog() override;
@@ -84,6 +121,7 @@ class CAddDigitPage : public CPropertyPage {
   // False (with the message shown) when a required text is empty.
   bool Require(int id, int textNumber, CString* out);
 
+  const SetupVariant m_variant;
   CDigitizer m_record;
   CSerialReader m_reader;
   uint8_t m_received[kMaxTabletRecord] = {};
@@ -107,8 +145,12 @@ class CKeySettingDlg : public CDialog {
   int m_rowKeys[DigitizerFields::kKeyCount] = {};  // the rows' keys after OK
 };
 
+// The digitizer set-up sheet with its two pages, run modally over `parent`.
+void RunDigitizerSetup(CWnd* parent, SetupVariant variant);
+
 // Texts of the digitizer pages' messages.
 inline constexpr int kTextInputError = 951;        // "Input Error"
 inline constexpr int kTextError = 56053;           // "Error"
 inline constexpr int kTextSameKey = 58116;         // "Two functions are on the same key."
 inline constexpr int kTextPortNotOpened = 58028;   // "cannot be opened."
+inline constexpr int kTextSizeMissing = 58046;     // digitizer program: "Please enter the tablet's height and width."

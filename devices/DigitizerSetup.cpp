@@ -55,9 +55,34 @@ void SetKeyFunction(CDigitizer& d, int key, int16_t code) {
 float Precision(const CDigitizer& d) { return RecF32(d.m_settings, CDigitizer::kPrecision); }
 void SetPrecision(CDigitizer& d, float countsPerInch) { RecSetF32(d.m_settings, CDigitizer::kPrecision, countsPerInch); }
 
+CString TabletSizeName(const CDigitizer& d) { return Text(d, kSizeName, kSizeNameRoom); }
+void SetTabletSizeName(CDigitizer& d, const char* name) {
+  std::memset(d.m_settings + kSizeName, 0, kSizeNameRoom);
+  const char* text = name ? name : "";
+  const size_t n = DoubleByteCut(text, kSizeNameRoom - 1);
+  if (n) std::memcpy(d.m_settings + kSizeName, text, n);
+}
+float TabletHeight(const CDigitizer& d) { return RecF32(d.m_settings, kSizeHeight); }
+float TabletWidth(const CDigitizer& d) { return RecF32(d.m_settings, kSizeWidth); }
+void SetTabletSize(CDigitizer& d, float height, float width) {
+  RecSetF32(d.m_settings, kSizeHeight, height);
+  RecSetF32(d.m_settings, kSizeWidth, width);
+}
+
 }  // namespace DigitizerFields
 
 using namespace DigitizerFields;
+
+size_t DoubleByteCut(const char* text, size_t room) {
+  size_t n = 0;
+  while (text[n] != '\0') {
+    const auto lead = static_cast<unsigned char>(text[n]);
+    const size_t width = lead >= 0x81 && lead <= 0xFE && text[n + 1] != '\0' ? 2 : 1;
+    if (n + width > room) break;
+    n += width;
+  }
+  return n;
+}
 
 const int16_t kRowFunction[kKeyCount] = {13, 1, 2, 3, 4, 8, 31, 15, 16, 17, 10, 18, 7, 5, 6, 0};
 

@@ -33,7 +33,22 @@ int16_t KeyFunction(const CDigitizer& d, int key);
 void SetKeyFunction(CDigitizer& d, int key, int16_t code);
 float Precision(const CDigitizer& d);
 void SetPrecision(CDigitizer& d, float countsPerInch);
+
+// The tablet's size, as the digitizer program keeps it: a size name ("A00" to "A2" or
+// the user's own) and the extents along X (the height) and Y (the width), centimetres.
+inline constexpr size_t kSizeName = 248, kSizeHeight = 264, kSizeWidth = 268;
+inline constexpr size_t kSizeNameRoom = 16;
+CString TabletSizeName(const CDigitizer& d);
+// Cut to 15 bytes, never inside a double-byte (GBK) character; the rest zero.
+void SetTabletSizeName(CDigitizer& d, const char* name);
+float TabletHeight(const CDigitizer& d);
+float TabletWidth(const CDigitizer& d);
+void SetTabletSize(CDigitizer& d, float height, float width);
 }  // namespace DigitizerFields
+
+// The length of the first bytes of `text` that fit `room` bytes without splitting a
+// double-byte character (a lead byte 0x81 to 0xFE and the byte after it).
+size_t DoubleByteCut(const char* text, size_t room);
 
 // ---- key rows: row i carries function code kRowFunction[i] and is labelled with
 // text #(kTextKeyRowFirst + i).

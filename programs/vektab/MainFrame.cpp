@@ -267,14 +267,7 @@ void CMainFrame::OnInputInformation() { ShowControlBar(&m_infoBar, IsInfoPanelVi
 
 void CMainFrame::OnUpdateInputInformation(CCmdUI* ui) { ui->SetCheck(IsInfoPanelVisible() ? 1 : 0); }
 
-void CMainFrame::OnDigitizerSetting() {
-  CDigitizerSheet sheet("", this);
-  CDigitizerPage modify;
-  CAddDigitPage add;
-  sheet.AddPage(&modify);
-  sheet.AddPage(&add);
-  sheet.DoModal();
-}
+void CMainFrame::OnDigitizerSetting() { RunDigitizerSetup(this, SetupVariant::kDigitizerProgram); }
 
 void CMainFrame::OnUpdateDigitizerSetting(CCmdUI* ui) { ui->Enable(TRUE); }
 
