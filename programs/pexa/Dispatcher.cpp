@@ -107,7 +107,7 @@ constexpr CommandEntry kFirstTable[kFirstTableSize] = {
     {L, PlotterSettingsBody},   // 21048 plotter settings
     {L, PlotBody},   // 21049 plot
     {L, PrintBody},   // 21050 print
-    {L, nullptr},   // 21051 multi-fabric output
+    {L, MultiFabricPrintBody},   // 21051 multi-fabric output
     {L, MeasurePieceBody},   // 21052 measure a piece
     {L, DistanceGridBody},   // 21053 distance check
     {L, DistanceLineBody},   // 21054 distance between two points

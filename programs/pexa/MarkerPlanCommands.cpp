@@ -3,6 +3,7 @@
 #include "marker/MarkerFile.h"
 #include "markerdialogs/MarkerPlansDlg.h"
 #include "markerdialogs/MaterialUsageDlg.h"
+#include "markerdialogs/MultiFabricPrint.h"
 #include "markerviews/MarkerGlobals.h"
 #include "programs/pexa/MainFrame.h"
 
@@ -15,7 +16,12 @@ void MarkerPlansBody(CMainFrame& frame) {
   dlg.DoModal();
 }
 
-void MultiFabricPrintBody(CMainFrame&) {}
+void MultiFabricPrintBody(CMainFrame& frame) {
+  CMarkerFile* file = GetMarkerFile();
+  if (file->GetCurrentLayer() == nullptr) return;
+  CMultiFabricPrintDlg dlg(file, &frame);
+  dlg.DoModal();
+}
 
 void MaterialUsageBody(CMainFrame& frame) {
   CMaterialUsageDlg dlg(&frame.m_usageSheet, GetMarkerFile(), &frame);
