@@ -139,7 +139,9 @@ BOOL CMaterialUsageDlg::OnInitDialog() {
 CStatic* CMaterialUsageDlg::AddLabel(int x0, int y0, int x1, int y1, const char* text, bool border) {
   auto label = std::make_unique<CStatic>();
   const CRect rect(x0, y0, x1, y1);
-  const DWORD style = WS_CHILD | WS_VISIBLE | SS_CENTER | SS_CENTERIMAGE;
+  // The static edge; the sunken style draws it where the window layer draws no edges of
+  // its own on statics.
+  const DWORD style = WS_CHILD | WS_VISIBLE | SS_CENTER | SS_CENTERIMAGE | (border ? SS_SUNKEN : 0);
   label->CreateEx(border ? WS_EX_STATICEDGE : 0, WC_STATIC, text, style, rect, this, 0xFFFF);
   if (m_font.GetSafeHandle() != nullptr) label->SetFont(&m_font);
   m_labels.push_back(std::move(label));
@@ -147,12 +149,13 @@ CStatic* CMaterialUsageDlg::AddLabel(int x0, int y0, int x1, int y1, const char*
 }
 
 void CMaterialUsageDlg::AddCell(int x0, int y0, int x1, int y1, int id, DWORD style) {
-  AddLabel(x0, y0, x1, y1, "");
+  // The edit first: it lies above its cell.
   auto edit = std::make_unique<CEdit>();
   const CRect rect(x0 + 1, y0 + 1, x1 - 1, y1 - 1);
   edit->Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL | style, rect, this, static_cast<UINT>(id));
   if (m_font.GetSafeHandle() != nullptr) edit->SetFont(&m_font);
   m_edits.push_back(std::move(edit));
+  AddLabel(x0, y0, x1, y1, "");
 }
 
 void CMaterialUsageDlg::CreateForm() {

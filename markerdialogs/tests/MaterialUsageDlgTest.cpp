@@ -22,6 +22,7 @@
 #include "markerviews/MarkerText.h"
 #include "platform/tests/PrivateCupsd.h"
 #include "platform/ui/CommonDialogs.h"
+#include "platform/ui/Picture.h"
 #include "platform/ui/Print.h"
 #include "platform/ui/tests/DialogKit.h"
 #include "testkit/MarkerSamples.h"
@@ -170,6 +171,9 @@ TEST_F(MaterialUsageDlgTest, TypedValuesSurviveClosingAndReopeningOverTheMarker)
     Set(h, D::TextEditId(D::kRemark1), "first line\r\nsecond line");
   });
   Run(sheet, &g_markerFile, [&](HWND h) {
+    fs::create_directories("pictures");
+    uitest::PumpDialogs();
+    EXPECT_TRUE(WriteWindowPng(h, (fs::current_path() / "pictures" / "usage_form.png").c_str()));
     EXPECT_EQ(Cell(h, 0, 0, D::kCount), "4");
     EXPECT_EQ(Get(h, D::LayerEditId(0, D::kFactor1)), "2.50");
     EXPECT_EQ(Get(h, D::LayerEditId(0, D::kText1)), "lot 7");
