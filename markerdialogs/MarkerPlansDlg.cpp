@@ -157,14 +157,14 @@ void CMarkerPlansDlg::OnSave() {
   std::vector<std::unique_ptr<CPlacedPiece>> none;
   struct stat st{};
   const bool used = (path[0] != 0 && ::stat(path, &st) == 0) || LoadLayerSlot(Folder(), n, 1, header, none) == 0;
-  if (used && AfxMessageBox(MarkerText(49267), MB_YESNO) != IDYES) return;
+  if (used && AfxMessageBox(MarkerText(49267), MB_YESNO | MB_ICONQUESTION) != IDYES) return;
   if (SaveLayerSlot(*m_file, Folder(), n, m_note) == 0) ShowSlot(n);
 }
 
 void CMarkerPlansDlg::OnRecall() {
   const int n = ChosenSlot();
   if (n == 0 || m_file == nullptr) return;
-  if (AfxMessageBox(MarkerText(49266), MB_YESNO) != IDYES) return;
+  if (AfxMessageBox(MarkerText(49266), MB_YESNO | MB_ICONQUESTION) != IDYES) return;
   SLayerSlotHeader header;
   std::vector<std::unique_ptr<CPlacedPiece>> pieces;
   if (LoadLayerSlot(Folder(), n, 3, header, pieces) != 0) return;

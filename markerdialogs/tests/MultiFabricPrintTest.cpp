@@ -205,6 +205,9 @@ TEST_F(MultiFabricPrintTest, ChosenBedsPrintOnRowsByColumnsPagesAndAgainFromTheP
   ASSERT_EQ(access(cupstest::kCupsd, X_OK), 0) << cupstest::kCupsd << " is needed (cups-daemon)";
   cupstest::PrivateCupsd cupsd;
   ASSERT_TRUE(cupsd.Ready()) << cupsd.Log();
+  // Another queue first: the preview's job must go to the queue chosen in the dialog,
+  // not to whichever the print system would take by default.
+  ASSERT_TRUE(cupsd.AddRawQueue("Desk"));
   ASSERT_TRUE(cupsd.AddRawQueue("Paper"));
   // Two fabrics: the sample's layer 1 with its two beds, and layer 2 with one bed of
   // fabric laid out but no pieces.
