@@ -156,11 +156,18 @@ TEST(PexaPlansX11Test, APlanSavedAndRecalledAndAUsageCountKeptFromTheMenus) {
 
   // The pieces retracted: the view changes.
   ASSERT_TRUE(ChooseFromMenu(display, ref.retract));
-  std::this_thread::sleep_for(1500ms);
   const std::string shotRetracted = pictures + "/pexa_plans_retracted.png";
-  ASSERT_TRUE(uitest::WriteScreenPng(display, shotRetracted));
-  const Picture start = ReadPng(shotStart), retracted = ReadPng(shotRetracted);
-  EXPECT_LT(SamePercent(start, retracted, ref.view), 99) << "the retract changed nothing on the screen";
+  const Picture start = ReadPng(shotStart);
+  Picture retracted;
+  // Until the view shows the emptied fabric.
+  EXPECT_TRUE(WaitFor(
+      10s,
+      [&] {
+        retracted = uitest::WriteScreenPng(display, shotRetracted) ? ReadPng(shotRetracted) : Picture{};
+        return DrawnPercent(retracted, ref.view) * 2 < DrawnPercent(start, ref.view);
+      },
+      300ms))
+      << "the retract changed nothing on the screen";
 
   // Recall slot 3, answering the question with Return (Yes): the laying is back.
   ASSERT_TRUE(ChooseFromMenu(display, ref.plans));
@@ -174,13 +181,16 @@ TEST(PexaPlansX11Test, APlanSavedAndRecalledAndAUsageCountKeptFromTheMenus) {
   std::this_thread::sleep_for(800ms);
   ASSERT_TRUE(ClickAt(display, ref.plansClose));
   ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(display, plansTitle) == 0; }));
-  std::this_thread::sleep_for(1500ms);
-  const std::string shotRecalled = pictures + "/pexa_plans_recalled.png";
-  ASSERT_TRUE(uitest::WriteScreenPng(display, shotRecalled));
-  const Picture recalled = ReadPng(shotRecalled);
   // The view is fitted to the recalled layer again: it draws the pieces, as at the
   // start and unlike the emptied fabric.
-  EXPECT_GT(DrawnPercent(recalled, ref.view), 2 * DrawnPercent(retracted, ref.view) + 1)
+  const std::string shotRecalled = pictures + "/pexa_plans_recalled.png";
+  EXPECT_TRUE(WaitFor(
+      10s,
+      [&] {
+        const Picture recalled = uitest::WriteScreenPng(display, shotRecalled) ? ReadPng(shotRecalled) : Picture{};
+        return DrawnPercent(recalled, ref.view) > 2 * DrawnPercent(retracted, ref.view) + 1;
+      },
+      300ms))
       << "the recall did not bring the laying back";
 
   // The usage sheet: a count typed, closed, opened again showing it.
@@ -198,12 +208,19 @@ TEST(PexaPlansX11Test, APlanSavedAndRecalledAndAUsageCountKeptFromTheMenus) {
   ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(display, usageTitle) == 0; }));
   ASSERT_TRUE(ChooseFromMenu(display, ref.usage));
   ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(display, usageTitle) > 0; })) << pexa.Log();
-  std::this_thread::sleep_for(1500ms);
-  const std::string shotReopened = pictures + "/pexa_usage_reopened.png";
-  ASSERT_TRUE(uitest::WriteScreenPng(display, shotReopened));
   // The count's cell shows the typed count again, not what it showed first.
+  const std::string shotReopened = pictures + "/pexa_usage_reopened.png";
   const CRect cell(ref.count.x - 30, ref.count.y - 7, ref.count.x + 30, ref.count.y + 7);
-  EXPECT_LT(SamePercent(ReadPng(shotOpened), ReadPng(shotReopened), cell), 100) << "the count is not shown again";
+  const Picture opened = ReadPng(shotOpened);
+  EXPECT_TRUE(WaitFor(
+      10s,
+      [&] {
+        return uitest::WriteScreenPng(display, shotReopened) && SamePercent(opened, ReadPng(shotReopened), cell) < 100;
+      },
+      300ms))
+      << "the count is not shown again";
+  std::this_thread::sleep_for(500ms);  // the rest of the form painted for the picture
+  ASSERT_TRUE(uitest::WriteScreenPng(display, shotReopened));
   ASSERT_TRUE(ClickAt(display, ref.usageClose));
   ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(display, usageTitle) == 0; }));
 
