@@ -108,9 +108,9 @@ int DrawnPercent(const Picture& p, const CRect& view) {
 
 bool ClickAt(const std::string& display, CPoint p) {
   if (!uitest::RunTool(display, "mousemove " + Point(p))) return false;
-  std::this_thread::sleep_for(200ms);
+  std::this_thread::sleep_for(100ms);
   const bool ok = uitest::RunTool(display, "click 1");
-  std::this_thread::sleep_for(300ms);
+  std::this_thread::sleep_for(200ms);
   return ok;
 }
 
@@ -142,7 +142,7 @@ TEST(PexaPlansX11Test, APlanSavedAndRecalledAndAUsageCountKeptFromTheMenus) {
   // Marker plans: slot 3 with a note, saved.
   ASSERT_TRUE(ChooseFromMenu(display, ref.plans));
   ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(display, plansTitle) > 0; })) << pexa.Log();
-  std::this_thread::sleep_for(500ms);
+  std::this_thread::sleep_for(300ms);
   ASSERT_TRUE(ClickAt(display, ref.slot3));
   ASSERT_TRUE(ClickAt(display, ref.note3));
   ASSERT_TRUE(uitest::RunTool(display, "type --delay 30 'first try'"));
@@ -172,7 +172,7 @@ TEST(PexaPlansX11Test, APlanSavedAndRecalledAndAUsageCountKeptFromTheMenus) {
   // Recall slot 3, answering the question with Return (Yes): the laying is back.
   ASSERT_TRUE(ChooseFromMenu(display, ref.plans));
   ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(display, plansTitle) > 0; })) << pexa.Log();
-  std::this_thread::sleep_for(500ms);
+  std::this_thread::sleep_for(300ms);
   ASSERT_TRUE(ClickAt(display, ref.slot3));
   ASSERT_TRUE(ClickAt(display, ref.recall));
   std::this_thread::sleep_for(800ms);
@@ -196,7 +196,7 @@ TEST(PexaPlansX11Test, APlanSavedAndRecalledAndAUsageCountKeptFromTheMenus) {
   // The usage sheet: a count typed, closed, opened again showing it.
   ASSERT_TRUE(ChooseFromMenu(display, ref.usage));
   ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(display, usageTitle) > 0; })) << pexa.Log();
-  std::this_thread::sleep_for(500ms);
+  std::this_thread::sleep_for(300ms);
   const std::string shotOpened = pictures + "/pexa_usage_opened.png";
   ASSERT_TRUE(uitest::WriteScreenPng(display, shotOpened));
   ASSERT_TRUE(ClickAt(display, ref.count));
