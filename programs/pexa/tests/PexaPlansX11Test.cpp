@@ -106,6 +106,22 @@ int DrawnPercent(const Picture& p, const CRect& view) {
   return all > 0 ? drawn * 100 / all : 0;
 }
 
+// Waits until the usage form, whose first count cell is at `count`, is painted down to
+// its footer row (the last label, "Issued", shows the face colour, not the white
+// of a window not yet painted), leaving the screenshot in `shot`.
+bool FormPainted(const std::string& display, CPoint count, const std::string& shot) {
+  // The first count cell's centre is at client (207, 205), the last footer label's at (732, 525).
+  const CPoint label(count.x + 732 - 207, count.y + 525 - 205);
+  return WaitFor(
+      15s,
+      [&] {
+        if (!uitest::WriteScreenPng(display, shot)) return false;
+        const Picture p = ReadPng(shot);
+        return label.x < p.width && label.y < p.height && p.At(label.x, label.y) != 0xFFFFFF;
+      },
+      300ms);
+}
+
 bool ClickAt(const std::string& display, CPoint p) {
   if (!uitest::RunTool(display, "mousemove " + Point(p))) return false;
   std::this_thread::sleep_for(100ms);
@@ -198,7 +214,7 @@ TEST(PexaPlansX11Test, APlanSavedAndRecalledAndAUsageCountKeptFromTheMenus) {
   ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(display, usageTitle) > 0; })) << pexa.Log();
   std::this_thread::sleep_for(300ms);
   const std::string shotOpened = pictures + "/pexa_usage_opened.png";
-  ASSERT_TRUE(uitest::WriteScreenPng(display, shotOpened));
+  ASSERT_TRUE(FormPainted(display, ref.count, shotOpened));
   ASSERT_TRUE(ClickAt(display, ref.count));
   ASSERT_TRUE(uitest::RunTool(display, "key ctrl+a"));
   ASSERT_TRUE(uitest::RunTool(display, "type --delay 30 '12'"));
@@ -219,8 +235,7 @@ TEST(PexaPlansX11Test, APlanSavedAndRecalledAndAUsageCountKeptFromTheMenus) {
       },
       300ms))
       << "the count is not shown again";
-  std::this_thread::sleep_for(500ms);  // the rest of the form painted for the picture
-  ASSERT_TRUE(uitest::WriteScreenPng(display, shotReopened));
+  EXPECT_TRUE(FormPainted(display, ref.count, shotReopened));
   ASSERT_TRUE(ClickAt(display, ref.usageClose));
   ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(display, usageTitle) == 0; }));
 
