@@ -19,6 +19,7 @@
 #include "programs/pexa/CutterOutput.h"
 #include "programs/pexa/EditCheckCommands.h"
 #include "programs/pexa/CalculatorCommands.h"
+#include "programs/pexa/MarkerPlanCommands.h"
 #include "programs/pexa/OutputSettingsCommand.h"
 #include "programs/pexa/SettingsCommands.h"
 #include "programs/pexa/LayerShrinkage.h"
@@ -60,7 +61,7 @@ constexpr CommandEntry kFirstTable[kFirstTableSize] = {
     {N, OpenMarkerBody},     // 21002 open
     {L, SaveMarkerBody},     // 21003 save
     {L, SaveMarkerAsBody},   // 21004 save as
-    {L, nullptr},   // 21005 marker plans
+    {L, MarkerPlansBody},   // 21005 marker plans
     {N, nullptr},   // 21006 piece set-up
     {N, FabricSetUpBody},   // 21007 fabric set-up
     {L, UndoBody},  // 21008 undo
@@ -106,7 +107,7 @@ constexpr CommandEntry kFirstTable[kFirstTableSize] = {
     {L, PlotterSettingsBody},   // 21048 plotter settings
     {L, PlotBody},   // 21049 plot
     {L, PrintBody},   // 21050 print
-    {L, nullptr},   // 21051 multi-fabric output
+    {L, MultiFabricPrintBody},   // 21051 multi-fabric output
     {L, MeasurePieceBody},   // 21052 measure a piece
     {L, DistanceGridBody},   // 21053 distance check
     {L, DistanceLineBody},   // 21054 distance between two points
@@ -154,7 +155,7 @@ constexpr CommandEntry kFirstTable[kFirstTableSize] = {
 constexpr CommandEntry kSecondTable[kSecondTableSize] = {
     {N, HelpProgramBody},  // 22952 online help
     {N, ForumPageBody},  // 22953 the forum page
-    {N, nullptr},  // 22954 material usage
+    {N, MaterialUsageBody},  // 22954 material usage
     {L, DrawLineBody},  // 22955 draw a line
     {N, DeleteDrawnLinesBody},  // 22956 delete a drawn line
     {L, AutoNestBedBody},  // 22957 automatic nesting of the pieces on the bed

@@ -14,6 +14,7 @@
 #include "base/ByteSpan.h"
 #include "markerdialogs/MarkerBars.h"
 #include "markerdialogs/MarkerToolBars.h"
+#include "markerdialogs/UsageSheet.h"
 #include "markerviews/MarkerInfoPanel.h"
 #include "markerviews/MarkerPorts.h"
 #include "markerviews/PexaView.h"
@@ -170,6 +171,8 @@ class CMainFrame : public CFrameWnd, public CMarkerFramePort, public CViewScroll
   std::map<UINT, int> m_commandTexts;
   // The file quick-select bar's show word, as last written.
   int16_t m_fileSetWord = -1;
+  // The material usage sheet of the run: what was typed in it outlives its dialog.
+  CUsageSheet m_usageSheet;
 
   // Menu 128's popups and items take their texts from the menu table.
   void RelabelMenu(CMenu* menu);

@@ -161,7 +161,7 @@ TEST_F(PexaMarkerTest, UndoAndRedoTakeOneWayFromTheMenuTheKeysAndTheButton) {
   Frame()->OnUpdateMarkerCommand(&ui);
   EXPECT_TRUE(ui.enabled);
   // An entry whose body is not built yet is greyed.
-  ui.m_nID = 21005;
+  ui.m_nID = 21006;
   Frame()->OnUpdateMarkerCommand(&ui);
   EXPECT_FALSE(ui.enabled);
 }

@@ -22,10 +22,7 @@ namespace {
 const std::map<UINT, const char*>& KnownGaps() {
   static const std::map<UINT, const char*> gaps = {
       {21001, "marker set-up dialog: new marker"},
-      {21005, "marker plans"},
       {21006, "piece set-up"},
-      {21051, "marker plans: multi-fabric output"},
-      {22954, "marker plans: material usage"},
   };
   return gaps;
 }

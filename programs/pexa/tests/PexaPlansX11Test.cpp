@@ -1,0 +1,245 @@
+// The marker plans and the material usage sheet in the running marker program on a
+// private X server, driven by xdotool from the menus: the laid sample saved into plan
+// slot 3 with a note, its pieces retracted, the plan recalled (the view shows the
+// laying again); a count typed into the usage sheet, the sheet closed and opened
+// again showing it. The dialogs' controls are found where the headless program, on a
+// screen of the same size, lays them out. Screenshots are left in pictures/.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "markerdialogs/MarkerPlansDlg.h"
+#include "markerdialogs/MaterialUsageDlg.h"
+#include "markerviews/PexaView.h"
+// Last: Xlib's macros (through the kit).
+#include "programs/pexa/tests/PexaRunKit.h"
+
+namespace {
+
+using namespace pexa_run;
+using pexa_x11::Picture;
+using pexa_x11::ReadPng;
+
+struct Reference {
+  std::string laid;
+  CRect view;
+  CPoint fileMenu;
+  MenuPath plans, retract, usage;
+  // Screen points of the dialogs' controls.
+  CPoint slot3, note3, save, recall, plansClose;
+  CPoint count, usageClose;
+  std::string plansTitle, usageTitle;
+};
+
+std::string TitleOf(HWND dlg) {
+  char text[256] = {};
+  ::GetWindowText(dlg, text, sizeof text);
+  return text;
+}
+
+CPoint Centre(HWND dlg, int id) {
+  CRect r;
+  ::GetWindowRect(::GetDlgItem(dlg, id), &r);
+  return r.CenterPoint();
+}
+
+Reference Headless() {
+  Reference out;
+  PexaFolder f;
+  if (!f.Ok()) return out;
+  RunHeadless(f, [&](CPexaApp& app, pexa::CMainFrame& frame) {
+    CPexaView* view = frame.GetMainView();
+    if (view == nullptr || (out.laid = LaySample(*view, 1)).empty()) return;
+    PumpHeadless(app);
+    out.view = ScreenRect(*view);
+    out.fileMenu = FileMenu(frame.m_hWnd);
+    out.plans = FindMenuItem(frame.m_hWnd, 21005);
+    out.retract = FindMenuItem(frame.m_hWnd, 21010);
+    out.usage = FindMenuItem(frame.m_hWnd, 22954);
+    uitest::DialogScript script;
+    script
+        .Then([&](HWND dlg) {
+          out.slot3 = Centre(dlg, CMarkerPlansDlg::kFirstRadio + 2);
+          out.note3 = Centre(dlg, CMarkerPlansDlg::kNoteIds[2]);
+          out.save = Centre(dlg, CMarkerPlansDlg::kSave);
+          out.recall = Centre(dlg, CMarkerPlansDlg::kRecall);
+          out.plansClose = Centre(dlg, IDCANCEL);
+          out.plansTitle = TitleOf(dlg);
+          ::SendMessage(dlg, WM_COMMAND, IDCANCEL, 0);
+        })
+        .Then([&](HWND dlg) {
+          out.count = Centre(dlg, CMaterialUsageDlg::SectionEditId(0, 0, CMaterialUsageDlg::kCount));
+          out.usageClose = Centre(dlg, IDCANCEL);
+          out.usageTitle = TitleOf(dlg);
+          ::SendMessage(dlg, WM_COMMAND, IDCANCEL, 0);
+        });
+    frame.SendMessage(WM_COMMAND, 21005, 0);
+    frame.SendMessage(WM_COMMAND, 22954, 0);
+  });
+  return out;
+}
+
+// The share (percent) of every third view pixel both ways that two screenshots show alike.
+int SamePercent(const Picture& a, const Picture& b, const CRect& view) {
+  int same = 0, all = 0;
+  for (int y = view.top; y < view.bottom && y < a.height && y < b.height; y += 3)
+    for (int x = view.left; x < view.right && x < a.width && x < b.width; x += 3) {
+      ++all;
+      same += a.At(x, y) == b.At(x, y) ? 1 : 0;
+    }
+  return all > 0 ? same * 100 / all : 0;
+}
+
+// The share (percent) of every third view pixel both ways that is not the view's
+// background (its top-left pixel's colour): what the view draws.
+int DrawnPercent(const Picture& p, const CRect& view) {
+  if (view.left >= p.width || view.top >= p.height) return 0;
+  const uint32_t back = p.At(view.left + 2, view.top + 2);
+  int drawn = 0, all = 0;
+  for (int y = view.top; y < view.bottom && y < p.height; y += 3)
+    for (int x = view.left; x < view.right && x < p.width; x += 3) {
+      ++all;
+      drawn += p.At(x, y) != back ? 1 : 0;
+    }
+  return all > 0 ? drawn * 100 / all : 0;
+}
+
+// Waits until the usage form, whose first count cell is at `count`, is painted down to
+// its footer row (the last label, "Issued", shows the face colour, not the white
+// of a window not yet painted), leaving the screenshot in `shot`.
+bool FormPainted(const std::string& display, CPoint count, const std::string& shot) {
+  // The first count cell's centre is at client (207, 205), the last footer label's at (732, 525).
+  const CPoint label(count.x + 732 - 207, count.y + 525 - 205);
+  return WaitFor(
+      15s,
+      [&] {
+        if (!uitest::WriteScreenPng(display, shot)) return false;
+        const Picture p = ReadPng(shot);
+        return label.x < p.width && label.y < p.height && p.At(label.x, label.y) != 0xFFFFFF;
+      },
+      300ms);
+}
+
+bool ClickAt(const std::string& display, CPoint p) {
+  if (!uitest::RunTool(display, "mousemove " + Point(p))) return false;
+  std::this_thread::sleep_for(100ms);
+  const bool ok = uitest::RunTool(display, "click 1");
+  std::this_thread::sleep_for(200ms);
+  return ok;
+}
+
+TEST(PexaPlansX11Test, APlanSavedAndRecalledAndAUsageCountKeptFromTheMenus) {
+  VK_SKIP_WITHOUT_TOOL("Xvfb");
+  VK_SKIP_WITHOUT_TOOL("xdotool");
+  const Reference ref = Headless();
+  ASSERT_FALSE(ref.laid.empty()) << "the headless program laid nothing";
+  ASSERT_GE(ref.plans.downs, 1) << "no menu item of the marker plans";
+  ASSERT_GE(ref.retract.downs, 1);
+  ASSERT_GE(ref.usage.downs, 1);
+  ASSERT_NE(ref.save, CPoint(0, 0));
+  ASSERT_NE(ref.count, CPoint(0, 0));
+
+  uitest::Xvfb server(kScreen);
+  ASSERT_TRUE(server.Ok());
+  const std::string& display = server.Name();
+  RunningPexa pexa{server};
+  ASSERT_TRUE(pexa.Start(kCarryOver, ref.laid)) << pexa.Log();
+  const std::string pictures = PictureFolder();
+  const std::string shotStart = pictures + "/pexa_plans_start.png";
+  ASSERT_TRUE(uitest::WriteScreenPng(display, shotStart));
+  const std::string slot = pexa.f.data / "Par/TempLayer3.lts";
+  const std::string& plansTitle = ref.plansTitle;
+  const std::string& usageTitle = ref.usageTitle;
+  ASSERT_FALSE(plansTitle.empty());
+  ASSERT_FALSE(usageTitle.empty());
+
+  // Marker plans: slot 3 with a note, saved.
+  ASSERT_TRUE(ChooseFromMenu(display, ref.plans));
+  ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(display, plansTitle) > 0; })) << pexa.Log();
+  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(ClickAt(display, ref.slot3));
+  ASSERT_TRUE(ClickAt(display, ref.note3));
+  ASSERT_TRUE(uitest::RunTool(display, "type --delay 30 'first try'"));
+  ASSERT_TRUE(ClickAt(display, ref.save));
+  ASSERT_TRUE(WaitFor(20s, [&] { return std::filesystem::exists(slot); })) << pexa.Log();
+  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(uitest::WriteScreenPng(display, pictures + "/pexa_plans_saved.png"));
+  EXPECT_NE(ReadAll(slot).find("first try"), std::string::npos);
+  ASSERT_TRUE(ClickAt(display, ref.plansClose));
+  ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(display, plansTitle) == 0; }));
+
+  // The pieces retracted: the view changes.
+  ASSERT_TRUE(ChooseFromMenu(display, ref.retract));
+  const std::string shotRetracted = pictures + "/pexa_plans_retracted.png";
+  const Picture start = ReadPng(shotStart);
+  Picture retracted;
+  // Until the view shows the emptied fabric.
+  EXPECT_TRUE(WaitFor(
+      10s,
+      [&] {
+        retracted = uitest::WriteScreenPng(display, shotRetracted) ? ReadPng(shotRetracted) : Picture{};
+        return DrawnPercent(retracted, ref.view) * 2 < DrawnPercent(start, ref.view);
+      },
+      300ms))
+      << "the retract changed nothing on the screen";
+
+  // Recall slot 3, answering the question with Return (Yes): the laying is back.
+  ASSERT_TRUE(ChooseFromMenu(display, ref.plans));
+  ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(display, plansTitle) > 0; })) << pexa.Log();
+  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(ClickAt(display, ref.slot3));
+  ASSERT_TRUE(ClickAt(display, ref.recall));
+  std::this_thread::sleep_for(800ms);
+  ASSERT_TRUE(uitest::WriteScreenPng(display, pictures + "/pexa_plans_question.png"));
+  ASSERT_TRUE(uitest::RunTool(display, "key Return"));
+  std::this_thread::sleep_for(800ms);
+  ASSERT_TRUE(ClickAt(display, ref.plansClose));
+  ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(display, plansTitle) == 0; }));
+  // The view is fitted to the recalled layer again: it draws the pieces, as at the
+  // start and unlike the emptied fabric.
+  const std::string shotRecalled = pictures + "/pexa_plans_recalled.png";
+  EXPECT_TRUE(WaitFor(
+      10s,
+      [&] {
+        const Picture recalled = uitest::WriteScreenPng(display, shotRecalled) ? ReadPng(shotRecalled) : Picture{};
+        return DrawnPercent(recalled, ref.view) > 2 * DrawnPercent(retracted, ref.view) + 1;
+      },
+      300ms))
+      << "the recall did not bring the laying back";
+
+  // The usage sheet: a count typed, closed, opened again showing it.
+  ASSERT_TRUE(ChooseFromMenu(display, ref.usage));
+  ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(display, usageTitle) > 0; })) << pexa.Log();
+  std::this_thread::sleep_for(300ms);
+  const std::string shotOpened = pictures + "/pexa_usage_opened.png";
+  ASSERT_TRUE(FormPainted(display, ref.count, shotOpened));
+  ASSERT_TRUE(ClickAt(display, ref.count));
+  ASSERT_TRUE(uitest::RunTool(display, "key ctrl+a"));
+  ASSERT_TRUE(uitest::RunTool(display, "type --delay 30 '12'"));
+  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(uitest::WriteScreenPng(display, pictures + "/pexa_usage_typed.png"));
+  ASSERT_TRUE(ClickAt(display, ref.usageClose));
+  ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(display, usageTitle) == 0; }));
+  ASSERT_TRUE(ChooseFromMenu(display, ref.usage));
+  ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(display, usageTitle) > 0; })) << pexa.Log();
+  // The count's cell shows the typed count again, not what it showed first.
+  const std::string shotReopened = pictures + "/pexa_usage_reopened.png";
+  const CRect cell(ref.count.x - 30, ref.count.y - 7, ref.count.x + 30, ref.count.y + 7);
+  const Picture opened = ReadPng(shotOpened);
+  EXPECT_TRUE(WaitFor(
+      10s,
+      [&] {
+        return uitest::WriteScreenPng(display, shotReopened) && SamePercent(opened, ReadPng(shotReopened), cell) < 100;
+      },
+      300ms))
+      << "the count is not shown again";
+  EXPECT_TRUE(FormPainted(display, ref.count, shotReopened));
+  ASSERT_TRUE(ClickAt(display, ref.usageClose));
+  ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(display, usageTitle) == 0; }));
+
+  EXPECT_TRUE(pexa.Exit(ref.fileMenu)) << pexa.Log();
+}
+
+}  // namespace
