@@ -5,8 +5,11 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # The studio's tests under Xvfb spend much of their time waiting for the display, so
 # ctest runs twice as many tests as there are cores.
 TEST_JOBS ?= $(shell echo $$(( $(JOBS) * 2 )))
-# Worktrees and fresh clones share the compiler cache.
+# Worktrees and fresh clones share the compiler cache: paths are hashed relative to the
+# checkout, and the build folder's own path (which debug information would otherwise
+# add to every key) is left out.
 export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_NOHASHDIR := 1
 
 .PHONY: test run configure packages fuzz bench
 
