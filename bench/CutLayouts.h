@@ -105,7 +105,8 @@ inline void MakeBenchMarker(int count, CutMarker* m) {
   m->usedLength = 850;
 }
 
-// A marker drawn from `seed` with `count` pieces.
+// A marker drawn from `seed` with `count` pieces; every draw is a statement of its own,
+// so that builds of other compilers draw the same markers.
 inline void MakeRandomMarker(uint32_t seed, int count, CutMarker* m) {
   std::mt19937 rng(seed);
   auto uniform = [&rng](float a, float b) { return a + (b - a) * float(rng() % 1000000) / 1.0e6f; };
@@ -195,7 +196,8 @@ inline void MakeRandomMarker(uint32_t seed, int count, CutMarker* m) {
         };
         const FPoint at = onEdge(int(rng() % unsigned(sides))), at2 = onEdge(int(rng() % unsigned(sides)));
         const FPoint d{cx - at.x, cy - at.y}, d2{cx - at2.x, cy - at2.y};
-        add(Mark(at, d, uniform(0.2f, 1.0f), at2, d2, uniform(0.2f, 1.0f)));
+        const float depth = uniform(0.2f, 1.0f), depth2 = uniform(0.2f, 1.0f);
+        add(Mark(at, d, depth, at2, d2, depth2));
       }
     }
     // Holes, internal cut lines and arcs, and loose shapes that are not cut.
@@ -224,14 +226,18 @@ inline void MakeRandomMarker(uint32_t seed, int count, CutMarker* m) {
     }
     // Matching points: the main one and a list, some flagged.
     CGridPoint main;
-    main.SetPoint(cx + uniform(-1, 1), cy + uniform(-1, 1));
-    main.SetFlags(int16_t(chance(40)), int16_t(chance(20)));
+    const float mx = cx + uniform(-1, 1), my = cy + uniform(-1, 1);
+    const int16_t fx = int16_t(chance(40)), fy = int16_t(chance(20));
+    main.SetPoint(mx, my);
+    main.SetFlags(fx, fy);
     p->SetMainGridPoint(main);
     CGridPointList list;
     for (int k = int(rng() % 3); k > 0; --k) {
       auto g = std::make_unique<CGridPoint>();
-      g->SetPoint(cx + uniform(-rx, rx), cy + uniform(-ry, ry));
-      g->SetFlags(int16_t(chance(50)), int16_t(chance(30)));
+      const float gx = cx + uniform(-rx, rx), gy = cy + uniform(-ry, ry);
+      const int16_t fx = int16_t(chance(50)), fy = int16_t(chance(30));
+      g->SetPoint(gx, gy);
+      g->SetFlags(fx, fy);
       list.Add(std::move(g));
     }
     p->SetGridPoints(list);

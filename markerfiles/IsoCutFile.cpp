@@ -79,12 +79,13 @@ class TextSink {
   // Two numbers of at most 20 characters each, their letters, the star and the line end.
   static constexpr size_t kPointRoom = 48;
 
-  // The rounding of the other cutting files: trunc(v x 100 + 0.5).
+  // The rounding of the other cutting files: trunc(v x 100 + 0.5), which the conversion
+  // to an integer does.
   static char* PutCoordinates(char* at, const FPoint& p) {
     *at++ = 'X';
-    at = std::to_chars(at, at + 20, long(std::trunc(100.0 * double(p.x) + 0.5))).ptr;
+    at = std::to_chars(at, at + 20, long(100.0 * double(p.x) + 0.5)).ptr;
     *at++ = 'Y';
-    at = std::to_chars(at, at + 20, long(std::trunc(100.0 * double(p.y) + 0.5))).ptr;
+    at = std::to_chars(at, at + 20, long(100.0 * double(p.y) + 0.5)).ptr;
     *at++ = '*';
     return at;
   }
@@ -165,10 +166,29 @@ bool IsPathType(int type) {
   return type == kGeomLine || type == kGeomArc || type == kGeomSmoothCurve || type == kGeomPolyline;
 }
 
+// The first reading of a shape and of its primitive waits on memory far longer than
+// the work on its points, so the loops over shapes start fetching those a few steps
+// ahead of the one they read: kAhead steps ahead the primitive, twice that the shape.
+constexpr int kAhead = 6;
+
+void FetchShape(const CShape* shape) {
+  if (!shape) return;
+  const char* bytes = reinterpret_cast<const char*>(shape);
+  for (size_t at = 0; at < sizeof(CShape); at += 64) __builtin_prefetch(bytes + at);
+  __builtin_prefetch(bytes + sizeof(CShape) - 1);
+}
+
+void FetchGeom(const CShape* shape) {
+  if (const CShapeGeom* geom = shape ? shape->GetGeom() : nullptr) __builtin_prefetch(geom);
+}
+
 // Notch slits, holes and internal cut lines of the piece, over its shapes in order.
 void CollectMarks(const CPlacedPiece& piece, bool variantB, Scratch& s) {
   s.slits.clear(), s.holes.clear(), s.linePoints.clear(), s.lines.clear();
-  for (int i = 0; i < piece.GetShapeCount(); ++i) {
+  const int n = piece.GetShapeCount();
+  for (int i = 0; i < n; ++i) {
+    FetchShape(piece.GetShape(i + 2 * kAhead));
+    FetchGeom(piece.GetShape(i + kAhead));
     const CShape* shape = piece.GetShape(i);
     if (!shape) continue;
     const int type = shape->GetType();
@@ -211,9 +231,6 @@ void CollectMarks(const CPlacedPiece& piece, bool variantB, Scratch& s) {
   }
 }
 
-// How many shapes ahead of the one read their fetch from memory is started.
-constexpr int kAhead = 6;
-
 // The outline's elements in counter-clockwise order; false when one cannot be made.
 bool BuildElements(const CPlacedPiece& piece, const CIntArray& ids, Scratch& s) {
   Points& points = s.points;
@@ -223,23 +240,13 @@ bool BuildElements(const CPlacedPiece& piece, const CIntArray& ids, Scratch& s) 
     const int32_t entry = k < n ? ids.GetAt(k) : 0;
     return entry == 0 ? nullptr : piece.GetShape(std::abs(entry) - 1);
   };
-  // The first reading of a shape and of its primitive waits on memory far longer than
-  // the work on its points: the shapes two steps ahead are fetched, and the primitive
-  // of the shape one step ahead, while this one is read.
-  auto fetchShape = [](const CShape* shape) {
-    if (!shape) return;
-    const char* bytes = reinterpret_cast<const char*>(shape);
-    for (size_t at = 0; at < sizeof(CShape); at += 64) __builtin_prefetch(bytes + at);
-    __builtin_prefetch(bytes + sizeof(CShape) - 1);
-  };
-  auto fetchGeom = [](const CShape* shape) {
-    if (const CShapeGeom* geom = shape ? shape->GetGeom() : nullptr) __builtin_prefetch(geom);
-  };
-  for (int k = 0; k < 2 * kAhead; ++k) fetchShape(shapeAt(k));
-  for (int k = 0; k < kAhead; ++k) fetchGeom(shapeAt(k));
+  // The shapes two steps ahead are fetched, and the primitive of the shape one step
+  // ahead, while this one is read.
+  for (int k = 0; k < 2 * kAhead; ++k) FetchShape(shapeAt(k));
+  for (int k = 0; k < kAhead; ++k) FetchGeom(shapeAt(k));
   for (int k = 0; k < n; ++k) {
-    fetchShape(shapeAt(k + 2 * kAhead));
-    fetchGeom(shapeAt(k + kAhead));
+    FetchShape(shapeAt(k + 2 * kAhead));
+    FetchGeom(shapeAt(k + kAhead));
     const CShape* shape = shapeAt(k);
     if (!shape) return false;
     const int type = shape->GetType();
