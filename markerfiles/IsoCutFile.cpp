@@ -166,29 +166,11 @@ bool IsPathType(int type) {
   return type == kGeomLine || type == kGeomArc || type == kGeomSmoothCurve || type == kGeomPolyline;
 }
 
-// The first reading of a shape and of its primitive waits on memory far longer than
-// the work on its points, so the loops over shapes start fetching those a few steps
-// ahead of the one they read: kAhead steps ahead the primitive, twice that the shape.
-constexpr int kAhead = 6;
-
-void FetchShape(const CShape* shape) {
-  if (!shape) return;
-  const char* bytes = reinterpret_cast<const char*>(shape);
-  for (size_t at = 0; at < sizeof(CShape); at += 64) __builtin_prefetch(bytes + at);
-  __builtin_prefetch(bytes + sizeof(CShape) - 1);
-}
-
-void FetchGeom(const CShape* shape) {
-  if (const CShapeGeom* geom = shape ? shape->GetGeom() : nullptr) __builtin_prefetch(geom);
-}
-
 // Notch slits, holes and internal cut lines of the piece, over its shapes in order.
 void CollectMarks(const CPlacedPiece& piece, bool variantB, Scratch& s) {
   s.slits.clear(), s.holes.clear(), s.linePoints.clear(), s.lines.clear();
   const int n = piece.GetShapeCount();
   for (int i = 0; i < n; ++i) {
-    FetchShape(piece.GetShape(i + 2 * kAhead));
-    FetchGeom(piece.GetShape(i + kAhead));
     const CShape* shape = piece.GetShape(i);
     if (!shape) continue;
     const int type = shape->GetType();
@@ -235,19 +217,9 @@ void CollectMarks(const CPlacedPiece& piece, bool variantB, Scratch& s) {
 bool BuildElements(const CPlacedPiece& piece, const CIntArray& ids, Scratch& s) {
   Points& points = s.points;
   points.clear(), s.elements.clear();
-  const int n = ids.GetSize();
-  auto shapeAt = [&](int k) -> const CShape* {
-    const int32_t entry = k < n ? ids.GetAt(k) : 0;
-    return entry == 0 ? nullptr : piece.GetShape(std::abs(entry) - 1);
-  };
-  // The shapes two steps ahead are fetched, and the primitive of the shape one step
-  // ahead, while this one is read.
-  for (int k = 0; k < 2 * kAhead; ++k) FetchShape(shapeAt(k));
-  for (int k = 0; k < kAhead; ++k) FetchGeom(shapeAt(k));
-  for (int k = 0; k < n; ++k) {
-    FetchShape(shapeAt(k + 2 * kAhead));
-    FetchGeom(shapeAt(k + kAhead));
-    const CShape* shape = shapeAt(k);
+  for (int k = 0; k < ids.GetSize(); ++k) {
+    const int32_t entry = ids.GetAt(k);
+    const CShape* shape = entry == 0 ? nullptr : piece.GetShape(std::abs(entry) - 1);
     if (!shape) return false;
     const int type = shape->GetType();
     if (!IsPathType(type)) return false;
@@ -256,7 +228,7 @@ bool BuildElements(const CPlacedPiece& piece, const CIntArray& ids, Scratch& s) 
     e.along.begin = points.size();
     if (!AppendShapePoints(*shape, type, points, s.flat)) return false;
     e.along.count = points.size() - e.along.begin;
-    e.flipped = ids.GetAt(k) < 0;
+    e.flipped = entry < 0;
     if (e.flipped) std::reverse(points.begin() + long(e.along.begin), points.end());
     s.elements.push_back(e);
   }
