@@ -5,14 +5,18 @@
 // pointer motion; beside one full repaint of the same view (the background cleared,
 // then the fabric, every piece, the grids and lines the default tool paints) in the
 // same run. Each round times a batch of drag events and one repaint; the minima and
-// medians of both and the ratio of the minima (event over repaint) are reported.
+// medians of both and the ratio of the minima (event over repaint) are reported. With
+// VK_BENCH_PICTURE=STEM the view with the carried outlines shown is written to
+// STEM-<carried>.png.
 #include <benchmark/benchmark.h>
 #include <time.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "marker/LayerQueries.h"
@@ -126,6 +130,9 @@ void BM_DragEventBesideRepaint(benchmark::State& state) {
       if (round == 0) {
         // ... and drawn it: hidden again, the view is as it was before it.
         const std::vector<COLORREF> shown = Pixels(raster);
+        const char* picture = std::getenv("VK_BENCH_PICTURE");
+        if (const auto* device = dynamic_cast<const CRasterDevice*>(raster.dc.GetDevice()); picture && *picture && device)
+          device->WritePng(std::string(picture) + "-" + std::to_string(count) + ".png");
         drag.Finish(ctx);
         if (Pixels(raster) == shown || Pixels(raster) != painted) {
           state.SkipWithError("the drag drew no outline or left a trace");
