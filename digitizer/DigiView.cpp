@@ -8,7 +8,7 @@
 #include "base/GeomKernel.h"
 #include "base/Memory.h"
 #include "base/SysAttr.h"
-#include "digitizer/ChildFrame.h"
+#include "digitizer/DigiFrame.h"
 #include "digitizer/DigiDoc.h"
 #include "pattern/Element.h"
 #include "pattern/PatternData.h"
@@ -209,6 +209,14 @@ void CDigiView::OnLButtonDown(UINT flags, CPoint p) {
     // No input mode wants the click: it pans at once.
     if (GetViewTool() == nullptr) SetViewTool(std::make_unique<vektab::CPanTool>(this));
     ToolButtonDown(flags, p);
+    return;
+  }
+  // In free input and on-part input the first click places the work.
+  if (frame->m_inputMode != CDigiFrame::kModeSpecialArea && !frame->CornerSet(frame->m_targetCorner[0])) {
+    float x = 0, y = 0;
+    int32_t dx = p.x, dy = p.y;
+    m_painter.Convert(0, &x, &y, &dx, &dy);
+    frame->OnViewClick(FPoint{x, y});
     return;
   }
   // The input modes take their clicks with the tablet input.
