@@ -12,6 +12,7 @@
 // synchronous data message, so a record (with any box it opens) is handled whole
 // while the reader waits.
 #pragma once
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -203,7 +204,9 @@ class CDigiFrame : public vektab::CChildFrame, public CSizeTabSource {
   void ShowPoint(int number, FPoint p, bool first = false);
   CString m_lastInfo;  // what went to the panel last (also without a main window)
 
-  bool CornerSet(const FPoint& p) const { return !(p.x > kUnset - 1 && p.x < kUnset + 1); }
+  static bool CornerSet(const FPoint& p) {
+    return std::fabs(static_cast<double>(p.x) - static_cast<double>(kUnset)) > 1.0;
+  }
 
   // ---- members
   FPoint m_clickPoint{0, 0};

@@ -178,11 +178,15 @@ bool CDigiFrame::SnapOntoElement(FPoint p, FPoint* out) const {
     if (type != kGeomLine && type != kGeomSmoothCurve) return;
     if (q.size() < 2) return;
     if (type == kGeomSmoothCurve) {
-      std::vector<FPoint> smooth(q.size() * 40 + 8);
+      const int count = static_cast<int>(q.size());
+      q.push_back({0, 0});  // the trim cell: the whole curve
+      std::vector<FPoint> smooth(q.size() * 8 + 8);
       int n = 0;
-      if (SmoothCurve(1, q.data(), static_cast<int>(q.size()), smooth.data(), &n) == 0 && n >= 2) {
+      if (SmoothCurve(3, q.data(), count, smooth.data(), &n) == 0 && n >= 2) {
         smooth.resize(static_cast<size_t>(n));
         q = smooth;
+      } else {
+        q.pop_back();
       }
     }
     FPoint nearest = p;

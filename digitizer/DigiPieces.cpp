@@ -161,6 +161,8 @@ int CDigiFrame::BuildElement() {
       xy.push_back(p.x);
       xy.push_back(p.y);
     }
+    xy.push_back(0);  // the trim cell
+    xy.push_back(0);
     const int16_t n = static_cast<int16_t>(d);
     if (AddShape(kGeomSmoothCurve, xy.data(), &n) != 0) return 1;
   }
@@ -190,9 +192,11 @@ int CDigiFrame::BuildElement() {
   // The smoothed curve, for the notches' places along it.
   std::vector<FPoint> smooth;
   if (!straight) {
-    smooth.resize(d * 40 + 8);
+    std::vector<FPoint> control = m_points;
+    control.push_back({0, 0});  // the trim cell: the whole curve
+    smooth.resize(d * 8 + 8);
     int n = 0;
-    if (SmoothCurve(1, m_points.data(), static_cast<int>(d), smooth.data(), &n) == 0 && n >= 2) smooth.resize(static_cast<size_t>(n));
+    if (SmoothCurve(3, control.data(), static_cast<int>(d), smooth.data(), &n) == 0 && n >= 2) smooth.resize(static_cast<size_t>(n));
     else smooth = m_points;
   }
   bool seenNotch = false;
