@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -270,8 +271,12 @@ TEST_F(TabletTest, APortNameThatIsNoPortsStartsWithoutAReaderAndTheMenuShowsStop
 }
 
 TEST_F(TabletTest, WithoutACurrentDigitizerTheModeRunsAndSaysNoRecordWillCome) {
-  frame->LoadDigitizerSettings();  // the default folder's device file names none
-  if (frame->m_haveDigitizer) GTEST_SKIP() << "the program folder has a current digitizer";
+  // The default folder's tablet model is current; without the device file there is none.
+  frame->LoadDigitizerSettings();
+  EXPECT_TRUE(frame->m_haveDigitizer);
+  std::filesystem::remove(m_folder / "Device.drv");
+  frame->LoadDigitizerSettings();
+  ASSERT_FALSE(frame->m_haveDigitizer);
   ASSERT_EQ(frame->StartMode(CDigiFrame::kModeOnPart), 0);
   EXPECT_EQ(frame->m_lastInfo, DigitText(56065));
 }
