@@ -262,11 +262,12 @@ int CDigiFrame::StartMode(int16_t mode) {
 
 int CDigiFrame::StopMode() {
   CPatternData* pattern = Pattern();
+  m_stopNote.Empty();
+  if (m_inputMode == kModeSpecialArea) ReplaceSection();
   if (m_inputMode == kModeOnPart) {
     if (pattern == nullptr) return 1;
     FinishPiece();
   }
-  bool dropped = false;
   if (m_inputMode == kModeNetPart) {
     if (pattern == nullptr) return 1;
     if (m_netChosen != 0) {
@@ -274,8 +275,7 @@ int CDigiFrame::StopMode() {
         // The point cannot carry a rule: its offsets are dropped so that the mode can end.
         char text[300];
         std::snprintf(text, sizeof text, DigitText(kTextNetPointDropped).GetString(), static_cast<int>(m_netPoint));
-        ShowPlain(text);
-        dropped = true;
+        m_stopNote = text;
       }
       m_netChosen = 0;
       if (CDigiView* view = GetDigiView(); view != nullptr && view->GetSafeHwnd() != nullptr) view->Invalidate();
@@ -287,7 +287,8 @@ int CDigiFrame::StopMode() {
   m_running = 0;
   m_port.Stop();
   m_inputMode = kModeNone;
-  if (!dropped) ShowText(56001);
+  // What did not go through is said after the stop.
+  ShowPlain(m_stopNote.IsEmpty() ? DigitText(56001) : DigitText(56001) + "\r\n" + m_stopNote);
   ClearElement();
   ClearHistory();
   m_clickPoint = m_offset = {0, 0};

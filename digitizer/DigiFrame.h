@@ -194,6 +194,17 @@ class CDigiFrame : public vektab::CChildFrame, public CSizeTabSource {
   int KeyNetSizePoint(FPoint p);
   int WriteNetFormulas(int32_t netPoint, const std::vector<SNetOffset>& offsets);
   bool SnapToLayerVertex(FPoint p, FPoint* out) const;
+  // ---- special areas
+  // After the view picked target corners 1 and 2: the outline section between them
+  // (answer 0 after Yes to the direction question: outline elements only, the section
+  // walked; 1 after No: the corners alone). 1 found, 0 not (pick again).
+  int PickSection(int answer);
+  // When special-area input stops: the run's new elements replace the section. 0 done.
+  int ReplaceSection();
+  int16_t m_areaOrientation = 0;
+  // What the stop of a mode could not do, said with its text.
+  CString m_stopNote;
+
   // 1-based position of the current piece among the shown pieces; 0 when not shown.
   int CurrentShownPosition() const;
 

@@ -10,11 +10,13 @@
 #include "base/SysAttr.h"
 #include "digitizer/DigiFrame.h"
 #include "digitizer/DigiDoc.h"
+#include "digitizer/DigiGlobals.h"
 #include "pattern/Element.h"
 #include "pattern/PatternData.h"
 #include "pattern/PieceElement.h"
 #include "pattern/PieceTable.h"
 #include "platform/gdi/DC.h"
+#include "platform/sys/MessageBox.h"
 #include "platform/sys/Profile.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/Message.h"
@@ -209,6 +211,23 @@ void CDigiView::OnLButtonDown(UINT flags, CPoint p) {
     // No input mode wants the click: it pans at once.
     if (GetViewTool() == nullptr) SetViewTool(std::make_unique<vektab::CPanTool>(this));
     ToolButtonDown(flags, p);
+    return;
+  }
+  // Special area: two picks on an outline, then the direction question.
+  if (frame->m_inputMode == CDigiFrame::kModeSpecialArea) {
+    if (m_areaClicks >= 2) return;
+    float x = 0, y = 0;
+    int32_t dx = p.x, dy = p.y;
+    m_painter.Convert(0, &x, &y, &dx, &dy);
+    if (PickAreaPoint(x, y) != 0) return;
+    if (++m_areaClicks < 2) return;
+    const int answer = MessageBox(DigitText(56063).GetString(), DigitText(951).GetString(), MB_YESNO | MB_ICONQUESTION) == IDYES ? 0 : 1;
+    if (frame->PickSection(answer) == 1) {
+      frame->Prompt(56009);
+    } else {
+      m_areaClicks = 0;
+      frame->m_targetCorner[0] = frame->m_targetCorner[1] = {CDigiFrame::kUnset, CDigiFrame::kUnset};
+    }
     return;
   }
   // In free input and on-part input the first click places the work.

@@ -73,6 +73,8 @@ std::string Rec(int function, int x, int y) {
   return text;
 }
 
+bool Near(FPoint a, FPoint b) { return std::fabs(a.x - b.x) < 0.005f && std::fabs(a.y - b.y) < 0.005f; }
+
 // Counts of a centimetre value (resolution 1000 counts per inch).
 int Counts(float cm) { return static_cast<int>(std::lround(cm * 1000 / 2.54)); }
 
@@ -618,6 +620,98 @@ TEST_F(TabletTest, NetFormulasMoveTheGradePointByTheValueColumns) {
   EXPECT_STREQ(text, want);
   EXPECT_FLOAT_EQ(Pattern().GetTableValue(2, columns - 1, 1), 0.5f);
   EXPECT_FLOAT_EQ(Pattern().GetTableValue(2, columns - 1, 2), 0);
+}
+
+// ---- special areas
+
+class SpecialAreaTest : public TabletTest {
+ protected:
+  // A box piece of input on part: bottom, right, top, left, a notch on the bottom.
+  void SetUp() override {
+    TabletTest::SetUp();
+    StartOnPart();
+    Grain({0, 0}, {10, 0});
+    layer = frame->m_currentLayer;
+    Key(1, 0, 0);
+    Key(3, 5, 0);
+    Key(1, 10, 0);
+    Key(1, 10, 5);
+    Key(1, 0, 5);
+    Key(0, 0, 0);
+    frame->StopMode();
+    CIntArray list;
+    Pattern().GetLayerPieceIdList(frame->m_currentPieceId, layer, 1, list);
+    ASSERT_EQ(list.GetSize(), 4);
+    for (int i = 0; i < list.GetSize(); ++i) outline.push_back(list.GetAt(i));
+    ASSERT_EQ(frame->StartMode(CDigiFrame::kModeSpecialArea), 0);
+  }
+  std::vector<int32_t> List1() {
+    CIntArray list;
+    Pattern().GetLayerPieceIdList(frame->m_currentPieceId, layer, 1, list);
+    std::vector<int32_t> out;
+    for (int i = 0; i < list.GetSize(); ++i) out.push_back(list.GetAt(i));
+    return out;
+  }
+  int32_t layer = 0;
+  std::vector<int32_t> outline;
+};
+
+TEST_F(SpecialAreaTest, TwoPicksOnOneElementMakeASectionOfIt) {
+  frame->m_targetCorner[0] = {9.9f, 0.1f};
+  frame->m_targetCorner[1] = {0.1f, -0.1f};
+  ASSERT_EQ(frame->PickSection(0), 1);
+  EXPECT_EQ(frame->m_pickedSection, std::vector<int32_t>{std::abs(outline[0])});
+  EXPECT_TRUE(Near(frame->m_targetCorner[0], {10, 0}));
+  EXPECT_TRUE(Near(frame->m_targetCorner[1], {0, 0}));
+}
+
+TEST_F(SpecialAreaTest, AnswerNoMovesTheCornersOnlyAndKeepsTheOutline) {
+  frame->m_targetCorner[0] = {10.2f, 2};
+  frame->m_targetCorner[1] = {0.2f, 4.9f};
+  ASSERT_EQ(frame->PickSection(1), 1);
+  EXPECT_TRUE(frame->m_pickedSection.empty());
+  EXPECT_TRUE(Near(frame->m_targetCorner[0], {10, 0}));
+  EXPECT_TRUE(Near(frame->m_targetCorner[1], {0, 5}));
+  frame->StopMode();
+  EXPECT_EQ(List1(), outline);
+}
+
+TEST_F(SpecialAreaTest, AMatchingRunReplacesTheSectionAndTakesItsNotch) {
+  frame->m_targetCorner[0] = {10, 0};
+  frame->m_targetCorner[1] = {0, 0};
+  ASSERT_EQ(frame->PickSection(0), 1);
+  Key(1, 0, 0);  // the tablet's corners: its 0..10 runs onto the picked 10..0
+  Key(1, 10, 0);
+  Key(17, 0, 0);
+  Key(2, 5, -1);
+  Key(17, 10, 0);
+  const int32_t fresh = frame->m_nextElement - 1;
+  frame->StopMode();
+  std::vector<int32_t> want = outline;
+  want[0] = -fresh;
+  EXPECT_EQ(List1(), want);
+  const std::vector<Shape> shapes = Shapes(layer);
+  bool oldGone = true, notchMoved = false;
+  for (const Shape& s : shapes) {
+    if (s.number == std::abs(outline[0])) oldGone = false;
+    if (s.type == kGeomTwoArmMark) notchMoved = RecI32(s.data.data(), 56) == PackElementId(fresh, frame->m_currentPieceId, 0);
+  }
+  EXPECT_TRUE(oldGone);
+  EXPECT_TRUE(notchMoved);
+}
+
+TEST_F(SpecialAreaTest, ACountThatDiffersReplacesNothingAndSaysSo) {
+  frame->m_targetCorner[0] = {10, 0};
+  frame->m_targetCorner[1] = {0, 0};
+  ASSERT_EQ(frame->PickSection(0), 1);
+  Key(1, 0, 0);
+  Key(1, 10, 0);
+  Key(17, 0, 0);
+  Key(1, 5, -1);
+  Key(17, 10, 0);
+  frame->StopMode();
+  EXPECT_EQ(List1(), outline);
+  EXPECT_NE(frame->m_lastInfo.Find("cannot replace"), -1) << frame->m_lastInfo.GetString();
 }
 
 }  // namespace
