@@ -153,11 +153,11 @@ void CDigiFrame::ShowPlain(const CString& text) {
   if (CDigiHost* host = GetDigiHost()) host->SetInfoText(text);
 }
 
-void CDigiFrame::ShowText(int number) { ShowPlain(DigitText(number)); }
+void CDigiFrame::SayText(int number) { ShowPlain(DigitText(number)); }
 
-void CDigiFrame::Prompt(int number) { ShowPlain(CString("* ") + DigitText(number)); }
+void CDigiFrame::SayPrompt(int number) { ShowPlain(CString("* ") + DigitText(number)); }
 
-void CDigiFrame::ShowPoint(int number, FPoint p, bool first) {
+void CDigiFrame::SayPoint(int number, FPoint p, bool first) {
   char text[600];
   std::snprintf(text, sizeof text, first ? "%s\r\n(%.2f, %.2f)" : "\r\n%s\r\n(%.2f, %.2f)",
                 DigitText(number).GetString(), static_cast<double>(p.x), static_cast<double>(p.y));
@@ -210,7 +210,7 @@ int CDigiFrame::StartMode(int16_t mode) {
   m_targetCorner[0] = m_targetCorner[1] = {kUnset, kUnset};
   m_tabletCorner[0] = m_tabletCorner[1] = {kUnset, kUnset};
   static const int kStartText[5] = {0, 56002, 56007, 56012, 56015};
-  ShowText(kStartText[mode]);
+  SayText(kStartText[mode]);
   m_grainPending = 0;
   m_firstTaken = 0;
   std::memset(m_record, 0, sizeof m_record);
@@ -220,11 +220,11 @@ int CDigiFrame::StartMode(int16_t mode) {
   const CString port = SettingText(CDigitizer::kPort, 64);
   if (!m_haveDigitizer) {
     // Nothing would ever arrive: say why.
-    ShowText(kTextNoDigitizer);
+    SayText(kTextNoDigitizer);
   } else if (port.GetLength() >= 3 && std::strncmp(CString(port.Left(3)).MakeUpper().GetString(), "COM", 3) == 0) {
     // A record length that frames no record would let the fill run past the buffer.
     if (!RecordLengthUsable()) {
-      ShowText(kTextBadRecordLength);
+      SayText(kTextBadRecordLength);
       return 1;
     }
     const CString parity = SettingText(CDigitizer::kParity, 64);
@@ -235,13 +235,13 @@ int CDigiFrame::StartMode(int16_t mode) {
       // that is not a port's.
       const std::string settings = std::string(g_folders.Path(CDataFolders::kProgram)) + "/Ports.ini";
       if (PortDevicePath(port.GetString(), settings.c_str()).IsEmpty()) {
-        ShowText(kTextNoPortDevice);
+        SayText(kTextNoPortDevice);
       } else {
-        ShowText(56003);
+        SayText(56003);
         return 1;
       }
     } else {
-      ShowText(56004);
+      SayText(56004);
       StartInput();
       m_port.Start();
     }
@@ -250,7 +250,7 @@ int CDigiFrame::StartMode(int16_t mode) {
   if (mode == kModeSpecialArea) {
     m_pickedSection.clear();
     ClearHistory();
-    Prompt(56008);
+    SayPrompt(56008);
     if (CPatternData* pattern = Pattern()) m_nextElement = m_runFirstElement = pattern->GetMaxElementNumber() + 1;
     if (CDigiView* view = GetDigiView()) view->m_areaClicks = 0;
   }
@@ -339,7 +339,7 @@ void CDigiFrame::OnTextCustom() {
 
 LRESULT CDigiFrame::OnPortStatus(WPARAM code, LPARAM text) {
   ShowPlain(text != 0 ? reinterpret_cast<const char*>(text) : "");
-  if (code == 1) Prompt(m_inputMode == kModeSpecialArea ? 56008 : 56059);
+  if (code == 1) SayPrompt(m_inputMode == kModeSpecialArea ? 56008 : 56059);
   return 0;
 }
 
@@ -439,7 +439,7 @@ void CDigiFrame::OnRecord() {
         m_tabletCorner[0] = m_offset;
         m_tabletCorner[1] = {m_offset.x + SettingF32(264), m_offset.y + SettingF32(268)};
         SetWorkArea();
-        Prompt(56059);
+        SayPrompt(56059);
         CPatternData* pattern = Pattern();
         if (pattern == nullptr) return;
         m_currentPieceId = pattern->GetPieceTable().GetShownPieceId(m_currentSize);
@@ -452,10 +452,10 @@ void CDigiFrame::OnRecord() {
     case kModeSpecialArea:
       if (!CornerSet(m_targetCorner[0])) {
         DigitErrorBeep();
-        Prompt(56023);
+        SayPrompt(56023);
       } else if (!CornerSet(m_targetCorner[1])) {
         DigitErrorBeep();
-        Prompt(56024);
+        SayPrompt(56024);
       } else {
         DispatchKey();
       }
@@ -472,15 +472,15 @@ void CDigiFrame::OnRecord() {
           if (function == 4) {
             p = {p.x + m_offset.x, p.y + m_offset.y};
             DigitAcceptBeep();
-            ShowPoint(56026, p, true);
+            SayPoint(56026, p, true);
             m_grain1 = p;
             m_lastPoint = p;
             m_lastValid = 1;
             m_grainPending = 1;
-            Prompt(56027);
+            SayPrompt(56027);
           } else {
             DigitErrorBeep();
-            Prompt(56025);
+            SayPrompt(56025);
           }
         }
         m_firstRecordPending = 0;
@@ -556,7 +556,7 @@ void CDigiFrame::OnViewClick(FPoint at) {
   m_targetCorner[0] = at;
   m_clickPoint = at;
   m_offset = {m_offset.x + at.x, m_offset.y + at.y};
-  Prompt(m_inputMode == kModeFree ? 56021 : 56025);
+  SayPrompt(m_inputMode == kModeFree ? 56021 : 56025);
 }
 
 int CDigiFrame::DispatchKey() {
@@ -573,22 +573,22 @@ int CDigiFrame::DispatchKey() {
       if (first && function == 1) {
         DigitAcceptBeep();
         m_tabletCorner[1] = p;
-        ShowPoint(954, p);
+        SayPoint(954, p);
         return 0;
       }
       if (first) {
         DigitErrorBeep();
-        Prompt(56030);
+        SayPrompt(56030);
         return 1;
       }
       if (function == 1) {
         DigitAcceptBeep();
         m_tabletCorner[0] = p;
-        ShowPoint(953, p);
+        SayPoint(953, p);
         return 0;
       }
       DigitErrorBeep();
-      Prompt(56029);
+      SayPrompt(56029);
       return 1;
     }
     const FPoint t1 = m_tabletCorner[0], t2 = m_tabletCorner[1];
@@ -664,10 +664,10 @@ int CDigiFrame::RunFunction(int function, FPoint p) {
 int CDigiFrame::KeyTextMode() {
   DigitAcceptBeep();
   if (m_textMode != 0) {
-    ShowText(56038);
+    SayText(56038);
     m_textMode = 0;
   } else {
-    ShowText(56045);
+    SayText(56045);
     m_textMode = -1;
   }
   return 0;
@@ -683,11 +683,11 @@ int CDigiFrame::KeyGrain(FPoint p) {
   if (m_grainPending == 1) {
     if (Duplicate(p)) return 1;
     m_lastValid = 0;
-    ShowPoint(56028, p);
+    SayPoint(56028, p);
     m_grain2 = p;
     m_grainPending = 0;
     m_outline.clear();
-    Prompt(m_attrOption == 1 ? 56057 : 56021);
+    SayPrompt(m_attrOption == 1 ? 56057 : 56021);
     if (m_attrPending != 0) {
       TakePieceName(4);
     } else {
@@ -700,14 +700,14 @@ int CDigiFrame::KeyGrain(FPoint p) {
   m_lastPoint = p;
   m_lastValid = 1;
   DigitAcceptBeep();
-  ShowPoint(56026, p, true);
+  SayPoint(56026, p, true);
   m_grain1 = p;
   m_grainPending = 1;
   if (m_inputMode == kModeOnPart || m_inputMode == kModeNetPart) {
     FinishPiece();
     m_symmetric = ReadSymmetricInput() ? 1 : 0;
   }
-  Prompt(56027);
+  SayPrompt(56027);
   return 0;
 }
 

@@ -209,10 +209,10 @@ class CDigiFrame : public vektab::CChildFrame, public CSizeTabSource {
   int CurrentShownPosition() const;
 
   // ---- panel output
-  void ShowText(int number);
+  void SayText(int number);
   void ShowPlain(const CString& text);
-  void Prompt(int number);
-  void ShowPoint(int number, FPoint p, bool first = false);
+  void SayPrompt(int number);
+  void SayPoint(int number, FPoint p, bool first = false);
   CString m_lastInfo;  // what went to the panel last (also without a main window)
 
   static bool CornerSet(const FPoint& p) {

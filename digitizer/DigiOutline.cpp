@@ -33,7 +33,7 @@ void MarkChanged(CDigiFrame& frame) {
 int CDigiFrame::CompleteElement(FPoint corner) {
   if (static_cast<int>(m_elements.size()) >= kMaxElementRecords) {
     DigitErrorBeep();
-    Prompt(kTextElementLimit);
+    SayPrompt(kTextElementLimit);
     return 1;
   }
   DrawElementFeedback(true);
@@ -58,11 +58,11 @@ int CDigiFrame::CompleteElement(FPoint corner) {
 int CDigiFrame::KeyCorner(FPoint p) {
   p = {p.x + m_offset.x, p.y + m_offset.y};
   if (Duplicate(p)) return 0;
-  ShowPoint(946, p);
+  SayPoint(946, p);
   // The 1001st element is refused before it changes anything.
   if (static_cast<int>(m_elements.size()) >= kMaxElementRecords) {
     DigitErrorBeep();
-    Prompt(kTextElementLimit);
+    SayPrompt(kTextElementLimit);
     return 1;
   }
   if (m_firstTaken == 0) {
@@ -78,7 +78,7 @@ int CDigiFrame::KeyCorner(FPoint p) {
 
 int CDigiFrame::KeySnapCorner(FPoint p) {
   p = {p.x + m_offset.x, p.y + m_offset.y};
-  ShowPoint(56041, p);
+  SayPoint(56041, p);
   FPoint corner = p;
   if (m_inputMode == kModeSpecialArea) {
     if (m_firstRecordPending != 0) {
@@ -102,7 +102,7 @@ int CDigiFrame::KeySnapCorner(FPoint p) {
 
 int CDigiFrame::KeySnapOnElement(FPoint p) {
   p = {p.x + m_offset.x, p.y + m_offset.y};
-  ShowPoint(48, p);
+  SayPoint(48, p);
   FPoint corner = p;
   if (!SnapOntoElement(p, &corner)) corner = p;
   if (CompleteElement(corner) != 0) return 1;
@@ -210,7 +210,7 @@ int CDigiFrame::KeyCurvePoint(FPoint p) {
   if (Duplicate(p)) return 0;
   m_lastPoint = p;
   m_lastValid = 1;
-  ShowPoint(947, p);
+  SayPoint(947, p);
   DrawElementFeedback(true);
   m_points.push_back(p);
   m_kinds.push_back(2);
@@ -227,7 +227,7 @@ int CDigiFrame::KeyNotch(FPoint p) {
   if (Duplicate(p)) return 0;
   m_lastPoint = p;
   m_lastValid = 1;
-  ShowPoint(56034, p);
+  SayPoint(56034, p);
   DrawElementFeedback(true);
   m_notches.push_back({3, p});
   m_points.push_back(p);
@@ -241,7 +241,7 @@ int CDigiFrame::KeyNotchDirection(FPoint p) {
   if (Duplicate(p)) return 0;
   m_lastPoint = p;
   m_lastValid = 1;
-  ShowPoint(56035, p);
+  SayPoint(56035, p);
   DrawElementFeedback(true);
   m_notches.push_back({31, p});
   DrawElementFeedback(false);
@@ -284,7 +284,7 @@ int CDigiFrame::KeyEndPiece(FPoint p) {
 int CDigiFrame::KeyUndo(FPoint p) {
   MarkChanged(*this);
   p = {p.x + m_offset.x, p.y + m_offset.y};
-  ShowPoint(948, p);
+  SayPoint(948, p);
   const size_t n = m_points.size(), m = m_notches.size();
   CPatternData* pattern = Pattern();
   if (n == 0 || !HasActiveView()) return 0;
@@ -351,7 +351,7 @@ int CDigiFrame::KeyDeletePiece(FPoint p) {
     TakePieceName(0);
     return 0;
   }
-  ShowText(56032);
+  SayText(56032);
   DigitErrorBeep();
   if (m_runLayerStart >= m_currentLayer) {
     MessageBox(DigitText(56062).GetString(), DigitText(951).GetString(), MB_OK | MB_ICONWARNING);
@@ -375,7 +375,7 @@ int CDigiFrame::KeyNextArea(FPoint p) {
   (void)p;
   if (m_firstTaken != 0) {
     DigitErrorBeep();
-    Prompt(56042);
+    SayPrompt(56042);
     return 1;
   }
   ShowPlain(CString("\r\n") + DigitText(56043) + "\r\n");
@@ -396,7 +396,7 @@ int CDigiFrame::KeySymbol(FPoint p) {
   m_lastPoint = p;
   m_lastValid = 1;
   DigitAcceptBeep();
-  ShowPoint(529, p);
+  SayPoint(529, p);
   return PlaceSymbol(p);
 }
 
@@ -411,17 +411,17 @@ int CDigiFrame::PlaceText(int row, FPoint p) {
   std::vector<uint8_t> record;
   if (ReadKeyText(DigitParFolder(), row, record) != 0) {
     DigitErrorBeep();
-    Prompt(56051);
+    SayPrompt(56051);
     return 1;
   }
   if (record[32] == 0) {
     DigitErrorBeep();
-    Prompt(56050);
+    SayPrompt(56050);
     return 1;
   }
   p = {p.x + m_offset.x, p.y + m_offset.y};
   DigitAcceptBeep();
-  ShowPoint(526, p);
+  SayPoint(526, p);
   const float at[2] = {p.x, p.y};
   return AddShape(kGeomText, at, record.data());
 }

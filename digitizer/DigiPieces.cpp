@@ -327,7 +327,7 @@ void CDigiFrame::TakePieceName(int row) {
   SPieceNames names;
   if (ReadPieceNames(DigitParFolder(), names) != 0 || row < 0 || row >= static_cast<int>(names.rows.size())) {
     DigitErrorBeep();
-    Prompt(56058);
+    SayPrompt(56058);
     return;
   }
   int16_t type = 0;
@@ -345,7 +345,7 @@ void CDigiFrame::TakePieceName(int row) {
   if (CDigiView* view = GetDigiView(); view != nullptr && view->GetSafeHwnd() != nullptr) view->Invalidate();
   DigitAcceptBeep();
   m_attrPending = 0;
-  Prompt(56021);
+  SayPrompt(56021);
 }
 
 // ---- outline ring
@@ -615,11 +615,11 @@ int CDigiFrame::KeyNetBasePoint(FPoint p) {
   }
   if (m_firstTaken != 0) {
     DigitErrorBeep();
-    Prompt(56036);
+    SayPrompt(56036);
     return 1;
   }
   p = {p.x + m_offset.x, p.y + m_offset.y};
-  ShowPoint(56037, p);
+  SayPoint(56037, p);
   if (m_netChosen != 0 && !m_netRecords.empty()) {
     if (WriteNetFormulas(m_netRecords.back().point, m_netRecords.back().offsets) != 0) return 1;
     m_netChosen = 0;
@@ -655,14 +655,14 @@ int CDigiFrame::KeyNetSizePoint(FPoint p) {
   if (CurrentShownPosition() == m_sizeCursor + 1) ++m_sizeCursor;
   if (m_sizeCursor >= 0 && m_sizeCursor < static_cast<int>(offsets.size())) {
     p = {p.x + m_offset.x, p.y + m_offset.y};
-    ShowPoint(56040, p);
+    SayPoint(56040, p);
     const FPoint q = RotateByGrain(p);
     offsets[static_cast<size_t>(m_sizeCursor)] = {m_sizeCursor + 1, q.x - m_netBase.x, q.y - m_netBase.y};
     ++m_sizeCursor;
     return 0;
   }
   DigitErrorBeep();
-  Prompt(56039);
+  SayPrompt(56039);
   return 1;
 }
 

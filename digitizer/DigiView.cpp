@@ -223,7 +223,7 @@ void CDigiView::OnLButtonDown(UINT flags, CPoint p) {
     if (++m_areaClicks < 2) return;
     const int answer = MessageBox(DigitText(56063).GetString(), DigitText(951).GetString(), MB_YESNO | MB_ICONQUESTION) == IDYES ? 0 : 1;
     if (frame->PickSection(answer) == 1) {
-      frame->Prompt(56009);
+      frame->SayPrompt(56009);
     } else {
       m_areaClicks = 0;
       frame->m_targetCorner[0] = frame->m_targetCorner[1] = {CDigiFrame::kUnset, CDigiFrame::kUnset};
