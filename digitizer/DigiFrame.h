@@ -23,6 +23,7 @@
 #include "digitizer/ChildFrame.h"
 #include "platform/core/String.h"
 
+class CDevicePainter;
 class CPatternData;
 class CShape;
 class CCmdUI;
@@ -166,6 +167,9 @@ class CDigiFrame : public vektab::CChildFrame, public CSizeTabSource {
   int KeyNextArea(FPoint p);
   int KeySymbol(FPoint p);
   void DrawElementFeedback(bool erase);
+  // The current element (two or more points) as a line or curve through its points,
+  // its notch marks as short strokes: what the view draws over the pattern.
+  void DrawElementInProgress(CDevicePainter& painter) const;
   bool SnapToVertex(FPoint p, FPoint* out) const;
   bool SnapOntoElement(FPoint p, FPoint* out) const;
   int PlaceText(int row, FPoint p);

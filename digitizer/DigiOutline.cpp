@@ -16,6 +16,7 @@
 #include "digitizer/DigiKeyTexts.h"
 #include "digitizer/DigiParFiles.h"
 #include "digitizer/DigiView.h"
+#include "draw/DevicePainter.h"
 #include "pattern/PatternData.h"
 #include "pattern/PieceElement.h"
 #include "platform/sys/MessageBox.h"
@@ -405,6 +406,41 @@ void CDigiFrame::DrawElementFeedback(bool erase) {
   // for it); a change of it is a repaint.
   (void)erase;
   if (CDigiView* view = GetDigiView(); view != nullptr && view->GetSafeHwnd() != nullptr) view->Invalidate();
+}
+
+void CDigiFrame::DrawElementInProgress(CDevicePainter& painter) const {
+  auto stroke = [&](FPoint a, FPoint b) {
+    CShape line;
+    const float ends[4] = {a.x, a.y, b.x, b.y};
+    const int16_t two = 2;
+    if (line.SetGeometry(kGeomLine, ends, &two) == 0) painter.DrawShape(&line, 0, nullptr);
+  };
+  if (m_points.size() == 2) {
+    stroke(m_points[0], m_points[1]);
+  } else if (m_points.size() > 2) {
+    std::vector<float> xy;
+    for (const FPoint& p : m_points) {
+      xy.push_back(p.x);
+      xy.push_back(p.y);
+    }
+    xy.push_back(0);  // the trim cell
+    xy.push_back(0);
+    const int16_t n = static_cast<int16_t>(m_points.size());
+    CShape curve;
+    if (curve.SetGeometry(kGeomSmoothCurve, xy.data(), &n) == 0) painter.DrawShape(&curve, 0, nullptr);
+  }
+  const float arm = m_element.notch1Length > 0 ? m_element.notch1Length / 2 : 0.5f;
+  for (size_t i = 0; i < m_notches.size(); ++i) {
+    const SNotchMark& m = m_notches[i];
+    if (m.kind == 3 && i + 1 < m_notches.size() && m_notches[i + 1].kind == 31) {
+      stroke(m.at, m_notches[i + 1].at);
+    } else if (m.kind == 3) {
+      stroke({m.at.x - arm, m.at.y}, {m.at.x + arm, m.at.y});
+      stroke({m.at.x, m.at.y - arm}, {m.at.x, m.at.y + arm});
+    } else if (i == 0 && !m_points.empty()) {
+      stroke(m_points.front(), m.at);
+    }
+  }
 }
 
 int CDigiFrame::PlaceText(int row, FPoint p) {

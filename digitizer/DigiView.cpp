@@ -184,6 +184,16 @@ int CDigiView::PickAreaPoint(float x, float y) {
   return 0;
 }
 
+void CDigiView::OnDraw(CDC* dc) {
+  CShellView::OnDraw(dc);
+  CDigiFrame* frame = GetDigiFrame();
+  if (frame == nullptr || dc == nullptr || GetPattern() == nullptr) return;
+  CDC* held = m_painter.GetDC();
+  m_painter.AttachDC(dc);
+  frame->DrawElementInProgress(m_painter);
+  m_painter.AttachDC(held);
+}
+
 void CDigiView::OnViewCommand(UINT id) {
   SetViewTool(nullptr);
   switch (id) {

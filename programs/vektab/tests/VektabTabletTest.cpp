@@ -24,6 +24,7 @@
 #include "platform/tests/PtyPair.h"
 #include "platform/ui/Beep.h"
 #include "programs/vektab/tests/VektabFixture.h"
+#include "testkit/ProgramProcess.h"
 
 namespace {
 
@@ -620,6 +621,26 @@ TEST_F(TabletTest, NetFormulasMoveTheGradePointByTheValueColumns) {
   EXPECT_STREQ(text, want);
   EXPECT_FLOAT_EQ(Pattern().GetTableValue(2, columns - 1, 1), 0.5f);
   EXPECT_FLOAT_EQ(Pattern().GetTableValue(2, columns - 1, 2), 0);
+}
+
+// The view during input: the finished piece and the element in progress over it.
+TEST_F(TabletTest, TheViewDrawsTheElementInProgress) {
+  StartOnPart();
+  Grain({0, 0}, {40, 0});
+  Box(0, 0, 40, 30);
+  Grain({50, 0}, {90, 0});
+  Key(1, 50, 0);
+  Key(2, 60, 8);
+  Key(3, 75, 10);
+  Key(31, 75, 14);
+  View()->FitToPattern();
+  const std::string pictures = vk_process::PictureFolder();
+  const std::string during = pictures + "/vektab_input_in_progress.png";
+  const std::string after = pictures + "/vektab_input_ended.png";
+  ASSERT_TRUE(View()->WritePicture(during.c_str()));
+  Key(7, 0, 0);  // the piece ended: nothing in progress
+  ASSERT_TRUE(View()->WritePicture(after.c_str()));
+  EXPECT_NE(vk_process::ReadFileBytes(during), vk_process::ReadFileBytes(after));
 }
 
 // ---- special areas
