@@ -188,6 +188,9 @@ class CDigiFrame : public vektab::CChildFrame, public CSizeTabSource {
   void CloseOutlineRing();
   void FinishPiece();
   void MirrorPiece();
+  // Grading rules for the mirrored points of a piece folded about a to b: a point
+  // without a grade point whose mirror has one follows it ("P%d=SPS(...)").
+  void MirrorFormulas(FPoint a, FPoint b);
   void MoveClear();
   FPoint RotateByGrain(FPoint p) const;
   // The grain line's three points for two ends (point 1, point 2) and a midpoint.

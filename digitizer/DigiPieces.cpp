@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/ElementGeom.h"
 #include "base/ElementId.h"
 #include "base/ElementKinds.h"
 #include "base/Memory.h"
@@ -478,6 +479,7 @@ void CDigiFrame::MirrorPiece() {
     outline = ring;
     pattern->SetLayerPieceList(m_currentPieceId, m_currentLayer, 1, ToArray(outline));
     LinkRing(*pattern, m_currentPieceId, outline, half);
+    MirrorFormulas(a, b);
   }
 
   // The second outline, from copies of the outline's elements.
@@ -518,6 +520,44 @@ void CDigiFrame::MirrorPiece() {
     std::memcpy(rec + 16, rec + 8, 8);
     std::memcpy(rec + 32, rec + 24, 8);
     pattern->SetElementGeomData(m_currentPieceId, s.id, rec, kGeomTwoArmMark);
+  }
+}
+
+void CDigiFrame::MirrorFormulas(FPoint a, FPoint b) {
+  CPatternData* pattern = Pattern();
+  if (pattern == nullptr) return;
+  CPatternGrading& grading = pattern->GetGrading();
+  CPatternPoints& points = pattern->GetPoints();
+  const int32_t piece = m_currentPieceId;
+  auto graded = [&](int32_t point) {
+    int32_t position = grading.FindGradePoint(point);
+    if (position < 1) position = grading.AddGradePoint(point);
+    return position;
+  };
+  const int32_t pa = points.FindPointAt(piece, a.x, a.y), pb = points.FindPointAt(piece, b.x, b.y);
+  if (pa < 0 || pb < 0) return;
+  const int32_t ga = graded(pa), gb = graded(pb);
+  if (ga < 1 || gb < 1) return;
+  CIntArray pieces;
+  const CPieceTable& table = pattern->GetPieceTable();
+  for (int i = 1; i <= table.GetPieceCount(); ++i) pieces.Add(table.GetPieceIdAt(i));
+  CIntArray layerPoints;
+  points.GetPointEntries(piece, m_currentLayer, layerPoints);
+  for (int i = 0; i < layerPoints.GetSize(); ++i) {
+    const int32_t point = layerPoints.GetAt(i);
+    if (grading.FindGradePoint(point) >= 1) continue;
+    float x = 0, y = 0;
+    if (points.GetPointCoords(piece, point, &x, &y) != 0) continue;
+    const FPoint mirror = MirrorPointAcross({x, y}, a, b);
+    const int32_t source = points.FindPointAt(piece, mirror.x, mirror.y);
+    if (source < 0 || source == point) continue;
+    const int32_t gs = grading.FindGradePoint(source);
+    if (gs < 1) continue;
+    const int32_t gp = grading.AddGradePoint(point);
+    if (gp < 1) continue;
+    char rule[128];
+    std::snprintf(rule, sizeof rule, "P%d=SPS(P%d,P%d,P%d,P%d)", gp, gp, gs, ga, gb);
+    grading.SetGradeRules(gp, 0, pieces, 44, rule, 0);
   }
 }
 

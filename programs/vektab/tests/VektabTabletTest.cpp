@@ -555,6 +555,11 @@ TEST_F(TabletTest, SymmetricInputMirrorsAboutAFoldLineOnly) {
     Key(1, 0, 10);
     Key(1, 5, 10);
     Key(0, 0, 0);
+    // A graded corner: its mirrored copy follows it.
+    const int32_t corner = Pattern().GetPoints().FindPointAt(frame->m_currentPieceId, 5, 10);
+    ASSERT_GE(corner, 0);
+    ASSERT_GE(Pattern().GetGrading().AddGradePoint(corner), 1);
+    const int before = Pattern().GetGrading().GetGradePointCount();
     frame->StopMode();
     CIntArray list1, list2;
     Pattern().GetLayerPieceIdList(frame->m_currentPieceId, layer, 1, list1);
@@ -564,6 +569,15 @@ TEST_F(TabletTest, SymmetricInputMirrorsAboutAFoldLineOnly) {
       ASSERT_EQ(list1.GetSize(), 4) << foldLine;
       EXPECT_LT(list1.GetAt(2), 0);
       EXPECT_LT(list1.GetAt(3), 0);
+      bool follows = false;
+      for (int g = before + 1; g <= Pattern().GetGrading().GetGradePointCount(); ++g) {
+        char text[256] = {};
+        int32_t pieceId = 0, stamp = 0;
+        int16_t code = 0;
+        Pattern().GetGrading().GetGradeRule(g, 0, 1, &pieceId, &code, text, &stamp);
+        if (std::strstr(text, "=SPS(P") != nullptr) follows = true;
+      }
+      EXPECT_TRUE(follows);
     } else {
       EXPECT_EQ(list1.GetSize(), 3);
     }
