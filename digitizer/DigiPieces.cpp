@@ -507,20 +507,9 @@ void CDigiFrame::MirrorPiece() {
     second.push_back(sign * copyNumber);
   }
   pattern->SetLayerPieceList(m_currentPieceId, m_currentLayer, 2, ToArray(second));
-  // Notches on the outline keep their place in the second outline too.
-  for (const SLayerShape& s : LayerShapes(*pattern, m_currentPieceId, m_currentLayer)) {
-    if (s.type != kGeomTwoArmMark) continue;
-    CPieceElement* e = pattern->FindPieceElement(m_currentPieceId, s.id);
-    int16_t type = 0;
-    HeapBlock<void> data;
-    if (e == nullptr || e->GetGeomData(&type, data.out()) != 0 || data.get() == nullptr) continue;
-    auto* rec = static_cast<uint8_t*>(data.get());
-    const int32_t host = GetElementIdNumber(RecI32(rec, 56));
-    if (std::none_of(outline.begin(), outline.end(), [&](int32_t x) { return std::abs(x) == host; })) continue;
-    std::memcpy(rec + 16, rec + 8, 8);
-    std::memcpy(rec + 32, rec + 24, 8);
-    pattern->SetElementGeomData(m_currentPieceId, s.id, rec, kGeomTwoArmMark);
-  }
+  // The notches' second position and direction stay as they are: the pattern draws
+  // those fields as the mark's second arm, and a copy of the first there would draw a
+  // stray stroke across the piece once it is turned.
 }
 
 void CDigiFrame::MirrorFormulas(FPoint a, FPoint b) {

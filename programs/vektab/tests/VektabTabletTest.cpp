@@ -518,8 +518,26 @@ TEST_F(TabletTest, TheGrainLineGivesTheAttributesAndTurnsTheFinishedPiece) {
   std::vector<Shape> shapes = Shapes(layer);
   ASSERT_EQ(shapes.size(), 1u);
   EXPECT_NEAR(RecF32(shapes[0].data.data(), 30), 10, 0.001);  // the digitized length
-  Box(0, 0, 10, 5);
+  Key(1, 0, 0);
+  Key(3, 5, 0);  // a notch on the bottom
+  Key(1, 10, 0);
+  Key(1, 10, 5);
+  Key(1, 0, 5);
+  Key(0, 0, 0);
+  auto notch = [&]() {
+    for (const Shape& s : Shapes(layer))
+      if (s.type == kGeomTwoArmMark) return s;
+    return Shape{};
+  };
+  const Shape before = notch();
+  ASSERT_EQ(before.data.size(), 80u);
   Grain({30, 0}, {40, 0});  // the next piece finishes the first: turned by -180
+  const Shape after = notch();
+  ASSERT_EQ(after.data.size(), 80u);
+  // The notch turns with the piece: its place by the half turn, its direction kept in length.
+  EXPECT_NEAR(RecF32(after.data.data(), 8), 10 - RecF32(before.data.data(), 8), 0.01);
+  EXPECT_NEAR(std::hypot(RecF32(after.data.data(), 24), RecF32(after.data.data(), 28)),
+              std::hypot(RecF32(before.data.data(), 24), RecF32(before.data.data(), 28)), 0.01);
   shapes = Shapes(layer);
   bool turned = false;
   for (const Shape& s : shapes)
