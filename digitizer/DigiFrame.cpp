@@ -313,6 +313,7 @@ void CDigiFrame::OnDigitizerSetting() {
 void CDigiFrame::OnSizeSetting() {
   if (m_running != 0) return;
   CSizeSetDlg dialog(this);
+  dialog.m_pPattern = Pattern();
   if (dialog.DoModal() != IDOK) return;
   CDigiDoc* doc = GetDigiDoc();
   CDigiView* view = GetDigiView();

@@ -675,6 +675,32 @@ TEST_F(TabletTest, TheViewDrawsTheElementInProgress) {
   EXPECT_NE(vk_process::ReadFileBytes(during), vk_process::ReadFileBytes(after));
 }
 
+// Size Setting: the sizes of the dialog become the pattern's pieces and the tabs.
+TEST_F(TabletTest, SizeSettingRebuildsThePatternFromTheSizes) {
+  uitest::DialogScript script;
+  script.Then([](HWND h) {
+    SetWindowText(GetDlgItem(h, 1011), "XL");
+    uitest::Click(GetDlgItem(h, IDOK));
+  });
+  ViewCommand(CDigiFrame::kCommandSizeSetting);
+  EXPECT_TRUE(script.Done());
+  const CPieceTable& pieces = Pattern().GetPieceTable();
+  ASSERT_EQ(pieces.GetPieceCount(), 4);
+  ASSERT_EQ(frame->GetTabStrip().GetCount(), 4);
+  const char* names[] = {"S", "M", "L", "XL"};
+  for (int i = 0; i < 4; ++i) {
+    CString name;
+    pieces.GetPieceNameAt(i + 1, name);
+    EXPECT_EQ(name, names[i]);
+  }
+  int rows = 0, columns = 0;
+  Pattern().GetSizeTable().GetSize(&rows, &columns);
+  EXPECT_EQ(rows, 4);
+  // While a mode runs the command is off.
+  ASSERT_EQ(frame->StartMode(CDigiFrame::kModeFree), 0);
+  EXPECT_EQ(Menu(CDigiFrame::kCommandSizeSetting), "(disabled) ");
+}
+
 // ---- special areas
 
 class SpecialAreaTest : public TabletTest {
