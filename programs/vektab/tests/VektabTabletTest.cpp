@@ -16,6 +16,7 @@
 #include "base/ElementKinds.h"
 #include "base/Memory.h"
 #include "base/RecordLayout.h"
+#include "devices/DevManager.h"
 #include "digitizer/DigiFrame.h"
 #include "digitizer/DigiKeyTexts.h"
 #include "pattern/PatternData.h"
@@ -699,6 +700,36 @@ TEST_F(TabletTest, SizeSettingRebuildsThePatternFromTheSizes) {
   // While a mode runs the command is off.
   ASSERT_EQ(frame->StartMode(CDigiFrame::kModeFree), 0);
   EXPECT_EQ(Menu(CDigiFrame::kCommandSizeSetting), "(disabled) ");
+}
+
+// The set-up sheet changes the current tablet: the next mode opens the port with it.
+TEST_F(TabletTest, TheNextModeOpensThePortWithTheSettingsTheSheetStored) {
+  PtyPair pty;
+  ASSERT_TRUE(pty.Ok());
+  ASSERT_TRUE(m_folder.Write("Ports.ini", "[Ports]\nCOM1=" + pty.Path() + "\n"));
+  {
+    // What Modify on the first page stores: the current tablet at 19200 baud.
+    CDevManager devices;
+    ASSERT_TRUE(devices.LoadDeviceFile());
+    CDigitizer* current = devices.GetCurrentDigitizer();
+    ASSERT_NE(current, nullptr);
+    Put16(current->m_settings, CDigitizer::kBaudRate, 19200);
+    ASSERT_TRUE(devices.SaveDeviceFile());
+  }
+  uitest::DialogScript script;
+  script.Then([](HWND h) { uitest::Click(GetDlgItem(h, IDCANCEL)); });
+  ViewCommand(CDigiFrame::kCommandDigitizerSetting);
+  EXPECT_TRUE(script.Done());
+  EXPECT_EQ(frame->SettingI16(CDigitizer::kBaudRate), 19200);
+  ASSERT_EQ(frame->StartMode(CDigiFrame::kModeFree), 0);
+  ASSERT_TRUE(frame->m_port.IsOpen());
+  const int fd = ::open(pty.Path().c_str(), O_RDWR | O_NOCTTY);
+  ASSERT_GE(fd, 0);
+  termios t{};
+  ASSERT_EQ(::tcgetattr(fd, &t), 0);
+  EXPECT_EQ(::cfgetispeed(&t), static_cast<speed_t>(B19200));
+  ::close(fd);
+  frame->StopMode();
 }
 
 // ---- special areas
