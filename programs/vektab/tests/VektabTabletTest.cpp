@@ -16,7 +16,9 @@
 #include "base/ElementKinds.h"
 #include "base/Memory.h"
 #include "base/RecordLayout.h"
+#include "base/Folders.h"
 #include "devices/DevManager.h"
+#include "draw/SymbolLibrary.h"
 #include "digitizer/DigiFrame.h"
 #include "digitizer/DigiKeyTexts.h"
 #include "pattern/PatternData.h"
@@ -730,6 +732,40 @@ TEST_F(TabletTest, TheNextModeOpensThePortWithTheSettingsTheSheetStored) {
   EXPECT_EQ(::cfgetispeed(&t), static_cast<speed_t>(B19200));
   ::close(fd);
   frame->StopMode();
+}
+
+// The symbol key places the symbol the settings name, from the symbol folder only.
+TEST_F(TabletTest, TheSymbolKeyPlacesTheChosenSymbolByItsPlainName) {
+  std::filesystem::create_directories(std::string(g_folders.Path(CDataFolders::kSymbol)) + "/SysDef");
+  CSymbolItem pin;
+  pin.SetName("pin");
+  pin.m_kind = CSymbolItem::kKindSystem;
+  pin.m_scale = 1;
+  pin.m_count = 1;
+  const float stroke[4] = {-1, 0, 1, 0};
+  pin.m_primitives[0].kind = kGeomLine;
+  std::memcpy(pin.m_primitives[0].values, stroke, sizeof stroke);
+  ASSERT_EQ(pin.Save(), 0);
+  StartFree();
+  struct Row {
+    const char* name;
+    int placed;
+  } rows[] = {{"pin.sdf", 1}, {"../SysDef/pin.sdf", 0}, {"SysDef/pin.sdf", 0}, {"missing.sdf", 0}};
+  int placed = 0;
+  for (const Row& row : rows) {
+    SSymbolSettings symbols;
+    symbols.systemName = row.name;
+    ASSERT_EQ(SaveSymbolSettings(DigitParFolder(), symbols), 0);
+    frame->KeySymbol({static_cast<float>(10 * placed + 1), 1});
+    placed += row.placed;
+    EXPECT_EQ(Count(Shapes(frame->m_currentLayer), kGeomSymbol), placed) << row.name;
+    frame->m_lastValid = 0;
+  }
+  // Without the settings file: the box says so.
+  std::filesystem::remove(std::string(DigitParFolder()) + "/$$14601.par");
+  MessageBoxHook::PushAnswer(IDOK);
+  frame->KeySymbol({50, 1});
+  EXPECT_EQ(MessageBoxHook::LastText(), DigitText(56049));
 }
 
 // ---- special areas
