@@ -5,7 +5,7 @@
 // and the size box at the right. Scroll gestures are undoable scroll commands (the
 // shell's); the wheel zooms about the point under the pointer. It keeps the element
 // settings ("$$14143.par") that digitized elements take and the current size number.
-// CDigiFrame, the template's frame, adds the size messages (and the tablet input).
+// CDigiFrame (DigiFrame.h), the template's frame, adds the size messages and the tablet input.
 #pragma once
 #include <cstdint>
 
@@ -74,29 +74,3 @@ class CChildFrame : public CShellFrame {
 };
 
 }  // namespace vektab
-
-// The document template's frame: the size messages of the size box and the tab strip.
-class CDigiFrame : public vektab::CChildFrame, public CSizeTabSource {
-  DECLARE_DYNCREATE(CDigiFrame)
-
- public:
-  // The size box of tool bar B answers with WM_SIZE_PICKED (wParam the index).
-  const CSizeTabStrip* GetSizeTabs() const override { return &m_tabStrip; }
-  // The input modes: 0 none, 1 free input, 2 special area, 3 input on part, 4 net part.
-  static constexpr int16_t kModeSpecialArea = 2;
-
-  int16_t m_inputMode = 0;
-  // The special area's two end points (world); x at kUnset while not picked.
-  static constexpr float kUnset = -1e8f;
-  FPoint m_targetCorner[2] = {{kUnset, kUnset}, {kUnset, kUnset}};
-  // The piece the tablet input works on.
-  int32_t m_currentPieceId = 0;
-  void SetCurrentPieceId(int32_t id) { m_currentPieceId = id; }
-
-  // The sizes whose tabs are selected shown; `index` the current size; the size box
-  // follows.
-  LRESULT OnSizesChanged(WPARAM wp, LPARAM lp);
-  LRESULT OnSizePicked(WPARAM wp, LPARAM lp);
-
-  DECLARE_MESSAGE_MAP()
-};

@@ -7,7 +7,7 @@
 #include "base/FileStream.h"
 #include "base/Folders.h"
 #include "base/ParFile.h"
-#include "digitizer/ChildFrame.h"
+#include "digitizer/DigiFrame.h"
 #include "digitizer/DigiHost.h"
 #include "digitizer/DigiParFiles.h"
 #include "digitizer/DigiView.h"

@@ -8,13 +8,15 @@
 #include "base/GeomKernel.h"
 #include "base/Memory.h"
 #include "base/SysAttr.h"
-#include "digitizer/ChildFrame.h"
+#include "digitizer/DigiFrame.h"
 #include "digitizer/DigiDoc.h"
+#include "digitizer/DigiGlobals.h"
 #include "pattern/Element.h"
 #include "pattern/PatternData.h"
 #include "pattern/PieceElement.h"
 #include "pattern/PieceTable.h"
 #include "platform/gdi/DC.h"
+#include "platform/sys/MessageBox.h"
 #include "platform/sys/Profile.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/Message.h"
@@ -182,6 +184,16 @@ int CDigiView::PickAreaPoint(float x, float y) {
   return 0;
 }
 
+void CDigiView::OnDraw(CDC* dc) {
+  CShellView::OnDraw(dc);
+  CDigiFrame* frame = GetDigiFrame();
+  if (frame == nullptr || dc == nullptr || GetPattern() == nullptr) return;
+  CDC* held = m_painter.GetDC();
+  m_painter.AttachDC(dc);
+  frame->DrawElementInProgress(m_painter);
+  m_painter.AttachDC(held);
+}
+
 void CDigiView::OnViewCommand(UINT id) {
   SetViewTool(nullptr);
   switch (id) {
@@ -209,6 +221,31 @@ void CDigiView::OnLButtonDown(UINT flags, CPoint p) {
     // No input mode wants the click: it pans at once.
     if (GetViewTool() == nullptr) SetViewTool(std::make_unique<vektab::CPanTool>(this));
     ToolButtonDown(flags, p);
+    return;
+  }
+  // Special area: two picks on an outline, then the direction question.
+  if (frame->m_inputMode == CDigiFrame::kModeSpecialArea) {
+    if (m_areaClicks >= 2) return;
+    float x = 0, y = 0;
+    int32_t dx = p.x, dy = p.y;
+    m_painter.Convert(0, &x, &y, &dx, &dy);
+    if (PickAreaPoint(x, y) != 0) return;
+    if (++m_areaClicks < 2) return;
+    const int answer = MessageBox(DigitText(56063).GetString(), DigitText(951).GetString(), MB_YESNO | MB_ICONQUESTION) == IDYES ? 0 : 1;
+    if (frame->PickSection(answer) == 1) {
+      frame->SayPrompt(56009);
+    } else {
+      m_areaClicks = 0;
+      frame->m_targetCorner[0] = frame->m_targetCorner[1] = {CDigiFrame::kUnset, CDigiFrame::kUnset};
+    }
+    return;
+  }
+  // In free input and on-part input the first click places the work.
+  if (frame->m_inputMode != CDigiFrame::kModeSpecialArea && !frame->CornerSet(frame->m_targetCorner[0])) {
+    float x = 0, y = 0;
+    int32_t dx = p.x, dy = p.y;
+    m_painter.Convert(0, &x, &y, &dx, &dy);
+    frame->OnViewClick(FPoint{x, y});
     return;
   }
   // The input modes take their clicks with the tablet input.

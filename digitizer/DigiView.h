@@ -89,6 +89,8 @@ class CDigiView : public CShellView {
   // point on the first.
   int PickAreaPoint(float x, float y);
 
+  // The pattern, then the element the tablet input has in progress.
+  void OnDraw(CDC* dc) override;
   void OnViewCommand(UINT id);
   void OnLButtonDown(UINT flags, CPoint p);
   void OnLButtonUp(UINT flags, CPoint p);

@@ -372,14 +372,22 @@ TEST_F(DevManagerTest, ArchiveFormsKeepOrLeaveThePortTexts) {
   EXPECT_TRUE(back == d);
 }
 
-// The default program folder ships one HPGL plotter, current for both programs.
-TEST(DefaultDeviceFile, HoldsOnePlotterCurrentForBothPrograms) {
+// The default program folder ships one HPGL plotter, current for both programs, and
+// the tablet model of our own, current for the digitizer program.
+TEST(DefaultDeviceFile, HoldsOnePlotterCurrentForBothProgramsAndOneTablet) {
   ScopedProgramFolder folder(TempProgramFolder::kDefaultFiles);
   ASSERT_TRUE(folder.Ok());
   CDevManager m;
   ASSERT_TRUE(m.LoadDeviceFile());
   ASSERT_EQ(m.GetPlotterCount(), 1);
-  EXPECT_EQ(m.GetDigitizerCount(), 0);
+  ASSERT_EQ(m.GetDigitizerCount(), 1);
+  const CDigitizer* tablet = m.GetCurrentDigitizer();
+  ASSERT_NE(tablet, nullptr);
+  EXPECT_EQ(tablet->m_name, "Vekora Tablet 12");
+  int16_t length = 0;
+  std::memcpy(&length, tablet->m_settings + CDigitizer::kRecordLength, 2);
+  EXPECT_EQ(length, 12);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(tablet->m_settings)), "COM1");
   for (int16_t kind : {0, 1}) {
     m.SelectPlotterKind(kind);
     ASSERT_NE(m.GetCurrentPlotter(), nullptr);

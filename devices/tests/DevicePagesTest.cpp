@@ -76,9 +76,15 @@ class DevicePagesTest : public ::testing::Test {
     ASSERT_TRUE(folder.Ok());
     MessageBoxHook::Reset();
     MessageBoxHook::SetEcho(false);
-    // The folder's device file: the default plotter, offered for choice.
+    // The folder's device file: the default plotter, offered for choice; the tests
+    // list their own digitizers, so the default tablet model is taken out first.
     g_devManager.SelectPlotterKind(0);
     ASSERT_TRUE(g_devManager.LoadDeviceFile());
+    for (int i = g_devManager.GetDigitizerCount() - 1; i >= 0; --i)
+      g_devManager.DeleteDigitizer(g_devManager.GetDigitizerAt(i)->m_name);
+    g_devManager.m_userDigitizers.clear();
+    g_devManager.SetCurrentDigitizer("");
+    ASSERT_TRUE(g_devManager.SaveDeviceFile());
   }
   void TearDown() override {
     MessageBoxHook::Reset();

@@ -131,6 +131,7 @@ class CX11Display : public CDisplay {
 
   ~CX11Display() override {
     UiBeep::SetBell(nullptr, nullptr);
+    UiBeep::SetToneBell(nullptr, nullptr);
     for (auto& [h, f] : m_frames) FreeFrame(f);
     for (auto& [h, t] : m_tops) FreeTop(t);
     for (auto& [key, t] : m_trayIcons) {
@@ -534,6 +535,24 @@ class CX11Display : public CDisplay {
           auto* display = static_cast<CX11Display*>(self);
           XBell(display->m_dpy, 0);
           XFlush(display->m_dpy);
+        },
+        this);
+    UiBeep::SetToneBell(
+        [](void* self, DWORD frequency, DWORD duration) {
+          auto* display = static_cast<CX11Display*>(self);
+          Display* dpy = display->m_dpy;
+          XKeyboardState before{};
+          XGetKeyboardControl(dpy, &before);
+          XKeyboardControl tone{};
+          tone.bell_pitch = static_cast<int>(frequency);
+          tone.bell_duration = static_cast<int>(duration);
+          XChangeKeyboardControl(dpy, KBBellPitch | KBBellDuration, &tone);
+          XBell(dpy, 0);
+          XKeyboardControl back{};
+          back.bell_pitch = static_cast<int>(before.bell_pitch);
+          back.bell_duration = static_cast<int>(before.bell_duration);
+          XChangeKeyboardControl(dpy, KBBellPitch | KBBellDuration, &back);
+          XFlush(dpy);
         },
         this);
     m_wmDelete = XInternAtom(m_dpy, "WM_DELETE_WINDOW", False);

@@ -8,7 +8,7 @@
 #include "base/ParFile.h"
 #include "base/StartUp.h"
 #include "base/SysAttr.h"
-#include "digitizer/ChildFrame.h"
+#include "digitizer/DigiFrame.h"
 #include "digitizer/DigiDoc.h"
 #include "digitizer/DigiView.h"
 #include "draw/LineStyleSet.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "digitizer/ChildFrame.h"
+#include "digitizer/DigiFrame.h"
 #include "digitizer/DigiDoc.h"
 #include "digitizer/DigiParFiles.h"
 #include "digitizer/DigiView.h"

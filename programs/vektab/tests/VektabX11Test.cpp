@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "digitizer/ChildFrame.h"
+#include "digitizer/DigiFrame.h"
 #include "digitizer/DigiDoc.h"
 #include "digitizer/DigiParFiles.h"
 #include "digitizer/DigiView.h"
