@@ -79,9 +79,17 @@ const CDigiFrame::SKeyFunction* CDigiFrame::FindKeyFunction(int function) {
 CDigiFrame::CDigiFrame() {
   LoadDigitizerSettings();
   ReadAttributeOption();
+  m_showTextLibrary = [](CDigiFrame& frame) { ShowTextLibrary(frame.m_textLibrary, &frame); };
+  m_symmetricInputSource = [](const CDigiFrame& frame) {
+    return frame.m_textLibrary.GetSafeHwnd() != nullptr && frame.m_textLibrary.IsSymmetricInput();
+  };
+  // A model changed in the set-up pages while this window is open is what its next
+  // mode opens the port with.
+  SetDigitizerHandOver([this](const CDigitizer& changed) { SetDigitizerSettings(changed.m_settings); });
 }
 
 CDigiFrame::~CDigiFrame() {
+  SetDigitizerHandOver(nullptr);
   m_port.Stop();
   m_netRecords.clear();
   ClearHistory();
@@ -300,12 +308,7 @@ int CDigiFrame::StopMode() {
 
 void CDigiFrame::OnDigitizerSetting() {
   if (m_running != 0) return;
-  CDigitizerSheet sheet("", this);
-  CDigitizerPage modify;
-  CAddDigitPage add;
-  sheet.AddPage(&modify);
-  sheet.AddPage(&add);
-  sheet.DoModal();
+  RunDigitizerSetup(this, SetupVariant::kDigitizerProgram);
   // What the pages stored is what the next mode opens the port with.
   LoadDigitizerSettings();
 }

@@ -21,6 +21,7 @@
 #include "devices/Plotter.h"
 #include "devices/SerialReader.h"
 #include "digitizer/ChildFrame.h"
+#include "digitizer/TextLibDlg.h"
 #include "platform/core/String.h"
 
 class CDevicePainter;
@@ -120,9 +121,10 @@ class CDigiFrame : public vektab::CChildFrame, public CSizeTabSource {
   void OnUpdateNotRunning(CCmdUI* ui);
   void OnSizeSetting();
   void OnTextCustom();
-  // The text library window: shown by Text Custom when it exists.
+  // The text library window, the frame's own; Text Custom shows it.
+  CDigitTextLibDlg m_textLibrary;
   void (*m_showTextLibrary)(CDigiFrame& frame) = nullptr;
-  // "对称输入" of the text library window (the window sets it; tests too).
+  // "对称输入" of the text library window (tests may answer it themselves).
   bool (*m_symmetricInputSource)(const CDigiFrame& frame) = nullptr;
   bool ReadSymmetricInput() const;
 

@@ -13,7 +13,7 @@
 #include "digitizer/DigiDoc.h"
 #include "digitizer/DigiFrame.h"
 #include "digitizer/DigiGlobals.h"
-#include "digitizer/DigiKeyTexts.h"
+#include "digitizer/TextLibFiles.h"
 #include "digitizer/DigiParFiles.h"
 #include "digitizer/DigiView.h"
 #include "draw/DevicePainter.h"
@@ -444,13 +444,14 @@ void CDigiFrame::DrawElementInProgress(CDevicePainter& painter) const {
 }
 
 int CDigiFrame::PlaceText(int row, FPoint p) {
-  std::vector<uint8_t> record;
-  if (ReadKeyText(DigitParFolder(), row, record) != 0) {
+  SKeyTexts texts;
+  if (row < 1 || row > kKeyTextCount || LoadKeyTexts(DigitParFolder(), texts) != 0) {
     DigitErrorBeep();
     SayPrompt(56051);
     return 1;
   }
-  if (record[32] == 0) {
+  TextRecord record = texts.records[static_cast<size_t>(row - 1)];
+  if (record[TextRecordField::kText] == 0) {
     DigitErrorBeep();
     SayPrompt(56050);
     return 1;

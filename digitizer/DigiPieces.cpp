@@ -16,7 +16,7 @@
 #include "digitizer/DigiDoc.h"
 #include "digitizer/DigiFrame.h"
 #include "digitizer/DigiGlobals.h"
-#include "digitizer/DigiKeyTexts.h"
+#include "digitizer/TextLibFiles.h"
 #include "digitizer/DigiView.h"
 #include "draw/SymbolLibrary.h"
 #include "pattern/PatternData.h"
@@ -284,7 +284,7 @@ int CDigiFrame::BuildPieceAttributes() {
   m_currentLayer = pattern->GetLayerCount() + 1;
   pattern->SetLayerCount(m_currentLayer, 1);
   SPieceNames names;
-  const bool haveNames = ReadPieceNames(DigitParFolder(), names) == 0;
+  const bool haveNames = LoadPieceNames(DigitParFolder(), names) == 0;
 
   std::vector<uint8_t> rec(kPieceRecord, 0);
   m_grainMid = {(m_grain1.x + m_grain2.x) / 2, (m_grain1.y + m_grain2.y) / 2};
@@ -309,7 +309,7 @@ int CDigiFrame::BuildPieceAttributes() {
   int16_t count = 1;
   if (haveNames && !names.fabric.empty()) {
     PutText(rec.data(), 102, names.fabric, 32);
-    count = static_cast<int16_t>(names.leftAndRight == 1 ? -names.count : names.count);
+    count = static_cast<int16_t>(names.split == 1 ? -names.count : names.count);
   }
   RecSetI16(rec.data(), 422, count);
   if (haveNames) PutText(rec.data(), 442, names.remark, 37);
@@ -326,7 +326,7 @@ void CDigiFrame::TakePieceName(int row) {
   CPieceElement* shape = pattern->FindPieceElement(m_currentPieceId, m_lastShape);
   if (shape == nullptr || shape->GetType() != kGeomPieceInfo) return;
   SPieceNames names;
-  if (ReadPieceNames(DigitParFolder(), names) != 0 || row < 0 || row >= static_cast<int>(names.rows.size())) {
+  if (row < 0 || row >= kPieceNameCount || LoadPieceNames(DigitParFolder(), names) != 0) {
     DigitErrorBeep();
     SayPrompt(56058);
     return;
@@ -336,8 +336,9 @@ void CDigiFrame::TakePieceName(int row) {
   if (shape->GetGeomData(&type, data.out()) != 0 || data.get() == nullptr) return;
   auto* rec = static_cast<uint8_t*>(data.get());
   std::memset(rec + 36, 0, 32);
-  PutText(rec, 36, names.rows[static_cast<size_t>(row)].name, 32);
-  RecSetF32(rec, 486, names.rows[static_cast<size_t>(row)].value);
+  const PieceRecord& named = names.records[static_cast<size_t>(row)];
+  PutText(rec, 36, PieceRecordName(named), 32);
+  RecSetF32(rec, 486, PieceRecordTextSize(named));
   std::memset(rec + 102, 0, 32);
   PutText(rec, 102, names.fabric, 32);
   std::memset(rec + 442, 0, 37);

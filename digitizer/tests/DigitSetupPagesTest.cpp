@@ -38,6 +38,9 @@ class DigitSetupPagesTest : public ::testing::Test {
     CDevManager m;
     m.SelectPlotterKind(0);
     ASSERT_TRUE(m.LoadDeviceFile());
+    // The default tablet model goes first: the tests list their own two.
+    for (int i = m.GetDigitizerCount() - 1; i >= 0; --i) m.DeleteDigitizer(m.GetDigitizerAt(i)->m_name);
+    m.m_userDigitizers.clear();
     for (const char* name : {"Alpha", "Beta"}) {
       CDigitizer d;
       d.m_name = name;

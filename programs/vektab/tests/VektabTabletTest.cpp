@@ -20,7 +20,8 @@
 #include "devices/DevManager.h"
 #include "draw/SymbolLibrary.h"
 #include "digitizer/DigiFrame.h"
-#include "digitizer/DigiKeyTexts.h"
+#include "devices/DigitizerPages.h"
+#include "digitizer/TextLibFiles.h"
 #include "pattern/PatternData.h"
 #include "pattern/PatternGrading.h"
 #include "pattern/PieceElement.h"
@@ -177,10 +178,10 @@ class TabletTest : public VektabTest {
     Key(0, x0, y0);
   }
   void WriteKeyTexts(const std::vector<std::string>& texts) {
-    std::string bytes(kKeyTextFileSize, '\0');
+    std::string bytes(kKeyTextsFileSize, '\0');
     for (size_t i = 0; i < texts.size(); ++i) {
-      bytes[kKeyTextRecord * i + 4] = 2;  // an attribute byte
-      std::memcpy(&bytes[kKeyTextRecord * i + 32], texts[i].data(), texts[i].size());
+      bytes[kTextRecordSize * i + 4] = 2;  // an attribute byte
+      std::memcpy(&bytes[kTextRecordSize * i + 32], texts[i].data(), texts[i].size());
     }
     ASSERT_TRUE(m_folder.Write("Par/$$14602.par", bytes));
   }
@@ -374,6 +375,22 @@ TEST_F(TabletTest, TextModeTogglesAndPlacesTheKeysText) {
   EXPECT_EQ(frame->m_textMode, -1);
   Key(2, 5, 5);
   EXPECT_EQ(frame->m_points.size(), 2u);
+}
+
+// Text Custom shows the frame's own text library window; its symmetric-input box is
+// what the input on a part mirrors by.
+TEST_F(TabletTest, TextCustomShowsTheFramesLibraryWhoseSymmetricBoxTheInputReads) {
+  EXPECT_FALSE(frame->ReadSymmetricInput()) << "no window yet";
+  frame->SendMessage(WM_COMMAND, 32806, 0);
+  ASSERT_NE(frame->m_textLibrary.GetSafeHwnd(), nullptr);
+  EXPECT_TRUE(frame->m_textLibrary.IsWindowVisible());
+  EXPECT_FALSE(frame->ReadSymmetricInput());
+  frame->m_textLibrary.CheckDlgButton(1214, BST_CHECKED);
+  EXPECT_TRUE(frame->ReadSymmetricInput());
+  frame->m_textLibrary.CheckDlgButton(1214, BST_UNCHECKED);
+  EXPECT_FALSE(frame->ReadSymmetricInput());
+
+  EXPECT_TRUE(HasDigitizerHandOver()) << "the open window takes a model the set-up pages change";
 }
 
 TEST_F(TabletTest, AViewClickSetsTheReferencePoint) {
