@@ -32,11 +32,6 @@ void CommitPendingStep(CMarkerLayer* layer) {
 
 // ---- acting once on a selection
 
-int CCmdSelectionTool::GetFlags() const {
-  int flags = m_ownFlags;
-  if (m_subTool && !m_subTool->IsDone()) flags |= m_subTool->GetFlags();
-  return flags;
-}
 
 int CCmdSelectionTool::HandleEvent(CDevicePainter* ctx, int kind, int, int, int) {
   if (m_state == 0) {
@@ -79,11 +74,6 @@ void CCmdArrowTool::Finish(CDevicePainter* ctx) {
   CommitPendingStep(layer);
 }
 
-int CCmdArrowTool::GetFlags() const {
-  int flags = m_ownFlags;
-  if (m_subTool && !m_subTool->IsDone()) flags |= m_subTool->GetFlags();
-  return flags;
-}
 
 void CCmdArrowTool::RepaintSelection() {
   CBoundBox box;

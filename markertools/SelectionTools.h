@@ -22,11 +22,10 @@ void CommitPendingStep(CMarkerLayer* layer);
 class CCmdSelectionTool : public CCmdAppList {
  public:
   static constexpr int kFlags = 130;
-  int GetFlags() const override;  // its own bits and a running sub-tool's
   int HandleEvent(CDevicePainter* ctx, int kind, int value, int x, int y) override;
 
  protected:
-  CCmdSelectionTool() { m_ownFlags = kFlags; }
+  CCmdSelectionTool() : CCmdAppList(kFlags) {}
   // The pieces are selected (at least one); what the tool does with them.
   virtual void Act(CDevicePainter* ctx) = 0;
   // The one selected piece, with the selection's drawn box; with more than one the box
@@ -40,7 +39,6 @@ class CCmdArrowTool : public CCmdAppList {
  public:
   static constexpr int kFlags = 130;
   static constexpr int kLeft = 37, kUp = 38, kRight = 39, kDown = 40;
-  int GetFlags() const override;
   // 0 without a current layer, or once the selection came back empty; else 1.
   int HandleEvent(CDevicePainter* ctx, int kind, int value, int x, int y) override;
   // Ends the tool keeping the moves: the selection repainted, the used length too, the
@@ -48,7 +46,7 @@ class CCmdArrowTool : public CCmdAppList {
   void Finish(CDevicePainter* ctx) override;
 
  protected:
-  CCmdArrowTool() { m_ownFlags = kFlags; }
+  CCmdArrowTool() : CCmdAppList(kFlags) {}
   // One arrow key on the selection; the first key of a selection comes with the
   // layer's pending actions cancelled.
   virtual void OnArrowKey(CDevicePainter* ctx, int key) = 0;
