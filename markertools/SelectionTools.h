@@ -19,6 +19,7 @@ void CommitPendingStep(CMarkerLayer* layer);
 
 // A left click starts the selection; the first event after it hands the pieces to Act,
 // once; the next event ends the tool. The right button before a selection ends it.
+// Events that reach the tool while Act runs (its dialog open) are ignored.
 class CCmdSelectionTool : public CCmdAppList {
  public:
   static constexpr int kFlags = 130;
@@ -31,6 +32,9 @@ class CCmdSelectionTool : public CCmdAppList {
   // The one selected piece, with the selection's drawn box; with more than one the box
   // is repainted, the tool cancelled and null answered.
   CPlacedPiece* SingleSelected(CDevicePainter* ctx, CBoundBox* box);
+
+ private:
+  bool m_acting = false;  // within Act: events that arrive meanwhile are ignored
 };
 
 // The selected pieces move with every arrow key (OnArrowKey); a left click keeps the
