@@ -473,6 +473,59 @@ TEST_F(MarkToolTest, APressOnAnAlignmentLineDragsTheLine) {
   EXPECT_TRUE(stack.IsIdleMarkTool());
 }
 
+}  // namespace
+
+// With plaid matching to pieces on a layer with placement rules and no match pending,
+// a press picks the grid point of the view's pieces nearest the pointer: it becomes the
+// pending (blue) match point, and only then may pieces be placed; the right button
+// clears it. Without a grid point, or with the grid hidden, nothing is pending.
+TEST_F(MarkToolTest, APressPicksThePlaidMatchingPointThatLetsPiecesBePlaced) {
+  CPlacedPiece* piece = AddBox(100, 40, 140, 60, 1);
+  CGridPointList points;
+  const FPoint corners[] = {{100, 40}, {140, 60}};
+  for (const FPoint& c : corners) {
+    auto g = std::make_unique<CGridPoint>();
+    g->SetPoint(c.x, c.y);
+    points.Add(std::move(g));
+  }
+  piece->SetGridPoints(points);
+  Layer()->GetRules().SetFlag(1);
+  g_markerWorkspace.SetMatchToPiece(true);
+  g_markerWorkspace.SetGridShown(true);
+  g_markerWorkspace.SetMarkBlue(false);
+  g_markerWorkspace.ResetMark();
+  EXPECT_FALSE(stack.CheckLayer()) << "no match pending yet";
+  Event(EV_LDOWN, 136, 57);
+  float x = 0, y = 0;
+  g_markerWorkspace.GetMarkPosition(&x, &y);
+  EXPECT_EQ(x, 140);
+  EXPECT_EQ(y, 60);
+  EXPECT_TRUE(g_markerWorkspace.IsMarkBlue());
+  EXPECT_TRUE(stack.IsIdleMarkTool()) << "the pick ends the tool";
+  EXPECT_TRUE(stack.CheckLayer()) << "a pending match lets pieces be placed";
+  EXPECT_GT(raster.At(140, 60) & 0xFF0000, 0u) << "the blue mark";
+  // Pending: the next press selects as usual and leaves the match point.
+  Event(EV_LDOWN, 20, 100);
+  Event(EV_LUP, 20, 100);
+  g_markerWorkspace.GetMarkPosition(&x, &y);
+  EXPECT_EQ(x, 140);
+  // The right button clears it.
+  Event(EV_RDOWN, 20, 100);
+  EXPECT_FALSE(g_markerWorkspace.IsMarkBlue());
+  EXPECT_FALSE(stack.CheckLayer());
+  // The grid hidden, or no grid point on the view's bed: nothing becomes pending.
+  g_markerWorkspace.SetGridShown(false);
+  Event(EV_LDOWN, 136, 57);
+  EXPECT_FALSE(g_markerWorkspace.IsMarkBlue());
+  g_markerWorkspace.SetGridShown(true);
+  piece->SetGridPoints(CGridPointList());
+  Event(EV_LDOWN, 136, 57);
+  EXPECT_FALSE(g_markerWorkspace.IsMarkBlue());
+  EXPECT_TRUE(stack.IsIdleMarkTool());
+  g_markerWorkspace.SetMatchToPiece(false);
+  Layer()->GetRules().SetFlag(0);
+}
+
 // The group copy's dialog is modal: events the view sends while it is open (the pointer
 // leaving for the dialog) must not end the tool under it. The answer then counts, and
 // the next event ends the tool.
@@ -500,5 +553,3 @@ TEST_F(MarkToolTest, TheGroupCopyOutlivesEventsWhileItsDialogIsOpen) {
   Event(EV_MOVE, 32, 30);
   EXPECT_TRUE(stack.IsIdleMarkTool());
 }
-
-}  // namespace
