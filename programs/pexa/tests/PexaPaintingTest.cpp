@@ -41,6 +41,7 @@ TEST_F(PexaPaintingTest, TheMainViewPaintsTheMarker) {
   ASSERT_GT(layer->GetPieceCount(), 0);
   layer->Beds().RecalcStatistics();
   layer->SetFabricOption(1);  // both selvedges marked
+  ws->SetCutInfoShown(false);  // the whole marker, not only the cutting paths
   ws->SetMatchToFabric(true);
   ws->SetGridShown(true);
   const float spacings[] = {10, 20};
