@@ -522,8 +522,8 @@ HeadlessGroupCopy PrepareGroupCopyHeadless(const std::string& before, const std:
     view->OnMouseMove(0, CPoint(out.piece.x - 3, out.piece.y - 3));
     view->OnMouseMove(0, out.piece);
     view->OnLButtonDown(0, out.piece);
-    view->OnLButtonUp(0, out.piece);
-    view->OnMouseMove(0, CPoint(out.piece.x + 3, out.piece.y + 3));  // hands the group over
+    view->OnLButtonUp(0, out.piece);  // hands the group over: the dialog
+    view->OnMouseMove(0, CPoint(out.piece.x + 3, out.piece.y + 3));  // the tool ends
     pexa_x11::PumpRun(app);
     out.dialogs = script.Opened();
     frame.DispatchMarkerCommand(21016);  // zoomed out, to see the row above the fabric
@@ -535,9 +535,9 @@ HeadlessGroupCopy PrepareGroupCopyHeadless(const std::string& before, const std:
   return out;
 }
 
-// The group copy from its menu item: a grouped piece clicked, the dialog answered from
-// the keyboard, the waiting pieces laid as the copy beyond the fabric's width as
-// headless, and kept on exit.
+// The group copy from its menu item: a grouped piece clicked, the dialog answered by
+// clicks, the waiting pieces laid as the copy beyond the fabric's width as headless
+// (seen after a zoom out), and kept on exit.
 TEST(PexaEditToolsX11Test, AGroupCopyFromItsMenuItemLaysTheCopyBeyondTheWidthAsHeadless) {
   VK_SKIP_WITHOUT_TOOL("Xvfb");
   VK_SKIP_WITHOUT_TOOL("xdotool");
