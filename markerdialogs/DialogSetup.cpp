@@ -6,6 +6,7 @@
 #include "base/ParFile.h"
 #include "markerdialogs/DialogFont.h"
 #include "markerviews/MarkerGlobals.h"
+#include "markerviews/MarkerPorts.h"
 #include "markerviews/MarkerText.h"
 #include "markerviews/MarkerWorkspace.h"
 #include "platform/ui/Wnd.h"
@@ -17,6 +18,14 @@ void SetUpMarkerDialog(CWnd* dlg, CFont& font, int height, int caption, const Di
 void ReleaseViewCaptures() {
   HWND held = ::GetCapture();
   if (held == nullptr) return;
+  // The main view keeps the mouse while the pointer is over it, and a tool's dialog
+  // opens over it: clicks on the dialog would go to the view.
+  if (CMarkerViewPort* main = g_markerWorkspace.GetMainView()) {
+    if (CWnd* view = main->GetPortWindow(); view != nullptr && held == view->m_hWnd) {
+      ::ReleaseCapture();
+      return;
+    }
+  }
   for (CWnd* bar : {g_markerWorkspace.GetAuxBar(), g_markerWorkspace.GetWaitingBar()}) {
     if (bar == nullptr || bar->m_hWnd == nullptr) continue;
     if (held == bar->m_hWnd || ::IsChild(bar->m_hWnd, held)) {

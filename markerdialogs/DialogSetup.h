@@ -21,8 +21,8 @@ void SetUpMarkerDialog(CWnd* dlg, CFont& font, int height, int caption, const Di
   SetUpMarkerDialog(dlg, font, height, caption, texts, N);
 }
 
-// Releases the mouse when the auxiliary view or the waiting view (or a child of
-// either) holds it.
+// Releases the mouse when the main view, the auxiliary view or the waiting view (or a
+// child of either side view) holds it.
 void ReleaseViewCaptures();
 
 // The path of a parameter file "<name>.par" of the Par folder; empty when it cannot be made.

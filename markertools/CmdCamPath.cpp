@@ -84,14 +84,18 @@ void MarkSquare(CDevicePainter* ctx, const FPoint& at, COLORREF colour) {
 
 // The element's course in a palette colour, a solid line over what is there. (The
 // painter's own shape drawing leaves the outline elements to the piece's outline.)
-void DrawShapeIn(CDevicePainter* ctx, CShape* shape, int16_t colour) {
+void DrawShapeInRgb(CDevicePainter* ctx, const CShape* shape, COLORREF rgb) {
   std::vector<FPoint> points;
   if (ctx == nullptr || shape == nullptr || !elementops::PointForm(*shape, &points) || points.size() < 2) return;
   CDC* dc = ctx->GetDC();
   if (dc == nullptr) return;
   const int mode = dc->SetROP2(R2_COPYPEN);
-  DrawPolyline(ctx, points.data(), int(points.size()) - 1, GetPaletteColor(colour, nullptr, 0));
+  DrawPolyline(ctx, points.data(), int(points.size()) - 1, rgb);
   dc->SetROP2(mode);
+}
+
+void DrawShapeIn(CDevicePainter* ctx, const CShape* shape, int16_t colour) {
+  DrawShapeInRgb(ctx, shape, GetPaletteColor(colour, nullptr, 0));
 }
 
 // The end the cut starts at for a value: the first end for +id, the second for -id.
@@ -252,13 +256,23 @@ int ClearCutStarts(CMarkerLayer& layer) {
   return changed;
 }
 
+bool DrawCuttingPath(CDevicePainter* ctx, CPlacedPiece& piece) {
+  const std::vector<int> candidates = OutlineCandidates(piece);
+  if (candidates.empty()) return false;
+  // Red is the reverse cut; the rest stands out from the background as the fabric does.
+  const COLORREF plain = MarkerForeground();
+  const CIntArray& reversed = piece.NumberList();
+  for (int position : candidates) {
+    const CShape* shape = ShapeAt(piece, position);
+    DrawShapeInRgb(ctx, shape, reversed.Find(shape->m_id) >= 0 ? GetPaletteColor(kRed, nullptr, 0) : plain);
+  }
+  FPoint start{0, 0};
+  if (piece.GetSpare() != 0 && StartPoint(piece, piece.GetSpare(), &start)) MarkSquare(ctx, start, kBlueMark);
+  return true;
+}
+
 // ---- the tools' shared course
 
-int CCmdCamTool::GetFlags() const {
-  int flags = m_ownFlags;
-  if (m_subTool && !m_subTool->IsDone()) flags |= m_subTool->GetFlags();
-  return flags;
-}
 
 void CCmdCamTool::DrawCandidate(CDevicePainter* ctx, int position, int16_t colour) {
   if (CPlacedPiece* piece = GetPiece()) DrawShapeIn(ctx, ShapeAt(*piece, position), colour);

@@ -48,19 +48,24 @@ std::vector<std::pair<CPlacedPiece*, int32_t>> SetReverseCut(CMarkerLayer& layer
 // shapes). The pieces changed.
 std::vector<CPlacedPiece*> SetCutStart(CMarkerLayer& layer, CPlacedPiece* piece, int32_t value);
 
+// The piece as the cutter display shows it: its outline elements, the reverse-cut ones
+// red and the others in the views' foreground colour, and a blue 5 by 5 pixel square
+// where its cut starts (the first end of the start element, or its second end for a
+// negative start). False, with nothing drawn, for a piece without outline elements.
+bool DrawCuttingPath(CDevicePainter* ctx, CPlacedPiece& piece);
+
 // What the four tools share: the selection of one piece, its outline elements, the
 // right button back to the next selection or out.
 class CCmdCamTool : public CCmdAppList {
  public:
   static constexpr int kFlags = 130;
-  int GetFlags() const override;  // held while idle too
   int HandleEvent(CDevicePainter* ctx, int kind, int value, int x, int y) override;
 
   CPlacedPiece* GetPiece() const { return m_selection.GetCount() == 1 ? m_selection.GetAt(0) : nullptr; }
   const std::vector<int>& GetCandidates() const { return m_candidates; }
 
  protected:
-  CCmdCamTool() { m_ownFlags = kFlags; }
+  CCmdCamTool() : CCmdAppList(kFlags) {}
   // The piece is chosen and its candidates gathered.
   virtual void Prepare(CDevicePainter* ctx) = 0;
   virtual void Hover(CDevicePainter*, const FPoint&) {}

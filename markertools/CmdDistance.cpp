@@ -77,9 +77,8 @@ std::string DistanceText(float centimetres) {
 
 // ---- the grid
 
-CCmdCheckDis::CCmdCheckDis() {
+CCmdCheckDis::CCmdCheckDis() : CCmdAppList(kFlags) {
   m_name = "CCmdCheckDis";
-  m_ownFlags = kFlags;
   char path[kPathBufferSize];
   BuildFilePath(kDistanceToolFile, g_folders.Path(CDataFolders::kPar), "", path);
   int32_t bits = 0;
@@ -149,9 +148,8 @@ int CCmdCheckDis::HandleEvent(CDevicePainter* ctx, int kind, int, int x, int y) 
 
 // ---- the distance line
 
-CCmdDispDis::CCmdDispDis() {
+CCmdDispDis::CCmdDispDis() : CCmdAppList(kFlags) {
   m_name = "CCmdDispDis";
-  m_ownFlags = kFlags;
 }
 
 int CCmdDispDis::HandleEvent(CDevicePainter* ctx, int kind, int, int x, int y) {

@@ -30,7 +30,6 @@ class CCmdCheckDis : public CCmdAppList {
   // Reads the settings: cell 1.0 and count 3 when the file is missing or holds a size
   // not above 0 or a count outside 1..10.
   CCmdCheckDis();
-  int GetFlags() const override { return m_ownFlags; }
   void Suspend(CDevicePainter* ctx) override;
   int HandleEvent(CDevicePainter* ctx, int kind, int value, int x, int y) override;
   void Finish(CDevicePainter* ctx) override;

@@ -430,16 +430,10 @@ CBoundBox SelectionRedrawBox(const CMarkerFile* file, const CPlacedPieceList& se
 
 void CCmdLayCopy::SetCopyAsker(CopyAsker asker) { LayAsker() = std::move(asker); }
 
-CCmdLayCopy::CCmdLayCopy() {
+CCmdLayCopy::CCmdLayCopy() : CCmdAppList(kFlags) {
   m_name = "CCmdLayCopy";
-  m_ownFlags = kFlags;
 }
 
-int CCmdLayCopy::GetFlags() const {
-  int flags = m_ownFlags;
-  if (m_subTool && !m_subTool->IsDone()) flags |= m_subTool->GetFlags();
-  return flags;
-}
 
 int CCmdLayCopy::HandleEvent(CDevicePainter* ctx, int kind, int, int, int) {
   if (m_state == 0) {
@@ -477,16 +471,10 @@ int CCmdLayCopy::HandleEvent(CDevicePainter* ctx, int kind, int, int, int) {
 
 void CCmdSelfCopy::SetCountAsker(CountAsker asker) { SelfAsker() = std::move(asker); }
 
-CCmdSelfCopy::CCmdSelfCopy() {
+CCmdSelfCopy::CCmdSelfCopy() : CCmdAppList(kFlags) {
   m_name = "CCmdSelfCopy";
-  m_ownFlags = kFlags;
 }
 
-int CCmdSelfCopy::GetFlags() const {
-  int flags = m_ownFlags;
-  if (m_subTool && !m_subTool->IsDone()) flags |= m_subTool->GetFlags();
-  return flags;
-}
 
 int CCmdSelfCopy::HandleEvent(CDevicePainter* ctx, int kind, int, int, int) {
   if (m_state == 0) {

@@ -46,7 +46,6 @@ class CCmdLayCopy : public CCmdAppList {
   static void SetCopyAsker(CopyAsker asker);  // null brings the dialog back
 
   CCmdLayCopy();
-  int GetFlags() const override;
   int HandleEvent(CDevicePainter* ctx, int kind, int value, int x, int y) override;
 };
 
@@ -59,7 +58,6 @@ class CCmdSelfCopy : public CCmdAppList {
   static void SetCountAsker(CountAsker asker);  // null brings the dialog back
 
   CCmdSelfCopy();
-  int GetFlags() const override;
   int HandleEvent(CDevicePainter* ctx, int kind, int value, int x, int y) override;
 };
 

@@ -72,9 +72,8 @@ int SetLengthMarkTexts(CMarkerLayer& layer, int index, const CString& before, co
 
 // ---- deleting
 
-CCmdLabelLineDel::CCmdLabelLineDel() {
+CCmdLabelLineDel::CCmdLabelLineDel() : CCmdAppList(kFlags) {
   m_name = "CCmdLabelLineDel";
-  m_ownFlags = kFlags;
 }
 
 int CCmdLabelLineDel::HandleEvent(CDevicePainter* ctx, int kind, int, int x, int y) {
@@ -96,9 +95,8 @@ int CCmdLabelLineDel::HandleEvent(CDevicePainter* ctx, int kind, int, int x, int
 
 void CCmdLabelLineMod::SetTextAsker(TextAsker asker) { Asker() = std::move(asker); }
 
-CCmdLabelLineMod::CCmdLabelLineMod() {
+CCmdLabelLineMod::CCmdLabelLineMod() : CCmdAppList(kFlags) {
   m_name = "CCmdLabelLineMod";
-  m_ownFlags = kFlags;
 }
 
 int CCmdLabelLineMod::HandleEvent(CDevicePainter* ctx, int kind, int, int x, int y) {

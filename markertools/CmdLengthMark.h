@@ -23,7 +23,6 @@ class CCmdLabelLineDel : public CCmdAppList {
  public:
   static constexpr int kFlags = 130;
   CCmdLabelLineDel();
-  int GetFlags() const override { return m_ownFlags; }  // held while idle too
   int HandleEvent(CDevicePainter* ctx, int kind, int value, int x, int y) override;
 };
 
@@ -36,7 +35,6 @@ class CCmdLabelLineMod : public CCmdAppList {
   static void SetTextAsker(TextAsker asker);  // null brings the dialog back
 
   CCmdLabelLineMod();
-  int GetFlags() const override { return m_ownFlags; }  // held while idle too
   int HandleEvent(CDevicePainter* ctx, int kind, int value, int x, int y) override;
 };
 

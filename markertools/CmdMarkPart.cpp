@@ -15,6 +15,7 @@
 #include "marker/PieceValues.h"
 #include "marker/PlacedPiece.h"
 #include "marker/PlacedPieceList.h"
+#include "markertools/CmdCamPath.h"
 #include "markertools/CmdDrag.h"
 #include "markertools/CmdDragPiece.h"
 #include "markertools/DropPush.h"
@@ -87,6 +88,17 @@ void CCmdMarkPart::Draw(CDevicePainter* ctx) {
   const int bed = ws->GetPainterBed(ctx);
   CPlacedPieceList inside, outside;
   CLayerQueries(*layer).SplitPiecesByWidth(inside, outside, bed);
+
+  // The cutter display: only the cutting paths of the pieces on the fabric, with the
+  // match mark and the running tool's feedback. A piece without outline elements has
+  // no path to show; the pieces after it still do.
+  if (mainView && ws->IsCutInfoShown()) {
+    for (int i = 0; i < inside.GetCount(); ++i)
+      if (CPlacedPiece* piece = inside.GetAt(i)) DrawCuttingPath(ctx, *piece);
+    ws->DrawMatchMark(ctx);
+    CCmdList::Draw(ctx);
+    return;
+  }
 
   // Carried pieces are the running tool's to draw.
   if (m_selection.GetCount() > 0) {

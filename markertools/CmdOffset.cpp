@@ -68,16 +68,10 @@ int ChangePieceGaps(CMarkerLayer& layer, CPlacedPiece* piece, const PieceGapAnsw
 
 void CCmdOffset::SetGapAsker(GapAsker asker) { Asker() = std::move(asker); }
 
-CCmdOffset::CCmdOffset() {
+CCmdOffset::CCmdOffset() : CCmdAppList(kFlags) {
   m_name = "CCmdOffset";
-  m_ownFlags = kFlags;
 }
 
-int CCmdOffset::GetFlags() const {
-  int flags = m_ownFlags;
-  if (m_subTool && !m_subTool->IsDone()) flags |= m_subTool->GetFlags();
-  return flags;
-}
 
 int CCmdOffset::HandleEvent(CDevicePainter* ctx, int kind, int, int x, int y) {
   if (kind == EV_RDOWN) {

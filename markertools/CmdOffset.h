@@ -33,7 +33,6 @@ class CCmdOffset : public CCmdAppList {
   static void SetGapAsker(GapAsker asker);  // null brings the dialog back
 
   CCmdOffset();
-  int GetFlags() const override;
   int HandleEvent(CDevicePainter* ctx, int kind, int value, int x, int y) override;
 };
 

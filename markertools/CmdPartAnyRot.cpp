@@ -56,16 +56,10 @@ int RotatePieceAbout(CMarkerLayer& layer, CPlacedPiece* piece, const FPoint& cen
   return 0;
 }
 
-CCmdPartAnyRot::CCmdPartAnyRot() {
+CCmdPartAnyRot::CCmdPartAnyRot() : CCmdAppList(kFlags) {
   m_name = "CCmdPartAnyRot";
-  m_ownFlags = kFlags;
 }
 
-int CCmdPartAnyRot::GetFlags() const {
-  int flags = m_ownFlags;
-  if (m_subTool && !m_subTool->IsDone()) flags |= m_subTool->GetFlags();
-  return flags;
-}
 
 void CCmdPartAnyRot::DrawFeedback(CDevicePainter* ctx) {
   if (ctx == nullptr) return;

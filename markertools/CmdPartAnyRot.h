@@ -25,7 +25,6 @@ class CCmdPartAnyRot : public CCmdAppList {
  public:
   static constexpr int kFlags = 130;
   CCmdPartAnyRot();
-  int GetFlags() const override;
   int HandleEvent(CDevicePainter* ctx, int kind, int value, int x, int y) override;
   void Suspend(CDevicePainter* ctx) override;
   void Finish(CDevicePainter* ctx) override;

@@ -102,16 +102,10 @@ CPlacedPiece* MergePair(CMarkerFile& file, CMarkerLayer& layer, CPlacedPiece* pa
   return parent;
 }
 
-CCmdPartFit::CCmdPartFit() {
+CCmdPartFit::CCmdPartFit() : CCmdAppList(kFlags) {
   m_name = "CCmdPartFit";
-  m_ownFlags = kFlags;
 }
 
-int CCmdPartFit::GetFlags() const {
-  int flags = m_ownFlags;
-  if (m_subTool && !m_subTool->IsDone()) flags |= m_subTool->GetFlags();
-  return flags;
-}
 
 int CCmdPartFit::HandleEvent(CDevicePainter* ctx, int kind, int, int, int) {
   if (m_state == 0) {

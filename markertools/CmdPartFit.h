@@ -19,7 +19,6 @@ class CCmdPartFit : public CCmdAppList {
  public:
   static constexpr int kFlags = 130;
   CCmdPartFit();
-  int GetFlags() const override;
   int HandleEvent(CDevicePainter* ctx, int kind, int value, int x, int y) override;
 };
 

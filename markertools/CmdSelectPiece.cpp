@@ -366,16 +366,10 @@ void CCmdPartSelect::RedrawAfterDrop(CDevicePainter* ctx) {
 
 // ---- the piece information tool
 
-CCmdPartInfo::CCmdPartInfo() {
+CCmdPartInfo::CCmdPartInfo() : CCmdAppList(kFlags) {
   m_name = "CCmdPartInfo";
-  m_ownFlags = kFlags;
 }
 
-int CCmdPartInfo::GetFlags() const {
-  int flags = m_ownFlags;
-  if (m_subTool && !m_subTool->IsDone()) flags |= m_subTool->GetFlags();
-  return flags;
-}
 
 int CCmdPartInfo::HandleEvent(CDevicePainter* ctx, int kind, int, int x, int y) {
   if (kind == EV_RDOWN) {

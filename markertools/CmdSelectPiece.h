@@ -72,7 +72,6 @@ class CCmdPartInfo : public CCmdAppList {
 
   CCmdPartInfo();
   // Its own bits and a running sub-tool's, whatever the state.
-  int GetFlags() const override;
   int HandleEvent(CDevicePainter* ctx, int kind, int value, int x, int y) override;
   void Finish(CDevicePainter* ctx) override;
 };

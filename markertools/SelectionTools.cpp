@@ -32,11 +32,6 @@ void CommitPendingStep(CMarkerLayer* layer) {
 
 // ---- acting once on a selection
 
-int CCmdSelectionTool::GetFlags() const {
-  int flags = m_ownFlags;
-  if (m_subTool && !m_subTool->IsDone()) flags |= m_subTool->GetFlags();
-  return flags;
-}
 
 int CCmdSelectionTool::HandleEvent(CDevicePainter* ctx, int kind, int, int, int) {
   if (m_state == 0) {
@@ -51,12 +46,17 @@ int CCmdSelectionTool::HandleEvent(CDevicePainter* ctx, int kind, int, int, int)
     if (kind == EV_LDOWN && StartPartSelect() != 0) m_state = 1;
     return 0;
   }
+  // A dialog of Act is open and the view goes on sending: those events must not end
+  // (and so delete) the tool while it works.
+  if (m_acting) return 0;
   // State 1: the selection is done, or the work is over and this event ends the tool.
   if (m_subTool == nullptr || EndPartSelect() == 0) {
     Cancel(ctx);
     return 0;
   }
+  m_acting = true;
   Act(ctx);
+  m_acting = false;
   return 0;
 }
 
@@ -79,11 +79,6 @@ void CCmdArrowTool::Finish(CDevicePainter* ctx) {
   CommitPendingStep(layer);
 }
 
-int CCmdArrowTool::GetFlags() const {
-  int flags = m_ownFlags;
-  if (m_subTool && !m_subTool->IsDone()) flags |= m_subTool->GetFlags();
-  return flags;
-}
 
 void CCmdArrowTool::RepaintSelection() {
   CBoundBox box;

@@ -19,19 +19,22 @@ void CommitPendingStep(CMarkerLayer* layer);
 
 // A left click starts the selection; the first event after it hands the pieces to Act,
 // once; the next event ends the tool. The right button before a selection ends it.
+// Events that reach the tool while Act runs (its dialog open) are ignored.
 class CCmdSelectionTool : public CCmdAppList {
  public:
   static constexpr int kFlags = 130;
-  int GetFlags() const override;  // its own bits and a running sub-tool's
   int HandleEvent(CDevicePainter* ctx, int kind, int value, int x, int y) override;
 
  protected:
-  CCmdSelectionTool() { m_ownFlags = kFlags; }
+  CCmdSelectionTool() : CCmdAppList(kFlags) {}
   // The pieces are selected (at least one); what the tool does with them.
   virtual void Act(CDevicePainter* ctx) = 0;
   // The one selected piece, with the selection's drawn box; with more than one the box
   // is repainted, the tool cancelled and null answered.
   CPlacedPiece* SingleSelected(CDevicePainter* ctx, CBoundBox* box);
+
+ private:
+  bool m_acting = false;  // within Act: events that arrive meanwhile are ignored
 };
 
 // The selected pieces move with every arrow key (OnArrowKey); a left click keeps the
@@ -40,7 +43,6 @@ class CCmdArrowTool : public CCmdAppList {
  public:
   static constexpr int kFlags = 130;
   static constexpr int kLeft = 37, kUp = 38, kRight = 39, kDown = 40;
-  int GetFlags() const override;
   // 0 without a current layer, or once the selection came back empty; else 1.
   int HandleEvent(CDevicePainter* ctx, int kind, int value, int x, int y) override;
   // Ends the tool keeping the moves: the selection repainted, the used length too, the
@@ -48,7 +50,7 @@ class CCmdArrowTool : public CCmdAppList {
   void Finish(CDevicePainter* ctx) override;
 
  protected:
-  CCmdArrowTool() { m_ownFlags = kFlags; }
+  CCmdArrowTool() : CCmdAppList(kFlags) {}
   // One arrow key on the selection; the first key of a selection comes with the
   // layer's pending actions cancelled.
   virtual void OnArrowKey(CDevicePainter* ctx, int key) = 0;

@@ -83,7 +83,18 @@ CCmdAppList::CCmdAppList() : m_markerFile(GetMarkerFile()), m_workspace(GetMarke
   m_name = "CCmdAppList";
 }
 
+CCmdAppList::CCmdAppList(int heldFlags) : CCmdAppList() {
+  m_ownFlags = heldFlags;
+  m_holdsFlags = true;
+}
+
 CCmdAppList::~CCmdAppList() { m_selection.RemoveAll(); }
+
+int CCmdAppList::GetFlags() const {
+  if (!m_holdsFlags) return CCmdList::GetFlags();
+  if (m_subTool && !m_subTool->IsDone()) return m_ownFlags | m_subTool->GetFlags();
+  return m_ownFlags;
+}
 
 int CCmdAppList::OnEvent(CDevicePainter* ctx, int kind, int value, int x, int y) {
   if (kind == EV_CHAR && m_workspace) {

@@ -88,6 +88,10 @@ class CCmdAppList : public CCmdList {
   CCmdAppList();
   ~CCmdAppList() override;
 
+  // The own bits with a running sub-tool's; a tool made with held bits answers its own
+  // also while idle.
+  int GetFlags() const override;
+
   // EV_CHAR mapped to the centring code: the main view centres on the point of an
   // auxiliary view showing its bed; the event stops there either way.
   int OnEvent(CDevicePainter* ctx, int kind, int value, int x, int y) override;
@@ -119,9 +123,16 @@ class CCmdAppList : public CCmdList {
   const CPlacedPieceList& Selection() const { return m_selection; }
 
  protected:
+  // A tool that holds its bits from the start, idle between its selections or not, so
+  // that no tool needing them is pushed over it while it waits for the next click.
+  explicit CCmdAppList(int heldFlags);
+
   CPlacedPieceList m_selection;
   CMarkerFile* m_markerFile = nullptr;
   CMarkerWorkspace* m_workspace = nullptr;
+
+ private:
+  bool m_holdsFlags = false;
 };
 
 // Delivers one event to a tool and down its chain of running sub-tools: a parent

@@ -143,3 +143,48 @@ TEST(GarmentSets, AMissingLayerOrAnOutlineThatCannotBeBuiltChangesNothing) {
   EXPECT_FALSE(m.Layer().CanUndo());
   EXPECT_TRUE(m.Bytes() == withBroken);
 }
+
+// A half piece (negative fold id) is laid whole: its copies get the outline unfolded at
+// the fold line, keep the fold id and take region kind 1. A fold id naming no line
+// leaves the half as it is and counts as no fold.
+TEST(GarmentSets, AHalfPieceIsLaidUnfolded) {
+  struct Row {
+    int32_t foldId;
+    float xmin;  // of the copies' outlines
+    int32_t keptFold;
+    int16_t regionKind;  // -1 as a new piece has it
+  } rows[] = {{-9, -5, -9, 1}, {-77, 0, 0, -1}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.foldId);
+    Marker m;
+    // Piece 1 becomes the right half of a 10 x 10 square folded at x = 0 (line id 9).
+    CStylePiece& half = *m.pieces[0];
+    half.Clear();
+    const std::vector<FPoint> corners = {{0, 0}, {5, 0}, {5, 10}, {0, 10}, {0, 0}};
+    for (size_t i = 0; i + 1 < corners.size(); ++i) {
+      auto line = LineShape(corners[i], corners[i + 1]);
+      line->m_id = i + 2 == corners.size() ? 9 : int32_t(i + 1);
+      half.AddShape(std::move(line));
+    }
+    CIntArray none;
+    half.SetIdList(1, none);
+    half.SetIdList(2, none);
+    half.SetOutlineSetting(row.foldId);
+    ASSERT_EQ(AddSetsToLayer(m.file, *m.style, 1, 0, 1, 1), 0);
+    ASSERT_EQ(m.Layer().GetPieceCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+      SCOPED_TRACE(i);
+      const CPlacedPiece* p = m.Layer().GetPieces().GetAt(i);
+      float box[4], box2[4];
+      p->Outline().GetBounds(box);
+      p->Outline2().GetBounds(box2);
+      EXPECT_NEAR(box[0], row.xmin, 1e-4);
+      EXPECT_NEAR(box[2], 5, 1e-4);  // a right copy is mirrored about the middle
+      EXPECT_NEAR(box2[0], row.xmin, 1e-4);
+      EXPECT_EQ(p->GetOutlineSetting(), row.keptFold);
+      EXPECT_EQ(p->GetRegionKind(), row.regionKind);
+    }
+    // The style piece itself stays a half.
+    EXPECT_EQ(half.GetShapeCount(), 4);
+  }
+}

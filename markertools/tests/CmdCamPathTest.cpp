@@ -292,4 +292,56 @@ TEST_F(CamPathTest, APictureOfTheMarksTheGridAndAPolyline) {
   EXPECT_TRUE(device->WritePng((std::filesystem::current_path() / "pictures" / "pexa_cutting_path_marks.png").string()));
 }
 
+// The cutter display: the main view shows only the pieces' cutting paths on the
+// fabric: reverse-cut elements red, the others in the foreground colour, a blue square
+// where the cut starts. A piece without outline elements shows nothing and the pieces
+// after it are still shown; the fabric, the alignment line and the pieces beyond the
+// width are left out until the display is switched off again.
+TEST_F(CamPathTest, TheCutterDisplayShowsOnlyTheCuttingPaths) {
+  CPlacedPiece* first = AddOutlinedBox(10, 10, 50, 30);
+  first->NumberList().Add(1);  // the bottom cut backwards
+  first->SetSpare(-2);         // from the right side's second end, (50, 30)
+  CPlacedPiece* plain = AddBox(60, 10, 100, 30);
+  CPlacedPiece* last = AddOutlinedBox(110, 10, 150, 30);
+  last->SetSpare(3);  // from the top's first end, (150, 30)
+  AddBox(200, 105, 220, 120);  // beyond the width
+  ASSERT_TRUE(markertools::OutlineCandidates(*plain).empty());
+  g_markerWorkspace.SetDisplayOption(CMarkerWorkspace::kVerticalLine, 1);
+  g_markerWorkspace.SetVerticalLinePosition(250);
+  markertools::CCmdMarkPart tool;
+  auto paint = [&](bool cutter) {
+    g_markerWorkspace.SetCutInfoShown(cutter);
+    raster.Clear(RGB(0, 0, 0));
+    tool.Draw(Ctx());
+  };
+  // A corner pixel of the square round (x, y), off the outline (device y runs down).
+  auto corner = [this](float x, float y) {
+    const CPoint p = Dev(x, y);
+    return raster.dc.GetPixel(p.x + 2, p.y - 2);
+  };
+  const COLORREF black = RGB(0, 0, 0), white = RGB(255, 255, 255), red = RGB(255, 0, 0), blue = RGB(0, 0, 255);
+
+  paint(true);
+  EXPECT_EQ(raster.At(30, 10), red) << "the reverse-cut bottom";
+  EXPECT_EQ(raster.At(10, 20), white) << "an element cut forwards";
+  EXPECT_EQ(corner(50, 30), blue) << "the first piece's cut start";
+  EXPECT_EQ(raster.At(80, 10), black) << "the piece without outline elements";
+  EXPECT_EQ(raster.At(130, 10), white) << "the piece after it";
+  EXPECT_EQ(corner(150, 30), blue) << "the last piece's cut start";
+  EXPECT_EQ(corner(110, 30), black) << "no square at the other end";
+  for (const FPoint p : {FPoint{250, 50}, FPoint{250, 100}, FPoint{210, 105}})
+    EXPECT_EQ(raster.At(p.x, p.y), black) << "the alignment line, the fabric, a piece beyond the width";
+  auto* device = dynamic_cast<CRasterDevice*>(raster.dc.GetDevice());
+  ASSERT_NE(device, nullptr);
+  std::filesystem::create_directories("pictures");
+  EXPECT_TRUE(device->WritePng((std::filesystem::current_path() / "pictures" / "pexa_cutter_display.png").string()));
+
+  paint(false);
+  EXPECT_NE(raster.At(30, 10), red);
+  EXPECT_NE(corner(50, 30), blue);
+  for (const FPoint p : {FPoint{80, 10}, FPoint{250, 50}, FPoint{250, 100}, FPoint{210, 105}})
+    EXPECT_NE(raster.At(p.x, p.y), black) << p.x << ", " << p.y;
+  g_markerWorkspace.SetDisplayOption(CMarkerWorkspace::kVerticalLine, 0);
+}
+
 }  // namespace

@@ -18,6 +18,7 @@
 #include "marker/PlacedPiece.h"
 #include "markertools/CmdDrag.h"
 #include "markertools/CmdMarkPart.h"
+#include "markertools/CmdPartsCopy.h"
 #include "markertools/tests/ToolKit.h"
 #include "markerviews/MarkerGlobals.h"
 #include "markerviews/MarkerPainting.h"
@@ -523,4 +524,32 @@ TEST_F(MarkToolTest, APressPicksThePlaidMatchingPointThatLetsPiecesBePlaced) {
   EXPECT_TRUE(stack.IsIdleMarkTool());
   g_markerWorkspace.SetMatchToPiece(false);
   Layer()->GetRules().SetFlag(0);
+}
+
+// The group copy's dialog is modal: events the view sends while it is open (the pointer
+// leaving for the dialog) must not end the tool under it. The answer then counts, and
+// the next event ends the tool.
+TEST_F(MarkToolTest, TheGroupCopyOutlivesEventsWhileItsDialogIsOpen) {
+  CPlacedPiece* a = AddBox(20, 20, 40, 40);
+  CPlacedPiece* b = AddBox(50, 20, 70, 40);
+  a->SetGroupNumber(5);
+  b->SetGroupNumber(5);
+  auto owned = std::make_unique<markertools::CCmdPartsCopy>();
+  markertools::CCmdPartsCopy* tool = owned.get();
+  int asked = 0;
+  tool->SetAsk([&](markertools::GroupCopyCounts&) {
+    ++asked;
+    Event(EV_LEAVE, 150, 50);
+    Event(EV_MOVE, 150, 60);
+    EXPECT_EQ(stack.Top(), tool) << "the tool ended under its dialog";
+    return false;
+  });
+  ASSERT_TRUE(stack.Push(Ctx(), std::move(owned)));
+  Event(EV_MOVE, 30, 30);
+  Event(EV_LDOWN, 30, 30);
+  Event(EV_LUP, 30, 30);  // ends the selection and hands the group over
+  EXPECT_EQ(asked, 1);
+  ASSERT_EQ(stack.Top(), tool);
+  Event(EV_MOVE, 32, 30);
+  EXPECT_TRUE(stack.IsIdleMarkTool());
 }

@@ -276,6 +276,9 @@ TEST_F(DisplayCommandsTest, PreviewShowsTheScaleBarAndTheCutInformationIsAFlag) 
   const bool cut = ws->IsCutInfoShown();
   EXPECT_EQ(m_driver->Run(22964), Reach::kEntry);
   EXPECT_EQ(ws->IsCutInfoShown(), !cut);
+  // A second run switches it back (the views then paint the whole marker again).
+  EXPECT_EQ(m_driver->Run(22964), Reach::kEntry);
+  EXPECT_EQ(ws->IsCutInfoShown(), cut);
 }
 
 TEST_F(DisplayCommandsTest, TheScaleBarKeepsThePreviousScaleForATextThatIsNotAPositiveNumber) {

@@ -1,12 +1,15 @@
 // The marker program's editing tools end to end on a private X server, driven by
 // xdotool: a polyline drawn on the fabric and a right separation, and a piece turned
-// freely about a picked centre, each chosen from its item of the Edit menu. The screen after them is compared with the headless program's
+// freely about a picked centre, each chosen from its item of the Edit menu, and a
+// group of two pieces copied from the waiting pieces with the group copy of the Tools
+// menu. The screen after them is compared with the headless program's
 // picture after the same clicks, and the marker the program keeps on exit holds the
 // polyline and the moved pieces.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <string>
@@ -21,6 +24,10 @@
 #include "marker/MarkerFile.h"
 #include "marker/MarkerLayer.h"
 #include "marker/PlacedPiece.h"
+#include "marker/PlacedPieceList.h"
+#include "marker/MarkerStyle.h"
+#include "markerfiles/GarmentSets.h"
+#include "markertools/GroupCopy.h"
 #include "markerviews/MarkerGlobals.h"
 #include "markerviews/MarkerTools.h"
 #include "markerviews/MarkerWorkspace.h"
@@ -408,6 +415,218 @@ TEST(PexaEditToolsX11Test, AFreeRotationFromItsMenuItemTurnsThePieceAsHeadless) 
   EXPECT_NEAR(box.ymin, reference.after.ymin, 1e-3);
   EXPECT_NEAR(box.xmax, reference.after.xmax, 1e-3);
   EXPECT_NEAR(box.ymax, reference.after.ymax, 1e-3);
+}
+
+// ---- the group copy
+
+struct HeadlessGroupCopy {
+  std::string carryOver;
+  CRect view;
+  CPoint toolsBar, copyItem, viewBar, zoomOutItem, fileBar;
+  CPoint piece;        // a piece of the group, client pixels
+  CPoint tick, ok;     // the first kind's box and OK, from the dialog's corner
+  std::vector<int32_t> copies;      // the serial numbers of the waiting pieces that make the copy
+  std::vector<CBoundBox> boxes;     // where the copy laid them
+  float width = 0;
+  int dialogs = 0;
+};
+
+// The nested sample with one more set waiting beside the fabric and two pieces of that
+// size grouped on the bed: the waiting pieces make the copy.
+HeadlessGroupCopy PrepareGroupCopyHeadless(const std::string& before, const std::string& after) {
+  HeadlessGroupCopy out;
+  RunFolder f;
+  if (!f.Ok(VK_PEXA_PROGRAM)) return out;
+  pexa_x11::RunHeadlessOn(f, [&](CPexaApp& app, pexa::CMainFrame& frame) {
+    CPexaView* view = frame.GetMainView();
+    CMarkerLayer* layer = GetCurrentMarkerLayer();
+    if (view == nullptr || layer == nullptr || !pexa::RunLayerStep(*layer, [](CMarkerLayer& l) {
+          return nesting::RunInternalNesting(nullptr, *GetMarkerFile(), 1, l, 1, 1) == 0;
+        }))
+      return;
+    view->FitToExtent();
+    pexa_x11::PumpRun(app);
+    // One more set of the first style's first size, waiting beside the fabric: the
+    // pieces the copy is made of.
+    CMarkerStyle* style = GetMarkerFile()->GetStyle(0);
+    if (style == nullptr || markerfiles::AddSetsToLayer(*GetMarkerFile(), *style, 1, 0, 1, 1) != 0) return;
+    layer->CommitStep();
+    // Two pieces of that size a click finds, each with a waiting partner.
+    std::vector<CPlacedPiece*> group, partners;
+    CPlacedPieceList chosen;
+    int32_t groupNumber = 1;
+    for (int i = 0; i < layer->GetPieceCount(); ++i)
+      groupNumber = std::max(groupNumber, layer->GetPieces().GetAt(i)->GetGroupNumber() + 1);
+    for (int i = 0; i < layer->GetPieceCount() && group.size() < 2; ++i) {
+      CPlacedPiece* p = layer->GetPieces().GetAt(i);
+      if (p == nullptr || p->GetBedNumber() != 1 || p->GetStyleNumber() != style->GetStyleNumber() ||
+          p->GetSizeNumber() != 1)
+        continue;
+      // A point over the piece that a click finds it at.
+      CPoint at;
+      bool found = false;
+      const CBoundBox box = p->GetBoundingBox();
+      for (int j = 1; j < 10 && !found; ++j)
+        for (int m = 1; m < 10 && !found; ++m) {
+          at = WorldToDevice(view->GetPainterObject(), FPoint{box.xmin + (box.xmax - box.xmin) * float(j) / 10,
+                                                              box.ymin + (box.ymax - box.ymin) * float(m) / 10});
+          found = nesting::FindPieceAtPoint(DeviceToWorld(view->GetPainterObject(), at), *layer, 1) == p;
+        }
+      CPlacedPiece* partner = found ? markertools::FindPartnerPiece(*GetMarkerFile(), 1, 1, *p, chosen) : nullptr;
+      if (partner == nullptr) continue;
+      if (group.empty()) out.piece = at;
+      group.push_back(p);
+      partners.push_back(partner);
+      chosen.Add(partner);
+    }
+    chosen.RemoveAll();
+    if (group.size() < 2) return;
+    for (CPlacedPiece* p : group) p->SetGroupNumber(groupNumber);
+    for (CPlacedPiece* p : partners) out.copies.push_back(p->GetSerialNumber());
+    layer->Beds().RecalcStatistics();
+    char carryOver[kPathBufferSize] = {};
+    CMarkerWorkspace::GetCarryOverPath(carryOver);
+    GetMarkerWorkspace()->SaveLastMarker();
+    out.carryOver = vk_process::ReadFileBytes(carryOver);
+    view->Invalidate();
+    pexa_x11::PumpRun(app);
+    if (!view->WritePicture(before.c_str())) return;
+    view->GetClientRect(&out.view);
+    view->ClientToScreen(&out.view);
+    const HWND hwnd = frame.m_hWnd;
+    const int tools = pexa_x11::PopupOf(hwnd, 21029);
+    const int shown = pexa_x11::PopupOf(hwnd, 21016);
+    const int file = pexa_x11::PopupOf(hwnd, 21003);
+    if (tools < 0 || shown < 0 || file < 0) return;
+    out.toolsBar = pexa_x11::BarItemCentre(hwnd, tools);
+    out.viewBar = pexa_x11::BarItemCentre(hwnd, shown);
+    out.fileBar = pexa_x11::BarItemCentre(hwnd, file);
+    out.copyItem = pexa_x11::ItemCentre(hwnd, tools, 21029);
+    out.zoomOutItem = pexa_x11::ItemCentre(hwnd, shown, 21016);
+    out.width = layer->GetWidth();
+
+    // The dialog answered as the user does: the first kind's box clicked, then OK (the
+    // screen run clicks the same places of its dialog).
+    uitest::DialogScript script;
+    script.Then([&out](HWND dlg) {
+      CRect corner, tick, ok;
+      GetWindowRect(dlg, &corner);
+      GetWindowRect(GetDlgItem(dlg, 2029), &tick);
+      GetWindowRect(GetDlgItem(dlg, IDOK), &ok);
+      out.tick = CPoint(tick.left + 6 - corner.left, tick.CenterPoint().y - corner.top);  // the box
+      out.ok = CPoint(ok.CenterPoint().x - corner.left, ok.CenterPoint().y - corner.top);
+      uitest::Click(GetDlgItem(dlg, 2029));
+      uitest::Click(GetDlgItem(dlg, IDOK));
+    });
+    frame.DispatchMarkerCommand(21029);
+    view->OnMouseMove(0, CPoint(out.piece.x - 3, out.piece.y - 3));
+    view->OnMouseMove(0, out.piece);
+    view->OnLButtonDown(0, out.piece);
+    view->OnLButtonUp(0, out.piece);  // hands the group over: the dialog
+    view->OnMouseMove(0, CPoint(out.piece.x + 3, out.piece.y + 3));  // the tool ends
+    pexa_x11::PumpRun(app);
+    out.dialogs = script.Opened();
+    frame.DispatchMarkerCommand(21016);  // zoomed out, to see the row above the fabric
+    pexa_x11::PumpRun(app);
+    if (!view->WritePicture(after.c_str())) return;
+    for (CPlacedPiece* p : partners)
+      if (p->GetBedNumber() == 1) out.boxes.push_back(p->GetBoundingBox());
+  });
+  return out;
+}
+
+// The group copy from its menu item: a grouped piece clicked, the dialog answered by
+// clicks, the waiting pieces laid as the copy beyond the fabric's width as headless
+// (seen after a zoom out), and kept on exit.
+TEST(PexaEditToolsX11Test, AGroupCopyFromItsMenuItemLaysTheCopyBeyondTheWidthAsHeadless) {
+  VK_SKIP_WITHOUT_TOOL("Xvfb");
+  VK_SKIP_WITHOUT_TOOL("xdotool");
+  const std::string pictures = vk_process::PictureFolder();
+  const std::string headlessBefore = pictures + "/pexa_group_copy_headless_before.png";
+  const std::string headlessAfter = pictures + "/pexa_group_copy_headless_after.png";
+  const HeadlessGroupCopy reference = PrepareGroupCopyHeadless(headlessBefore, headlessAfter);
+  ASSERT_FALSE(reference.carryOver.empty()) << "the headless program found no group to copy";
+  ASSERT_NE(reference.copyItem, CPoint(0, 0));
+  ASSERT_EQ(reference.dialogs, 1) << "the headless copy asked no dialog";
+  ASSERT_EQ(reference.boxes.size(), 2u) << "the headless copy laid no waiting piece";
+  for (const CBoundBox& box : reference.boxes) EXPECT_GT(box.ymin, reference.width) << "a copy on the fabric";
+
+  uitest::Xvfb server(kScreen);
+  ASSERT_TRUE(server.Ok());
+  RunFolder f;
+  ASSERT_TRUE(f.Ok(VK_PEXA_PROGRAM));
+  ASSERT_TRUE(f.data.Write(pexa_x11::kRunCarryOver, reference.carryOver));
+  const pid_t pexa =
+      vk_process::SpawnProgram({f.data / "pexa"}, server.Name(), f.settings.Path(), f.settings / "pexa.log");
+  ASSERT_GT(pexa, 0);
+  vk_process::ProcessReaper reaper{pexa};
+  ASSERT_TRUE(vk_process::WaitFor(60s, [&] { return vk_process::CountWindows(server.Name(), f.Title()) > 0; }))
+      << vk_process::ReadFileBytes(f.settings / "pexa.log");
+  const Picture headlessFirst = ReadPng(headlessBefore), headlessLast = ReadPng(headlessAfter);
+  const std::string before = pictures + "/pexa_group_copy_before.png";
+  vk_process::WaitFor(30s, [&] {
+    return uitest::WriteScreenPng(server.Name(), before) &&
+           PercentOfDrawnAsHeadless(ReadPng(before), headlessFirst, reference.view) >= 95;
+  });
+  ASSERT_GE(PercentOfDrawnAsHeadless(ReadPng(before), headlessFirst, reference.view), 95)
+      << "the starting screen is not the headless view";
+
+  auto screen = [&](CPoint client) { return CPoint(reference.view.left + client.x, reference.view.top + client.y); };
+  auto run = [&](const std::string& args) {
+    const bool ok = uitest::RunTool(server.Name(), args);
+    std::this_thread::sleep_for(250ms);
+    return ok;
+  };
+  auto moveTo = [&](CPoint client) {
+    const CPoint p = screen(client);
+    return run("mousemove " + PointText(CPoint(p.x - 3, p.y - 3))) && run("mousemove " + PointText(p));
+  };
+  ASSERT_TRUE(pexa_x11::ChooseMenuItem(server.Name(), reference.toolsBar, reference.copyItem));
+  ASSERT_TRUE(moveTo(reference.piece));
+  ASSERT_TRUE(run("click 1"));
+  ASSERT_TRUE(run("mousemove " + PointText(screen(CPoint(reference.piece.x + 3, reference.piece.y + 3)))));
+  ASSERT_TRUE(vk_process::WaitFor(20s, [&] { return vk_process::CountWindows(server.Name(), "Group Copy") > 0; }))
+      << "the group copy dialog did not open";
+  const std::string dialog = pictures + "/pexa_group_copy_dialog.png";
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), dialog));
+  int dx = 0, dy = 0, dw = 0, dh = 0;
+  ASSERT_TRUE(vk_process::WindowPlace(server.Name(), "Group Copy", &dx, &dy, &dw, &dh));
+  ASSERT_TRUE(run("mousemove " + PointText(CPoint(dx + reference.tick.x, dy + reference.tick.y)) + " click 1"));
+  const std::string ticked = pictures + "/pexa_group_copy_ticked.png";
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), ticked));
+  ASSERT_TRUE(run("mousemove " + PointText(CPoint(dx + reference.ok.x, dy + reference.ok.y)) + " click 1"));
+  ASSERT_TRUE(vk_process::WaitFor(20s, [&] { return vk_process::CountWindows(server.Name(), "Group Copy") == 0; }))
+      << "the group copy dialog did not close";
+  ASSERT_TRUE(pexa_x11::ChooseMenuItem(server.Name(), reference.viewBar, reference.zoomOutItem));
+  const std::string after = pictures + "/pexa_group_copy_after.png";
+  vk_process::WaitFor(30s, [&] {
+    return uitest::WriteScreenPng(server.Name(), after) &&
+           PercentOfChangesShown(ReadPng(after), headlessFirst, headlessLast, reference.view) >= 90;
+  });
+  EXPECT_GE(PercentOfChangesShown(ReadPng(after), headlessFirst, headlessLast, reference.view), 90)
+      << "the screen does not show the copy the headless view shows";
+
+  ASSERT_TRUE(run("mousemove " + PointText(reference.fileBar)));
+  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(run("click 1"));
+  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(run("key x"));
+  EXPECT_EQ(vk_process::WaitExit(pexa, 60s), 0) << vk_process::ReadFileBytes(f.settings / "pexa.log");
+  reaper.pid = -1;
+  CMarkerFile saved;
+  saved.CreateLayers(CMarkerFile::kMaxLayers, 120, 1000);
+  CFileStream in;
+  ASSERT_TRUE(in.Open((f.data / pexa_x11::kRunCarryOver).c_str(), 0, false));
+  ASSERT_EQ(saved.Load(in), 0) << in.LastReadError().Describe();
+  const CMarkerLayer* layer = saved.GetLayer(0);
+  ASSERT_NE(layer, nullptr);
+  for (size_t k = 0; k < reference.copies.size(); ++k) {
+    const CPlacedPiece* copy = layer->FindPieceBySerialNumber(reference.copies[k]);
+    ASSERT_NE(copy, nullptr) << k;
+    EXPECT_EQ(copy->GetBedNumber(), 1) << k;
+    EXPECT_NEAR(copy->GetBoundingBox().xmin, reference.boxes[k].xmin, 1e-3) << k;
+    EXPECT_NEAR(copy->GetBoundingBox().ymin, reference.boxes[k].ymin, 1e-3) << k;
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The started program's main view paints the marker through its tool stack: the
 // pieces of the shown bed, the fabric with its selvedges, the used length, the plaid
-// grid and the alignment lines. The picture is kept for a look.
+// grid and the alignment lines, or only the cutting paths with the cut information on.
+// The picture is kept for a look.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include "draw/DevicePainter.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/GdiObject.h"
+#include "programs/pexa/MainFrame.h"
 #include "programs/pexa/tests/PexaFixture.h"
 #include "testkit/MarkerSamples.h"
 #include "testkit/ProgramProcess.h"
@@ -41,6 +43,7 @@ TEST_F(PexaPaintingTest, TheMainViewPaintsTheMarker) {
   ASSERT_GT(layer->GetPieceCount(), 0);
   layer->Beds().RecalcStatistics();
   layer->SetFabricOption(1);  // both selvedges marked
+  ws->SetCutInfoShown(false);  // the whole marker, not only the cutting paths
   ws->SetMatchToFabric(true);
   ws->SetGridShown(true);
   const float spacings[] = {10, 20};
@@ -83,6 +86,23 @@ TEST_F(PexaPaintingTest, TheMainViewPaintsTheMarker) {
   const float used = layer->Beds().GetBedLength(1);
   ASSERT_GT(used, 0);
   EXPECT_EQ(at(used, width * 0.9f), ContrastColour(view->GetBackColor())) << "the used-length line";
+
+  // The cut information from its command shows only the pieces' cutting paths: no
+  // selvedges, alignment lines or used length; run again, the marker is back.
+  auto repaint = [&] {
+    dc.FillSolidRect(&client, view->GetBackColor());
+    painter->AttachDC(&dc);
+    view->GetToolStack()->Draw(painter);
+    painter->AttachDC(held);
+  };
+  ASSERT_EQ(Frame()->DispatchMarkerCommand(22964), pexa::CMainFrame::Reach::kEntry);
+  repaint();
+  EXPECT_NE(at(length / 2, 0), RGB(0, 255, 0));
+  EXPECT_NE(at(length / 2, width / 4), RGB(255, 0, 0));
+  EXPECT_NE(at(used, width * 0.9f), ContrastColour(view->GetBackColor()));
+  ASSERT_EQ(Frame()->DispatchMarkerCommand(22964), pexa::CMainFrame::Reach::kEntry);
+  repaint();
+  EXPECT_EQ(at(length / 2, 0), RGB(0, 255, 0));
   ws->SetMatchToFabric(false);
   ws->SetGridShown(false);
   ws->SetDisplayOption(CMarkerWorkspace::kHorizontalLines, 0);

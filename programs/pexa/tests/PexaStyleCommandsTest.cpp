@@ -9,6 +9,9 @@
 #include "marker/MarkerFile.h"
 #include "marker/MarkerLayer.h"
 #include "marker/MarkerStyle.h"
+#include "marker/PlacedPiece.h"
+#include "marker/StylePiece.h"
+#include "markerdialogs/SizeSetsDlg.h"
 #include "markerfiles/StyleReplace.h"
 #include "markerfiles/tests/PackageKit.h"
 #include "markerviews/MarkerGlobals.h"
@@ -103,6 +106,47 @@ TEST_F(PexaStyleCommandsTest, ACancelledSetOrBlockDialogLeavesTheMarkerAsItWas) 
     EXPECT_TRUE(Bytes(*GetMarkerFile(), m_private / "after.pxm") == before);
     EXPECT_FALSE(GetCurrentMarkerLayer()->CanUndo());
   }
+}
+
+// The per-size set dialog (21030) answered with one more normal set of the first size
+// it lists (style 1's S, whose pieces are made to ask for a left and a right piece per
+// set): the layer gains that set's pieces, and one undo gives back the marker.
+TEST_F(PexaStyleCommandsTest, ASetAddedThroughItsDialogComesBackWithOneUndo) {
+  GetMarkerFile()->LinkPieces();
+  CMarkerLayer* layer = GetCurrentMarkerLayer();
+  ASSERT_NE(layer, nullptr);
+  CStylePieceList small;
+  GetMarkerFile()->GetStyle(0)->SelectPieces(CStylePiece::kBySize, 1, small, 0, 1);
+  ASSERT_GT(small.GetCount(), 0);
+  for (int i = 0; i < small.GetCount(); ++i) small.GetAt(i)->SetLayerQuantity(1, 1, 1);
+  layer->Beds().RecalcStatistics();
+  const std::string before = Bytes(*GetMarkerFile(), m_private / "before.pxm");
+  const int pieces = layer->GetPieceCount();
+  uitest::DialogScript script;
+  script.Then([](HWND dlg) {
+    auto* self = static_cast<CSizeSetsDlg*>(CWnd::FromHandlePermanent(dlg));
+    const bool listed = !self->Grid().GetSizes().empty() && self->Grid().GetSizes()[0] == 0;
+    EXPECT_TRUE(listed) << "size S is not listed";
+    if (listed) {
+      const CRect cell = self->Grid().CellRect(1, 3);
+      uitest::ClickAt(GetDlgItem(dlg, CSizeSetsDlg::kGrid), cell.CenterPoint().x, cell.CenterPoint().y);
+      SetWindowText(GetDlgItem(dlg, CSizeSetsDlg::kCellEdit), "1");
+      uitest::Press(VK_RETURN);
+      uitest::PumpDialogs();
+    }
+    ::SendMessage(dlg, WM_COMMAND, listed ? IDOK : IDCANCEL, 0);
+  });
+  Frame()->SendMessage(WM_COMMAND, 21030, 0);
+  EXPECT_EQ(script.Opened(), 1);
+  // Each S piece gets a copy of its placed piece in the new third set.
+  ASSERT_GT(layer->GetPieceCount(), pieces);
+  for (int i = pieces; i < layer->GetPieceCount(); ++i) {
+    EXPECT_EQ(layer->GetPieces().GetAt(i)->GetSizeNumber(), 1);
+    EXPECT_EQ(layer->GetPieces().GetAt(i)->GetSetNumber(), 3);
+  }
+  ASSERT_EQ(layer->Undo(), 0);
+  layer->Beds().RecalcStatistics();
+  EXPECT_TRUE(Bytes(*GetMarkerFile(), m_private / "undone.pxm") == before);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "marker/LayerParts.h"
 #include "marker/LayerQueries.h"
@@ -20,6 +21,7 @@
 #include "markertools/CmdMacroMove.h"
 #include "markertools/CmdMoveRight.h"
 #include "markertools/CmdOffset.h"
+#include "markertools/GroupCopy.h"
 #include "markertools/CmdPartAnyRot.h"
 #include "markerviews/MarkCmdStack.h"
 #include "markerviews/MarkerText.h"
@@ -34,6 +36,7 @@
 #include "platform/sys/MessageBox.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/StatusBar.h"
+#include "platform/ui/tests/DialogKit.h"
 #include "programs/pexa/Dispatcher.h"
 
 namespace vk_pexa_test {
@@ -72,6 +75,18 @@ class PexaToolsTest : public PexaTest {
         }
     }
     return nullptr;
+  }
+  // A device point over the piece that a click finds it at.
+  bool PointOn(const CPlacedPiece* piece, CPoint* at) {
+    const CBoundBox box = piece->GetBoundingBox();
+    for (int j = 1; j < 10; ++j)
+      for (int k = 1; k < 10; ++k) {
+        *at = Device(box.xmin + (box.xmax - box.xmin) * static_cast<float>(j) / 10,
+                     box.ymin + (box.ymax - box.ymin) * static_cast<float>(k) / 10);
+        const FPoint back = DeviceToWorld(View()->GetPainterObject(), *at);
+        if (nesting::FindPieceAtPoint(back, *GetCurrentMarkerLayer(), View()->GetBed()) == piece) return true;
+      }
+    return false;
   }
   CString BarText(int id) {
     CString text;
@@ -323,6 +338,75 @@ std::string SettledBytes() {
   if (GetMarkerFile()->Save(out) != 0) return "<failed>";
   const auto bytes = out.Writer()->Bytes();
   return std::string(bytes.begin(), bytes.end());
+}
+
+// The group copy of two grouped pieces from their command: a click on one takes the
+// group, the dialog answered from the keyboard (the first kind ticked, Enter) lays the
+// waiting pieces of the same kinds as a copy of it in the row above the fabric, and
+// one undo gives back the marker's bytes.
+TEST_F(PexaToolsTest, TheGroupCopyOfAGroupComesBackWithOneUndo) {
+  // More pieces along the first bed: pieces of one kind more than once.
+  BuildSampleMarker(*GetMarkerFile(), 8);
+  GetMarkerFile()->LinkPieces();
+  GetMarkerFile()->ClearAllHistory();
+  GetMarkerFile()->SetCurrentLayerNumber(1);
+  CMarkerLayer* layer = GetCurrentMarkerLayer();
+  layer->Beds().RecalcStatistics();
+  View()->ZoomToFit(0);
+  const int bed = View()->GetBed();
+  // Two pieces a click finds, each with a piece on the bed that, taken off, is the
+  // partner the copy takes for it.
+  std::vector<CPlacedPiece*> group, partners;
+  CPlacedPieceList chosen;
+  CPoint at;
+  for (int i = 0; i < layer->GetPieceCount() && group.size() < 2; ++i) {
+    CPlacedPiece* p = layer->GetPieces().GetAt(i);
+    if (p->GetBedNumber() != bed || chosen.Contains(p)) continue;
+    CPoint device;
+    if (!PointOn(p, &device)) continue;
+    CPlacedPiece* partner = nullptr;
+    for (int k = 0; k < layer->GetPieceCount() && partner == nullptr; ++k) {
+      CPlacedPiece* q = layer->GetPieces().GetAt(k);
+      if (q == p || q->GetBedNumber() != bed || chosen.Contains(q)) continue;
+      q->SetBedNumber(0);
+      if (markertools::FindPartnerPiece(*GetMarkerFile(), 1, p->GetSizeNumber(), *p, chosen) == q) partner = q;
+      else q->SetBedNumber(bed);
+    }
+    if (partner == nullptr) continue;
+    if (group.empty()) at = device;
+    group.push_back(p);
+    partners.push_back(partner);
+    chosen.Add(p);
+    chosen.Add(partner);
+  }
+  chosen.RemoveAll();
+  ASSERT_EQ(group.size(), 2u) << "the sample has no two pieces with partners";
+  for (CPlacedPiece* p : group) p->SetGroupNumber(77);
+  const std::string before = SettledBytes();
+  const int count = layer->GetPieceCount();
+
+  uitest::DialogScript script;
+  script.Then([](HWND) {
+    uitest::Press(VK_SPACE);
+    uitest::Press(VK_RETURN);
+  });
+  ASSERT_EQ(Frame()->DispatchMarkerCommand(21029), pexa::CMainFrame::Reach::kEntry);
+  View()->OnMouseMove(0, at);
+  View()->OnLButtonDown(0, at);
+  View()->OnLButtonUp(0, at);
+  View()->OnMouseMove(0, CPoint(at.x + 3, at.y + 3));
+  EXPECT_EQ(script.Opened(), 1);
+  // The waiting partners are the copy: on the bed, past the width, a group of their own.
+  EXPECT_EQ(layer->GetPieceCount(), count);
+  for (const CPlacedPiece* partner : partners) {
+    EXPECT_EQ(partner->GetBedNumber(), bed);
+    EXPECT_GT(partner->GetBoundingBox().ymin, layer->GetWidth()) << "a copy on the fabric";
+    EXPECT_NE(partner->GetGroupNumber(), 0);
+    EXPECT_EQ(partner->GetGroupNumber(), partners[0]->GetGroupNumber());
+    EXPECT_NE(partner->GetGroupNumber(), 77);
+  }
+  ASSERT_EQ(layer->Undo(), 0);
+  EXPECT_TRUE(SettledBytes() == before);
 }
 
 // Whether the frame's menu bar holds the command in one of its popups (or deeper).
