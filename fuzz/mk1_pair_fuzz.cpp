@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   if (c.layers.size() != 10 || c.styles.size() != 3) Fault("not ten layers and three styles");
   for (const auto& style : c.styles)
     if (style->stylePieces.size() != 960 || style->sizeNames.size() != 20) Fault("a style without its slots");
-  if (c.placedPieces.size() > static_cast<size_t>(std::max<int>(c.GetRecordCount(), 0)))
+  if (c.placedPieces.size() > static_cast<size_t>(c.pieceRecords))
     Fault("more placed pieces than records");
   for (size_t t = 0; t < c.layers.size(); ++t)
     for (const CMkPlacedPiece* piece : c.layers[t]->pieces)

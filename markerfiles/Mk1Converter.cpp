@@ -111,6 +111,7 @@ void CMk1Converter::ClearRecords() {
   layers.clear();
   untakenStreamBytes = 0;
   droppedPieceRecords = 0;
+  pieceRecords = 0;
   for (auto& row : m_sizeTexts)
     for (auto& text : row) text.clear();
   std::memset(m_oldSizeCounts, 0, sizeof m_oldSizeCounts);
@@ -169,6 +170,7 @@ int CMk1Converter::LoadAndConvertBytes(std::vector<uint8_t> index, std::vector<u
 int CMk1Converter::Convert() {
   m_convertError = CReadError{};
   const int16_t version = GetVersion();
+  pieceRecords = std::max<int>(GetRecordCount(), 0);
   std::span<const uint8_t> file =
       m_dataFile.empty() ? std::span<const uint8_t>(DataBlock(), DataBytes()) : std::span<const uint8_t>(m_dataFile);
   // The stream ends where the piece records' data begins.
@@ -564,7 +566,9 @@ int CMk1Converter::TakePieceBlock(CByteReader& r, CMkStyle& style, int styleInde
   }
 
   // It belongs: from here on a cut block is damage.
+  // A slot that received its piece is a used piece of the style.
   slot.outline = std::move(outline);
+  slot.flagByte = 1;
   slot.nameText = std::to_string(piece);
   if (!ReadElements(trial, elementCount, slot) || !ReadExtraPieces(trial, extra[0], 1, style) ||
       !ReadExtraPieces(trial, extra[1], 2, style)) {

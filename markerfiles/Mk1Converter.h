@@ -57,6 +57,7 @@ class CMk1Converter : public CPaFileStore {
   // block taken), piece records without a placed piece or with fewer than 3 points.
   size_t untakenStreamBytes = 0;
   int droppedPieceRecords = 0;
+  int pieceRecords = 0;  // the index's piece records, as the run saw them
 
  private:
   bool ReadStyleBlock(CByteReader& r, CMkStyle& style, int styleIndex);

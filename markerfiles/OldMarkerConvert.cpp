@@ -151,7 +151,9 @@ std::unique_ptr<CShape> ConvertElement(const CMkElement& e, COldShapes& kept) {
     default:
       return nullptr;
   }
-  if (made != 0) return nullptr;
+  // A shape the marker file could not read back (an arc of no radius, points that
+  // are not numbers) is not taken over.
+  if (made != 0 || !shape->IsValid()) return nullptr;
   return shape;
 }
 
@@ -194,7 +196,20 @@ struct COldModel {
   std::span<const std::unique_ptr<CMkStyle>> styles;
   std::span<const std::unique_ptr<CMkPlacedPiece>> pieces;
   bool halfIdLists = true;  // the ".mrk" form gives halves' style pieces id lists
+  // The pair form holds a slot for every size and piece number of a style; a slot
+  // that got no piece block and that no placed piece names is not a piece of the
+  // marker and is left out.
+  bool skipEmptySlots = false;
 };
+
+bool IsEmptySlot(const COldModel& m, const CMkStylePiece& slot) {
+  if (!slot.outline.empty() || !slot.elements.empty()) return false;
+  for (const auto& h : m.pieces)
+    if (h && h->styleNumber == slot.styleNumber && h->sizeNumber == slot.sizeNumber &&
+        h->pieceNumber == slot.pieceNumber)
+      return false;
+  return true;
+}
 
 const CMkStyle* FindOldStyle(const COldModel& m, int32_t number) {
   for (const auto& s : m.styles)
@@ -233,7 +248,8 @@ class CConversion {
       if (!old) continue;
       std::unique_ptr<CMarkerStyle> style = ConvertOldStyleSettings(*old);
       for (const auto& piece : old->stylePieces)
-        if (piece) style->AddPiece(ConvertOldStylePiece(*piece, old->rotateFlag == 1, true));
+        if (piece && !(m_model.skipEmptySlots && IsEmptySlot(m_model, *piece)))
+          style->AddPiece(ConvertOldStylePiece(*piece, old->rotateFlag == 1, true));
       m_marker.AddStyle(std::move(style));
     }
     PlacePieces();
@@ -604,11 +620,11 @@ void PlacePieceShapes(int mode, CPlacedPiece& piece, const CMkStylePiece& old, c
 }
 
 COldMarkerReport ConvertOldMarker(const CMrkFile& file, CMarkerFile& marker) {
-  const COldModel model{file.layers, file.styles, file.placedPieces, true};
+  const COldModel model{file.layers, file.styles, file.placedPieces, true, false};
   return CConversion(model, marker).Run();
 }
 
 COldMarkerReport ConvertOldMarkerMk1(const CMk1Converter& file, CMarkerFile& marker) {
-  const COldModel model{file.layers, file.styles, file.placedPieces, false};
+  const COldModel model{file.layers, file.styles, file.placedPieces, false, true};
   return CConversion(model, marker).Run();
 }

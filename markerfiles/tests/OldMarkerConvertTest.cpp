@@ -333,7 +333,12 @@ TEST(OldMarkerConvert, ReadFilesConvertAndSaveStably) {
   EXPECT_EQ(ConvertOldMarkerMk1(c, marker).Dropped(), 0);
   EXPECT_EQ(marker.GetLayerCount(), 10);
   ASSERT_EQ(marker.GetLayer(0)->GetPieceCount(), 1);
+  // Only the slot that holds a piece becomes a style piece, and it is a used one.
+  EXPECT_EQ(marker.FindStyle(1)->GetPieceCount(), 1);
+  EXPECT_EQ(marker.FindStyle(2)->GetPieceCount(), 0);
   const CStylePiece* piece = marker.FindStyle(1)->GetPiece(0);
+  EXPECT_TRUE(piece->IsUsed());
+  EXPECT_EQ(marker.GetLayer(0)->GetPieces().GetAt(0)->GetStylePiece(), piece);
   ASSERT_EQ(piece->GetShapeCount(), 2);  // the line and the text
   const CShape* text = piece->GetShape(1);
   ASSERT_EQ(text->GetType(), kGeomText);
@@ -344,4 +349,26 @@ TEST(OldMarkerConvert, ReadFilesConvertAndSaveStably) {
   EXPECT_FLOAT_EQ(RecF32(static_cast<uint8_t*>(block), TextRec::kHeight), 1.5f);
   FreeMem(block);
   ExpectSavesStable(marker);
+}
+
+TEST(OldMarkerConvert, ElementsTheFileCannotKeepAreLeftOut) {
+  struct Row {
+    const char* what;
+    int16_t type;
+    std::vector<float> data;
+  };
+  const Row rows[] = {
+      {"arc of no radius", kGeomArc, {5, 5, 0, 0, 90}},
+      {"symbol without its record", kGeomSymbol, {1, 1}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    CMkStylePiece old;
+    old.elements.push_back(Element(row.type, row.data));
+    old.elements.push_back(Element(kGeomArc, {5, 5, 2, 0, 90}));
+    CShapeGroup group;
+    ConvertOldElements(old, group, nullptr, nullptr);
+    ASSERT_EQ(group.GetShapeCount(), 1);
+    EXPECT_EQ(group.GetShape(0)->GetType(), kGeomArc);
+  }
 }
