@@ -237,3 +237,32 @@ bool SaveMk1Pair(const Mk1Fixture& f, const std::string& stem) {
   }
   return true;
 }
+
+Mk1Fixture Mk1SampleFixture(int pieces) {
+  Mk1Fixture f;
+  Mk1Style& st = f.styles[0];
+  st.name = "Sample";
+  st.sizeTable[0][0] = 0x0100;
+  for (int k = 0; k < pieces && k < 48; ++k) {
+    st.pieceTable[0][k][0] = 0x0100;
+    const float w = 12.0f, h = 20.0f + 4.0f * static_cast<float>(k % 4);
+    const FPoint s{w / 2, 2}, e{w / 2, h - 2};
+    Mk1Block b;
+    b.outline = {{0, 0}, {w, 0}, {w, h}, {0, h}};
+    b.name = std::to_string(k + 1) + "-M";
+    b.elements = {Mk1Line({0, 0}, {w, 0}, 'M'), Mk1Line({w, 0}, {w, h}, 'M'), Mk1Line({w, h}, {0, h}, 'M'),
+                  Mk1Line({0, h}, {0, 0}, 'M'), Mk1Line(s, e, 0, 4), Mk1Text({2, 3}, 1.5f, "P" + std::to_string(k + 1))};
+    f.blocks.push_back(b);
+    // Laid in rows across the fabric, the grain up, its arrow on the left.
+    const float x = 5.0f + 16.0f * static_cast<float>(k / 4), y = 5.0f + 36.0f * static_cast<float>(k % 4);
+    Mk1Piece p;
+    p.pieceIndex = static_cast<int16_t>(k);
+    p.sizeIndex = 0;
+    p.name = std::to_string(k + 1) + "-M";
+    p.outline = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
+    const FPoint ps{x + s.x, y + s.y}, pe{x + e.x, y + e.y};
+    p.grain = {ps, pe, FPoint{pe.x - 0.5f, pe.y - 0.8660254f}};
+    f.pieces.push_back(p);
+  }
+  return f;
+}

@@ -87,3 +87,7 @@ bool SaveMk1Pair(const Mk1Fixture& f, const std::string& stem);  // stem + ".mk1
 Mk1Element Mk1Line(FPoint a, FPoint b, int16_t marker = 0, int32_t styleValue = 0);
 Mk1Element Mk1Polyline(const std::vector<FPoint>& points, int16_t marker = 0);
 Mk1Element Mk1Text(FPoint anchor, float height, const std::string& text);
+
+// A small laid marker: style 1, size 1 "M", `pieces` rectangles 12 wide and 20 to 32 high with
+// outline lines, grain line and a label, laid side by side in layer 1 of width 150.
+Mk1Fixture Mk1SampleFixture(int pieces = 3);

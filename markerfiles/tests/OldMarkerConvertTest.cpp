@@ -372,3 +372,29 @@ TEST(OldMarkerConvert, ElementsTheFileCannotKeepAreLeftOut) {
     EXPECT_EQ(group.GetShape(0)->GetType(), kGeomArc);
   }
 }
+
+TEST(OldMarkerConvert, PairPiecesLieOnTheirOutlines) {
+  std::vector<uint8_t> index, data;
+  WriteMk1Pair(Mk1SampleFixture(6), index, data);
+  CMk1Converter c;
+  ASSERT_EQ(c.LoadAndConvertBytes(index, data), 0) << c.ConvertError().Describe();
+  CMarkerFile marker;
+  marker.Reset();
+  marker.CreateLayers(10, 120.0f, 1000.0f);
+  ASSERT_EQ(ConvertOldMarkerMk1(c, marker).Dropped(), 0);
+  const CPlacedPieceList& pieces = marker.GetLayer(0)->GetPieces();
+  ASSERT_EQ(pieces.GetCount(), 6);
+  EXPECT_FLOAT_EQ(marker.GetLayer(0)->GetWidth(), 150.0f);
+  for (int k = 0; k < pieces.GetCount(); ++k) {
+    SCOPED_TRACE(k);
+    CPlacedPiece* p = pieces.GetAt(k);
+    CBoundBox shapes;
+    p->CShapeGroup::GetBoundingBox(shapes);
+    const CBoundBox outline = p->GetBoundingBox();
+    EXPECT_NEAR(shapes.xmin, outline.xmin, 1e-3);
+    EXPECT_NEAR(shapes.ymin, outline.ymin, 1e-3);
+    EXPECT_NEAR(shapes.xmax, outline.xmax, 1e-3);
+    EXPECT_NEAR(shapes.ymax, outline.ymax, 1e-3);
+    EXPECT_NEAR(p->GetTransform().GetAngle(), 0.0f, 1e-3);
+  }
+}
