@@ -398,3 +398,25 @@ TEST(OldMarkerConvert, PairPiecesLieOnTheirOutlines) {
     EXPECT_NEAR(p->GetTransform().GetAngle(), 0.0f, 1e-3);
   }
 }
+
+TEST(OldMarkerConvert, ElementRecordsStoreOnlyTypesAboveZero) {
+  const uint8_t head[12] = {3, 0, 12, 0, 7, 0, 'M', 0, 4, 0, 1, 0};
+  for (int16_t type : {int16_t{0}, int16_t{-3}, int16_t{2}}) {
+    SCOPED_TRACE(type);
+    CMkElement e;
+    const std::vector<uint8_t> data(400, 0xAB);
+    EXPECT_EQ(e.Set(type, data, {}), type > 0 ? 0 : 1);
+    EXPECT_EQ(e.type, type > 0 ? type : -1);
+    if (type > 0) {
+      EXPECT_EQ(e.data[CMkElement::kDataBytes - 1], 0xAB);  // cut to its room
+      EXPECT_EQ(e.header[0], 0);                           // a missing header is zeros
+    }
+  }
+  CMkElement e;
+  e.TakeStyleWords(head);
+  EXPECT_EQ(e.styleWords[0], 3);
+  EXPECT_EQ(e.styleWords[1], 12);
+  EXPECT_EQ(e.styleWords[2], 7);
+  EXPECT_EQ(e.markerValue, 'M');
+  EXPECT_EQ(e.styleValue, 0x10004);
+}
