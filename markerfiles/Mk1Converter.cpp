@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+
+#include "base/FileBytes.h"
 
 namespace {
 
@@ -27,12 +27,7 @@ int32_t Get32(const uint8_t* p) {
   return static_cast<int32_t>(v);
 }
 
-bool ReadWhole(const std::string& path, std::vector<uint8_t>& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
-}
+bool ReadWhole(const std::string& path, std::vector<uint8_t>& out) { return ReadWholeFile(path.c_str(), out, false); }
 
 // The ".mk2" beside a ".mk1": the same stem, the ending in the letter case of the
 // ".mk1" one's.

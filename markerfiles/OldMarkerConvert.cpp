@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <set>
+#include <tuple>
 #include <vector>
 
 #include "base/Containers.h"
@@ -202,13 +205,18 @@ struct COldModel {
   bool skipEmptySlots = false;
 };
 
-bool IsEmptySlot(const COldModel& m, const CMkStylePiece& slot) {
-  if (!slot.outline.empty() || !slot.elements.empty()) return false;
+using CSlotKey = std::tuple<int32_t, int32_t, int32_t>;  // style, size, piece
+
+std::set<CSlotKey> NamedSlots(const COldModel& m) {
+  std::set<CSlotKey> out;
   for (const auto& h : m.pieces)
-    if (h && h->styleNumber == slot.styleNumber && h->sizeNumber == slot.sizeNumber &&
-        h->pieceNumber == slot.pieceNumber)
-      return false;
-  return true;
+    if (h) out.emplace(h->styleNumber, h->sizeNumber, h->pieceNumber);
+  return out;
+}
+
+bool IsEmptySlot(const std::set<CSlotKey>& named, const CMkStylePiece& slot) {
+  if (!slot.outline.empty() || !slot.elements.empty()) return false;
+  return named.count({slot.styleNumber, slot.sizeNumber, slot.pieceNumber}) == 0;
 }
 
 const CMkStyle* FindOldStyle(const COldModel& m, int32_t number) {
@@ -244,11 +252,12 @@ class CConversion {
     // Stages 1 to 3.
     if (ConvertOldLayers(m_model.layers, m_marker) == 0) return m_report;
     m_marker.SetHighestPairNumber(0);
+    const std::set<CSlotKey> named = m_model.skipEmptySlots ? NamedSlots(m_model) : std::set<CSlotKey>();
     for (const auto& old : m_model.styles) {
       if (!old) continue;
       std::unique_ptr<CMarkerStyle> style = ConvertOldStyleSettings(*old);
       for (const auto& piece : old->stylePieces)
-        if (piece && !(m_model.skipEmptySlots && IsEmptySlot(m_model, *piece)))
+        if (piece && !(m_model.skipEmptySlots && IsEmptySlot(named, *piece)))
           style->AddPiece(ConvertOldStylePiece(*piece, old->rotateFlag == 1, true));
       m_marker.AddStyle(std::move(style));
     }
@@ -294,6 +303,32 @@ class CConversion {
     return p;
   }
 
+  // The first old style piece of the piece's size and number in the first old style of
+  // its number, by an index made once.
+  const CMkStylePiece* FindOldStylePiece(const CMkPlacedPiece& h) {
+    if (!m_indexed) {
+      m_indexed = true;
+      std::set<int32_t> seen;
+      for (const auto& s : m_model.styles) {
+        if (!s || !seen.insert(s->styleNumber).second) continue;
+        for (const auto& p : s->stylePieces)
+          if (p) m_oldPieces.emplace(CSlotKey{s->styleNumber, p->sizeNumber, p->pieceNumber}, p.get());
+      }
+    }
+    const auto it = m_oldPieces.find({h.styleNumber, h.sizeNumber, h.pieceNumber});
+    return it != m_oldPieces.end() ? it->second : nullptr;
+  }
+
+  // A piece put into a layer; one waiting off the fabric may be the whole piece of
+  // halves met later (the first of its kind in its layer).
+  void AddToLayer(CMarkerLayer& layer, std::unique_ptr<CPlacedPiece> p) {
+    if (!p->IsPlaced())
+      m_waiting.emplace(std::make_tuple(p->GetStyleNumber(), p->GetLayerNumber(), p->GetPieceNumber(), p->GetSide(),
+                                        p->GetSetNumber()),
+                        p.get());
+    layer.AddPiece(std::move(p));
+  }
+
   CMarkerLayer* LayerOf(int32_t number) const {
     return number >= 1 && number <= m_marker.GetLayerCount() ? m_marker.GetLayer(number - 1) : nullptr;
   }
@@ -303,8 +338,7 @@ class CConversion {
     CPieceKey key;
     key.Set(h.styleNumber, h.pieceNumber, h.sizeNumber, 1);
     CStylePiece* linked = style != nullptr ? style->FindPieceByKey(key) : nullptr;
-    const CMkStyle* oldStyle = FindOldStyle(m_model, h.styleNumber);
-    const CMkStylePiece* old = oldStyle != nullptr ? oldStyle->FindStylePiece(h.sizeNumber, h.pieceNumber) : nullptr;
+    const CMkStylePiece* old = FindOldStylePiece(h);
     if (linked == nullptr || old == nullptr) {
       ++m_report.piecesWithoutStyle;
       return;
@@ -317,7 +351,7 @@ class CConversion {
     std::unique_ptr<CPlacedPiece> p = MakePlaced(h);
     p->SetStylePiece(linked);
     PlacePieceShapes(0, *p, *old, m_marker);
-    layer->AddPiece(std::move(p));
+    AddToLayer(*layer, std::move(p));
   }
 
   // The one copy of a half in its layer, by side and set kind.
@@ -378,10 +412,20 @@ class CConversion {
   }
 
   // Groups (b) and (d): the halves, last first.
-  void PlaceHalves(std::vector<const CMkPlacedPiece*> group) {
-    while (!group.empty()) {
-      const CMkPlacedPiece& h1 = *group.back();
-      group.pop_back();
+  void PlaceHalves(const std::vector<const CMkPlacedPiece*>& group) {
+    // The halves by what pairs them (pair number, set, side, piece, layer, style), in
+    // group order; an entry taken or dropped is marked gone.
+    using CHalfKey = std::tuple<int32_t, int32_t, int32_t, int32_t, int32_t, int32_t>;
+    auto keyOf = [](const CMkPlacedPiece& h, int32_t pair) {
+      return CHalfKey{pair, h.setNumber, h.side, h.pieceNumber, h.layerNumber, h.styleNumber};
+    };
+    std::map<CHalfKey, std::vector<size_t>> byKey;
+    for (size_t i = 0; i < group.size(); ++i) byKey[keyOf(*group[i], group[i]->underscoreFlag)].push_back(i);
+    std::vector<bool> gone(group.size(), false);
+    for (size_t last = group.size(); last-- > 0;) {
+      if (gone[last]) continue;
+      gone[last] = true;
+      const CMkPlacedPiece& h1 = *group[last];
       const CMkStyle* oldStyle = FindOldStyle(m_model, h1.styleNumber);
       CMarkerStyle* style = m_marker.FindStyle(h1.styleNumber);
       if (oldStyle == nullptr || style == nullptr) {
@@ -390,36 +434,28 @@ class CConversion {
       }
       std::unique_ptr<CPlacedPiece> p1 = MakePlaced(h1);
       const int32_t partner = h1.underscoreFlag % 2 != 0 ? h1.underscoreFlag + 1 : h1.underscoreFlag - 1;
-      auto it = std::find_if(group.begin(), group.end(), [&](const CMkPlacedPiece* h) {
-        return h->underscoreFlag == partner && h->setNumber == h1.setNumber && h->side == h1.side &&
-               h->pieceNumber == h1.pieceNumber && h->layerNumber == h1.layerNumber &&
-               h->styleNumber == h1.styleNumber;
-      });
-      if (it == group.end()) {
+      size_t partnerAt = group.size();
+      const auto candidates = byKey.find(keyOf(h1, partner));
+      if (candidates != byKey.end())
+        for (size_t at : candidates->second)
+          if (!gone[at]) {
+            partnerAt = at;
+            break;
+          }
+      if (partnerAt == group.size()) {
         ++m_report.halvesWithoutPartner;
         continue;
       }
       // The whole piece the halves were cut from waits off the fabric.
-      CPlacedPiece* whole = nullptr;
-      for (int i = 0; i < m_marker.GetLayerCount() && whole == nullptr; ++i) {
-        const CMarkerLayer* layer = m_marker.GetLayer(i);
-        const CPlacedPieceList& pieces = layer->GetPieces();
-        for (int k = 0; k < pieces.GetCount(); ++k) {
-          CPlacedPiece* w = pieces.GetAt(k);
-          if (w != nullptr && !w->IsPlaced() && w->GetStyleNumber() == h1.styleNumber &&
-              w->GetLayerNumber() == h1.layerNumber && w->GetPieceNumber() == h1.pieceNumber &&
-              w->GetSide() == h1.side && w->GetSetNumber() == p1->GetSetNumber()) {
-            whole = w;
-            break;
-          }
-        }
-      }
+      const auto found = m_waiting.find(
+          std::make_tuple(h1.styleNumber, h1.layerNumber, h1.pieceNumber, h1.side, p1->GetSetNumber()));
+      CPlacedPiece* whole = found != m_waiting.end() ? found->second : nullptr;
       if (whole == nullptr || whole->GetStylePiece() == nullptr) {
         ++m_report.halvesWithoutWhole;
         continue;
       }
-      const CMkPlacedPiece& h2 = **it;
-      group.erase(it);
+      const CMkPlacedPiece& h2 = *group[partnerAt];
+      gone[partnerAt] = true;
       std::unique_ptr<CPlacedPiece> p2 = MakePlaced(h2);
       const CMkStylePiece *s1 = nullptr, *s2 = nullptr;
       for (const auto& s : oldStyle->extraPieces) {
@@ -474,8 +510,8 @@ class CConversion {
       p2->SetStylePiece(f2p);
       p2->SetTransform(HalfTransform(h2));
       PlacePieceShapes(1, *p2, *s2, m_marker);
-      layer->AddPiece(std::move(p1));
-      layer->AddPiece(std::move(p2));
+      AddToLayer(*layer, std::move(p1));
+      AddToLayer(*layer, std::move(p2));
     }
   }
 
@@ -495,6 +531,9 @@ class CConversion {
   const COldModel& m_model;
   CMarkerFile& m_marker;
   COldMarkerReport m_report;
+  bool m_indexed = false;
+  std::map<CSlotKey, const CMkStylePiece*> m_oldPieces;
+  std::map<std::tuple<int32_t, int32_t, int32_t, int32_t, int32_t>, CPlacedPiece*> m_waiting;
 };
 
 }  // namespace
