@@ -1,7 +1,8 @@
 // libFuzzer entry for the ".mrk" reader: the bytes are the file. A read that fails
 // leaves the file object empty; one that succeeds has every layer's pieces among the
-// placed pieces, numbered in order, and converts into a marker (layers and styles)
-// that saves, reads back into as many layers and saves the same bytes.
+// placed pieces, numbered in order, and converts into a marker (layers, styles, style
+// pieces, placed pieces and split pairs) that saves, reads back into as many layers and
+// saves the same bytes.
 #include <cstdio>
 #include <cstdlib>
 #include <span>
@@ -12,7 +13,7 @@
 #include "marker/MarkerFile.h"
 #include "marker/MarkerStyle.h"
 #include "markerfiles/MrkFile.h"
-#include "markerfiles/OldMarkerLayers.h"
+#include "markerfiles/OldMarkerConvert.h"
 
 namespace {
 
@@ -47,8 +48,7 @@ std::vector<uint8_t> Saved(const CMarkerFile& marker) {
 void CheckConversion(const CMrkFile& file) {
   CMarkerFile marker;
   marker.Reset();
-  ConvertOldLayers(file.layers, marker);
-  for (const auto& style : file.styles) marker.AddStyle(ConvertOldStyleSettings(*style));
+  ConvertOldMarker(file, marker);
   const std::vector<uint8_t> first = Saved(marker);
   CMarkerFile back;
   back.Reset();

@@ -16,6 +16,7 @@
 #include "marker/PlacedPiece.h"
 #include "marker/PlacedPieceList.h"
 #include "markerdialogs/DialogFont.h"
+#include "markerfiles/MarkerOpen.h"
 #include "markerviews/MarkerGlobals.h"
 #include "markerviews/MarkerPainting.h"
 #include "markerviews/MarkerText.h"
@@ -30,8 +31,6 @@ namespace {
 
 constexpr uint32_t kAllTypes = 0xFFFFFFFFu;
 constexpr int kTextAuthor = 969, kTextSort = 80017, kTextNote = 823;
-
-bool EndsWithPxm(const CString& path) { return path.GetLength() >= 4 && path.Right(4).CompareNoCase(".pxm") == 0; }
 
 }  // namespace
 
@@ -92,14 +91,13 @@ LRESULT CPexaMarkerOpenDlg::OnPathPicked(WPARAM, LPARAM lp) {
 bool CPexaMarkerOpenDlg::ShowPreview(const CString& path) {
   m_preview.Reset();
   m_loaded = false;
-  if (!path.IsEmpty() && FileExists(path) && !FolderExists(path) && EndsWithPxm(path)) {
-    m_preview.CreateLayers(CMarkerFile::kMaxLayers, 120.0f, 1000.0f);
-    CFileStream stream;
-    m_loaded = stream.Open(path, 0, false) && m_preview.Load(stream) == 0;
+  if (!path.IsEmpty() && FileExists(path) && !FolderExists(path) &&
+      MarkerKindOf(path.GetString()) != MarkerFileKind::kOther) {
+    // An old marker previews converted, as it would open.
+    m_loaded = ReadMarkerFile(path.GetString(), m_preview, nullptr) == 0;
     if (m_loaded) {
-      m_preview.SetCurrentLayerNumber(m_preview.GetFirstUsedLayerNumber());
-    } else {
-      m_preview.Reset();
+      const int firstUsed = m_preview.GetFirstUsedLayerNumber();
+      m_preview.SetCurrentLayerNumber(firstUsed >= 1 ? firstUsed : 1);
     }
   }
   if (m_pane.m_hWnd != nullptr) {

@@ -24,8 +24,8 @@ class CPexaMarkerOpenDlg : public CFileDialog {
   explicit CPexaMarkerOpenDlg(const char* filter = nullptr, CWnd* parent = nullptr);
   ~CPexaMarkerOpenDlg() override;
 
-  // Reads `path` (a ".Pxm" marker, any letter case) into the dialog's own marker and
-  // shows it; false, with an empty preview and no information, for a folder, a missing
+  // Reads `path` (a ".Pxm" marker, or an old ".mrk" or ".mk1" one converted; any letter
+  // case) into the dialog's own marker and shows it; false, with an empty preview and no information, for a folder, a missing
   // file, a file that does not read or another kind.
   bool ShowPreview(const CString& path);
   bool HasPreview() const { return m_loaded; }

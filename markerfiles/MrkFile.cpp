@@ -398,9 +398,11 @@ bool CMrkFile::ReadElements(CByteReader& r, int count, CMkStylePiece& piece) {
     if (!r.ReadI16(type, "element type")) return false;
     const uint8_t* data = r.Take(dataBytes, "element data");
     const uint8_t* header = data != nullptr ? r.Take(CMkElement::kHeaderBytes, "element header") : nullptr;
-    if (header == nullptr || !r.Skip(80, "element trailer")) return false;
+    const uint8_t* trailer = header != nullptr ? r.Take(80, "element trailer") : nullptr;
+    if (trailer == nullptr) return false;
     auto element = std::make_unique<CMkElement>();
     element->Set(type, {data, dataBytes}, {header, CMkElement::kHeaderBytes});
+    element->TakeStyleWords(trailer);
     piece.elements.push_back(std::move(element));
   }
   return true;

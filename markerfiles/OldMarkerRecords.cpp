@@ -35,6 +35,14 @@ int CMkElement::Get(int16_t& outType, std::array<uint8_t, kDataBytes>& outData,
   return 0;
 }
 
+void CMkElement::TakeStyleWords(const uint8_t* head) {
+  for (int k = 0; k < 3; ++k) styleWords[k] = static_cast<int16_t>(head[2 * k] | (head[2 * k + 1] << 8));
+  markerValue = static_cast<int16_t>(head[6] | (head[7] << 8));
+  uint32_t value;
+  std::memcpy(&value, head + 8, 4);
+  styleValue = static_cast<int32_t>(value);
+}
+
 void CMkStylePiece::Clear() {
   elements.clear();
   for (auto& points : mainGridPoints) points.clear();

@@ -88,8 +88,14 @@ class CMkElement {
   int Set(int16_t type, std::span<const uint8_t> data, std::span<const uint8_t> header);
   int Get(int16_t& type, std::array<uint8_t, kDataBytes>& data, std::array<uint8_t, kHeaderBytes>& header) const;
   void Reset() { type = -1; }
+  // The drawing words of the element's head: three style words at bytes 0, 2 and 4,
+  // the outline mark at 6 and the 32-bit style value at 8.
+  void TakeStyleWords(const uint8_t* head);
 
   int16_t type = -1;
+  std::array<int16_t, 3> styleWords{};  // line style code, then two further words
+  int16_t markerValue = 0;  // 'M' outline, 'c' inner outline, else 0
+  int32_t styleValue = 0;   // low 16 bits 4: the grain line
   std::array<uint8_t, kHeaderBytes> header{};
   std::array<uint8_t, kDataBytes> data{};
 };

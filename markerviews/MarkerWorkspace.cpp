@@ -104,6 +104,7 @@ void CMarkerWorkspace::LoadOptions() {
   m_outputScale = 1.0f;
   m_nextPieces.clear();
   m_changeCount = 0;
+  m_markerChanged = false;
 }
 
 void CMarkerWorkspace::LoadOutputFlags() {

@@ -177,6 +177,9 @@ class CMarkerWorkspace : public CObject {
   float GetOutputScale() const { return m_outputScale; }
   void SetOutputScale(float scale) { m_outputScale = scale; }
   int16_t GetChangeCount() const { return m_changeCount; }
+  // True after an edit (NoteChange) until the marker is saved or another one opened.
+  bool IsMarkerChanged() const { return m_markerChanged; }
+  void SetMarkerChanged(bool changed) { m_markerChanged = changed; }
 
   void GetFabricBox(CBoundBox* box) const;
   void GetHorizontalLineBox1(CBoundBox* box) const;
@@ -250,6 +253,7 @@ class CMarkerWorkspace : public CObject {
   float m_markPosition[2] = {-100.0f, -100.0f};
   float m_outputScale = 1.0f;
   int16_t m_changeCount = 0;
+  bool m_markerChanged = false;
   int32_t m_frameMetrics[3] = {};
   int32_t m_panelCount = 0;
   CWnd* m_panels[kMaxPanels] = {};

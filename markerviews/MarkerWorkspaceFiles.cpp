@@ -97,6 +97,7 @@ void CMarkerWorkspace::SaveLastMarker() {
 }
 
 void CMarkerWorkspace::NoteChange() {
+  m_markerChanged = true;
   if (++m_changeCount >= kAutoSaveEvery) {
     AutoSave();
     m_changeCount = 0;

@@ -12,7 +12,13 @@
 #include "base/FileStream.h"
 #include "base/Folders.h"
 #include "marker/MarkerFile.h"
+#include "marker/MarkerLayer.h"
 #include "markerdialogs/tests/MarkerDialogKit.h"
+#include "markerfiles/Mk1Converter.h"
+#include "markerfiles/MrkFile.h"
+#include "markerfiles/OldMarkerConvert.h"
+#include "markerfiles/tests/Mk1WriterKit.h"
+#include "markerfiles/tests/MrkWriterKit.h"
 #include "markerviews/MarkerGlobals.h"
 #include "markerviews/MarkerText.h"
 #include "platform/sys/Profile.h"
@@ -108,32 +114,88 @@ TEST_F(PexaMarkerOpenDlgTest, APreviewReadsIntoItsOwnMarkerAndShowsTheHeaderText
   EXPECT_EQ(MessageBoxHook::ShownCount(), 0);
 }
 
+TEST_F(PexaMarkerOpenDlgTest, OldMarkersPreviewConvertedAsTheyOpen) {
+  // A ".mrk" and a ".mk1" pair preview as the marker their conversion gives.
+  const std::vector<uint8_t> mrk = MrkWriterKit(MrkFixture{}).Write();
+  std::ofstream(Data("old.MRK"), std::ios::binary).write(reinterpret_cast<const char*>(mrk.data()),
+                                                        static_cast<std::streamsize>(mrk.size()));
+  ASSERT_TRUE(SaveMk1Pair(Mk1SampleFixture(), Data("pair")));
+  CMrkFile read;
+  ASSERT_EQ(read.LoadBytes(mrk), 0);
+  CMarkerFile fromMrk;
+  fromMrk.Reset();
+  ConvertOldMarker(read, fromMrk);
+  CMk1Converter pair;
+  ASSERT_EQ(pair.LoadAndConvert(Data("pair.mk1").c_str()), 0);
+  CMarkerFile fromMk1;
+  fromMk1.Reset();
+  fromMk1.CreateLayers(10, 120.0f, 1000.0f);
+  ConvertOldMarkerMk1(pair, fromMk1);
+
+  // Held in the program's 50 layers, as their saved files open again.
+  auto held = [](const CMarkerFile& converted) {
+    CMarkerFile marker;
+    marker.CreateLayers(CMarkerFile::kMaxLayers, 120.0f, 1000.0f);
+    const std::string bytes = Bytes(converted);
+    CFileStream in;
+    EXPECT_TRUE(in.OpenBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+    EXPECT_EQ(marker.Load(in), 0);
+    return Bytes(marker);
+  };
+  CPexaMarkerOpenDlg dlg;
+  ASSERT_TRUE(dlg.ShowPreview(Data("old.MRK").c_str()));
+  EXPECT_TRUE(Bytes(dlg.PreviewMarker()) == held(fromMrk));
+  ASSERT_TRUE(dlg.ShowPreview(Data("pair.mk1").c_str()));
+  EXPECT_TRUE(Bytes(dlg.PreviewMarker()) == held(fromMk1));
+  int inUse = 0;
+  for (int i = 0; i < dlg.PreviewMarker().GetLayerCount(); ++i) inUse += dlg.PreviewMarker().GetLayer(i)->IsInUse() != 0;
+  EXPECT_EQ(inUse, 10);
+  // The pieces' window: the laid rectangles from the fabric's start, at full height.
+  float box[4];
+  dlg.PreviewWindow(300, 100, box);
+  EXPECT_NEAR(box[0], 5.0f, 1e-3);
+  EXPECT_NEAR(box[1], 5.0f, 1e-3);
+  // A pair without its ".mk2" previews as nothing.
+  std::filesystem::remove(Data("pair.mk2"));
+  EXPECT_FALSE(dlg.ShowPreview(Data("pair.mk1").c_str()));
+  EXPECT_EQ(MessageBoxHook::ShownCount(), 0);
+}
+
 TEST_F(PexaMarkerOpenDlgTest, PickingAMarkerInTheListPreviewsItAndOkRemembersItsFolder) {
   CMarkerFile sample;
   BuildSampleMarker(sample);
   ASSERT_EQ(sample.SaveFile(Data("lay.Pxm").c_str()), 0);
+  ASSERT_TRUE(SaveMk1Pair(Mk1SampleFixture(7), Data("pair")));
   const std::string picture = vk_process::PictureFolder() + "/marker_open_preview.png";
   uitest::DialogScript script;
   script.Then([&](HWND dlg) {
+    HWND list = GetDlgItem(dlg, kIdFileList);
+    auto pick = [&](const char* name) {
+      const int at = static_cast<int>(
+          SendMessage(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name)));
+      EXPECT_GE(at, 0) << name;
+      SendMessage(list, LB_SETCURSEL, static_cast<WPARAM>(at), 0);
+      SendMessage(dlg, WM_COMMAND, MAKEWPARAM(kIdFileList, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+    };
+    auto* open = static_cast<CPexaMarkerOpenDlg*>(CWnd::FromHandle(dlg));
+    // The old pair in the list: its converted pieces preview.
+    pick("pair.mk1");
+    EXPECT_TRUE(open->HasPreview());
+    EXPECT_TRUE(WriteWindowPng(dlg, (vk_process::PictureFolder() + "/marker_open_preview_mk1.png").c_str()));
+
     CWnd* d = CWnd::FromHandle(dlg);
     const CRect box = ControlRect(d, CPexaMarkerOpenDlg::kIdPreview);
     EXPECT_EQ(box.left, ControlRect(d, kIdFileList).right + 10);
     const CRect info = ControlRect(d, CPexaMarkerOpenDlg::kIdInfo);
     EXPECT_EQ(info.left, box.left + 20);
     EXPECT_EQ(info.top, box.bottom + 10);
-    HWND list = GetDlgItem(dlg, kIdFileList);
-    const int at = static_cast<int>(
-        SendMessage(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("lay.Pxm")));
-    ASSERT_GE(at, 0);
-    SendMessage(list, LB_SETCURSEL, static_cast<WPARAM>(at), 0);
-    SendMessage(dlg, WM_COMMAND, MAKEWPARAM(kIdFileList, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+    pick("lay.Pxm");
     EXPECT_EQ(std::string(uitest::Text(dlg, CPexaMarkerOpenDlg::kIdInfo).GetString()).rfind(MarkerText(969).GetString(), 0), 0u);
-    auto* open = static_cast<CPexaMarkerOpenDlg*>(CWnd::FromHandle(dlg));
-    ASSERT_NE(open, nullptr);
     EXPECT_TRUE(WriteWindowPng(dlg, picture.c_str()));
     SendMessage(dlg, WM_COMMAND, IDOK, 0);
   });
-  CPexaMarkerOpenDlg dlg("New Pexa File (*.Pxm)|*.Pxm||");
+  CPexaMarkerOpenDlg dlg("New Pexa File (*.Pxm)|*.Pxm|Old File (*.mk1)|*.mk1|All Files (*.*)|*.*||");
+  dlg.m_ofn.nFilterIndex = 3;
   ASSERT_EQ(dlg.DoModal(), IDOK);
   EXPECT_EQ(std::string(dlg.GetPathName()), Data("lay.Pxm"));
   char remembered[260] = {};

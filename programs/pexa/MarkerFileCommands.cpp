@@ -12,6 +12,7 @@
 #include "marker/MarkerFile.h"
 #include "markerdialogs/PexaMarkerOpenDlg.h"
 #include "markerdialogs/SaveMarkDlg.h"
+#include "markerfiles/MarkerOpen.h"
 #include "markerfiles/TempLayerFiles.h"
 #include "markerviews/MarkerGlobals.h"
 #include "markerviews/MarkerPorts.h"
@@ -27,7 +28,8 @@ namespace pexa {
 
 namespace {
 
-constexpr const char* kOpenFilter = "New Pexa File (*.Pxm)|*.Pxm||";
+constexpr const char* kOpenFilter =
+    "New Pexa File (*.Pxm)|*.Pxm|Marker File (*.mrk)|*.mrk|Old File (*.mk1)|*.mk1||";
 constexpr int kTextReplace = 40902;
 
 bool FileExists(const char* path) {
@@ -74,36 +76,22 @@ void FullRefresh(CMainFrame& frame) {
 }  // namespace
 
 bool OpenMarkerFile(CMainFrame& frame, const char* path, std::string* error) {
-  if (!EndsWithPxm(path)) {
+  const MarkerFileKind kind = MarkerKindOf(path);
+  if (kind == MarkerFileKind::kOther) {
     if (error != nullptr) *error = MarkerText(kTextOpenKindLeft).GetString();
     return false;
   }
   // Read to the end into a marker of its own first: a file that does not read leaves
   // the open marker as it was.
   {
-    CFileStream probe;
-    if (!probe.Open(path, 0, false)) {
-      if (error != nullptr) *error = "the file cannot be read";
-      return false;
-    }
     CMarkerFile trial;
-    trial.CreateLayers(CMarkerFile::kMaxLayers, 120.0f, 1000.0f);
-    if (trial.Load(probe) != 0) {
-      if (error != nullptr) *error = probe.LastReadError().Describe();
-      return false;
-    }
+    if (ReadMarkerFile(path, trial, error) != 0) return false;
   }
-  CFileStream stream;
   CMarkerFile* file = GetMarkerFile();
-  if (!stream.Open(path, 0, false)) {
-    if (error != nullptr) *error = "the file cannot be read";
-    return false;
-  }
   DeleteTempLayerFiles(g_folders.Path(CDataFolders::kPar));
-  file->Clear();
-  if (file->Load(stream) != 0) {
+  COldMarkerReport report;
+  if (ReadMarkerFile(path, *file, error, &report) != 0) {
     // Changed on disk between the two reads: an empty marker rather than half of one.
-    if (error != nullptr) *error = stream.LastReadError().Describe();
     file->Reset();
     file->CreateLayers(CMarkerFile::kMaxLayers, 120.0f, 1000.0f);
     SetCurrentMarkerPath("");
@@ -112,13 +100,21 @@ bool OpenMarkerFile(CMainFrame& frame, const char* path, std::string* error) {
     FullRefresh(frame);
     return false;
   }
-  stream.Close();
-  SetCurrentMarkerPath(path);
-  frame.SetMainTitle(MarkerWindowTitle(path));
-  file->SetCurrentLayerNumber(file->GetFirstUsedLayerNumber());
+  // An old marker has no file of this program yet: Save asks for a name.
+  const char* current = kind == MarkerFileKind::kPxm ? path : "";
+  SetCurrentMarkerPath(current);
+  frame.SetMainTitle(MarkerWindowTitle(current));
+  GetMarkerWorkspace()->SetMarkerChanged(false);
+  const int firstUsed = file->GetFirstUsedLayerNumber();
+  file->SetCurrentLayerNumber(firstUsed >= 1 ? firstUsed : 1);
   file->SetCurrentStyleIndex(0);
   file->RebuildAllMatchRecords();
   FullRefresh(frame);
+  if (report.Dropped() > 0) {
+    const std::string message =
+        std::string(MarkerText(kTextOldPartsDropped).GetString()) + "\n" + path + "\n" + report.Describe();
+    AfxMessageBox(message.c_str());
+  }
   return true;
 }
 
@@ -129,10 +125,19 @@ bool SaveMarkerFile(CMainFrame& frame, const char* path, std::string* error) {
   }
   SetCurrentMarkerPath(path);
   frame.SetMainTitle(MarkerWindowTitle(path));
+  GetMarkerWorkspace()->SetMarkerChanged(false);
   return true;
 }
 
 void OpenMarkerBody(CMainFrame& frame) {
+  if (GetMarkerWorkspace()->IsMarkerChanged()) {
+    const int answer = AfxMessageBox(MarkerText(kTextSaveChangesFirst).GetString(), MB_YESNOCANCEL);
+    if (answer == IDCANCEL) return;
+    if (answer == IDYES) {
+      SaveMarkerBody(frame);
+      if (GetMarkerWorkspace()->IsMarkerChanged()) return;  // not saved: nothing is lost
+    }
+  }
   CPexaMarkerOpenDlg dlg(kOpenFilter, &frame);
   if (dlg.DoModal() != IDOK) return;
   const CString path = dlg.GetPathName();

@@ -9,7 +9,14 @@
 
 #include "base/FileStream.h"
 #include "marker/MarkerFile.h"
+#include "marker/MarkerLayer.h"
 #include "marker/StylePieceList.h"
+#include "markerfiles/MrkFile.h"
+#include "markerfiles/OldMarkerConvert.h"
+#include "markerfiles/tests/Mk1WriterKit.h"
+#include "markerfiles/tests/MrkWriterKit.h"
+#include "markerviews/MarkerText.h"
+#include "markerviews/MarkerWorkspace.h"
 #include "markerviews/MarkerGlobals.h"
 #include "platform/sys/MessageBox.h"
 #include "platform/ui/CommonDialogs.h"
@@ -101,6 +108,114 @@ TEST_F(PexaFileCommandsTest, AFileThatDoesNotReadKeepsTheOpenMarker) {
   CommonDialogHook::PushCancel();
   Run(21002);
   EXPECT_TRUE(MarkerBytes() == before);
+}
+
+TEST_F(PexaFileCommandsTest, OldMarkersOpenConvertedWithoutAPath) {
+  const std::vector<uint8_t> mrk = MrkWriterKit(MrkFixture{}).Write();
+  std::ofstream(Path("old.mrk"), std::ios::binary)
+      .write(reinterpret_cast<const char*>(mrk.data()), static_cast<std::streamsize>(mrk.size()));
+  ASSERT_TRUE(SaveMk1Pair(Mk1SampleFixture(), Path("pair")));
+  CMrkFile read;
+  ASSERT_EQ(read.LoadBytes(mrk), 0);
+  CMarkerFile converted;
+  converted.Reset();
+  const COldMarkerReport report = ConvertOldMarker(read, converted);
+  converted.RebuildAllMatchRecords();
+  // The open marker's header texts do not stay with the old one.
+  GetMarkerFile()->SetHeaderText(1, "from before");
+
+  SetCurrentMarkerPath(Path("kept.Pxm").c_str());
+  MessageBoxHook::Reset();
+  MessageBoxHook::SetEcho(false);
+  CommonDialogHook::PushFiles({CString(Path("old.mrk").c_str())});
+  Run(21002);
+  // What the conversion could not take over is said once.
+  EXPECT_EQ(MessageBoxHook::ShownCount(), report.Dropped() > 0 ? 1 : 0);
+  // The converted marker, held in the program's 50 layers as its saved file opens.
+  {
+    CFileStream out;
+    ASSERT_TRUE(out.OpenMemory());
+    ASSERT_EQ(converted.Save(out), 0);
+    const std::vector<uint8_t> bytes(out.Writer()->Bytes().begin(), out.Writer()->Bytes().end());
+    CMarkerFile held;
+    held.CreateLayers(CMarkerFile::kMaxLayers, 120.0f, 1000.0f);
+    CFileStream in;
+    ASSERT_TRUE(in.OpenBytes(bytes.data(), bytes.size()));
+    ASSERT_EQ(held.Load(in), 0);
+    held.RebuildAllMatchRecords();
+    CFileStream again;
+    ASSERT_TRUE(again.OpenMemory());
+    ASSERT_EQ(held.Save(again), 0);
+    EXPECT_TRUE(MarkerBytes() == std::string(again.Writer()->Bytes().begin(), again.Writer()->Bytes().end()));
+  }
+  EXPECT_EQ(std::string(GetCurrentMarkerPath()), "");
+  EXPECT_EQ(Title(), std::string(pexa::MarkerWindowTitle("").GetString()));
+  // Save asks for a name, and the saved marker opens again to the same bytes.
+  CommonDialogHook::PushFiles({CString(Path("converted").c_str())});
+  Run(21003);
+  ASSERT_TRUE(fs::exists(Path("converted.Pxm")));
+  const std::string saved = ReadAll(Path("converted.Pxm"));
+  CommonDialogHook::PushFiles({CString(Path("converted.Pxm").c_str())});
+  Run(21002);
+  EXPECT_TRUE(MarkerBytes() == saved);
+  EXPECT_EQ(std::string(GetCurrentMarkerPath()), Path("converted.Pxm"));
+
+  // The pair opens into ten layers; without its ".mk2" it is refused and the open
+  // marker stays.
+  MessageBoxHook::Reset();
+  MessageBoxHook::SetEcho(false);
+  CommonDialogHook::PushFiles({CString(Path("pair.mk1").c_str())});
+  Run(21002);
+  EXPECT_EQ(MessageBoxHook::ShownCount(), 0) << MessageBoxHook::LastText().GetString();
+  int inUse = 0;
+  for (int i = 0; i < GetMarkerFile()->GetLayerCount(); ++i) inUse += GetMarkerFile()->GetLayer(i)->IsInUse() != 0;
+  EXPECT_EQ(inUse, 10);
+  EXPECT_EQ(GetMarkerFile()->GetLayer(0)->GetPieceCount(), 3);
+  EXPECT_EQ(std::string(GetCurrentMarkerPath()), "");
+  const std::string pair = MarkerBytes();
+  fs::remove(Path("pair.mk2"));
+  CommonDialogHook::PushFiles({CString(Path("pair.mk1").c_str())});
+  Run(21002);
+  EXPECT_EQ(MessageBoxHook::ShownCount(), 1);
+  EXPECT_NE(std::string(MessageBoxHook::LastText().GetString()).find("companion"), std::string::npos);
+  EXPECT_TRUE(MarkerBytes() == pair);
+}
+
+TEST_F(PexaFileCommandsTest, AChangedMarkerIsOfferedForSavingBeforeOpen) {
+  ASSERT_EQ(GetMarkerFile()->SaveFile(Path("other.Pxm").c_str()), 0);
+  const std::string path = Path("mine.Pxm");
+  SetCurrentMarkerPath(path.c_str());
+  GetMarkerWorkspace()->NoteChange();
+  ASSERT_TRUE(GetMarkerWorkspace()->IsMarkerChanged());
+  // Cancel: no dialog, nothing saved.
+  MessageBoxHook::Reset();
+  MessageBoxHook::SetEcho(false);
+  MessageBoxHook::PushAnswer(IDCANCEL);
+  Run(21002);
+  EXPECT_EQ(MessageBoxHook::ShownCount(), 1);
+  EXPECT_EQ(std::string(MessageBoxHook::LastText().GetString()), std::string(MarkerText(pexa::kTextSaveChangesFirst).GetString()));
+  EXPECT_FALSE(fs::exists(path));
+  EXPECT_TRUE(GetMarkerWorkspace()->IsMarkerChanged());
+  // Yes saves to the current path first, then opens.
+  MessageBoxHook::PushAnswer(IDYES);
+  CommonDialogHook::PushFiles({CString(Path("other.Pxm").c_str())});
+  Run(21002);
+  EXPECT_TRUE(fs::exists(path));
+  EXPECT_EQ(std::string(GetCurrentMarkerPath()), Path("other.Pxm"));
+  EXPECT_FALSE(GetMarkerWorkspace()->IsMarkerChanged());
+  // No opens without saving; an unchanged marker is not asked about.
+  GetMarkerWorkspace()->NoteChange();
+  MessageBoxHook::Reset();
+  MessageBoxHook::SetEcho(false);
+  MessageBoxHook::PushAnswer(IDNO);
+  CommonDialogHook::PushFiles({CString(path.c_str())});
+  Run(21002);
+  EXPECT_EQ(MessageBoxHook::ShownCount(), 1);
+  EXPECT_EQ(std::string(GetCurrentMarkerPath()), path);
+  CommonDialogHook::PushFiles({CString(Path("other.Pxm").c_str())});
+  Run(21002);
+  EXPECT_EQ(MessageBoxHook::ShownCount(), 1);
+  EXPECT_EQ(std::string(GetCurrentMarkerPath()), Path("other.Pxm"));
 }
 
 TEST_F(PexaFileCommandsTest, SaveAsksBeforeItReplacesAFile) {
