@@ -21,9 +21,7 @@ namespace {
 // Commands whose bodies come with other work, and which.
 const std::map<UINT, const char*>& KnownGaps() {
   static const std::map<UINT, const char*> gaps = {
-      {21001, "marker set-up dialog: new marker"},
       {21005, "marker plans"},
-      {21006, "piece set-up"},
       {21051, "marker plans: multi-fabric output"},
       {22954, "marker plans: material usage"},
   };
