@@ -29,6 +29,7 @@
 #include "platform/gdi/DC.h"
 #include "platform/sys/MessageBox.h"
 #include "platform/ui/CommonDialogs.h"
+#include "platform/ui/Display.h"
 
 namespace {
 
@@ -114,11 +115,9 @@ BOOL CMarkerSetupDlg::OnInitDialog() {
   m_edit.SetGrid(&m_grid);
   m_edit.ShowWindow(SW_HIDE);
 
-  // The whole screen.
-  {
-    CClientDC dc(this);
-    m_screen.SetRect(0, 0, dc.GetDeviceCaps(HORZRES), dc.GetDeviceCaps(VERTRES));
-  }
+  // The whole screen (the window system's screen without a display).
+  CDisplay* display = GetDisplay();
+  m_screen = display != nullptr ? display->ScreenRect() : CRect(0, 0, 1024, 768);
   MoveWindow(&m_screen);
 
   m_pictureCombo.AddString(MarkerText(40355).GetString());

@@ -27,7 +27,7 @@
 #include "markersetup/tests/PartSetGridKit.h"
 #include "markerviews/MarkerGlobals.h"
 #include "markerviews/MarkerText.h"
-#include "platform/gdi/DC.h"
+#include "platform/ui/Display.h"
 #include "platform/ui/tests/DialogKit.h"
 #include "testkit/TempProgramFolder.h"
 
@@ -113,8 +113,8 @@ TEST_F(MarkerSetupDlgTest, OpensOverTheScreenWithItsLayoutAndTheStoredSwitches) 
     CRect window, client;
     d.GetWindowRect(&window);
     d.GetClientRect(&client);
-    CClientDC dc(&d);
-    EXPECT_EQ(window, CRect(0, 0, dc.GetDeviceCaps(HORZRES), dc.GetDeviceCaps(VERTRES)));
+    EXPECT_EQ(window, GetDisplay()->ScreenRect());
+    EXPECT_GT(window.Width(), 700);
     const int w = client.Width(), hh = client.Height();
     const struct {
       int id;

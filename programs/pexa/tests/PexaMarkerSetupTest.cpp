@@ -21,6 +21,7 @@
 #include "markerfiles/tests/PackageKit.h"
 #include "markersetup/MarkerSetupDlg.h"
 #include "markerviews/MarkerGlobals.h"
+#include "markerviews/PexaWaitView.h"
 #include "platform/sys/MessageBox.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/tests/DialogKit.h"
@@ -149,6 +150,11 @@ TEST_F(PexaMarkerSetupTest, NewGivesThePiecesOfTheStylesAndModifyKeepsWhatDidNot
   EXPECT_EQ(layer.GetPieceCount(), (2 + 1 + 1) * 2 + 3 * 2);
   EXPECT_EQ(std::string(GetCurrentMarkerPath()), "");
   EXPECT_EQ(Title(), "Pexa");
+  // They wait beside the fabric.
+  EXPECT_EQ(file->GetCurrentLayerNumber(), shell);
+  auto* waiting = dynamic_cast<CPexaWaitView*>(Frame()->GetWaitingView());
+  ASSERT_NE(waiting, nullptr);
+  EXPECT_GT(waiting->GetItemCount(), 0);
 
   // One piece of each of the first style's two pieces laid.
   CPlacedPiece* laid[2] = {};
