@@ -50,12 +50,15 @@ void ResetWindows(CMainFrame& frame) {
   ws->UpdateInfoPanel();
 }
 
-// Close: what the dialog's Save or Open changed shows.
+// Close or Modify: what the dialog's Save, Open or merge changed shows. The styles may
+// have been replaced (a merge makes new ones), so the part table and the waiting view
+// are built again before anything paints.
 void RefreshAfterClose(CMainFrame& frame) {
   CMarkerWorkspace* ws = GetMarkerWorkspace();
   ws->RefreshSelectors();
-  ws->RedrawAllViews();
   frame.RefreshPartTable();
+  frame.ResetPartTable();
+  ws->RedrawAllViews();
   if (CMarkerViewPort* aux = frame.GetAuxView()) aux->FitPort(0);
 }
 
@@ -99,6 +102,9 @@ void NewMarkerBody(CMainFrame& frame) {
 
 void PieceSettingsBody(CMainFrame& frame) {
   CMarkerFile* file = GetMarkerFile();
+  // A marker without layers (none made or opened yet) has no pieces to set up: New,
+  // Modify and Save would all be refused.
+  if (file == nullptr || file->GetLayerCount() == 0) return;
   CMarkerSetupDlg dlg(&frame);
   LinkOpen(dlg, frame);
   dlg.EmptyStyles();

@@ -12,7 +12,8 @@ constexpr int kTextNewMarker = 40909;  // asked before a new marker empties the 
 // 1000 and runs the set-up on no styles. New or Modify gives the marker the styles
 // that received pieces; the marker is then untitled.
 void NewMarkerBody(CMainFrame& frame);
-// Piece settings (21006): the set-up on copies of the marker's styles. New builds the
+// Piece settings (21006): the set-up on copies of the marker's styles (nothing without
+// layers). New builds the
 // marker again from them; Modify merges them, keeping the places of what did not change.
 void PieceSettingsBody(CMainFrame& frame);
 
