@@ -4,6 +4,7 @@
 // laid except the pieces of a piece whose settings changed.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <map>
 #include <set>
@@ -194,6 +195,36 @@ TEST_F(PexaMarkerSetupTest, NewGivesThePiecesOfTheStylesAndModifyKeepsWhatDidNot
   }
   EXPECT_EQ(onBed, 1) << "the changed piece waits again, the other stays laid";
   EXPECT_EQ(file->GetCurrentLayerNumber(), 1);
+}
+
+TEST_F(PexaMarkerSetupTest, SaveAndOpenInTheDialogGoThroughTheProgramsMarkerFiles) {
+  NewMarker(nullptr);
+  std::ofstream(Path("bad.Pxm"), std::ios::binary) << "not a marker";
+  Run(21006, [&](Dlg& d) {
+    CommonDialogHook::PushFiles({CString(Path("plan").c_str())});
+    ASSERT_TRUE(d.Save());
+    EXPECT_EQ(Title(), "Pexa    " + Path("plan.Pxm"));
+    EXPECT_EQ(std::string(GetCurrentMarkerPath()), Path("plan.Pxm"));
+    // A file that does not read: the reader's reason, the marker and the set-up kept.
+    CommonDialogHook::PushFiles({CString(Path("bad.Pxm").c_str())});
+    MessageBoxHook::PushAnswer(IDNO);  // not saved first
+    MessageBoxHook::PushAnswer(IDOK);
+    EXPECT_FALSE(d.Open());
+    EXPECT_NE(std::string(MessageBoxHook::LastText().GetString()).find(Path("bad.Pxm")), std::string::npos);
+    EXPECT_EQ(GetMarkerFile()->GetStyleCount(), 2);
+    EXPECT_EQ(d.GetStyles().GetCount(), 2);
+    EXPECT_EQ(std::string(GetCurrentMarkerPath()), Path("plan.Pxm"));
+    // The saved marker opens, and the set-up starts again on its styles.
+    d.DeleteStyle();
+    CommonDialogHook::PushFiles({CString(Path("plan.Pxm").c_str())});
+    MessageBoxHook::PushAnswer(IDNO);
+    ASSERT_TRUE(d.Open());
+    EXPECT_EQ(d.GetStyles().GetCount(), 2);
+    EXPECT_EQ(d.StyleCombo().GetCount(), 2);
+    uitest::Click(::GetDlgItem(d.m_hWnd, IDCANCEL));
+  });
+  EXPECT_EQ(GetMarkerFile()->GetStyleCount(), 2);
+  EXPECT_EQ(Title(), "Pexa    " + Path("plan.Pxm"));
 }
 
 }  // namespace
