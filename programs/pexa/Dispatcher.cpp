@@ -16,6 +16,7 @@
 #include "platform/ui/MessageDialog.h"
 #include "programs/pexa/AutoMarkCommands.h"
 #include "programs/pexa/FabricSetUp.h"
+#include "programs/pexa/MarkerSetupCommands.h"
 #include "programs/pexa/CutterOutput.h"
 #include "programs/pexa/EditCheckCommands.h"
 #include "programs/pexa/CalculatorCommands.h"
@@ -57,12 +58,12 @@ void ShowTypeBody(CMainFrame& frame) {
 constexpr bool L = true;   // needs a current layer
 constexpr bool N = false;  // works without one
 constexpr CommandEntry kFirstTable[kFirstTableSize] = {
-    {N, nullptr},   // 21001 new marker
+    {N, NewMarkerBody},   // 21001 new marker
     {N, OpenMarkerBody},     // 21002 open
     {L, SaveMarkerBody},     // 21003 save
     {L, SaveMarkerAsBody},   // 21004 save as
     {L, MarkerPlansBody},   // 21005 marker plans
-    {N, nullptr},   // 21006 piece set-up
+    {N, PieceSettingsBody},   // 21006 piece set-up
     {N, FabricSetUpBody},   // 21007 fabric set-up
     {L, UndoBody},  // 21008 undo
     {L, RedoBody},  // 21009 redo

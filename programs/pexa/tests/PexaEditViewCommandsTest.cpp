@@ -258,6 +258,10 @@ TEST_F(EditViewCommandsTest, EveryCommandOfTheTablesRunsOnceFromItsId) {
     if (!pexa::HasCommandBody(id) || replacing.count(id) != 0 || id == 21008 || id == 21009) continue;
     SCOPED_TRACE(id);
     LaySampleMarker();
+    // The marker was replaced behind the program's back: the part table and the
+    // waiting view let go of the old style pieces, as after any marker the program opens.
+    Frame()->RefreshPartTable();
+    Frame()->ResetPartTable();
     GetMarkerFile()->LinkPieces();
     View()->SetBed(1);
     const std::string before = Bytes();

@@ -21,8 +21,6 @@ namespace {
 // Commands whose bodies come with other work, and which.
 const std::map<UINT, const char*>& KnownGaps() {
   static const std::map<UINT, const char*> gaps = {
-      {21001, "marker set-up dialog: new marker"},
-      {21006, "piece set-up"},
   };
   return gaps;
 }

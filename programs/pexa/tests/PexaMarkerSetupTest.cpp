@@ -1,0 +1,231 @@
+// A new marker (21001) and the piece settings (21006) in the running marker program,
+// headless, through the marker set-up dialog: No leaves the marker, Close leaves an
+// empty untitled one, New gives the pieces the styles make, and Modify keeps what was
+// laid except the pieces of a piece whose settings changed.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+#include <memory>
+#include <string>
+#include <tuple>
+
+#include "marker/MarkerFile.h"
+#include "marker/MarkerLayer.h"
+#include "marker/MarkerStyle.h"
+#include "marker/PieceValues.h"
+#include "marker/PlacedPiece.h"
+#include "marker/StylePiece.h"
+#include "markerfiles/PieceBuilding.h"
+#include "markerfiles/tests/PackageKit.h"
+#include "markersetup/MarkerSetupDlg.h"
+#include "markerviews/MarkerGlobals.h"
+#include "markerviews/PexaWaitView.h"
+#include "platform/sys/MessageBox.h"
+#include "platform/ui/CommonDialogs.h"
+#include "platform/ui/tests/DialogKit.h"
+#include "programs/pexa/Dispatcher.h"
+#include "programs/pexa/tests/PexaFixture.h"
+#include "testkit/MarkerSamples.h"
+
+namespace vk_pexa_test {
+namespace {
+
+using Dlg = CMarkerSetupDlg;
+using Key = std::tuple<int, int, int, int, int>;  // style, piece, size, side, set
+
+std::multiset<Key> KeysOf(const CMarkerLayer& layer) {
+  std::multiset<Key> out;
+  for (int i = 0; i < layer.GetPieceCount(); ++i) {
+    const CPlacedPiece* p = layer.GetPieces().GetAt(i);
+    out.insert({p->GetStyleNumber(), p->GetPieceNumber(), p->GetSizeNumber(), p->GetSide(), p->GetSetNumber()});
+  }
+  return out;
+}
+
+class PexaMarkerSetupTest : public PexaTest {
+ protected:
+  void SetUp() override {
+    PexaTest::SetUp();
+    ASSERT_TRUE(StartPexa());
+    float width = 10;
+    for (const char* name : {"bodice.pac", "skirt.pac"}) {
+      PieceGiven piece;
+      piece.fabrics = {{"Shell", 1, 0}};
+      piece.records = 2;
+      piece.width = width;
+      width += 5;
+      WritePattern(Path(name), {"S", "M", "L"}, piece);
+    }
+  }
+  std::string Path(const char* name) const { return m_private / name; }
+  std::string Title() const {
+    CString title;
+    Frame()->GetWindowText(title);
+    return title.GetString();
+  }
+  static Dlg& SetUpDlg(HWND h) { return *static_cast<Dlg*>(CWnd::FromHandlePermanent(h)); }
+  void Add(Dlg& d, const char* name) {
+    CommonDialogHook::PushFiles({CString(Path(name).c_str())});
+    d.AddStyle();
+  }
+  static int ShellLayer() { return GetMarkerFile()->FindLayerByName(CString("Shell")); }
+  // Runs the command with one step in the set-up dialog.
+  void Run(UINT id, const std::function<void(Dlg&)>& step) {
+    uitest::DialogScript script;
+    script.Then([&](HWND h) { step(SetUpDlg(h)); });
+    Frame()->SendMessage(WM_COMMAND, id, 0);
+    EXPECT_EQ(script.Opened(), 1);
+  }
+  // A new marker of both packages, size S of the first cut twice.
+  void NewMarker(CMarkerFile* reference) {
+    MessageBoxHook::PushAnswer(IDYES);
+    Run(21001, [&](Dlg& d) {
+      Add(d, "bodice.pac");
+      Add(d, "skirt.pac");
+      d.StyleCombo().SetCurSel(0);
+      d.SelectStyle(0);
+      ASSERT_GT(ShellLayer(), 0);
+      d.SelectFabric(d.FabricCombo().FindStringExact(-1, "Shell"));
+      d.Grid().SetSetCount(ShellLayer(), 1, 0, 2);
+      uitest::Click(::GetDlgItem(d.m_hWnd, IDOK));
+      // What the dialog hands over, built by the marker model itself.
+      if (reference != nullptr) {
+        reference->CreateLayers(CMarkerFile::kMaxLayers, 120.0f, 1000.0f);
+        for (int i = 0; i < d.GetStyles().GetCount(); ++i) {
+          auto copy = std::make_unique<CMarkerStyle>();
+          copy->CopyFrom(*d.GetStyles().GetAt(i));
+          copy->SetOwner(reference);
+          ASSERT_EQ(markerfiles::AddStyleToMarker(*reference, copy), 0);
+        }
+      }
+    });
+  }
+};
+
+TEST_F(PexaMarkerSetupTest, NoLeavesTheMarkerAndCloseLeavesAnEmptyUntitledOne) {
+  ASSERT_TRUE(pexa::HasCommandBody(21001));
+  BuildSampleMarker(*GetMarkerFile());
+  const int pieces = GetMarkerFile()->GetLayer(0)->GetPieceCount();
+  MessageBoxHook::PushAnswer(IDNO);
+  {
+    uitest::DialogScript none;  // a dialog opening would fail the test
+    Frame()->SendMessage(WM_COMMAND, 21001, 0);
+  }
+  EXPECT_EQ(GetMarkerFile()->GetStyleCount(), 2);
+  EXPECT_EQ(GetMarkerFile()->GetLayer(0)->GetPieceCount(), pieces);
+
+  SetCurrentMarkerPath("/somewhere/old.Pxm");
+  MessageBoxHook::PushAnswer(IDYES);
+  Run(21001, [](Dlg& d) {
+    EXPECT_EQ(d.GetStyles().GetCount(), 0);
+    uitest::Click(::GetDlgItem(d.m_hWnd, IDCANCEL));
+  });
+  CMarkerFile* file = GetMarkerFile();
+  EXPECT_EQ(file->GetStyleCount(), 0);
+  ASSERT_EQ(file->GetLayerCount(), 50);
+  for (int i = 0; i < 50; ++i) {
+    EXPECT_EQ(file->GetLayer(i)->GetWidth(), 120.0f);
+    EXPECT_EQ(file->GetLayer(i)->GetLength(), 1000.0f);
+    EXPECT_EQ(file->GetLayer(i)->GetPieceCount(), 0);
+  }
+  EXPECT_EQ(std::string(GetCurrentMarkerPath()), "");
+  EXPECT_EQ(Title(), "Pexa");
+}
+
+TEST_F(PexaMarkerSetupTest, NewGivesThePiecesOfTheStylesAndModifyKeepsWhatDidNotChange) {
+  ASSERT_TRUE(pexa::HasCommandBody(21006));
+  CMarkerFile reference;
+  NewMarker(&reference);
+  CMarkerFile* file = GetMarkerFile();
+  ASSERT_EQ(file->GetStyleCount(), 2);
+  const int shell = ShellLayer();
+  ASSERT_GT(shell, 0);
+  CMarkerLayer& layer = *file->GetLayer(shell - 1);
+  for (int i = 0; i < 50; ++i)
+    EXPECT_EQ(KeysOf(*file->GetLayer(i)), KeysOf(*reference.GetLayer(i))) << "layer " << i + 1;
+  // Two sets of S for the first style, one of M and L; two pieces each; the second style
+  // one set of every size.
+  EXPECT_EQ(layer.GetPieceCount(), (2 + 1 + 1) * 2 + 3 * 2);
+  EXPECT_EQ(std::string(GetCurrentMarkerPath()), "");
+  EXPECT_EQ(Title(), "Pexa");
+  // They wait beside the fabric.
+  EXPECT_EQ(file->GetCurrentLayerNumber(), shell);
+  auto* waiting = dynamic_cast<CPexaWaitView*>(Frame()->GetWaitingView());
+  ASSERT_NE(waiting, nullptr);
+  EXPECT_GT(waiting->GetItemCount(), 0);
+
+  // One piece of each of the first style's two pieces laid.
+  CPlacedPiece* laid[2] = {};
+  for (int i = 0; i < layer.GetPieceCount(); ++i) {
+    CPlacedPiece* p = layer.GetPieces().GetAt(i);
+    if (p->GetStyleNumber() == 1 && p->GetSizeNumber() == 1 && p->GetSetNumber() == 1 && laid[p->GetPieceNumber() - 1] == nullptr)
+      laid[p->GetPieceNumber() - 1] = p;
+  }
+  ASSERT_TRUE(laid[0] != nullptr && laid[1] != nullptr);
+  for (int k = 0; k < 2; ++k) {
+    laid[k]->SetBedNumber(1);
+    laid[k]->SetPlaced(true);
+    laid[k]->SetTransform(CPieceTransform(30.0f + 40.0f * k, 20.0f));
+  }
+  const Key kept{1, laid[0]->GetPieceNumber(), 1, laid[0]->GetSide(), 1};
+  const int changed = laid[1]->GetPieceNumber();
+
+  // A side gap of the other piece changed, Modify.
+  Run(21006, [&](Dlg& d) {
+    ASSERT_EQ(d.GetStyles().GetCount(), 2);
+    d.SelectFabric(d.FabricCombo().FindStringExact(-1, "Shell"));
+    const int index = d.Grid().PieceIndexOf(changed);
+    ASSERT_NE(d.Grid().FindLayerRecord(index, shell), nullptr);
+    d.Grid().FindLayerRecord(index, shell)->gaps[0] = 1.5f;
+    uitest::Click(::GetDlgItem(d.m_hWnd, Dlg::kModify));
+  });
+  CMarkerLayer& after = *file->GetLayer(shell - 1);
+  EXPECT_EQ(after.GetPieceCount(), (2 + 1 + 1) * 2 + 3 * 2);
+  int onBed = 0;
+  for (int i = 0; i < after.GetPieceCount(); ++i) {
+    const CPlacedPiece* p = after.GetPieces().GetAt(i);
+    const Key key{p->GetStyleNumber(), p->GetPieceNumber(), p->GetSizeNumber(), p->GetSide(), p->GetSetNumber()};
+    if (p->GetBedNumber() == 0) continue;
+    ++onBed;
+    EXPECT_EQ(key, kept);
+    EXPECT_TRUE(p->GetTransform() == CPieceTransform(30.0f, 20.0f));
+  }
+  EXPECT_EQ(onBed, 1) << "the changed piece waits again, the other stays laid";
+  EXPECT_EQ(file->GetCurrentLayerNumber(), 1);
+}
+
+TEST_F(PexaMarkerSetupTest, SaveAndOpenInTheDialogGoThroughTheProgramsMarkerFiles) {
+  NewMarker(nullptr);
+  std::ofstream(Path("bad.Pxm"), std::ios::binary) << "not a marker";
+  Run(21006, [&](Dlg& d) {
+    CommonDialogHook::PushFiles({CString(Path("plan").c_str())});
+    ASSERT_TRUE(d.Save());
+    EXPECT_EQ(Title(), "Pexa    " + Path("plan.Pxm"));
+    EXPECT_EQ(std::string(GetCurrentMarkerPath()), Path("plan.Pxm"));
+    // A file that does not read: the reader's reason, the marker and the set-up kept.
+    CommonDialogHook::PushFiles({CString(Path("bad.Pxm").c_str())});
+    MessageBoxHook::PushAnswer(IDNO);  // not saved first
+    MessageBoxHook::PushAnswer(IDOK);
+    EXPECT_FALSE(d.Open());
+    EXPECT_NE(std::string(MessageBoxHook::LastText().GetString()).find(Path("bad.Pxm")), std::string::npos);
+    EXPECT_EQ(GetMarkerFile()->GetStyleCount(), 2);
+    EXPECT_EQ(d.GetStyles().GetCount(), 2);
+    EXPECT_EQ(std::string(GetCurrentMarkerPath()), Path("plan.Pxm"));
+    // The saved marker opens, and the set-up starts again on its styles.
+    d.DeleteStyle();
+    CommonDialogHook::PushFiles({CString(Path("plan.Pxm").c_str())});
+    MessageBoxHook::PushAnswer(IDNO);
+    ASSERT_TRUE(d.Open());
+    EXPECT_EQ(d.GetStyles().GetCount(), 2);
+    EXPECT_EQ(d.StyleCombo().GetCount(), 2);
+    uitest::Click(::GetDlgItem(d.m_hWnd, IDCANCEL));
+  });
+  EXPECT_EQ(GetMarkerFile()->GetStyleCount(), 2);
+  EXPECT_EQ(Title(), "Pexa    " + Path("plan.Pxm"));
+}
+
+}  // namespace
+}  // namespace vk_pexa_test
