@@ -160,8 +160,8 @@ TEST_F(PexaMarkerTest, UndoAndRedoTakeOneWayFromTheMenuTheKeysAndTheButton) {
   ui.m_nID = 21008;
   Frame()->OnUpdateMarkerCommand(&ui);
   EXPECT_TRUE(ui.enabled);
-  // An entry whose body is not built yet is greyed.
-  ui.m_nID = 21006;
+  // An id of the table's range that names no command is greyed.
+  ui.m_nID = 21043;
   Frame()->OnUpdateMarkerCommand(&ui);
   EXPECT_FALSE(ui.enabled);
 }
