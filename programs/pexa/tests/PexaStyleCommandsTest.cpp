@@ -163,7 +163,7 @@ TEST_F(PexaStyleCommandsTest, ASetAddedThroughItsDialogComesBackWithOneUndo) {
 // could be built of them) and asking for one piece per set: piece 1 a left, piece 2 a
 // right one. The
 // block is bed 1's two S pieces (x 0 to 45, y 0 to 30); no S piece waits, so the copy
-// adds the sets it needs and lays their pieces, each copy one block on, kept in place.
+// adds the sets it needs and lays their pieces, each copy one block on.
 // One undo gives back the marker's bytes.
 TEST_F(PexaStyleCommandsTest, ABlockCopyFromItsDialogLaysTheCopiesAndOneUndoGivesTheMarkerBack) {
   struct Copy {
@@ -173,7 +173,7 @@ TEST_F(PexaStyleCommandsTest, ABlockCopyFromItsDialogLaysTheCopiesAndOneUndoGive
   };
   struct Case {
     const char* name;
-    bool lengthwise;
+    bool lengthwise, slide;
     std::vector<int> rows;   // rows chosen, 0-based
     std::vector<int> turned;  // rows turned half round
     std::vector<int> flipped;
@@ -181,12 +181,15 @@ TEST_F(PexaStyleCommandsTest, ABlockCopyFromItsDialogLaysTheCopiesAndOneUndoGive
     std::vector<Copy> copies;
   } cases[] = {
       // Modes (1, 2): two copies, the second turned about the block's centre (22.5, 15).
-      {"lengthwise, as is then turned", true, {0, 1}, {1}, {}, 120, 1000,
+      {"lengthwise, as is then turned", true, false, {0, 1}, {1}, {}, 120, 1000,
        {{1, 3, 55, 15, 0}, {2, 3, 80, 15, 0}, {1, 4, 125, 15, 180}, {2, 4, 100, 15, 180}}},
       // Four copies across a 120 cm fabric of a 30 cm block widen it to 5 x 30; the
       // flipped third copy is mirrored about x = 22.5.
-      {"widthwise, the third flipped", false, {0, 1, 2, 3}, {}, {2}, 150, 1000,
+      {"widthwise, the third flipped", false, false, {0, 1, 2, 3}, {}, {2}, 150, 1000,
        {{1, 3, 10, 45, 0}, {2, 3, 35, 45, 0}, {1, 5, 35, 105, 0}, {2, 5, 10, 105, 0}, {1, 6, 10, 135, 0}}},
+      // Slid back towards the fabric start, a copy that already abuts the block finds
+      // no free place nearer and stays.
+      {"lengthwise, slid back", true, true, {0}, {}, {}, 120, 1000, {{1, 3, 55, 15, 0}, {2, 3, 80, 15, 0}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -199,7 +202,7 @@ TEST_F(PexaStyleCommandsTest, ABlockCopyFromItsDialogLaysTheCopiesAndOneUndoGive
     for (int i = 0; i < small.GetCount(); ++i) {
       CStylePiece* sp = small.GetAt(i);
       sp->Clear();
-      AddOutlineLines(*sp, {{0, 0}, {21, 0}, {21, 30}, {0, 30}, {0, 0}});
+      AddOutlineLines(*sp, {{0, 0}, {20, 0}, {20, 30}, {0, 30}, {0, 0}});
       // As a loaded marker's pieces: the outline's shapes known, the outline built.
       CPointArray second, first;
       ASSERT_EQ(BuildPieceOutlines(*sp, &second, &first, 830, 1, nullptr), 0);
@@ -219,7 +222,7 @@ TEST_F(PexaStyleCommandsTest, ABlockCopyFromItsDialogLaysTheCopiesAndOneUndoGive
       for (int r : c.flipped) ::CheckDlgButton(dlg, CBlockCopyDlg::kFlipBox[r], BST_CHECKED);
       ::CheckDlgButton(dlg, CBlockCopyDlg::kLengthwise, c.lengthwise ? BST_CHECKED : BST_UNCHECKED);
       ::CheckDlgButton(dlg, CBlockCopyDlg::kWidthwise, c.lengthwise ? BST_UNCHECKED : BST_CHECKED);
-      ::CheckDlgButton(dlg, CBlockCopyDlg::kNoSlide, BST_CHECKED);
+      ::CheckDlgButton(dlg, CBlockCopyDlg::kNoSlide, c.slide ? BST_UNCHECKED : BST_CHECKED);
       ::SendMessage(dlg, WM_COMMAND, IDOK, 0);
     });
     driver.Run(21028);
