@@ -31,12 +31,14 @@ class CContextPage : public CPropertyPage {
   static constexpr UINT kPatternMenu = 31136, kGradingMenu = 130;
   static constexpr UINT kFirstRecentFile = 0xE110;
 
-  // The marker program's form: its menu 128 offered without the items it takes out
-  // at start, the file "$$14508.par", a default menu when the file cannot be read, and
-  // a message when the file cannot be written.
+  // The marker program's form: its menu 128 offered without the output to file
+  // (21087, which does nothing), the file "$$14508.par", a default menu when the file
+  // cannot be read, and a message when the file cannot be written. The multi-fabric
+  // output (21051), which the frame takes out of its menu at start, stays on offer:
+  // the right-button menu is where the user puts it.
   static constexpr int16_t kMarkerModule = 2;
   static constexpr UINT kMarkerMenu = 128;
-  static constexpr UINT kMarkerRemoved[2] = {21087, 21051};
+  static constexpr UINT kMarkerRemoved[1] = {21087};
   static constexpr int kTextNotWritten = 40681;
 
   CContextPage();

@@ -1,6 +1,7 @@
 // The customise sheet of the marker through the frame: the right-button menu page
-// on menu 128 less the items taken out at start, its default menu, the moves at either
-// end, adding a command twice, "$$14508.par" as the view then reads it, and a file
+// on menu 128 less the output to file, its default menu, the moves at either end,
+// adding a command twice, "$$14508.par" as the view then reads it, the multi-fabric
+// output (out of the main menu) reached through the right-button menu, and a file
 // that cannot be written.
 #include <gtest/gtest.h>
 
@@ -88,8 +89,9 @@ TEST_F(PexaCustomizeTest, WithoutAFileTheDefaultMenuShowsAndOkWritesIt) {
   EXPECT_EQ(m_folder.Read("Par/$$14508.par"), bytes);
 }
 
-TEST_F(PexaCustomizeTest, TheMenuOffersNeitherRemovedItemAndShowsItsPopups) {
-  Run([](CContextPage& page) {
+TEST_F(PexaCustomizeTest, TheMenuOffersItsPopupsWithoutTheOutputToFile) {
+  bool multiFabric = false;
+  Run([&multiFabric](CContextPage& page) {
     CListBox& menus = List(page, CContextPage::kMenus);
     EXPECT_GT(menus.GetCount(), 3);
     for (int p = 0; p < menus.GetCount(); ++p) {
@@ -103,12 +105,54 @@ TEST_F(PexaCustomizeTest, TheMenuOffersNeitherRemovedItemAndShowsItsPopups) {
       for (int i = 0; i < commands.GetCount(); ++i) {
         const auto id = static_cast<uint32_t>(commands.GetItemData(i));
         EXPECT_NE(id, 21087u);
-        EXPECT_NE(id, 21051u);
+        multiFabric = multiFabric || id == 21051u;
       }
     }
     return IDCANCEL;
   });
+  EXPECT_TRUE(multiFabric) << "the multi-fabric output is not offered";
   EXPECT_FALSE(m_folder.Has("Par/$$14508.par"));  // Cancel writes nothing
+}
+
+// The multi-fabric output, which the frame takes out of its main menu, added to the
+// right-button menu: a right click in the view offers it, and choosing it (the menu
+// sends its id to the frame) opens the multi-fabric dialog over the current layer.
+TEST_F(PexaCustomizeTest, TheMultiFabricOutputAddedToTheRightButtonMenuOpensItsDialog) {
+  ASSERT_EQ(::GetMenuState(::GetMenu(Frame()->m_hWnd), 21051, MF_BYCOMMAND), static_cast<UINT>(-1));
+  LaySampleMarker();
+  Run([](CContextPage& page) {
+    CListBox& menus = List(page, CContextPage::kMenus);
+    for (int p = 0; p < menus.GetCount(); ++p) {
+      menus.SetCurSel(p);
+      page.OnMenuChange();
+      CListBox& commands = List(page, CContextPage::kCommands);
+      for (int i = 0; i < commands.GetCount(); ++i)
+        if (static_cast<uint32_t>(commands.GetItemData(i)) == 21051u) {
+          commands.SetCurSel(i);
+          Press(page, CContextPage::kAdd);
+          return IDOK;
+        }
+    }
+    ADD_FAILURE() << "21051 is on no popup of the page";
+    return IDCANCEL;
+  });
+  CMenu menu;
+  ASSERT_TRUE(View()->BuildContextMenu(&menu));
+  const int count = ::GetMenuItemCount(menu.GetSafeHmenu());
+  ASSERT_EQ(count, 15);  // the default menu and the new entry
+  const UINT chosen = ::GetMenuItemID(menu.GetSafeHmenu(), count - 1);
+  EXPECT_EQ(chosen, 21051u);
+  menu.DestroyMenu();
+
+  UINT shown = 0;
+  uitest::DialogScript script;
+  script.Then([&shown](HWND dlg) {
+    auto* dialog = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(dlg));
+    shown = dialog != nullptr ? dialog->m_nIDHelp : 0;
+    ::SendMessage(dlg, WM_COMMAND, IDCANCEL, 0);
+  });
+  Frame()->SendMessage(WM_COMMAND, chosen, 0);
+  EXPECT_EQ(shown, 623u);
 }
 
 TEST_F(PexaCustomizeTest, MovesStopAtTheEndsAndDeletingTheLastSelectsTheFirst) {

@@ -2,17 +2,23 @@
 // private X server, driven by xdotool from the menus: the laid sample saved into plan
 // slot 3 with a note, its pieces retracted, the plan recalled (the view shows the
 // laying again); a count typed into the usage sheet, the sheet closed and opened
-// again showing it. The dialogs' controls are found where the headless program, on a
-// screen of the same size, lays them out. Screenshots are left in pictures/.
+// again showing it; the multi-fabric output, kept out of the main menu, chosen from
+// the view's right-button menu. The dialogs' controls are found where the headless
+// program, on a screen of the same size, lays them out. Screenshots are left in
+// pictures/.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "markerdialogs/MarkerPlansDlg.h"
 #include "markerdialogs/MaterialUsageDlg.h"
+#include "markerdialogs/MultiFabricPrint.h"
 #include "markerviews/PexaView.h"
+#include "shell/ContextPage.h"
 // Last: Xlib's macros (through the kit).
 #include "programs/pexa/tests/PexaRunKit.h"
 
@@ -30,7 +36,7 @@ struct Reference {
   // Screen points of the dialogs' controls.
   CPoint slot3, note3, save, recall, plansClose;
   CPoint count, usageClose;
-  std::string plansTitle, usageTitle;
+  std::string plansTitle, usageTitle, multiFabricTitle;
 };
 
 std::string TitleOf(HWND dlg) {
@@ -74,9 +80,14 @@ Reference Headless() {
           out.usageClose = Centre(dlg, IDCANCEL);
           out.usageTitle = TitleOf(dlg);
           ::SendMessage(dlg, WM_COMMAND, IDCANCEL, 0);
+        })
+        .Then([&](HWND dlg) {
+          out.multiFabricTitle = TitleOf(dlg);
+          ::SendMessage(dlg, WM_COMMAND, IDCANCEL, 0);
         });
     frame.SendMessage(WM_COMMAND, 21005, 0);
     frame.SendMessage(WM_COMMAND, 22954, 0);
+    frame.SendMessage(WM_COMMAND, 21051, 0);
   });
   return out;
 }
@@ -238,6 +249,29 @@ TEST(PexaPlansX11Test, APlanSavedAndRecalledAndAUsageCountKeptFromTheMenus) {
   EXPECT_TRUE(FormPainted(display, ref.count, shotReopened));
   ASSERT_TRUE(ClickAt(display, ref.usageClose));
   ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(display, usageTitle) == 0; }));
+
+  // The multi-fabric output put on the right-button menu (as the customise page
+  // writes it): a right click in the view and its first entry open the dialog.
+  const std::string& multiTitle = ref.multiFabricTitle;
+  ASSERT_FALSE(multiTitle.empty());
+  const std::vector<uint8_t> menuFile = ContextMenuFileBytes({{21051, CString("Multi-fabric output")}});
+  {
+    const std::string menuPath = pexa.f.data / "Par/$$14508.par";
+    std::ofstream out(menuPath, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(menuFile.data()), static_cast<std::streamsize>(menuFile.size()));
+    ASSERT_TRUE(out.good());
+  }
+  ASSERT_TRUE(uitest::RunTool(display, "mousemove " + Point(ref.view.CenterPoint())));
+  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(uitest::RunTool(display, "click 3"));
+  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(uitest::WriteScreenPng(display, pictures + "/pexa_multifabric_menu.png"));
+  ASSERT_TRUE(uitest::RunTool(display, "key Down Return"));
+  ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(display, multiTitle) > 0; })) << pexa.Log();
+  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(uitest::WriteScreenPng(display, pictures + "/pexa_multifabric_dialog.png"));
+  ASSERT_TRUE(uitest::RunTool(display, "key Escape"));
+  ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(display, multiTitle) == 0; }));
 
   EXPECT_TRUE(pexa.Exit(ref.fileMenu)) << pexa.Log();
 }

@@ -25,7 +25,8 @@ const std::map<UINT, const char*>& KnownGaps() {
   return gaps;
 }
 
-// The items the frame takes out of the menu at start, by design.
+// The items the frame takes out of the menu at start, by design (the multi-fabric
+// output is reached through the right-button menu: PexaCustomizeTest).
 const std::set<UINT> kRemovedAtStart = {21051, 21087};
 
 class ReachabilityTest : public PexaTest {
