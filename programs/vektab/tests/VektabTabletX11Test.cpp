@@ -103,6 +103,85 @@ std::vector<uint32_t> SettledShot(const std::string& d, const std::string& png, 
   return settled ? now : std::vector<uint32_t>{};
 }
 
+// The pieces' ink of a picture (their size's green, on a white or a black ground)
+// inside `r`, laid on a grid of `kCells` x `kCells` over the ink's own extent: the
+// drawing's shape whatever its scale. `aspect` is the extent's width by its height.
+constexpr int kCells = 32;
+struct InkShape {
+  bool ok = false;
+  double aspect = 0;
+  std::vector<bool> cells;
+};
+InkShape InkOf(const std::string& png, CRect r) {
+  InkShape out;
+  cairo_surface_t* s = cairo_image_surface_create_from_png(png.c_str());
+  if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(s);
+    return out;
+  }
+  cairo_surface_flush(s);
+  const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+  const unsigned char* data = cairo_image_surface_get_data(s);
+  const int stride = cairo_image_surface_get_stride(s);
+  auto at = [&](int x, int y) { return reinterpret_cast<const uint32_t*>(data + y * stride)[x] & 0xFFFFFF; };
+  auto ink = [&](int x, int y) {
+    const uint32_t p = at(x, y);
+    return ((p >> 8) & 0xFF) > 160 && ((p >> 16) & 0xFF) < 100 && (p & 0xFF) < 100;
+  };
+  r.IntersectRect(&r, CRect(0, 0, w, h));
+  int x0 = r.right, y0 = r.bottom, x1 = -1, y1 = -1;
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x)
+      if (ink(x, y)) {
+        x0 = std::min(x0, x);
+        y0 = std::min(y0, y);
+        x1 = std::max(x1, x);
+        y1 = std::max(y1, y);
+      }
+  if (x1 > x0 && y1 > y0) {
+    out.ok = true;
+    out.aspect = static_cast<double>(x1 - x0 + 1) / (y1 - y0 + 1);
+    out.cells.assign(kCells * kCells, false);
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x)
+        if (ink(x, y)) out.cells[(y - y0) * kCells / (y1 - y0 + 1) * kCells + (x - x0) * kCells / (x1 - x0 + 1)] = true;
+  }
+  cairo_surface_destroy(s);
+  return out;
+}
+
+// The studio's view in a screen picture: the rows and columns mostly of its black ground.
+CRect BlackArea(const std::string& png) {
+  CRect out;
+  cairo_surface_t* s = cairo_image_surface_create_from_png(png.c_str());
+  if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
+    cairo_surface_flush(s);
+    const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    auto black = [&](int x, int y) { return (reinterpret_cast<const uint32_t*>(data + y * stride)[x] & 0xFFFFFF) == 0; };
+    out = CRect(w, h, 0, 0);
+    for (int y = 0; y < h; ++y) {
+      int n = 0;
+      for (int x = 0; x < w; ++x) n += black(x, y);
+      if (n > w / 2) {
+        out.top = std::min(out.top, static_cast<LONG>(y));
+        out.bottom = std::max(out.bottom, static_cast<LONG>(y + 1));
+      }
+    }
+    for (int x = 0; x < w; ++x) {
+      int n = 0;
+      for (int y = 0; y < h; ++y) n += black(x, y);
+      if (n > h / 2) {
+        out.left = std::min(out.left, static_cast<LONG>(x));
+        out.right = std::max(out.right, static_cast<LONG>(x + 1));
+      }
+    }
+  }
+  cairo_surface_destroy(s);
+  return out;
+}
+
 // What a headless digitizer program shows: where its menus and view are, and, when
 // it opened `pac`, the pieces of the pattern.
 struct Piece {
@@ -271,7 +350,9 @@ TEST(VektabTabletX11Test, TwoPiecesDigitizedOnASerialTabletAreHandedToTheRunning
   std::vector<uint32_t> none;
   const CRect whole(0, 0, 1280, 1024);
   const std::vector<uint32_t> studioScreen = SettledShot(d, pictures + "/vektab_tablet_studio.png", whole, none);
-  EXPECT_FALSE(studioScreen.empty());
+  ASSERT_FALSE(studioScreen.empty());
+  const CRect studioView = BlackArea(pictures + "/vektab_tablet_studio.png");
+  ASSERT_GT(studioView.Width(), 400) << "the studio shows a view";
   char value[300] = {};
   GetPrivateProfileString("VekDigit", "Pending", "", value, sizeof value, (data / "Main.ini").c_str());
   EXPECT_STREQ(value, "0") << "taken once";
@@ -289,6 +370,17 @@ TEST(VektabTabletX11Test, TwoPiecesDigitizedOnASerialTabletAreHandedToTheRunning
     EXPECT_EQ(p.grains, 1);
     EXPECT_EQ(p.notches, 1);
   }
+  // The studio draws what the headless view draws of the kept copy, at its own scale.
+  const InkShape shown = InkOf(pictures + "/vektab_tablet_studio.png", studioView);
+  const InkShape drawn = InkOf(pictures + "/vektab_tablet_handed_headless.png", CRect(0, 0, 4096, 4096));
+  ASSERT_TRUE(shown.ok && drawn.ok);
+  EXPECT_NEAR(shown.aspect, drawn.aspect, drawn.aspect * 0.03);
+  int both = 0, either = 0;
+  for (size_t i = 0; i < drawn.cells.size(); ++i) {
+    both += shown.cells[i] && drawn.cells[i];
+    either += shown.cells[i] || drawn.cells[i];
+  }
+  EXPECT_GT(both * 10, either * 8) << both << " of " << either << " cells with ink agree";
   const CBoundBox& a = handedOver.pieces[0].box;
   const CBoundBox& b = handedOver.pieces[1].box;
   EXPECT_NEAR(a.xmax - a.xmin, 30, 0.05) << "turned: the height is the width now";
