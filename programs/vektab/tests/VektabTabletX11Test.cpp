@@ -324,10 +324,14 @@ TEST(VektabTabletX11Test, TwoPiecesDigitizedOnASerialTabletAreHandedToTheRunning
   ASSERT_FALSE(screen.empty()) << "the first piece is drawn";
   // The second piece's grain line finishes the first; its outline, with a notch, follows.
   std::string second = Rec('4', 40, 0) + Rec('4', 60, 0);
-  second += Rec('1', 40, 0) + Rec('3', 50, 0) + Rec('1', 60, 0) + Rec('1', 60, 10) + Rec('1', 40, 10) + Rec('F', 40, 0);
+  second += Rec('1', 40, 0) + Rec('3', 50, 0) + Rec('1', 60, 0) + Rec('1', 60, 10) + Rec('1', 40, 10);
   SendAtBaud(pty, second);
+  // The panel shows the last corner's prompt with its place.
   screen = SettledShot(d, pictures + "/vektab_tablet_during_input.png", view, screen);
   ASSERT_FALSE(screen.empty()) << "the second piece is drawn";
+  SendAtBaud(pty, Rec('F', 40, 0));
+  screen = SettledShot(d, pictures + "/vektab_tablet_second_piece.png", view, screen);
+  ASSERT_FALSE(screen.empty()) << "the second outline is closed";
   // Stop from the menu: the second piece is finished too.
   ASSERT_TRUE(uitest::ChooseMenuItem(d, input.x, input.y, 2));
   ASSERT_TRUE(uitest::WriteScreenPng(d, pictures + "/vektab_tablet_stopped.png"));
