@@ -154,6 +154,17 @@ BOOL CInputInfoDlg::OnInitDialog() {
   if (m_font.CreateFontIndirect(&lf)) {
     SetFont(&m_font);
     if (CWnd* info = GetDlgItem(kInfo)) info->SetFont(&m_font);
+    // Room for a point's prompt in this font: a line break, the text, the point.
+    CClientDC dc(this);
+    CFont* old = dc.SelectObject(&m_font);
+    TEXTMETRIC tm{};
+    CRect r;
+    GetWindowRect(&r);
+    if (dc.GetTextMetrics(&tm) && tm.tmHeight > 0) {
+      const int need = 3 * (tm.tmHeight + tm.tmExternalLeading) + 6;
+      if (r.Height() < need) SetWindowPos(nullptr, 0, 0, r.Width(), need, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    dc.SelectObject(old);
   }
   m_initialised = true;
   return TRUE;

@@ -11,6 +11,8 @@
 
 #include "base/SysAttr.h"
 #include "base/TextTable.h"
+#include "digitizer/DockDialogBar.h"
+#include "platform/gdi/DC.h"
 #include "platform/sys/Profile.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/ToolBar.h"
@@ -103,6 +105,21 @@ TEST_F(VektabTest, StartsMaximisedTaggedWithANewDocumentAndItsBars) {
   CString title;
   f->m_infoBar.GetWindowText(title);
   EXPECT_EQ(title, OwnText(56052));
+  // The panel's edit holds a point's prompt in its large font: a line break, the text,
+  // the place.
+  CWnd* info = f->m_infoDialog.GetDlgItem(CInputInfoDlg::kInfo);
+  ASSERT_NE(info, nullptr);
+  TEXTMETRIC tm{};
+  {
+    CClientDC dc(info);
+    CFont* old = dc.SelectObject(info->GetFont());
+    EXPECT_TRUE(dc.GetTextMetrics(&tm));
+    dc.SelectObject(old);
+  }
+  CRect edit;
+  info->GetClientRect(&edit);
+  EXPECT_GT(tm.tmHeight, 40);
+  EXPECT_GE(edit.Height(), 3 * tm.tmHeight);
   // Closing the document window: bar A back, bar B and the panel gone, the counter down.
   Doc()->OnCloseDocument();
   Pump();

@@ -377,6 +377,32 @@ TEST_F(TabletTest, TextModeTogglesAndPlacesTheKeysText) {
   EXPECT_EQ(frame->m_points.size(), 2u);
 }
 
+// Without the key texts' file a text key is refused as an error: nothing is placed,
+// the point is not taken as a curve point, and the library's file is not made. The
+// dispatch's accept beep follows the error beep, as after every refused function.
+TEST_F(TabletTest, TextModeWithoutTheKeyTextsFileRefusesThePlace) {
+  std::remove((m_folder / "Par/$$14602.par").c_str());
+  StartFree();
+  Key(1, 0, 0);
+  Key(6, 0, 0);
+  ASSERT_EQ(frame->m_textMode, 0);
+  Tones();
+  Key(2, 5, 5);
+  EXPECT_EQ(Tones(), (std::vector<Tone>{kError, kAccept}));
+  EXPECT_EQ(frame->m_lastInfo, "* " + DigitText(56051));
+  EXPECT_EQ(Count(Shapes(frame->m_currentLayer), kGeomText), 0);
+  EXPECT_EQ(frame->m_points.size(), 1u);
+  EXPECT_EQ(frame->PlaceText(2, {5, 5}), 1);
+  EXPECT_EQ(Tones(), std::vector<Tone>{kError});
+  EXPECT_FALSE(m_folder.Has("Par/$$14602.par"));
+
+  // Once the library has stored the texts, the same key places row 2's.
+  WriteKeyTexts({"", "BACK"});
+  Key(2, 5, 5);
+  EXPECT_EQ(Tones(), (std::vector<Tone>{kAccept, kAccept}));
+  EXPECT_EQ(Count(Shapes(frame->m_currentLayer), kGeomText), 1);
+}
+
 // Text Custom shows the frame's own text library window; its symmetric-input box is
 // what the input on a part mirrors by.
 TEST_F(TabletTest, TextCustomShowsTheFramesLibraryWhoseSymmetricBoxTheInputReads) {
