@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <unordered_set>
 #include <vector>
 
 #include "base/Memory.h"
@@ -364,8 +365,25 @@ int CObjectSet::AddKnownNew(CObject* object) {
 }
 
 int CObjectSet::AddUniqueFrom(const CObjectSet& other) {
+  if (&other == this) return 0;  // every object is present already
+  // Short lists are searched; beyond that the present objects are looked up in a hash
+  // set, so that adding m objects to n costs n + m rather than n x m.
+  constexpr int kSearched = 16;
+  if (static_cast<int64_t>(GetSize()) * other.GetSize() <= int64_t{kSearched} * kSearched) {
+    int added = 0;
+    for (int i = 0; i < other.GetSize(); ++i) added += AddUnique(other.m_items.GetAt(i));
+    return added;
+  }
+  std::unordered_set<const CObject*> present;
+  present.reserve(static_cast<size_t>(GetSize() + other.GetSize()));
+  for (int i = 0; i < GetSize(); ++i) present.insert(m_items.GetAt(i));
   int added = 0;
-  for (int i = 0; i < other.GetSize(); ++i) added += AddUnique(other.m_items.GetAt(i));
+  for (int i = 0; i < other.GetSize(); ++i) {
+    CObject* object = other.m_items.GetAt(i);
+    if (object == nullptr || !present.insert(object).second) continue;
+    m_items.Add(object);
+    ++added;
+  }
   return added;
 }
 

@@ -1,11 +1,11 @@
 // What one screen update costs without a display. The candidate gathering of one
 // pointer motion with a point-taking tool (the nearest pick at the pointer) over
-// patterns of 1,000 to 100,000 lines, beside a walk over the same instances reading
-// each one's box (the least a motion can do that looks at every shown element); the
-// growth exponents come from fit_growth.py. Then the compose of a damaged rectangle
-// of a 1280 x 1024 window on the headless display: into the window's kept frame, beside
-// composing the whole window into a fresh image (what a present did before) and a plain
-// copy of the rectangle's pixels. Last a view of generated patterns of 400 to 12,000
+// patterns of 1,000 to 100,000 lines (and of lines with every third a curve), beside
+// a walk over the same instances reading each one's box (the least a motion can do
+// that looks at every shown element); the growth exponents come from fit_growth.py.
+// Then the compose of a damaged rectangle of a 1280 x 1024 window on the headless
+// display: into the window's kept frame, beside composing the whole window into a
+// fresh image (what a present did before) and a plain copy of the rectangle's pixels. Last a view of generated patterns of 400 to 12,000
 // pieces (7 elements each) drawn by the element painter into a raster device of the
 // view's size, whole and zoomed to a tenth of its width, beside cairo stroking the
 // segments the painter drew (caught at its line hook) as one path per chain.
@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "base/ElementId.h"
+#include "base/ElementKinds.h"
 #include "base/SysAttr.h"
 #include "draw/DevicePainter.h"
 #include "draw/tests/SegmentCatcher.h"
@@ -54,7 +55,9 @@ struct PickPattern {
   CFormula formula;
   CCommandContext context;
   int32_t master = 0;
-  explicit PickPattern(int n) {
+  // With `curves`, every third line is a smooth curve of eight control points over the
+  // same 3 cm, as drafting patterns mix them.
+  explicit PickPattern(int n, bool curves = false) {
     data.GetPieceTable().AddPiece("S");
     data.GetPieceTable().AddPiece("M");
     master = data.GetPieceTable().GetPieceIdAt(1);
@@ -69,7 +72,18 @@ struct PickPattern {
     for (int i = 0; i < n; ++i) {
       const float x = float(i % 100) * 4, y = float(i / 100) * 4;
       CShape line;
-      MakeLine(line, x, y, x + 3, y + 1);
+      if (curves && i % 3 == 2) {
+        float p[18];
+        for (int k = 0; k < 8; ++k) {
+          p[2 * k] = x + 3.0f * float(k) / 7;
+          p[2 * k + 1] = y + (k % 2 == 0 ? 0.0f : 1.0f);
+        }
+        p[16] = p[17] = 0;  // the trim cell
+        const int16_t count = 8;
+        line.SetGeometry(kGeomSmoothCurve, p, &count);
+      } else {
+        MakeLine(line, x, y, x + 3, y + 1);
+      }
       data.AddElement(master, 1, i + 1, line);
     }
     painter.AttachDC(&dc);
@@ -83,9 +97,9 @@ struct PickPattern {
   }
 };
 
-void BM_PickAtPointer(benchmark::State& state) {
+void PickAtPointer(benchmark::State& state, bool curves) {
   CPoolScope pool{g_geometry};
-  PickPattern scene(static_cast<int>(state.range(0)));
+  PickPattern scene(static_cast<int>(state.range(0)), curves);
   const int32_t at[2] = {kViewWidth / 2, kViewHeight / 2};
   for (auto _ : state) {
     CPoolScope motion{g_geometry};  // what one motion appends goes with it
@@ -96,7 +110,10 @@ void BM_PickAtPointer(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
+void BM_PickAtPointer(benchmark::State& state) { PickAtPointer(state, false); }
+void BM_PickAtPointerWithCurves(benchmark::State& state) { PickAtPointer(state, true); }
 BENCHMARK(BM_PickAtPointer)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PickAtPointerWithCurves)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMicrosecond);
 
 // The floor: every instance of the shown pieces visited once, its box read.
 void BM_VisitInstanceBoxes(benchmark::State& state) {

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <unordered_set>
 #include <vector>
 
 #include "base/BoundBox.h"
@@ -221,18 +220,14 @@ int16_t PickElements(CCommandContext* context, const CStepInput* script, int16_t
   if (mode != 6 && MaskAdmits(mask, kMaskSpecial)) PickSpecialElementPoints(*model, a, painter, box, &specials, &specialCount);
   if (mode != 6 && MaskAdmits(mask, kMaskPoints)) model->PickPoints(a, painter, box, &points, &pointCount);
 
-  // Candidates: the master piece's instances, then those of every other shown piece.
-  // An instance belongs to one piece, so the lists of distinct pieces never share one
-  // and are appended without a search; only the shown list is guarded against a repeat.
-  CShapeRefList candidates;
+  // Candidates: the master piece's instances, then those of every other shown piece,
+  // gathered in one walk over the elements. An instance belongs to one piece, so the
+  // lists of distinct pieces never share one.
   const int32_t master = data->GetMasterPiece();
-  std::unordered_set<int32_t> takenPieces;
-  CShapeRefList list;
+  std::vector<int32_t> pieces;
   auto takePiece = [&](int32_t piece) {
     if (!data->GetPieceTable().IsPieceShown(piece) || (a == 5 && piece != pieceId)) return;
-    if (!takenPieces.insert(piece).second) return;
-    model->GetPieceElements(piece, list);
-    candidates.AppendDistinct(list);
+    pieces.push_back(piece);  // a piece shown twice is listed once
   };
   const int shown = model->GetShownPieceCount();
   for (int position = 1; position <= shown; ++position)
@@ -240,6 +235,8 @@ int16_t PickElements(CCommandContext* context, const CStepInput* script, int16_t
   if (masterOnly < 1)
     for (int position = 1; position <= shown; ++position)
       if (const int32_t piece = model->GetShownPieceId(position); piece != master) takePiece(piece);
+  std::vector<CPieceElement*> candidates;
+  data->GetPiecesElements(pieces, candidates);
 
   const float clip[4] = {std::min(box[0], box[2]), std::min(box[1], box[3]), std::max(box[0], box[2]),
                          std::max(box[1], box[3])};
@@ -251,9 +248,7 @@ int16_t PickElements(CCommandContext* context, const CStepInput* script, int16_t
   std::vector<CGeoRef> taken;
   float best = kNoBest;
   const int16_t viewFlag = painter->m_viewFlag;
-  for (int i = 0; i < candidates.GetSize(); ++i) {
-    auto* instance = dynamic_cast<CPieceElement*>(candidates.GetAt(i));
-    if (instance == nullptr) continue;
+  for (CPieceElement* instance : candidates) {
     const int32_t id = PackElementId(instance->m_elementNumber, instance->m_pieceId, 0);
     // The tests that need no copy look at the instance itself; only a candidate that
     // passes them is copied for the hit test (most of a big pattern lies far from the

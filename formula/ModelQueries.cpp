@@ -259,28 +259,26 @@ int16_t CPatternModel::PickPoints(int16_t windowMode, CElementPainter* elementPa
   // One piece's instances are distinct; mapped from several pieces they repeat, so
   // only then is a repeat looked up (in a hash set, the list may be long).
   std::vector<const CPieceElement*> candidates;
-  std::unordered_set<const CPieceElement*> mappedTaken;
-  auto addPiece = [&](int32_t piece, bool mapped) {
-    CShapeRefList list;
-    m_data->GetPieceElements(piece, list);
-    for (int i = 0; i < list.GetSize(); ++i) {
-      const auto* instance = dynamic_cast<const CPieceElement*>(list.GetAt(i));
-      if (instance == nullptr) continue;
-      if (mapped) {
-        const CPieceElement* own = m_data->FindPieceElement(current, PackElementId(instance->m_elementNumber, current, 0));
-        if (own == nullptr || own->GetType() != instance->GetType()) continue;
-        instance = own;
-      }
-      if (!mapped || mappedTaken.insert(instance).second) candidates.push_back(instance);
-    }
-  };
-  if (g_sysAttr.m_words[kWordAllShownPieces] == 0 || m_data->GetPieceTable().IsPieceShown(current)) {
-    addPiece(current, false);
+  std::vector<int32_t> pieces;
+  const bool mapped = g_sysAttr.m_words[kWordAllShownPieces] != 0 && !m_data->GetPieceTable().IsPieceShown(current);
+  if (!mapped) {
+    pieces.push_back(current);
   } else {
     for (int position = 1; position <= m_data->GetPieceTable().GetShownPieceCount(); ++position) {
       const int32_t piece = m_data->GetPieceTable().GetShownPieceId(position);
-      if (m_data->GetPieceTable().IsPieceChecked(piece) && m_data->GetPieceTable().IsPieceShown(piece)) addPiece(piece, true);
+      if (m_data->GetPieceTable().IsPieceChecked(piece) && m_data->GetPieceTable().IsPieceShown(piece)) pieces.push_back(piece);
     }
+  }
+  std::vector<CPieceElement*> instances;
+  m_data->GetPiecesElements(pieces, instances);
+  std::unordered_set<const CPieceElement*> mappedTaken;
+  for (const CPieceElement* instance : instances) {
+    if (mapped) {
+      const CPieceElement* own = m_data->FindPieceElement(current, PackElementId(instance->m_elementNumber, current, 0));
+      if (own == nullptr || own->GetType() != instance->GetType()) continue;
+      instance = own;
+    }
+    if (!mapped || mappedTaken.insert(instance).second) candidates.push_back(instance);
   }
 
   painter->SetClipBox(box);

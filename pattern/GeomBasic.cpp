@@ -451,6 +451,22 @@ bool CGeomCurve::GetHitBounds(float tolerance, float box[4]) const {
   return hit.Get(box);
 }
 
+bool CGeomCurve::GetBoundingBox(float box[4]) const {
+  // The bounds smooth the same control points and trim cell at the same level into a
+  // buffer of the same size, and start from 99999 and -99999: the kept box is theirs
+  // when every point is finite and the box lies inside those starting values. Any
+  // other curve takes the general way.
+  int count = 0;
+  float kept[4] = {};
+  bool finite = false;
+  if (BoundsType() == kGeomSmoothCurve && SmoothedPoints(&count, kept, &finite) != nullptr && count > 0 && finite &&
+      kept[0] < 99999.0f && kept[1] < 99999.0f && kept[2] > -99999.0f && kept[3] > -99999.0f) {
+    std::copy(kept, kept + 4, box);
+    return true;
+  }
+  return CShapeGeom::GetBoundingBox(box);
+}
+
 int16_t CGeomCurve::GetPoints(float* out) const {
   int n = 0;
   const FPoint* smooth = SmoothedPoints(&n);

@@ -144,6 +144,10 @@ class CGeomCurve final : public CGeomPointList {
   void Clear() override;
   bool HitTest(const FPoint& point, float tolerance) const override;
   bool GetHitBounds(float tolerance, float box[4]) const override;
+  // The bounds of the smoothed curve, from the smoothed points the curve keeps: a pick
+  // or a drawing asks for them again and again, and smoothing anew each time was most
+  // of a pointer motion over a big pattern.
+  bool GetBoundingBox(float box[4]) const override;
   int16_t GetPoints(float* out) const override;
   // The curve smoothed at level 3 (trimmed), as SmoothCurve gives it from the
   // control points and trim cell, and their number: none when the curve is not valid

@@ -1,6 +1,7 @@
 #include "pattern/PatternData.h"
 #include "pattern/PatternHandle.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -270,6 +271,49 @@ int CPatternData::GetPieceElements(int32_t pieceId, CShapeRefList& out) const {
   // An element has at most one instance in a piece: no search needed.
   for (const auto& element : m_elements) out.AddKnownNew(element->FindInstance(pieceId));
   return out.GetSize();
+}
+
+int CPatternData::GetPiecesElements(const std::vector<int32_t>& pieces, std::vector<CPieceElement*>& out) const {
+  out.clear();
+  // A slot for each distinct piece; an element's instances are few (one a size), so
+  // each is placed by a short search of the pieces asked for, or a hash when many are.
+  std::vector<int32_t> distinct;
+  for (const int32_t piece : pieces)
+    if (std::find(distinct.begin(), distinct.end(), piece) == distinct.end()) distinct.push_back(piece);
+  if (distinct.empty()) return 0;
+  std::unordered_map<int32_t, size_t> slots;
+  constexpr size_t kSearched = 8;
+  if (distinct.size() > kSearched)
+    for (size_t i = 0; i < distinct.size(); ++i) slots.emplace(distinct[i], i);
+  auto slotOf = [&](int32_t piece) -> size_t {
+    if (distinct.size() > kSearched) {
+      const auto found = slots.find(piece);
+      return found == slots.end() ? distinct.size() : found->second;
+    }
+    return static_cast<size_t>(std::find(distinct.begin(), distinct.end(), piece) - distinct.begin());
+  };
+  if (distinct.size() == 1) {
+    // The common case needs no buckets.
+    out.reserve(m_elements.size());
+    for (const auto& element : m_elements)
+      if (CPieceElement* instance = element->FindInstance(distinct[0])) out.push_back(instance);
+    return static_cast<int>(out.size());
+  }
+  std::vector<std::vector<CPieceElement*>> buckets(distinct.size());
+  for (const auto& element : m_elements) {
+    const int n = element->GetInstanceCount();
+    for (int i = 0; i < n; ++i) {
+      CPieceElement* instance = element->GetInstanceAt(i);
+      if (instance == nullptr) continue;
+      const size_t slot = slotOf(instance->m_pieceId);
+      if (slot < buckets.size()) buckets[slot].push_back(instance);
+    }
+  }
+  size_t total = 0;
+  for (const auto& bucket : buckets) total += bucket.size();
+  out.reserve(total);
+  for (const auto& bucket : buckets) out.insert(out.end(), bucket.begin(), bucket.end());
+  return static_cast<int>(out.size());
 }
 
 int CPatternData::GetLayerPieceElements(int32_t pieceId, int32_t layer, CShapeRefList& out) const {

@@ -180,6 +180,11 @@ class CPatternData : public CObject {
   int GetPieceLayerNumbers(int32_t pieceId, CIntArray& out) const;  // the count
   int GetPieceLayerRecords(int32_t pieceId, CRefList& out) const;   // the count
   int GetPieceElements(int32_t pieceId, CShapeRefList& out) const;  // the count
+  // The instances of several pieces in one walk over the elements: those of each
+  // piece of `pieces` in turn, each piece's in element order, as GetPieceElements
+  // lists them one piece at a time. A piece named twice is listed once, at its first
+  // place. The count.
+  int GetPiecesElements(const std::vector<int32_t>& pieces, std::vector<CPieceElement*>& out) const;
   int GetLayerPieceElements(int32_t pieceId, int32_t layer, CShapeRefList& out) const;
   int GetLayerPieceShapeIds(int32_t pieceId, int32_t layer, CIntArray& out) const;
   int GetLayerPieceBounds(int32_t pieceId, int32_t layer, CBoundBox& out) const;  // 0, 1

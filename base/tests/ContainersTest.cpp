@@ -350,6 +350,29 @@ TEST(ObjectSet, KeepsUniqueNonNullInOrder) {
   EXPECT_EQ(s.GetAt(1), &z);
 }
 
+// Long sets take the other's new objects through a hash lookup: the same objects in
+// the same order as one search each, a repeat in the other (AddKnownNew takes one
+// unchecked) added once.
+TEST(ObjectSet, AddingALongSetKeepsOrderAndSkipsWhatIsPresent) {
+  std::vector<CPointArray> objects(130);
+  for (const auto& [mine, theirs] : std::vector<std::pair<int, int>>{{3, 4}, {40, 40}, {0, 60}, {60, 1}, {30, 90}}) {
+    CObjectSet s, t;
+    for (int i = 0; i < mine; ++i) s.AddUnique(&objects[static_cast<size_t>(2 * i)]);  // the even ones
+    for (int i = 0; i < theirs; ++i) t.AddKnownNew(&objects[static_cast<size_t>(i)]);
+    if (theirs > 0) t.AddKnownNew(&objects[0]);
+    std::vector<CObject*> expected;
+    for (int i = 0; i < s.GetSize(); ++i) expected.push_back(s.GetAt(i));
+    for (int i = 0; i < t.GetSize(); ++i)
+      if (std::find(expected.begin(), expected.end(), t.GetAt(i)) == expected.end()) expected.push_back(t.GetAt(i));
+    const int before = s.GetSize();
+    EXPECT_EQ(s.AddUniqueFrom(t), static_cast<int>(expected.size()) - before) << mine << " + " << theirs;
+    std::vector<CObject*> got;
+    for (int i = 0; i < s.GetSize(); ++i) got.push_back(s.GetAt(i));
+    EXPECT_EQ(got, expected) << mine << " + " << theirs;
+    EXPECT_EQ(s.AddUniqueFrom(s), 0);
+  }
+}
+
 TEST(PointArray, InsertBeforeExistingPoints) {
   CPointArray empty;
   EXPECT_EQ(empty.InsertAt(0, 1, 1), 1);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -383,4 +384,50 @@ TEST(PatternData, DestroyedContainerForgetsItsHandle) {
   EXPECT_EQ(PatternFromHandle(handle), nullptr);
   CPatternData second;
   EXPECT_NE(GetPatternHandle(&second), handle);
+}
+
+// The one walk over the elements lists the same instances in the same order as asking
+// piece by piece: pieces whose elements were made in mixed order, one with none, one
+// that does not exist, a piece asked for twice, and more pieces than are searched.
+TEST(PatternData, InstancesOfSeveralPiecesInOneWalk) {
+  TestPattern data;
+  for (int p = 0; p < 12; ++p) data.GetPieceTable().AddPiece("P");
+  std::vector<int32_t> ids;
+  for (int p = 1; p <= 12; ++p) ids.push_back(data.GetPieceTable().GetPieceIdAt(p));
+  // Element n has an instance in the pieces whose position divides it, added last
+  // piece first, so that an element's own list is not in piece order.
+  for (int32_t n = 1; n <= 30; ++n)
+    for (int p = 11; p >= 0; --p)
+      if (p != 6 && n % (p + 1) == 0) {
+        ASSERT_NE(data.Place(n, ids[static_cast<size_t>(p)], 1, *LineGeom(float(n), float(p), float(n) + 1, float(p))),
+                  nullptr);
+      }
+  auto oneByOne = [&](const std::vector<int32_t>& pieces) {
+    std::vector<CShape*> all;
+    std::vector<int32_t> done;
+    for (const int32_t piece : pieces) {
+      if (std::find(done.begin(), done.end(), piece) != done.end()) continue;
+      done.push_back(piece);
+      CShapeRefList list;
+      data.GetPieceElements(piece, list);
+      for (int i = 0; i < list.GetSize(); ++i) all.push_back(list.GetAt(i));
+    }
+    return all;
+  };
+  const std::vector<std::vector<int32_t>> cases = {
+      {},
+      {ids[0]},
+      {ids[6]},                                      // no instances
+      {9999},                                        // no such piece
+      {ids[2], ids[0], ids[1]},                      // master first, then the others
+      {ids[3], ids[3], ids[1]},                      // named twice
+      {ids[11], ids[10], ids[9], ids[8], ids[7], ids[6], ids[5], ids[4], ids[3], ids[2], ids[1], ids[0], 9999},
+  };
+  for (const auto& pieces : cases) {
+    std::vector<CPieceElement*> got;
+    const int n = data.GetPiecesElements(pieces, got);
+    const std::vector<CShape*> expected = oneByOne(pieces);
+    EXPECT_EQ(n, static_cast<int>(expected.size()));
+    EXPECT_EQ(std::vector<CShape*>(got.begin(), got.end()), expected) << pieces.size() << " pieces";
+  }
 }

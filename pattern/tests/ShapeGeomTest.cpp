@@ -729,3 +729,51 @@ TEST(ShapeGeom, BoundingBoxes) {
 }
 
 }  // namespace
+
+// A curve's box comes from the smoothed points it keeps; it must be, bit for bit, the
+// box the general bounds work out by smoothing afresh, also for curves the kept box
+// cannot answer (a point at infinity, coordinates beyond the bounds' starting values),
+// and after a change or a clear.
+TEST(ShapeGeom, CurveBoxIsTheBoxOfItsFreshSmoothing) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const std::vector<std::pair<std::vector<float>, int16_t>> shapes = {
+      {{0, 0, 4, 3, 9, 1, 12, 6, 0, 0}, 4},
+      {{0, 0, 4, 3, 9, 1, 12, 6, 1.5f, 8}, 4},               // trimmed
+      {{-0.0f, 0, 0, -5, 0, 9, 0, 0}, 3},                    // a straight run, signed zeros
+      {{0, 0, 4, inf, 9, 1, 12, 6, 0, 0}, 4},                // not finite
+      {{150000, 0, 150004, 3, 150009, 1, 0, 0}, 3},          // beyond 99999
+      {{-150000, -2e5f, -150004, -2e5f, -150009, -2e5f, 0, 0}, 3},
+  };
+  for (size_t k = 0; k < shapes.size(); ++k) {
+    SCOPED_TRACE(k);
+    auto g = MakeCounted(kGeomSmoothCurve, shapes[k].first, shapes[k].second);
+    for (int ask = 0; ask < 2; ++ask) {  // the second ask answers from what is kept
+      float got[4] = {7, 7, -7, -7}, want[4];
+      CBoundBox general(7, 7, -7, -7);
+      const bool answered = g->GetBoundingBox(got);
+      EXPECT_EQ(answered, g->IsValid());
+      if (answered) {
+        HeapBlock<float> points;
+        HeapBlock<void> second;
+        ASSERT_EQ(g->CopyPoints(points.out(), second.out()), 0);
+        CalcElementBounds(kGeomSmoothCurve, points.get(), second.get(), &general);
+        want[0] = general.xmin;
+        want[1] = general.ymin;
+        want[2] = general.xmax;
+        want[3] = general.ymax;
+        EXPECT_EQ(std::memcmp(got, want, sizeof got), 0)
+            << got[0] << " " << got[1] << " " << got[2] << " " << got[3] << " / " << want[0] << " " << want[1] << " "
+            << want[2] << " " << want[3];
+      }
+    }
+  }
+  auto g = MakeCounted(kGeomSmoothCurve, shapes[0].first, shapes[0].second);
+  float before[4], after[4];
+  ASSERT_TRUE(g->GetBoundingBox(before));
+  g->Move({0, 0}, {3, -2});
+  ASSERT_TRUE(g->GetBoundingBox(after));
+  EXPECT_FLOAT_EQ(after[0], before[0] + 3);
+  EXPECT_FLOAT_EQ(after[3], before[3] - 2);
+  g->Clear();  // not valid
+  EXPECT_FALSE(g->GetBoundingBox(after));
+}
