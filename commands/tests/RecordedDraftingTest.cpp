@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -18,6 +19,7 @@
 
 #include "base/ElementId.h"
 #include "base/ElementKinds.h"
+#include "base/ParFile.h"
 #include "base/Memory.h"
 #include "base/RecordLayout.h"
 #include "base/SysAttr.h"
@@ -33,6 +35,8 @@
 #include "tools/curve/CurveEditTool.h"
 #include "tools/pattern/PatternTool.h"
 #include "tools/piece/PieceTool.h"
+#include "tools/piece/SeamLinks.h"
+#include "tools/piece/SeamRegradePort.h"
 #include "tools/text/tests/TextRecords.h"
 #include "tools/modify/ModifyTool.h"
 
@@ -188,6 +192,22 @@ class RecordedDraftingTest : public SizedCommandsTest {
       }
     }
   }
+
+  // A figure drafted by recorded commands, and the number of steps it records.
+  struct ReplayRow {
+    const char* name;
+    std::function<void(CRecordedRun&)> draft;
+    int steps;
+  };
+  // What a drawing must hold besides the same points (every size of the pattern).
+  using DrawnCheck = std::function<void(CRecordedRun&, CPatternData&, const std::vector<int32_t>&)>;
+  // Each row drafted on three sizes of the first waists, its tools wired by `wire`:
+  // the steps replayed into an empty pattern give the same bytes; with the waist
+  // widened, the replay draws what a live run on the wider waist draws, which is not
+  // what was drafted. `drawn` looks at the drafted, the replayed and the live wider
+  // drawings.
+  void ReplaysAsTheLiveRunDraws(const std::vector<ReplayRow>& rows, const std::function<void(CRecordedRun&)>& wire,
+                                const DrawnCheck& drawn = nullptr);
 
   CParametricPattern m_data;
   std::vector<int32_t> m_ids;
@@ -544,6 +564,70 @@ bool SameDrawing(const Drawing& a, const Drawing& b, std::string* why) {
   return true;
 }
 
+void RecordedDraftingTest::ReplaysAsTheLiveRunDraws(const std::vector<ReplayRow>& rows,
+                                                    const std::function<void(CRecordedRun&)>& wire,
+                                                    const DrawnCheck& drawn) {
+  for (const ReplayRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    CParametricPattern recorded;
+    std::vector<int32_t> ids;
+    ThreeMeasuredSizes(recorded, ids, kWaist);
+    CRecordedRun run(recorded, table);
+    wire(run);
+    row.draft(run);
+    EXPECT_FALSE(run.driver.RanAway());
+    for (const std::string& note : run.driver.Controller().GetNotes()) ADD_FAILURE() << note;
+    ASSERT_EQ(recorded.GetStepList().GetStepCount(), row.steps);
+    const Drawing drafted = DrawingOf(run, recorded, ids);
+    if (drawn) {
+      SCOPED_TRACE("drafted");
+      drawn(run, recorded, ids);
+    }
+
+    // The steps replayed into an empty pattern of the same sizes.
+    {
+      SCOPED_TRACE("replayed into an empty pattern");
+      CParametricPattern empty;
+      std::vector<int32_t> emptyIds;
+      ThreeMeasuredSizes(empty, emptyIds, kWaist);
+      const std::string steps = WrittenToMemory([&](CFileStream& out) { return recorded.GetStepList().Write(out); });
+      ASSERT_EQ(ReadFromMemory(steps, [&](CFileStream& in) { return empty.GetStepList().Read(in); }), 0);
+      CRecordedRun replay(empty, table);
+      wire(replay);
+      replay.ReplayAll(empty);
+      for (const std::string& note : replay.driver.Controller().GetNotes()) ADD_FAILURE() << note;
+      if (drawn) drawn(replay, empty, emptyIds);
+      empty.GetChangeHistory().Clear();
+      CParametricPattern copy;
+      const std::string bytes = WrittenToMemory([&](CFileStream& out) { return recorded.Write(out); });
+      ASSERT_EQ(ReadFromMemory(bytes, [&](CFileStream& in) { return copy.Read(in); }), 0);
+      copy.GetChangeHistory().Clear();
+      EXPECT_TRUE(PatternBytes(empty) == PatternBytes(copy)) << "the replay draws what was drafted";
+    }
+
+    SetWaist(recorded, kWider);
+    run.ReplayAll(recorded);
+    for (const std::string& note : run.driver.Controller().GetNotes()) ADD_FAILURE() << note;
+    const Drawing replayed = DrawingOf(run, recorded, ids);
+    if (drawn) {
+      SCOPED_TRACE("replayed with the wider waist");
+      drawn(run, recorded, ids);
+    }
+
+    CParametricPattern wider;
+    std::vector<int32_t> widerIds;
+    ThreeMeasuredSizes(wider, widerIds, kWider);
+    CRecordedRun live(wider, table);
+    wire(live);
+    row.draft(live);
+    std::string why;
+    EXPECT_TRUE(SameDrawing(replayed, DrawingOf(live, wider, widerIds), &why)) << why;
+    EXPECT_FALSE(SameDrawing(replayed, drafted, &why)) << "the wider waist moved nothing";
+    run.driver.Controller().SetStepFamily(ActionFamily::kPatternPerSize, nullptr);
+    live.driver.Controller().SetStepFamily(ActionFamily::kPatternPerSize, nullptr);
+  }
+}
+
 // The commands that take their picks in batches (the spreads, the dart moved by a
 // ratio, each batch with its amount typed, one over the waist) and in pairs (the
 // trim between boundaries, one boundary a parallel at a measured distance), each
@@ -578,12 +662,7 @@ TEST_F(RecordedDraftingTest, BatchedAndPairedPicksReplayAsTheLiveRunDrawsThem) {
     run.driver.RightClick(30, 24);
     run.Finish();
   };
-  struct Row {
-    const char* name;
-    std::function<void(CRecordedRun&)> draft;
-    int steps;
-  };
-  const Row rows[] = {
+  const std::vector<ReplayRow> rows = {
       {"spread on both sides", [&](CRecordedRun& run) { spread(run, 11204, false); }, 7},
       {"spread on one side", [&](CRecordedRun& run) { spread(run, 11205, true); }, 7},
       {"dart moved by a ratio",
@@ -615,62 +694,195 @@ TEST_F(RecordedDraftingTest, BatchedAndPairedPicksReplayAsTheLiveRunDrawsThem) {
        9},
       {"trim between boundaries", DraftTrim, 4},
   };
-  const auto wire = [](CRecordedRun& run, CPatternPerSizeSteps& perSize) {
+  CPatternPerSizeSteps perSize{&PatternStepsPort()};
+  const auto wire = [&perSize](CRecordedRun& run) {
     run.groups.Tools().modify = &g_modifyTool;
     run.groups.Tools().pattern = &g_patternTool;
     run.groups.Register(run.driver.Controller());
     run.driver.Controller().SetStepFamily(ActionFamily::kPatternPerSize, &perSize);
   };
-  CPatternPerSizeSteps perSize{&PatternStepsPort()};
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.name);
-    CParametricPattern recorded;
-    std::vector<int32_t> ids;
-    ThreeMeasuredSizes(recorded, ids, kWaist);
-    CRecordedRun run(recorded, table);
-    wire(run, perSize);
-    row.draft(run);
-    EXPECT_FALSE(run.driver.RanAway());
-    for (const std::string& note : run.driver.Controller().GetNotes()) ADD_FAILURE() << note;
-    ASSERT_EQ(recorded.GetStepList().GetStepCount(), row.steps);
-    const Drawing drafted = DrawingOf(run, recorded, ids);
+  ReplaysAsTheLiveRunDraws(rows, wire);
+}
 
-    // The steps replayed into an empty pattern of the same sizes.
-    {
-      CParametricPattern empty;
-      std::vector<int32_t> emptyIds;
-      ThreeMeasuredSizes(empty, emptyIds, kWaist);
-      const std::string steps = WrittenToMemory([&](CFileStream& out) { return recorded.GetStepList().Write(out); });
-      ASSERT_EQ(ReadFromMemory(steps, [&](CFileStream& in) { return empty.GetStepList().Read(in); }), 0);
-      CRecordedRun replay(empty, table);
-      wire(replay, perSize);
-      replay.ReplayAll(empty);
-      for (const std::string& note : replay.driver.Controller().GetNotes()) ADD_FAILURE() << note;
-      empty.GetChangeHistory().Clear();
-      CParametricPattern copy;
-      const std::string bytes = WrittenToMemory([&](CFileStream& out) { return recorded.Write(out); });
-      ASSERT_EQ(ReadFromMemory(bytes, [&](CFileStream& in) { return copy.Read(in); }), 0);
-      copy.GetChangeHistory().Clear();
-      EXPECT_TRUE(PatternBytes(empty) == PatternBytes(copy)) << "the replay draws what was drafted";
+// The seam of every outline edge of a size: its link, its seam line and the corner
+// pieces at its ends.
+struct EdgeSeam {
+  int32_t edge = 0;
+  CSeamEdgeLink link;
+  std::vector<std::pair<FPoint, FPoint>> pieces;  // the seam line first, then its corners
+  int corners = 0;
+};
+std::vector<EdgeSeam> SeamsOf(CRecordedRun& run, const CPatternData& data, int32_t piece) {
+  CToolController& c = run.driver.Controller();
+  const auto ends = [&](int32_t number, std::pair<FPoint, FPoint>* out) {
+    const std::vector<FPoint> p = number > 0 ? run.Points(piece, number) : std::vector<FPoint>{};
+    if (p.empty()) return false;
+    CShape shape;
+    c.GetElement(PackElementId(number, piece, 0), shape);
+    const CGeoRef e = g_geometry.MakeElementFromShape(shape);
+    CGeoRef r1, r2;
+    g_geometry.GetEndPoints(e, &r1, &r2, &out->first, &out->second);
+    return true;
+  };
+  std::vector<EdgeSeam> all;
+  for (int32_t n = 1; n <= data.GetMaxElementNumber(); ++n) {
+    CShape shape;
+    HeapBlock<void> record;
+    if (c.GetElement(PackElementId(n, piece, 0), shape) == 0 || shape.GetLink(record.out()) != kLinkAttach || !record)
+      continue;
+    EdgeSeam seam;
+    seam.edge = n;
+    seam.link.Read(static_cast<const uint8_t*>(record.get()), CSeamEdgeLink::kSize);
+    std::pair<FPoint, FPoint> line;
+    if (ends(seam.link.seamLine, &line)) {
+      seam.pieces.push_back(line);
+      CShape seamShape;
+      HeapBlock<void> lineRecord;
+      CSeamLineLink kl;
+      c.GetElement(PackElementId(seam.link.seamLine, piece, 0), seamShape);
+      if (seamShape.GetLink(lineRecord.out()) == kLinkOutline && lineRecord &&
+          kl.Read(static_cast<const uint8_t*>(lineRecord.get()), CSeamLineLink::kSize))
+        for (int32_t corner : {kl.startCorner[0], kl.startCorner[1], kl.endCorner[0], kl.endCorner[1]})
+          if (ends(corner, &line)) seam.pieces.push_back(line), ++seam.corners;
     }
-
-    SetWaist(recorded, kWider);
-    run.ReplayAll(recorded);
-    for (const std::string& note : run.driver.Controller().GetNotes()) ADD_FAILURE() << note;
-    const Drawing replayed = DrawingOf(run, recorded, ids);
-
-    CParametricPattern wider;
-    std::vector<int32_t> widerIds;
-    ThreeMeasuredSizes(wider, widerIds, kWider);
-    CRecordedRun live(wider, table);
-    wire(live, perSize);
-    row.draft(live);
-    std::string why;
-    EXPECT_TRUE(SameDrawing(replayed, DrawingOf(live, wider, widerIds), &why)) << why;
-    EXPECT_FALSE(SameDrawing(replayed, drafted, &why)) << "the wider waist moved nothing";
-    run.driver.Controller().SetStepFamily(ActionFamily::kPatternPerSize, nullptr);
-    live.driver.Controller().SetStepFamily(ActionFamily::kPatternPerSize, nullptr);
+    all.push_back(seam);
   }
+  return all;
+}
+
+// The widest gap of a cutting line: for every end of its pieces, the distance to the
+// nearest end of another piece.
+float WidestGap(const std::vector<EdgeSeam>& seams) {
+  std::vector<std::pair<FPoint, FPoint>> pieces;
+  for (const EdgeSeam& s : seams) pieces.insert(pieces.end(), s.pieces.begin(), s.pieces.end());
+  float widest = 0;
+  for (size_t i = 0; i < pieces.size(); ++i)
+    for (const FPoint& p : {pieces[i].first, pieces[i].second}) {
+      float nearest = 1e9f;
+      for (size_t j = 0; j < pieces.size(); ++j)
+        if (j != i)
+          for (const FPoint& q : {pieces[j].first, pieces[j].second})
+            nearest = std::min(nearest, std::hypot(p.x - q.x, p.y - q.y));
+      widest = std::max(widest, nearest);
+    }
+  return widest;
+}
+
+// A rectangle a quarter waist wide and 15 high (its bottom and top typed over the
+// waist, its right side drawn between their ends), made a piece with a seam
+// allowance of 1 by picks at its sides: the seam of a measured outline, five steps.
+void SeamedOutline(CRecordedRun& run) {
+  for (float y : {0.0f, 15.0f}) {
+    run.driver.Start(10203);
+    run.driver.Click(0, y);
+    run.driver.Type("[Waist]/4,0");
+    run.Finish();
+  }
+  run.Draw(10202, {0, 0}, {0, 15});
+  run.driver.Start(10202);
+  run.driver.Start(13113);
+  run.driver.Click(14.9f, 0);
+  run.driver.Click(14.9f, 15);
+  run.Finish();
+  CIntArray sizes;
+  run.driver.Controller().GetApplySizes(sizes);
+  for (int k = 0; k < sizes.GetSize(); ++k) {
+    g_pieceTool.ResetSeamState(nullptr);
+    ASSERT_TRUE(g_pieceTool.SaveSeamState(k));
+  }
+  run.driver.Start(11802);
+  for (const FPoint& p : {FPoint{7, 0}, FPoint{15.5f, 7}, FPoint{7, 15}, FPoint{0, 7}}) run.driver.Click(p.x, p.y);
+  run.driver.RightClick(7, 0);
+  run.Finish();
+}
+
+// The piece with seam allowance, the widths typed over a measure and the corner
+// change, each on the seam of a measured outline. Recorded, they replay as the live
+// run draws them: replayed over its own earlier run the piece keeps its attribute
+// element and numbers. In every size every edge's seam is built: its seam line
+// there, cut back to its neighbours' or to the corner's piece, nothing left marked
+// to be built; the typed width is the measure's share in each size.
+TEST_F(RecordedDraftingTest, SeamCornersAndTypedWidthsReplayAsTheLiveRunBuildsThem) {
+  const float width = g_sysAttr.GetValue(19), one = 1;
+  g_sysAttr.SetValue(&one, 19);
+  struct Row {
+    ReplayRow replay;
+    bool typedWidth;  // the bottom edge (element 1) takes a fortieth of the waist
+    int corners;      // corner pieces a size's cutting line holds
+  };
+  const Row rows[] = {
+      {{"piece with seam allowance", [](CRecordedRun& run) { SeamedOutline(run); }, 5}, false, 0},
+      {{"widths by text",
+        [](CRecordedRun& run) {
+          SeamedOutline(run);
+          run.driver.Start(11813);
+          run.driver.Click(2, 0);
+          run.driver.RightClick(2, 0);
+          run.driver.Type("[Waist]*0.025");
+          run.Finish();
+        },
+        6},
+       true, 0},
+      {{"square cut corner",
+        [](CRecordedRun& run) {
+          SeamedOutline(run);
+          // The corner dialog's record as the dialog leaves it, its size a float ahead
+          // of it: a square cut of 1.5, closed with OK.
+          run.driver.AnswerDialog(11803, std::function<void()>([] {
+            std::vector<uint8_t> record(CPieceTool::kCornerRecordSize, 0);
+            const int16_t type = 3, ok = 7;
+            const float cut = 1.5f, size = static_cast<float>(record.size());
+            std::memcpy(record.data(), &type, 2);
+            std::memcpy(record.data() + 2 + 4 * (type - 1), &cut, 4);
+            std::memcpy(record.data() + 84, &ok, 2);
+            int32_t head = 0;
+            std::memcpy(&head, &size, 4);
+            ReadWriteParFile(0, CParRecord::PathOf(CPieceTool::kCornerCommand).c_str(), &head, 1, record.data(),
+                             static_cast<int16_t>(record.size()), 1, nullptr, 0);
+          }));
+          run.driver.Start(11803);
+          run.driver.Click(13, 0);  // the bottom edge, near its right end
+          run.driver.RightClick(13, 0);
+          run.driver.RightClick(13, 0);
+          run.Finish();
+          // The dialog's settings file gone: a replay runs with the values its step keeps.
+          std::remove(CParRecord::PathOf(CPieceTool::kCornerCommand).c_str());
+        },
+        6},
+       false, 1},
+  };
+  const auto wire = [](CRecordedRun& run) {
+    run.groups.Tools().piece = &g_pieceTool;
+    run.groups.Register(run.driver.Controller());
+    run.driver.Controller().SetRegradePort(&g_seamRegradePort);
+  };
+  for (const Row& row : rows) {
+    const auto built = [&row](CRecordedRun& run, CPatternData& data, const std::vector<int32_t>& ids) {
+      CLabeledTable sizes;
+      data.GetSizeTable(sizes);
+      for (size_t k = 0; k < ids.size(); ++k) {
+        SCOPED_TRACE(testing::Message() << "size " << k);
+        const std::vector<EdgeSeam> seams = SeamsOf(run, data, ids[k]);
+        ASSERT_EQ(seams.size(), 4u) << "every outline edge has its seam";
+        int corners = 0;
+        for (const EdgeSeam& seam : seams) {
+          SCOPED_TRACE(testing::Message() << "edge " << seam.edge);
+          EXPECT_EQ(seam.link.buildState[0] + seam.link.buildState[1], 0) << "left marked to be built";
+          EXPECT_FALSE(seam.pieces.empty()) << "no seam line";
+          corners += seam.corners;
+          const float waist = sizes.GetCell(static_cast<int>(k) + 1, 1);
+          const float want = row.typedWidth && seam.edge == 1 ? waist * 0.025f : 1.0f;
+          EXPECT_NEAR(seam.link.width[0], want, 1e-4f);
+          EXPECT_NEAR(seam.link.width[1], want, 1e-4f);
+        }
+        EXPECT_EQ(corners, row.corners);
+        EXPECT_LT(WidestGap(seams), 2e-3f) << "the cutting line is open";
+        EXPECT_EQ(PieceInfoPoints(data, ids[k], data.GetElementLayer(ids[k], 1)).size(), 1u) << "the attribute element";
+      }
+    };
+    ReplaysAsTheLiveRunDraws({row.replay}, wire, built);
+  }
+  g_sysAttr.SetValue(&width, 19);
 }
 
 // The trim between boundaries keeps the part of the line between them; one boundary

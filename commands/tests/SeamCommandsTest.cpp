@@ -190,6 +190,15 @@ class SeamCommandsTest : public ::testing::Test {
   }
   // The grading pass over the sizes.
   void Regrade() { driver->Controller().RebuildSizeList(); }
+  // The squares with their seam lines grown, as a finished command leaves them: the
+  // pattern committed and change tracking off.
+  void SeamedSquares() {
+    Squares();
+    Regrade();
+    data.CommitJournalStep(0);
+    data.GetChangedElements().RemoveAll();
+    data.SetChangeFlag(0);
+  }
   CSeamEdgeLink EdgeLink(size_t k, int32_t number) {
     CShape shape;
     CSeamEdgeLink link;
@@ -256,13 +265,12 @@ TEST_F(SeamCommandsTest, GradingBuildsTheSeamLinesInEverySize) {
   }
 }
 
-// Corner change 11803 with type 13 on the bottom edge: no allowance there, both
-// neighbours get a plain corner at the shared vertices; after the grading pass the
-// bottom edge's seam line is empty. One undo gives back the bytes.
+// Corner change 11803 with type 13 on the bottom edge: no allowance there, and the
+// right and left edges meet in a plain corner across it (one builds it, the other
+// holds -1); when the command completes the bottom edge's seam line is empty in
+// every size. One undo gives back the bytes.
 TEST_F(SeamCommandsTest, CornerChangeToNoAllowance) {
-  Squares();
-  Regrade();
-  data.CommitJournalStep(0);
+  SeamedSquares();
   const std::string before = Bytes();
   driver->AnswerDialog(11803, CornerRecord(13, 0));
   driver->Start(11803);
@@ -286,26 +294,19 @@ TEST_F(SeamCommandsTest, CornerChangeToNoAllowance) {
     const CSeamEdgeLink bottom = EdgeLink(k, 1);
     EXPECT_EQ(bottom.cornerType[0], 13);
     EXPECT_EQ(bottom.cornerType[1], 13);
-    EXPECT_EQ(EdgeLink(k, 2).cornerType[0], 1) << "the right edge's start meets the bottom";
-    EXPECT_EQ(EdgeLink(k, 4).cornerType[1], 1) << "the left edge's end meets the bottom";
-    EXPECT_EQ(bottom.buildState[0], kSeamBuildAll);
-  }
-  data.SetChangeFlag(1);
-  for (int32_t n = 1; n <= 4; ++n) data.GetChangedElements().AddUnique(n);
-  Regrade();
-  for (size_t k = 0; k < pieces.size(); ++k) {
-    SCOPED_TRACE(testing::Message() << "size " << k);
+    const int16_t right = EdgeLink(k, 2).cornerType[0], left = EdgeLink(k, 4).cornerType[1];
+    EXPECT_TRUE(std::abs(right) == 1 && right + left == 0) << "the right and left edges' corner: " << right << ", " << left;
     Seg seam;
-    EXPECT_FALSE(Ends(k, EdgeLink(k, 1).seamLine, &seam)) << "the bottom edge's seam line is empty";
+    EXPECT_FALSE(Ends(k, bottom.seamLine, &seam)) << "the bottom edge's seam line is empty";
     ASSERT_TRUE(Ends(k, EdgeLink(k, 2).seamLine, &seam));
+    ASSERT_TRUE(Ends(k, EdgeLink(k, 4).seamLine, &seam));
   }
 }
 
 // The corner change with type T gives the picked end T and the neighbour -T at the
 // same vertex; without a dialog closed with OK (or without its file) nothing changes.
 TEST_F(SeamCommandsTest, CornerChangeTypesAndRefusals) {
-  Squares();
-  Regrade();
+  SeamedSquares();
   struct Row {
     const char* name;
     bool answer;
@@ -327,11 +328,10 @@ TEST_F(SeamCommandsTest, CornerChangeTypesAndRefusals) {
     }
   }
   EXPECT_FLOAT_EQ(EdgeLink(0, 1).param1[1], 1.5f);
-  // The grading pass builds the square cut: one corner piece at that end in each size.
-  data.SetChangeFlag(1);
-  for (int32_t n = 1; n <= 4; ++n) data.GetChangedElements().AddUnique(n);
-  Regrade();
+  // The square cut is built when the command completes: one corner piece at that end
+  // in each size, and nothing left to build at the corner.
   for (size_t k = 0; k < pieces.size(); ++k) {
+    EXPECT_EQ(EdgeLink(k, 1).buildState[1] + EdgeLink(k, 2).buildState[0], 0) << "size " << k;
     CShape line;
     HeapBlock<void> record;
     CSeamLineLink kl;
@@ -347,8 +347,7 @@ TEST_F(SeamCommandsTest, CornerChangeTypesAndRefusals) {
 // line is rebuilt when the command completes: the offset running from 2 at the
 // edge's start to 3 at its end, cut back where it meets its neighbours' lines.
 TEST_F(SeamCommandsTest, WidthsByText) {
-  Squares();
-  Regrade();
+  SeamedSquares();
   driver->Start(11813);
   driver->Click(2, 0);  // the bottom edge, nearer its start
   driver->RightClick(2, 0);

@@ -149,14 +149,14 @@ end
 # entry is the piece tool's). They change the edges' seam links; the grading pass
 # rebuilds seam lines and corners from them. Texts 21850 to 21899.
 
-# The corner and width-by-text changes stay one undo level outside the construction
-# history: run as a step they set the edges' widths and corners in every size and the
-# seam lines are offset again, but their ends are not cut back at the corners and
-# the edges stay marked to be built (why is not yet found).
+# The corner and width-by-text changes are construction steps: the corner dialog's
+# record and the typed widths (a formula over the measures stays one) are the step's
+# values, and the grading pass after the step builds the seam lines and corners in
+# every size.
 command 11803 SeamCorner
   name 21850
   group 6 2 3
-  history -2
+  history 1
   step D 100 21851                # 1: edges, each picked near the corner's end
   step L 11803 0                  # 2: the corner type and its values
   step R 0 0                      # 3: (none)
@@ -166,7 +166,7 @@ end
 command 11813 SeamWidthsByText
   name 21853
   group 6 2 2
-  history -2
+  history 1
   step D 100 21854                # 1: edges, the first width goes to the end nearer the pick
   step Q 1 21484                  # 2: "start/end" or one width
 end

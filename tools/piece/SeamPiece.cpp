@@ -12,10 +12,12 @@
 #include "control/ToolController.h"
 #include "formula/CommandContext.h"
 #include "formula/PatternModel.h"
+#include "formula/StepStack.h"
 #include "base/RecordLayout.h"
 #include "base/SysAttr.h"
 #include "pattern/LayerPiece.h"
 #include "pattern/PatternData.h"
+#include "pattern/PieceElement.h"
 #include "platform/core/String.h"
 #include "pattern/Shape.h"
 #include "tools/piece/PieceTool.h"
@@ -88,12 +90,27 @@ bool CPieceTool::MakeSeamPiece(CToolController& c, CGeoRef* block) {
   if (SetPieceBoundary(c, 1, size, layer) == 1) return false;
   WriteSeamDefinitions(c);
   // A piece made anew gets its attribute element, named after the size; a piece
-  // that was one already keeps its own.
+  // that was one already keeps its own. A replay runs the step again over what its
+  // earlier run made: a layer numbered above those there were when the step began
+  // is the piece this step made, so it is made anew as then, its attribute element
+  // again before the seam lines grow, and every element keeps its number.
   piece = model->FindLayerPiece(size, layer);
-  if (common != 0 || piece == nullptr) return true;
+  CPatternData* data = c.GetPatternData();
+  const bool remade = common != 0 && g_recordManager.IsReplaying() && data != nullptr && common > data->GetLayerCount();
+  if ((common != 0 && !remade) || piece == nullptr) return true;
+  if (remade) {
+    for (int k = piece->GetShapeCount() - 1; k >= 0; --k) {
+      const CPieceElement* e = piece->GetShapeAt(k);
+      if (e != nullptr && e->GetType() == kGeomPieceInfo)
+        model->DeleteElementCascade(IsCurrentPieceShown(&c) ? c.GetPainter() : nullptr,
+                                    PackElementId(e->m_elementNumber, size, 0));
+    }
+    piece = model->FindLayerPiece(size, layer);
+    if (piece == nullptr) return true;
+  }
   uint8_t info[CLayerPiece::kPieceInfoSize] = {};
   CString name;
-  if (CPatternData* data = c.GetPatternData()) data->GetPieceTable().GetPieceName(size, name);
+  if (data != nullptr) data->GetPieceTable().GetPieceName(size, name);
   std::strncpy(reinterpret_cast<char*>(info + PieceRec::kPieceName), name.GetString(), PieceRec::kMaxName);
   // The grain length and the text height a new piece starts with, where the piece
   // attribute dialog shows them: the length's definition and value, the height.

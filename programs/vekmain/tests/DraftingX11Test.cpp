@@ -5,7 +5,8 @@
 // closed and opened again. Each step's prompt
 // is read from the status bar and each result is on the screen at once, before any
 // repaint the test asks for (pictures/studio_drafting_*.png). The parametric sample
-// block follows a waist changed in the size table.
+// block follows a waist changed in the size table, and the step player opened from
+// the File menu shows its steps one by one.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,6 +19,7 @@
 #include "base/ElementId.h"
 #include "base/ElementKinds.h"
 #include "base/StatusText.h"
+#include "dialogs/player/StepPlayerDlg.h"
 #include "dialogs/size/SizeTableDlg.h"
 #include "pattern/LayerPiece.h"
 #include "pattern/Shape.h"
@@ -263,7 +265,8 @@ TEST_F(DraftingX11Test, WhatACommandRemovedLeavesTheScreenAtOnce) {
 // The parametric sample block opened in the running studio; a line across it drafted
 // from the Draw menu, its length typed as an eighth of the waist. The waist of every
 // size changed in the size table opened from its menu: on OK the steps replay, and the
-// waist line, the side seam and the typed line follow on the screen at once.
+// waist line, the side seam and the typed line follow on the screen at once. Saved, the
+// step player from the File menu opens it and shows every step by its command's name.
 TEST_F(DraftingX11Test, TheSampleBlockFollowsTheWaistChangedInTheSizeTable) {
   VK_STUDIO_XVFB(server);
   StudioEnding ending{this};
@@ -322,6 +325,49 @@ TEST_F(DraftingX11Test, TheSampleBlockFollowsTheWaistChangedInTheSizeTable) {
   EXPECT_TRUE(DrawnAt({2 + wider / 8 - 0.5f, 11})) << "the longer line is on the screen";
   EXPECT_TRUE(DrawnAt({2 + wider / 4 - 0.5f, 20})) << "the longer waist is on the screen";
   ASSERT_TRUE(Shot("10_block_after"));
+
+  // Saved, the block's steps in the step player from the File menu: the file opened
+  // through the player's own Open and stepped through to the end, each step shown by
+  // its command's name in the order it was drafted, the size table's edit last.
+  constexpr UINT kStepPlayer = 12981;
+  const std::string saved = m_folder.Path() + "/Data/WiderBlock.pac";
+  CommonDialogHook::PushFiles({saved.c_str()});
+  ASSERT_EQ(ActiveDoc()->SaveStyleAs(), 1);
+  std::vector<std::string> shown;
+  int steps = 0;
+  bool pictured = false;
+  uitest::DialogScript player;
+  player.Then([&](HWND h) {
+    auto* dlg = dynamic_cast<CStepPlayerDlg*>(CWnd::FromHandlePermanent(h));
+    if (dlg == nullptr) {
+      ::SendMessage(h, WM_COMMAND, IDCANCEL, 0);
+      return;
+    }
+    CommonDialogHook::PushFiles({saved.c_str()});
+    dlg->RunCommand(CStepPlayerDlg::kOpen);
+    steps = dlg->StepCount();
+    for (int k = 0; k < 20 && dlg->Position() <= dlg->StepCount(); ++k) {
+      char name[128] = {};
+      ::GetDlgItemText(h, CStepPlayerDlg::kCommandName, name, sizeof name);
+      shown.emplace_back(name);
+      // Pictured at the line typed in the studio, its inputs listed.
+      if (shown.size() == 5) {
+        uitest::PumpFor(600);
+        pictured = uitest::WriteScreenPng(m_server, m_pictures + "/studio_drafting_11_step_player.png");
+      }
+      dlg->RunCommand(CStepPlayerDlg::kForward);
+    }
+    dlg->RunCommand(CStepPlayerDlg::kExit);
+  });
+  ASSERT_TRUE(FromMenu(static_cast<UINT>(MenuOf(kStepPlayer)), kStepPlayer));
+  uitest::PumpFor(1000);
+  EXPECT_EQ(player.Opened(), 1);
+  EXPECT_TRUE(player.Done());
+  EXPECT_EQ(steps, style->GetStepList().GetStepCount()) << "the player holds the block's steps";
+  const std::vector<std::string> drafted = {"Horizontal line", "Horizontal line", "Line",      "Line",
+                                            "Horizontal line", "Size table"};
+  EXPECT_EQ(shown, drafted);
+  EXPECT_TRUE(pictured);
 }
 
 }  // namespace
