@@ -1,5 +1,6 @@
 #include "testkit/CommandDriver.h"
 
+#include <cstring>
 #include <string>
 
 #include "base/CommandTable.h"
@@ -19,7 +20,10 @@ class CAnsweringDialog : public CStepDialog {
     char path[kPathBufferSize] = {};
     const std::string name = "$$" + std::to_string(m_number);
     BuildFilePath(name.c_str(), g_folders.Path(CDataFolders::kPar), ".par", path);
-    int32_t length = static_cast<int32_t>(m_record.size());
+    // The tool dialogs head their records with the record's size as a float.
+    const float size = static_cast<float>(m_record.size());
+    int32_t length = 0;
+    std::memcpy(&length, &size, sizeof length);
     ReadWriteParFile(0, path, &length, 1, m_record.data(), static_cast<int16_t>(m_record.size()), 1, nullptr, 0);
     return 1;
   }
