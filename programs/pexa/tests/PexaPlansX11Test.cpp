@@ -2,8 +2,9 @@
 // private X server, driven by xdotool from the menus: the laid sample saved into plan
 // slot 3 with a note, its pieces retracted, the plan recalled (the view shows the
 // laying again); a count typed into the usage sheet, the sheet closed and opened
-// again showing it and printed to a private print system, the pages read back; the multi-fabric output, kept out of the main menu, chosen from
-// the view's right-button menu. The dialogs' controls are found where the headless
+// again showing it, then printed to a private print system and its pages read back;
+// the multi-fabric output, kept out of the main menu, chosen from the view's
+// right-button menu. The dialogs' controls are found where the headless
 // program, on a screen of the same size, lays them out. Screenshots are left in
 // pictures/.
 #include <gtest/gtest.h>
@@ -148,7 +149,8 @@ bool FormPainted(const std::string& display, CPoint count, const std::string& sh
 // The private print system's socket reached by the programs whose home folder is
 // `home`, through their client settings there.
 bool ServeHome(const cupstest::PrivateCupsd& cupsd, const std::filesystem::path& home) {
-  const std::filesystem::path socket = std::filesystem::path(cupsd.Output("Paper")).parent_path().parent_path() / "cups.sock";
+  const std::filesystem::path socket =
+      std::filesystem::path(cupsd.Output("Paper")).parent_path().parent_path() / "cups.sock";
   std::error_code ec;
   std::filesystem::create_directories(home / ".cups", ec);
   std::ofstream out(home / ".cups/client.conf", std::ios::trunc);
@@ -294,9 +296,11 @@ TEST(PexaPlansX11Test, APlanSavedAndRecalledAndAUsageCountKeptFromTheMenus) {
 
   // Printed from the first page through the print dialog's first queue: every page
   // arrives, numbered, the typed count on the first.
-  ASSERT_TRUE(ClickAt(display, ref.usagePrint));
   ASSERT_FALSE(ref.printTitle.empty());
-  ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(display, ref.printTitle) > 0; })) << pexa.Log();
+  // The usage form's own button may bear the dialog's caption too.
+  const int printWindows = CountWindows(display, ref.printTitle);
+  ASSERT_TRUE(ClickAt(display, ref.usagePrint));
+  ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(display, ref.printTitle) > printWindows; })) << pexa.Log();
   std::this_thread::sleep_for(300ms);
   ASSERT_TRUE(uitest::WriteScreenPng(display, pictures + "/pexa_usage_print_dialog.png"));
   ASSERT_TRUE(uitest::RunTool(display, "key Return"));
