@@ -82,11 +82,33 @@ std::vector<ItemInfo> Items(HMENU menu) {
 
 HFONT MenuFont() { return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)); }
 
-int TextWidth(const std::string& text) {
+// The font an item's text is drawn in: the menu font, bold for the default item.
+class ItemFont {
+ public:
+  explicit ItemFont(bool bold) {
+    if (!bold) return;
+    LOGFONT lf{};
+    if (CFont* f = CFont::FromHandle(MenuFont()); f && f->GetLogFont(&lf)) {
+      lf.lfWeight = 700;
+      m_bold.CreateFontIndirect(&lf);
+    }
+  }
+  ItemFont(const ItemFont&) = delete;
+  ItemFont& operator=(const ItemFont&) = delete;
+  HGDIOBJ Handle() const { return m_bold.GetSafeHandle() ? m_bold.GetSafeHandle() : MenuFont(); }
+
+ private:
+  CFont m_bold;
+};
+
+// The width of a text without its mnemonic marks, in the menu font or its bold face.
+int TextWidth(const std::string& text, bool bold = false) {
+  ItemFont font(bold);
   CDC dc;
   dc.CreateCompatibleDC(nullptr);
-  HGDIOBJ old = dc.SelectObject(MenuFont());
-  int w = dc.GetTextExtent(Plain(text).c_str(), static_cast<int>(Plain(text).size())).cx;
+  HGDIOBJ old = dc.SelectObject(font.Handle());
+  const std::string plain = Plain(text);
+  int w = dc.GetTextExtent(plain.c_str(), static_cast<int>(plain.size())).cx;
   dc.SelectObject(old);
   return w;
 }
@@ -120,8 +142,10 @@ std::vector<CRect> PopupRects(HMENU menu, HWND owner, CSize* size) {
     } else {
       size_t tab = it.text.find('\t');
       std::string label = it.text.substr(0, tab);
-      w = kCheckColumn + TextWidth(label) + kArrowColumn;
-      if (tab != std::string::npos) w += kShortcutGap + TextWidth(it.text.substr(tab + 1));
+      // Measured in the face the item is drawn in: the default item's is bold.
+      const bool bold = (it.state & MF_DEFAULT) != 0;
+      w = kCheckColumn + TextWidth(label, bold) + kArrowColumn;
+      if (tab != std::string::npos) w += kShortcutGap + TextWidth(it.text.substr(tab + 1), bold);
     }
     width = std::max(width, w);
     heights.push_back(std::max(h, 0));
@@ -650,15 +674,8 @@ void PaintPopup(HWND hwnd, CDC& dc, const CTracker& tracker) {
       DrawCheck(dc, CRect(r.left, r.top, r.left + kCheckColumn, r.bottom), (it.state & MFT_RADIOCHECK) != 0, text);
     }
     // The default item's text is bold.
-    CFont bold;
-    HGDIOBJ before = nullptr;
-    if (it.state & MF_DEFAULT) {
-      LOGFONT lf{};
-      if (CFont* f = CFont::FromHandle(MenuFont()); f && f->GetLogFont(&lf)) {
-        lf.lfWeight = 700;
-        if (bold.CreateFontIndirect(&lf)) before = dc.SelectObject(bold.GetSafeHandle());
-      }
-    }
+    ItemFont font((it.state & MF_DEFAULT) != 0);
+    HGDIOBJ before = dc.SelectObject(font.Handle());
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(text);
     size_t tab = it.text.find('\t');

@@ -680,6 +680,101 @@ TEST_F(MenuTest, APopupShowsSelectionChecksGrayedAndDefaultItems) {
   DestroyMenu(popup);
 }
 
+// The dark pixels of `text` drawn alone as a menu item's text is: the menu font (bold
+// for the default item), menu text on the menu colour.
+int TextInk(const std::string& text, bool bold) {
+  LOGFONT lf{};
+  EXPECT_TRUE(CFont::FromHandle(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)))->GetLogFont(&lf));
+  if (bold) lf.lfWeight = 700;
+  CFont font;
+  EXPECT_TRUE(font.CreateFontIndirect(&lf));
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  CBitmap bitmap;
+  EXPECT_TRUE(bitmap.CreateCompatibleBitmap(&dc, 600, 30));
+  CBitmap* oldBitmap = dc.SelectObject(&bitmap);
+  CFont* oldFont = dc.SelectObject(&font);
+  dc.FillSolidRect(0, 0, 600, 30, GetSysColor(COLOR_MENU));
+  dc.SetBkMode(TRANSPARENT);
+  dc.SetTextColor(GetSysColor(COLOR_MENUTEXT));
+  dc.TextOut(4, 4, text.c_str(), static_cast<int>(text.size()));
+  int n = 0;
+  for (int y = 0; y < 30; ++y) {
+    for (int x = 0; x < 600; ++x) {
+      COLORREF c = dc.GetPixel(x, y);
+      n += (GetRValue(c) < 96 && GetGValue(c) < 96 && GetBValue(c) < 96);
+    }
+  }
+  dc.SelectObject(oldFont);
+  dc.SelectObject(oldBitmap);
+  return n;
+}
+
+int TextExtent(const std::string& text, bool bold) {
+  LOGFONT lf{};
+  EXPECT_TRUE(CFont::FromHandle(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)))->GetLogFont(&lf));
+  if (bold) lf.lfWeight = 700;
+  CFont font;
+  EXPECT_TRUE(font.CreateFontIndirect(&lf));
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  CFont* old = dc.SelectObject(&font);
+  int w = dc.GetTextExtent(text.c_str(), static_cast<int>(text.size())).cx;
+  dc.SelectObject(old);
+  return w;
+}
+
+TEST_F(MenuTest, APopupIsAsWideAsItsWidestItemInTheFaceItIsDrawnIn) {
+  m_frame->m_bAutoMenuEnable = FALSE;
+  // One long item per popup; the texts carry no mnemonic, whose underline would add ink.
+  struct Row {
+    const char* name;
+    UINT flags;
+    std::string label, shortcut;
+  } rows[] = {
+      {"plain", 0, "Multi-fabric output of every fabric in the plan", ""},
+      {"default (bold)", MF_DEFAULT, "Multi-fabric output", ""},
+      {"default with a long shortcut", MF_DEFAULT, "Multi-fabric output", "Ctrl+Shift+Alt+F12"},
+      {"checked with a shortcut", MF_CHECKED, "Show the whole marker in the window", "Ctrl+Shift+W"},
+      {"a submenu", MF_POPUP, "Recent multi-fabric outputs of this plan", ""},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    g = FrameLog();
+    const bool bold = (r.flags & MF_DEFAULT) != 0;
+    HMENU sub = nullptr;
+    HMENU popup = CreatePopupMenu();
+    std::string text = r.shortcut.empty() ? r.label : r.label + "\t" + r.shortcut;
+    if (r.flags & MF_POPUP) {
+      sub = CreatePopupMenu();
+      AppendMenu(sub, MF_STRING, 702, "Pattern");
+      AppendMenu(popup, MF_POPUP, reinterpret_cast<UINT_PTR>(sub), text.c_str());
+    } else {
+      AppendMenu(popup, MF_STRING | r.flags, 701, text.c_str());
+    }
+    g.idleSteps.push_back([&](HWND wnd) {
+      CRect item;
+      ASSERT_TRUE(GetMenuItemRect(nullptr, popup, 0, &item));
+      const int texts = TextExtent(r.label, bold) + (r.shortcut.empty() ? 0 : TextExtent(r.shortcut, bold));
+      EXPECT_GE(item.Width(), texts);
+      CRect window;
+      ::GetWindowRect(wnd, &window);
+      EXPECT_GE(window.Width(), item.Width());
+      // Nothing of the texts is cut: the item shows at least their ink (a check mark
+      // or a submenu arrow adds to it).
+      ::ScreenToClient(wnd, reinterpret_cast<LPPOINT>(&item));
+      ::ScreenToClient(wnd, reinterpret_cast<LPPOINT>(&item) + 1);
+      const int ink = TextInk(r.label, bold) + (r.shortcut.empty() ? 0 : TextInk(r.shortcut, bold));
+      EXPECT_GT(ink, 0);
+      EXPECT_GE(DarkPixels(wnd, item, 96), ink);
+      QueueKeys({"Esc"});
+    });
+    TrackPopupMenu(popup, TPM_RETURNCMD, 100, 100, 0, Frame(), nullptr);
+    EXPECT_EQ(g.nextStep, 1u);
+    DestroyMenu(popup);
+  }
+}
+
 TEST_F(MenuTest, ContextMenusReturnOrPostTheChosenCommand) {
   HMENU popup = CreatePopupMenu();
   AppendMenu(popup, MF_STRING, 201, "&Undo");

@@ -2,13 +2,18 @@
 // private X server, driven by xdotool from the menus: the laid sample saved into plan
 // slot 3 with a note, its pieces retracted, the plan recalled (the view shows the
 // laying again); a count typed into the usage sheet, the sheet closed and opened
-// again showing it; the multi-fabric output, kept out of the main menu, chosen from
-// the view's right-button menu. The dialogs' controls are found where the headless
+// again showing it, then printed to a private print system and its pages read back;
+// the multi-fabric output, kept out of the main menu, chosen from the view's
+// right-button menu. The dialogs' controls are found where the headless
 // program, on a screen of the same size, lays them out. Screenshots are left in
 // pictures/.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -17,7 +22,10 @@
 #include "markerdialogs/MarkerPlansDlg.h"
 #include "markerdialogs/MaterialUsageDlg.h"
 #include "markerdialogs/MultiFabricPrint.h"
+#include "markerviews/MarkerText.h"
 #include "markerviews/PexaView.h"
+#include "platform/tests/PrivateCupsd.h"
+#include "platform/ui/DialogTemplate.h"
 #include "shell/ContextPage.h"
 // Last: Xlib's macros (through the kit).
 #include "programs/pexa/tests/PexaRunKit.h"
@@ -35,8 +43,10 @@ struct Reference {
   MenuPath plans, retract, usage;
   // Screen points of the dialogs' controls.
   CPoint slot3, note3, save, recall, plansClose;
-  CPoint count, usageClose;
+  CPoint count, usageClose, usagePrint;
   std::string plansTitle, usageTitle, multiFabricTitle;
+  // The print dialog's caption and the usage print's heading.
+  std::string printTitle, usageHeading;
 };
 
 std::string TitleOf(HWND dlg) {
@@ -78,6 +88,9 @@ Reference Headless() {
         .Then([&](HWND dlg) {
           out.count = Centre(dlg, CMaterialUsageDlg::SectionEditId(0, 0, CMaterialUsageDlg::kCount));
           out.usageClose = Centre(dlg, IDCANCEL);
+          out.usagePrint = Centre(dlg, CMaterialUsageDlg::kPrint);
+          out.printTitle = AfxLoadText(64130).GetString();
+          out.usageHeading = MarkerText(40741).GetString();
           out.usageTitle = TitleOf(dlg);
           ::SendMessage(dlg, WM_COMMAND, IDCANCEL, 0);
         })
@@ -133,6 +146,33 @@ bool FormPainted(const std::string& display, CPoint count, const std::string& sh
       300ms);
 }
 
+// The private print system's socket reached by the programs whose home folder is
+// `home`, through their client settings there.
+bool ServeHome(const cupstest::PrivateCupsd& cupsd, const std::filesystem::path& home) {
+  const std::filesystem::path socket =
+      std::filesystem::path(cupsd.Output("Paper")).parent_path().parent_path() / "cups.sock";
+  std::error_code ec;
+  std::filesystem::create_directories(home / ".cups", ec);
+  std::ofstream out(home / ".cups/client.conf", std::ios::trunc);
+  out << "ServerName " << socket.string() << "\n";
+  return !ec && out.good();
+}
+
+// The pages of a PDF file as pdftotext reads them (form feeds between pages).
+std::vector<std::string> PdfPages(const std::string& file) {
+  const std::string text = file + ".txt";
+  std::filesystem::remove(text);
+  const std::string command = "/usr/bin/pdftotext '" + file + "' '" + text + "' 2>/dev/null";
+  if (std::system(command.c_str()) != 0) return {};
+  std::vector<std::string> pages(1);
+  for (char c : ReadAll(text)) {
+    if (c == '\f') pages.emplace_back();
+    else pages.back() += c;
+  }
+  if (pages.back().find_first_not_of(" \n") == std::string::npos) pages.pop_back();
+  return pages;
+}
+
 bool ClickAt(const std::string& display, CPoint p) {
   if (!uitest::RunTool(display, "mousemove " + Point(p))) return false;
   std::this_thread::sleep_for(100ms);
@@ -151,11 +191,17 @@ TEST(PexaPlansX11Test, APlanSavedAndRecalledAndAUsageCountKeptFromTheMenus) {
   ASSERT_GE(ref.usage.downs, 1);
   ASSERT_NE(ref.save, CPoint(0, 0));
   ASSERT_NE(ref.count, CPoint(0, 0));
+  ASSERT_NE(ref.usagePrint, CPoint(0, 0));
+  ASSERT_EQ(access(cupstest::kCupsd, X_OK), 0) << cupstest::kCupsd << " is needed (cups-daemon)";
+  cupstest::PrivateCupsd cupsd;
+  ASSERT_TRUE(cupsd.Ready()) << cupsd.Log();
+  ASSERT_TRUE(cupsd.AddRawQueue("Paper")) << cupsd.Log();
 
   uitest::Xvfb server(kScreen);
   ASSERT_TRUE(server.Ok());
   const std::string& display = server.Name();
   RunningPexa pexa{server};
+  ASSERT_TRUE(ServeHome(cupsd, pexa.f.settings.Path()));
   ASSERT_TRUE(pexa.Start(kCarryOver, ref.laid)) << pexa.Log();
   const std::string pictures = PictureFolder();
   const std::string shotStart = pictures + "/pexa_plans_start.png";
@@ -247,6 +293,40 @@ TEST(PexaPlansX11Test, APlanSavedAndRecalledAndAUsageCountKeptFromTheMenus) {
       300ms))
       << "the count is not shown again";
   EXPECT_TRUE(FormPainted(display, ref.count, shotReopened));
+
+  // Printed from the first page through the print dialog's first queue: every page
+  // arrives, numbered, the typed count on the first.
+  ASSERT_FALSE(ref.printTitle.empty());
+  // The usage form's own button may bear the dialog's caption too.
+  const int printWindows = CountWindows(display, ref.printTitle);
+  ASSERT_TRUE(ClickAt(display, ref.usagePrint));
+  ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(display, ref.printTitle) > printWindows; })) << pexa.Log();
+  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(uitest::WriteScreenPng(display, pictures + "/pexa_usage_print_dialog.png"));
+  ASSERT_TRUE(uitest::RunTool(display, "key Return"));
+  std::vector<cupstest::Job> jobs;
+  ASSERT_TRUE(WaitFor(30s, [&] { return !(jobs = cupsd.Jobs()).empty(); })) << pexa.Log() << cupsd.Log();
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_EQ(jobs[0].name, "Pexa");
+  int state = 0;
+  const std::string pdf = cupsd.DeviceBytes(jobs[0].id, "Paper", &state);
+  ASSERT_EQ(pdf.rfind("%PDF-", 0), 0u) << pdf.substr(0, 40);
+  const std::string pdfFile = pictures + "/pexa_usage_print.pdf";
+  cupstest::WriteFile(pdfFile, pdf);
+  if (access("/usr/bin/pdftotext", X_OK) == 0) {
+    const std::vector<std::string> pages = PdfPages(pdfFile);
+    ASSERT_FALSE(pages.empty());
+    const std::string count = std::to_string(pages.size());
+    for (size_t i = 0; i < pages.size(); ++i) {
+      SCOPED_TRACE(i + 1);
+      EXPECT_NE(pages[i].find(std::to_string(i + 1) + "/" + count), std::string::npos) << pages[i];
+      EXPECT_NE(pages[i].find(ref.usageHeading), std::string::npos) << pages[i];
+    }
+    // The first section's row: width, length, the typed count and the usage (no factors yet).
+    EXPECT_NE(pages[0].find("12 0.00"), std::string::npos) << pages[0];
+  } else {
+    ADD_FAILURE() << "/usr/bin/pdftotext (poppler-utils) reads the pages";
+  }
   ASSERT_TRUE(ClickAt(display, ref.usageClose));
   ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(display, usageTitle) == 0; }));
 
