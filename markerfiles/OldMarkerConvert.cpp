@@ -257,8 +257,16 @@ class CConversion {
       if (!old) continue;
       std::unique_ptr<CMarkerStyle> style = ConvertOldStyleSettings(*old);
       for (const auto& piece : old->stylePieces)
-        if (piece && !(m_model.skipEmptySlots && IsEmptySlot(named, *piece)))
-          style->AddPiece(ConvertOldStylePiece(*piece, old->rotateFlag == 1, true));
+        if (piece && !(m_model.skipEmptySlots && IsEmptySlot(named, *piece))) {
+          std::unique_ptr<CStylePiece> converted = ConvertOldStylePiece(*piece, old->rotateFlag == 1, true);
+          int32_t key[4];
+          converted->GetKey().Get(key);
+          // The first of its key in its style, as the style's own search finds it (no
+          // converted piece is a half, the pieces split later are).
+          if (converted->GetParentId() < 1)
+            m_linked.emplace(std::make_tuple(style.get(), key[0], key[1], key[2]), converted.get());
+          style->AddPiece(std::move(converted));
+        }
       m_marker.AddStyle(std::move(style));
     }
     PlacePieces();
@@ -349,9 +357,17 @@ class CConversion {
 
   void PlaceWhole(const CMkPlacedPiece& h) {
     CMarkerStyle* style = m_marker.FindStyle(h.styleNumber);
-    CPieceKey key;
-    key.Set(h.styleNumber, h.pieceNumber, h.sizeNumber, 1);
-    CStylePiece* linked = style != nullptr ? style->FindPieceByKey(key) : nullptr;
+    CStylePiece* linked = nullptr;
+    if (style != nullptr) {
+      const auto found = m_linked.find(std::make_tuple(style, h.styleNumber, h.pieceNumber, h.sizeNumber));
+      if (found != m_linked.end()) {
+        linked = found->second;
+      } else {  // a style the marker held before
+        CPieceKey key;
+        key.Set(h.styleNumber, h.pieceNumber, h.sizeNumber, 1);
+        linked = style->FindPieceByKey(key);
+      }
+    }
     const CMkStylePiece* old = FindOldStylePiece(h);
     if (linked == nullptr || old == nullptr) {
       ++m_report.piecesWithoutStyle;
@@ -551,6 +567,8 @@ class CConversion {
   bool m_indexed = false;
   std::map<CSlotKey, const CMkStylePiece*> m_oldPieces;
   std::vector<FPoint> m_points;
+  // The converted style pieces by style and key (style, piece and size numbers).
+  std::map<std::tuple<const CMarkerStyle*, int32_t, int32_t, int32_t>, CStylePiece*> m_linked;
   std::map<std::tuple<int32_t, int32_t, int32_t, int32_t, int32_t>, CPlacedPiece*> m_waiting;
 };
 
