@@ -257,8 +257,16 @@ class CConversion {
       if (!old) continue;
       std::unique_ptr<CMarkerStyle> style = ConvertOldStyleSettings(*old);
       for (const auto& piece : old->stylePieces)
-        if (piece && !(m_model.skipEmptySlots && IsEmptySlot(named, *piece)))
-          style->AddPiece(ConvertOldStylePiece(*piece, old->rotateFlag == 1, true));
+        if (piece && !(m_model.skipEmptySlots && IsEmptySlot(named, *piece))) {
+          std::unique_ptr<CStylePiece> converted = ConvertOldStylePiece(*piece, old->rotateFlag == 1, true);
+          int32_t key[4];
+          converted->GetKey().Get(key);
+          // The first of its key in its style, as the style's own search finds it (no
+          // converted piece is a half, the pieces split later are).
+          if (converted->GetParentId() < 1)
+            m_linked.emplace(std::make_tuple(style.get(), key[0], key[1], key[2]), converted.get());
+          style->AddPiece(std::move(converted));
+        }
       m_marker.AddStyle(std::move(style));
     }
     PlacePieces();
@@ -269,7 +277,22 @@ class CConversion {
   }
 
  private:
-  std::unique_ptr<CPlacedPiece> MakePlaced(const CMkPlacedPiece& h) {
+  // The points in the marker's form, in a buffer kept for the next piece.
+  const FPoint* Points(const std::vector<CMkPoint>& points) {
+    m_points.resize(points.size());
+    std::transform(points.begin(), points.end(), m_points.begin(), Pt);
+    return m_points.data();
+  }
+
+  // The next serial number of the marker, taken.
+  int32_t TakeSerial() {
+    m_marker.SetLastSerialNumber(m_marker.GetLastSerialNumber() + 1);
+    return m_marker.GetLastSerialNumber();
+  }
+
+  std::unique_ptr<CPlacedPiece> MakePlaced(const CMkPlacedPiece& h) { return MakePlaced(h, TakeSerial()); }
+
+  std::unique_ptr<CPlacedPiece> MakePlaced(const CMkPlacedPiece& h, int32_t serial) {
     auto p = std::make_unique<CPlacedPiece>();
     p->SetStyleNumber(h.styleNumber);
     p->SetSizeNumber(h.sizeNumber);
@@ -278,13 +301,10 @@ class CConversion {
     p->SetLayerNumber(h.layerNumber);
     p->SetTriState(static_cast<int16_t>(h.triState));
     p->SetBedNumber(h.bedNumber);
-    m_marker.SetLastSerialNumber(m_marker.GetLastSerialNumber() + 1);
-    p->SetSerialNumber(m_marker.GetLastSerialNumber());
+    p->SetSerialNumber(serial);
     p->SetRegionBox(h.regionBox.data());
     p->SetPlaced(h.placed != 0);
-    std::vector<FPoint> outline;
-    for (const CMkPoint& q : h.outline) outline.push_back(Pt(q));
-    p->SetOutline(static_cast<int>(outline.size()), outline.data());
+    p->SetOutline(static_cast<int>(h.outline.size()), Points(h.outline));
     const FPoint grain[3] = {Pt(h.grainLine[0]), Pt(h.grainLine[1]), Pt(h.grainLine[2])};
     p->SetGrainLine(3, grain);
     if (!h.mainGridPoints.empty()) {
@@ -292,13 +312,15 @@ class CConversion {
       g.SetPoint(h.mainGridPoints[0].x, h.mainGridPoints[0].y);
       p->SetMainGridPoint(g);
     }
-    CGridPointList list;
-    for (const CMkPoint& q : h.gridPoints) {
-      auto g = std::make_unique<CGridPoint>();
-      g->SetPoint(q.x, q.y);
-      list.Add(std::move(g));
+    if (!h.gridPoints.empty()) {  // a new piece has none
+      CGridPointList list;
+      for (const CMkPoint& q : h.gridPoints) {
+        auto g = std::make_unique<CGridPoint>();
+        g->SetPoint(q.x, q.y);
+        list.Add(std::move(g));
+      }
+      p->SetGridPoints(list);
     }
-    p->SetGridPoints(list);
     p->SetSetNumber(SetNumberOf(h, m_marker));
     return p;
   }
@@ -335,9 +357,17 @@ class CConversion {
 
   void PlaceWhole(const CMkPlacedPiece& h) {
     CMarkerStyle* style = m_marker.FindStyle(h.styleNumber);
-    CPieceKey key;
-    key.Set(h.styleNumber, h.pieceNumber, h.sizeNumber, 1);
-    CStylePiece* linked = style != nullptr ? style->FindPieceByKey(key) : nullptr;
+    CStylePiece* linked = nullptr;
+    if (style != nullptr) {
+      const auto found = m_linked.find(std::make_tuple(style, h.styleNumber, h.pieceNumber, h.sizeNumber));
+      if (found != m_linked.end()) {
+        linked = found->second;
+      } else {  // a style the marker held before
+        CPieceKey key;
+        key.Set(h.styleNumber, h.pieceNumber, h.sizeNumber, 1);
+        linked = style->FindPieceByKey(key);
+      }
+    }
     const CMkStylePiece* old = FindOldStylePiece(h);
     if (linked == nullptr || old == nullptr) {
       ++m_report.piecesWithoutStyle;
@@ -392,9 +422,7 @@ class CConversion {
     f->SetName(CString(""));
     f->SetUsed(s.flagByte != 0);
     SetHalfCounts(*f, s, p1, half, style);
-    std::vector<FPoint> outline;
-    for (const CMkPoint& q : s.outline) outline.push_back(Pt(q));
-    f->SetOutline(static_cast<int>(outline.size()), outline.data());
+    f->SetOutline(static_cast<int>(s.outline.size()), Points(s.outline));
     CIntArray outlineList, innerList;
     ConvertOldElements(s, *f, idLists ? &outlineList : nullptr, idLists ? &innerList : nullptr);
     f->RecalcBoundingBox();
@@ -432,7 +460,10 @@ class CConversion {
         ++m_report.piecesWithoutStyle;
         continue;
       }
-      std::unique_ptr<CPlacedPiece> p1 = MakePlaced(h1);
+      // A half dropped below still takes its serial number; the piece itself is made
+      // only once it is known to be kept.
+      const int32_t serial1 = TakeSerial();
+      const int32_t set1 = SetNumberOf(h1, m_marker);
       const int32_t partner = h1.underscoreFlag % 2 != 0 ? h1.underscoreFlag + 1 : h1.underscoreFlag - 1;
       size_t partnerAt = group.size();
       const auto candidates = byKey.find(keyOf(h1, partner));
@@ -448,7 +479,7 @@ class CConversion {
       }
       // The whole piece the halves were cut from waits off the fabric.
       const auto found = m_waiting.find(
-          std::make_tuple(h1.styleNumber, h1.layerNumber, h1.pieceNumber, h1.side, p1->GetSetNumber()));
+          std::make_tuple(h1.styleNumber, h1.layerNumber, h1.pieceNumber, h1.side, set1));
       CPlacedPiece* whole = found != m_waiting.end() ? found->second : nullptr;
       if (whole == nullptr || whole->GetStylePiece() == nullptr) {
         ++m_report.halvesWithoutWhole;
@@ -456,7 +487,7 @@ class CConversion {
       }
       const CMkPlacedPiece& h2 = *group[partnerAt];
       gone[partnerAt] = true;
-      std::unique_ptr<CPlacedPiece> p2 = MakePlaced(h2);
+      const int32_t serial2 = TakeSerial();
       const CMkStylePiece *s1 = nullptr, *s2 = nullptr;
       for (const auto& s : oldStyle->extraPieces) {
         if (s->kind == h1.side && s->extraValue2 == -h1.underscoreFlag) s1 = s.get();
@@ -472,6 +503,8 @@ class CConversion {
         m_report.piecesWithoutLayer += 2;
         continue;
       }
+      std::unique_ptr<CPlacedPiece> p1 = MakePlaced(h1, serial1);
+      std::unique_ptr<CPlacedPiece> p2 = MakePlaced(h2, serial2);
       std::unique_ptr<CStylePiece> f1 = MakeHalfPiece(h1, *s1, *p1, *p1, *style, m_model.halfIdLists);
       std::unique_ptr<CStylePiece> f2 = MakeHalfPiece(h2, *s2, *p1, *p1, *style, false);
       CStylePiece* g = whole->GetStylePiece();
@@ -533,6 +566,9 @@ class CConversion {
   COldMarkerReport m_report;
   bool m_indexed = false;
   std::map<CSlotKey, const CMkStylePiece*> m_oldPieces;
+  std::vector<FPoint> m_points;
+  // The converted style pieces by style and key (style, piece and size numbers).
+  std::map<std::tuple<const CMarkerStyle*, int32_t, int32_t, int32_t>, CStylePiece*> m_linked;
   std::map<std::tuple<int32_t, int32_t, int32_t, int32_t, int32_t>, CPlacedPiece*> m_waiting;
 };
 

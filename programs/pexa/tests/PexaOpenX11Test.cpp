@@ -1,6 +1,6 @@
 // The running marker program on a private X server: File > Open shows the marker open
-// dialog on a Data folder holding the sample ".Pxm" and an old ".mk1"/".mk2" pair; the
-// pair opens converted and untitled, Save asks for a name and writes a ".Pxm", and that
+// dialog on a Data folder holding the sample ".Pxm", an old ".mrk" and an old ".mk1"/".mk2"
+// pair; each old marker opens converted and untitled, Save asks for a name and writes a ".Pxm", and that
 // file opens again into the same marker (the carry-over written at exit equals it).
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "markerfiles/tests/Mk1WriterKit.h"
+#include "markerfiles/tests/MrkWriterKit.h"
 // Last: Xlib's macros (through the kit).
 #include "programs/pexa/tests/PexaRunKit.h"
 
@@ -53,6 +54,26 @@ TEST(PexaOpenX11Test, AnOldPairOpensConvertedAndSavesAsAPexaMarker) {
   RunningPexa pexa{server};
   ASSERT_TRUE(pexa.Start("Data/pair.mk1", PairFile(pair, true))) << pexa.Log();
   ASSERT_TRUE(pexa.f.data.Write("Data/pair.mk2", PairFile(pair, false)));
+  const std::vector<uint8_t> mrk = MrkWriterKit(MrkFixture{}).Write();
+  ASSERT_TRUE(pexa.f.data.Write("Data/old.mrk", std::string(mrk.begin(), mrk.end())));
+
+  // The ".mrk" first: its split halves have no partners, so it opens converted and
+  // untitled with the message that counts what was dropped; unchanged, so the pair
+  // that follows replaces it without a question.
+  ASSERT_TRUE(ChooseFromMenu(server.Name(), open));
+  ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(server.Name(), "Open") > 0; })) << pexa.Log();
+  std::this_thread::sleep_for(800ms);
+  ASSERT_TRUE(TypeIntoDialog(server.Name(), pexa.f.data / "Data/old.mrk"));
+  ASSERT_TRUE(WaitFor(30s, [&] { return CountWindows(server.Name(), "Vekora") > 0; })) << pexa.Log();
+  std::this_thread::sleep_for(800ms);
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_open_mrk_dropped.png"));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "key Return"));
+  ASSERT_TRUE(WaitFor(30s, [&] {
+    return CountWindows(server.Name(), "Open") == 0 && CountWindows(server.Name(), "Vekora") == 0 &&
+           CountWindows(server.Name(), "Pexa    ") == 0;
+  })) << pexa.Log();
+  std::this_thread::sleep_for(1500ms);
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_open_mrk.png"));
 
   ASSERT_TRUE(ChooseFromMenu(server.Name(), open));
   ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(server.Name(), "Open") > 0; })) << pexa.Log();
