@@ -43,7 +43,7 @@ struct SetUpPlaces {
   CRect window;
   std::string title;
   CPoint fileMenu;
-  MenuPath settings;      // the piece settings in the menus
+  CPoint settings;        // the piece settings' tool bar button
   CPoint waitingItem;     // a waiting piece after New
   CPoint fabricSpot;      // where it is dropped on the fabric
   int laidPiece = 0;      // the piece number laid there
@@ -105,7 +105,12 @@ SetUpPlaces PlacesHeadless() {
   RunHeadless(f, [&](CPexaApp& app, pexa::CMainFrame& frame) {
     PumpHeadless(app);
     out.fileMenu = FileMenu(frame.m_hWnd);
-    out.settings = FindMenuItem(frame.m_hWnd, 21006);
+    if (const int button = frame.m_toolBar.CommandToIndex(21006); button >= 0) {
+      CRect r;
+      frame.m_toolBar.GetItemRect(button, &r);
+      frame.m_toolBar.ClientToScreen(&r);
+      out.settings = r.CenterPoint();
+    }
     MessageBoxHook::PushAnswer(IDYES);
     {
       uitest::DialogScript script;
@@ -205,11 +210,11 @@ TEST(PexaMarkerSetupX11Test, ANewMarkerIsLaidModifiedSavedAndOpenedAgainThroughT
 
   // Add, and the package typed into the pattern open dialog.
   ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(places.add) + " click 1"));
-  std::this_thread::sleep_for(2s);
+  std::this_thread::sleep_for(1s);
   shot("open");
   ASSERT_TRUE(uitest::RunTool(server.Name(), "type --delay 20 " + package));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key Return"));
-  std::this_thread::sleep_for(2s);
+  std::this_thread::sleep_for(1500ms);
   shot("style");
 
   // Two normal sets of the first size typed into its cell with Enter.
@@ -218,7 +223,7 @@ TEST(PexaMarkerSetupX11Test, ANewMarkerIsLaidModifiedSavedAndOpenedAgainThroughT
   shot("editing");
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key ctrl+a type 2"));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key Return"));
-  std::this_thread::sleep_for(3s);
+  std::this_thread::sleep_for(1s);
   shot("counts");
 
   // New: the dialog goes, the pieces wait beside the fabric.
@@ -234,51 +239,56 @@ TEST(PexaMarkerSetupX11Test, ANewMarkerIsLaidModifiedSavedAndOpenedAgainThroughT
   ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(CPoint(places.fabricSpot.x + 1, places.fabricSpot.y))));
   std::this_thread::sleep_for(300ms);
   ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(places.fabricSpot) + " click 1"));
-  std::this_thread::sleep_for(1s);
+  std::this_thread::sleep_for(700ms);
   shot("laid");
 
   // The piece settings, a side gap of the other piece typed, Modify.
-  ASSERT_GE(places.settings.popup, 0);
+  ASSERT_NE(places.settings, CPoint(0, 0)) << "no piece settings button";
+  // The pointer onto the button first: the view lets go of the mouse as it leaves.
+  const auto pieceSettings = [&] {
+    return uitest::RunTool(server.Name(), "mousemove " + Point(places.settings)) &&
+           (std::this_thread::sleep_for(300ms), uitest::RunTool(server.Name(), "click 1"));
+  };
   ASSERT_NE(places.otherGap, CPoint(0, 0)) << "no side gap cell for the other piece";
-  ASSERT_TRUE(ChooseFromMenu(server.Name(), places.settings));
+  ASSERT_TRUE(pieceSettings());
   ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(server.Name(), places.title) > 0; })) << pexa.Log();
-  std::this_thread::sleep_for(1s);
+  std::this_thread::sleep_for(500ms);
   ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(places.otherGap) + " click 1"));
   std::this_thread::sleep_for(700ms);
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key ctrl+a type 1.5"));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key Return"));
-  std::this_thread::sleep_for(1s);
+  std::this_thread::sleep_for(700ms);
   shot("gap");
   ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(places.modify) + " click 1"));
   ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(server.Name(), places.title) == 0; })) << pexa.Log();
-  std::this_thread::sleep_for(1s);
+  std::this_thread::sleep_for(700ms);
   shot("modified");
 
   // The piece settings again: Save through the save dialog, Open of the saved file.
   const std::string saved = pexa.f.data / "Data/plan.Pxm";
-  ASSERT_TRUE(ChooseFromMenu(server.Name(), places.settings));
+  ASSERT_TRUE(pieceSettings());
   ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(server.Name(), places.title) > 0; })) << pexa.Log();
-  std::this_thread::sleep_for(1s);
+  std::this_thread::sleep_for(500ms);
   ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(places.save) + " click 1"));
-  std::this_thread::sleep_for(2s);
+  std::this_thread::sleep_for(1s);
   shot("save");
-  ASSERT_TRUE(uitest::RunTool(server.Name(), "type --delay 20 " + std::string(pexa.f.data / "Data/plan")));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "type --delay 8 " + std::string(pexa.f.data / "Data/plan")));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key Return"));
   ASSERT_TRUE(WaitFor(20s, [&] { return fs::exists(saved); })) << pexa.Log();
-  std::this_thread::sleep_for(1s);
+  std::this_thread::sleep_for(500ms);
   shot("saved");
   ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(places.open) + " click 1"));
-  std::this_thread::sleep_for(2s);
-  ASSERT_TRUE(uitest::RunTool(server.Name(), "type --delay 20 " + saved));
+  std::this_thread::sleep_for(1s);
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "type --delay 8 " + saved));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key Return"));
-  std::this_thread::sleep_for(1500ms);
+  std::this_thread::sleep_for(1s);
   shot("save_first");
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key Tab Return"));  // No: not saved first
-  std::this_thread::sleep_for(1500ms);
+  std::this_thread::sleep_for(1s);
   shot("opened");
   ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(places.close) + " click 1"));
   ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(server.Name(), places.title) == 0; })) << pexa.Log();
-  std::this_thread::sleep_for(1s);
+  std::this_thread::sleep_for(700ms);
   shot("closed");
 
   ASSERT_TRUE(pexa.Exit(places.fileMenu)) << pexa.Log();
