@@ -241,7 +241,14 @@ TEST_F(PexaMarkerSetupTest, OpenInTheDialogReadsOldMarkersAndRefillsTheSetUpFrom
   MessageBoxHook::SetEcho(false);
   Run(21006, [&](Dlg& d) {
     ASSERT_EQ(d.GetStyles().GetCount(), 2);
-    for (const char* name : {"old.mrk", "pair.mk1"}) {
+    // The ".mrk" fixture converts with its placed pieces left out (its report says so),
+    // the ".mk1" one with its pieces laid.
+    const struct {
+      const char* name;
+      bool laid;
+    } cases[] = {{"old.mrk", false}, {"pair.mk1", true}};
+    for (const auto& c : cases) {
+      const char* name = c.name;
       SCOPED_TRACE(name);
       CMarkerFile expected;
       std::string error;
@@ -262,8 +269,13 @@ TEST_F(PexaMarkerSetupTest, OpenInTheDialogReadsOldMarkersAndRefillsTheSetUpFrom
       // The marker is the converted one, the set-up holds its styles and shows the first.
       CMarkerFile* file = GetMarkerFile();
       EXPECT_EQ(file->GetStyleCount(), expected.GetStyleCount());
-      for (int i = 0; i < expected.GetLayerCount() && i < file->GetLayerCount(); ++i)
+      ASSERT_EQ(file->GetLayerCount(), expected.GetLayerCount());
+      int pieces = 0;
+      for (int i = 0; i < expected.GetLayerCount(); ++i) {
         EXPECT_EQ(KeysOf(*file->GetLayer(i)), KeysOf(*expected.GetLayer(i))) << "layer " << i + 1;
+        pieces += expected.GetLayer(i)->GetPieceCount();
+      }
+      EXPECT_EQ(pieces > 0, c.laid);
       ASSERT_EQ(d.GetStyles().GetCount(), static_cast<int>(paths.size()));
       for (size_t i = 0; i < paths.size(); ++i)
         EXPECT_EQ(std::string(d.GetStyles().GetAt(static_cast<int>(i))->GetFilePath()), paths[i]);
