@@ -1,7 +1,7 @@
 // The running marker program on a private X server: File > New marker with the keys,
 // Yes, the set-up dialog over the whole screen, a style added from a piece package
-// typed into the pattern open dialog, a set count typed into its cell with Enter, New,
-// and the pieces waiting beside the fabric;
+// typed into the pattern open dialog, a set count typed into its cell with Enter, the
+// fabric set-up given a width of 150, New, and the pieces waiting beside the fabric;
 // one of them laid with the default tool (picked in the waiting view, dropped on the
 // fabric); the piece settings again with a side gap of the other piece typed, Modify;
 // the piece settings once more, Save through the save dialog and Open of the saved
@@ -21,6 +21,7 @@
 #include "marker/MarkerLayer.h"
 #include "marker/PlacedPiece.h"
 #include "markerfiles/tests/PackageKit.h"
+#include "markersetup/FabricTableDlg.h"
 #include "markersetup/MarkerSetupDlg.h"
 #include "markerviews/MarkerGlobals.h"
 #include "markerviews/MarkerText.h"
@@ -40,6 +41,7 @@ using namespace pexa_run;
 // Where the set-up dialog's buttons lie on a screen of the kit's size, and its title.
 struct SetUpPlaces {
   CPoint add, create, firstCount, modify, save, open, close;
+  CPoint fabricTable, fabricWidth, fabricOk;  // the fabric set-up, the width of the fabric's row
   CRect window;
   std::string title;
   CPoint fileMenu;
@@ -133,9 +135,23 @@ SetUpPlaces PlacesHeadless() {
         const CRect counts = grid.RegionRect(CPexaPartSetGrid::kSetCounts);
         out.firstCount = CPoint(counts.left + grid.GetHalfColumn() / 2, counts.top + grid.GetRowHeightPixels() / 2);
         grid.ClientToScreen(&out.firstCount);
-        // What the typed count gives, then New.
+        // What the typed count gives, the fabric set-up given a width of 150, then New.
         const int shell = GetMarkerFile()->FindLayerByName(CString("Shell"));
-        if (shell > 0) grid.SetSetCount(shell, 1, 0, 2);
+        if (shell < 1 || shell > CFabricTableDlg::kRows) return;
+        grid.SetSetCount(shell, 1, 0, 2);
+        out.fabricTable = CenterOf(h, CMarkerSetupDlg::kFabricSetUp);
+        uitest::DialogScript table;
+        table.Then([&](HWND t) {
+          auto* fabrics = static_cast<CFabricTableDlg*>(CWnd::FromHandlePermanent(t));
+          HWND width = fabrics->GetNumberEdit(shell - 1, 1);
+          CRect r;
+          ::GetWindowRect(width, &r);
+          out.fabricWidth = r.CenterPoint();
+          out.fabricOk = CenterOf(t, IDOK);
+          ::SetWindowText(width, "150");
+          uitest::Click(::GetDlgItem(t, IDOK));
+        });
+        dlg->FabricSetUp();
         uitest::Click(::GetDlgItem(h, IDOK));
       });
       frame.SendMessage(WM_COMMAND, 21001, 0);
@@ -226,6 +242,17 @@ TEST(PexaMarkerSetupX11Test, ANewMarkerIsLaidModifiedSavedAndOpenedAgainThroughT
   std::this_thread::sleep_for(1s);
   shot("counts");
 
+  // The fabric set-up: 150 typed as the width of the pieces' fabric, OK.
+  ASSERT_NE(places.fabricWidth, CPoint(0, 0)) << "no fabric row for the pieces";
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(places.fabricTable) + " click 1"));
+  std::this_thread::sleep_for(1s);
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(places.fabricWidth) + " click 1"));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "key ctrl+a type 150"));
+  std::this_thread::sleep_for(300ms);
+  shot("fabric");
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(places.fabricOk) + " click 1"));
+  std::this_thread::sleep_for(700ms);
+
   // New: the dialog goes, the pieces wait beside the fabric.
   ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(places.create) + " click 1"));
   ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(server.Name(), places.title) == 0; })) << pexa.Log();
@@ -306,6 +333,7 @@ TEST(PexaMarkerSetupX11Test, ANewMarkerIsLaidModifiedSavedAndOpenedAgainThroughT
   ASSERT_EQ(plan.FindLayerByName(CString("Shell")), shell);
   const CMarkerLayer& layer = *kept.GetLayer(shell - 1);
   const CMarkerLayer& planned = *plan.GetLayer(shell - 1);
+  EXPECT_EQ(layer.GetWidth(), 150.0f) << "the width typed in the fabric set-up";
   EXPECT_EQ(layer.GetPieceCount(), (2 + 1 + 1) * 2) << "two sets of S, one of M and L, two pieces each";
   // The laid piece stayed on the fabric through Modify; the changed piece's all wait.
   int onBed = 0;
