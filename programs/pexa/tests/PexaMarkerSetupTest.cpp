@@ -18,7 +18,10 @@
 #include "marker/PieceValues.h"
 #include "marker/PlacedPiece.h"
 #include "marker/StylePiece.h"
+#include "markerfiles/MarkerOpen.h"
 #include "markerfiles/PieceBuilding.h"
+#include "markerfiles/tests/Mk1WriterKit.h"
+#include "markerfiles/tests/MrkWriterKit.h"
 #include "markerfiles/tests/PackageKit.h"
 #include "markersetup/MarkerSetupDlg.h"
 #include "markerviews/MarkerGlobals.h"
@@ -225,6 +228,65 @@ TEST_F(PexaMarkerSetupTest, SaveAndOpenInTheDialogGoThroughTheProgramsMarkerFile
   });
   EXPECT_EQ(GetMarkerFile()->GetStyleCount(), 2);
   EXPECT_EQ(Title(), "Pexa    " + Path("plan.Pxm"));
+}
+
+// The old markers the program opens open in the set-up too: the marker is replaced by
+// the converted one and the set-up starts again on its styles.
+TEST_F(PexaMarkerSetupTest, OpenInTheDialogReadsOldMarkersAndRefillsTheSetUpFromTheirStyles) {
+  const std::vector<uint8_t> mrk = MrkWriterKit(MrkFixture{}).Write();
+  std::ofstream(Path("old.mrk"), std::ios::binary)
+      .write(reinterpret_cast<const char*>(mrk.data()), static_cast<std::streamsize>(mrk.size()));
+  ASSERT_TRUE(SaveMk1Pair(Mk1SampleFixture(), Path("pair")));
+  NewMarker(nullptr);
+  MessageBoxHook::SetEcho(false);
+  Run(21006, [&](Dlg& d) {
+    ASSERT_EQ(d.GetStyles().GetCount(), 2);
+    // The ".mrk" fixture converts with its placed pieces left out (its report says so),
+    // the ".mk1" one with its pieces laid.
+    const struct {
+      const char* name;
+      bool laid;
+    } cases[] = {{"old.mrk", false}, {"pair.mk1", true}};
+    for (const auto& c : cases) {
+      const char* name = c.name;
+      SCOPED_TRACE(name);
+      CMarkerFile expected;
+      std::string error;
+      COldMarkerReport report;
+      ASSERT_EQ(ReadMarkerFile(Path(name).c_str(), expected, &error, &report), 0) << error;
+      std::vector<std::string> paths;
+      for (int i = 0; i < expected.GetStyleCount(); ++i)
+        if (expected.GetStyle(i) != nullptr && expected.GetStyle(i)->IsModified())
+          paths.push_back(expected.GetStyle(i)->GetFilePath());
+      ASSERT_FALSE(paths.empty()) << "the fixture's marker carries a style";
+
+      MessageBoxHook::Reset();
+      MessageBoxHook::SetEcho(false);
+      CommonDialogHook::PushFiles({CString(Path(name).c_str())});
+      MessageBoxHook::PushAnswer(IDNO);  // not saved first
+      if (report.Dropped() > 0) MessageBoxHook::PushAnswer(IDOK);  // what the conversion left out
+      ASSERT_TRUE(d.Open()) << MessageBoxHook::LastText().GetString();
+      // The marker is the converted one, the set-up holds its styles and shows the first.
+      CMarkerFile* file = GetMarkerFile();
+      EXPECT_EQ(file->GetStyleCount(), expected.GetStyleCount());
+      ASSERT_EQ(file->GetLayerCount(), expected.GetLayerCount());
+      int pieces = 0;
+      for (int i = 0; i < expected.GetLayerCount(); ++i) {
+        EXPECT_EQ(KeysOf(*file->GetLayer(i)), KeysOf(*expected.GetLayer(i))) << "layer " << i + 1;
+        pieces += expected.GetLayer(i)->GetPieceCount();
+      }
+      EXPECT_EQ(pieces > 0, c.laid);
+      ASSERT_EQ(d.GetStyles().GetCount(), static_cast<int>(paths.size()));
+      for (size_t i = 0; i < paths.size(); ++i)
+        EXPECT_EQ(std::string(d.GetStyles().GetAt(static_cast<int>(i))->GetFilePath()), paths[i]);
+      EXPECT_EQ(d.StyleCombo().GetCount(), static_cast<int>(paths.size()));
+      EXPECT_EQ(d.StyleCombo().GetCurSel(), 0);
+      EXPECT_EQ(d.Grid().GetStyle(), d.GetStyles().GetAt(0));
+      EXPECT_GT(d.FabricCombo().GetCount(), 0);
+      EXPECT_EQ(std::string(GetCurrentMarkerPath()), "") << "an old marker opens without a path";
+    }
+    uitest::Click(::GetDlgItem(d.m_hWnd, IDCANCEL));
+  });
 }
 
 }  // namespace

@@ -1,22 +1,34 @@
 // The running marker program on a private X server: File > New marker with the keys,
 // Yes, the set-up dialog over the whole screen, a style added from a piece package
-// typed into the pattern open dialog, a set count typed into its cell with Enter, New,
-// and the pieces waiting beside the fabric;
-// a screenshot after each step (pictures/pexa_setup_*.png). What the program kept at
-// its end holds the style and its pieces off the fabric.
+// typed into the pattern open dialog, a set count typed into its cell with Enter, the
+// fabric set-up given a width of 150, New, and the pieces waiting beside the fabric;
+// one of them laid with the default tool (picked in the waiting view, dropped on the
+// fabric); the piece settings again with a side gap of the other piece typed, Modify;
+// the piece settings once more, Save through the save dialog and Open of the saved
+// file. A screenshot after each step (pictures/pexa_setup_*.png). The saved marker
+// holds the laid piece where it was dropped and the changed piece waiting again, and
+// what the program kept at its end reads back equal to it.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <string>
 #include <thread>
+#include <tuple>
 
 #include "base/FileStream.h"
+#include "base/Folders.h"
 #include "marker/MarkerFile.h"
 #include "marker/MarkerLayer.h"
 #include "marker/PlacedPiece.h"
 #include "markerfiles/tests/PackageKit.h"
+#include "markersetup/FabricTableDlg.h"
 #include "markersetup/MarkerSetupDlg.h"
+#include "markerviews/MarkerGlobals.h"
 #include "markerviews/MarkerText.h"
+#include "markerviews/PexaView.h"
+#include "markerviews/PexaWaitView.h"
+#include "draw/DevicePainter.h"
+#include "platform/ui/Input.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/tests/DialogKit.h"
 // Last: Xlib's macros (through the kit).
@@ -28,11 +40,42 @@ using namespace pexa_run;
 
 // Where the set-up dialog's buttons lie on a screen of the kit's size, and its title.
 struct SetUpPlaces {
-  CPoint add, create, firstCount;
+  CPoint add, create, firstCount, modify, save, open, close;
+  CPoint fabricTable, fabricWidth, fabricOk;  // the fabric set-up, the width of the fabric's row
   CRect window;
   std::string title;
   CPoint fileMenu;
+  CPoint settings;        // the piece settings' tool bar button
+  CPoint waitingItem;     // a waiting piece after New
+  CPoint fabricSpot;      // where it is dropped on the fabric
+  int laidPiece = 0;      // the piece number laid there
+  CPoint otherGap;        // the first side gap of the other piece
+  std::string layout;     // the bars' layout with the waiting view shown
 };
+
+// The pointer moved (twice, so that the view that holds the mouse lets it go) and a
+// left click, in the headless program.
+void ClickHeadless(CPexaApp& app, CPoint at) {
+  for (const CPoint p : {CPoint(at.x + 1, at.y), at}) {
+    UiInput::MouseMove(p.x, p.y);
+    PumpHeadless(app);
+  }
+  for (const bool down : {true, false}) {
+    UiInput::MouseButton(UiInput::kLeft, down, at.x, at.y, UiInput::kSinglePress);
+    PumpHeadless(app);
+  }
+}
+
+CPoint CenterOf(HWND dlg, int id) {
+  CRect r;
+  ::GetWindowRect(::GetDlgItem(dlg, id), &r);
+  return r.CenterPoint();
+}
+
+using Key = std::tuple<int, int, int, int, int>;  // style, piece, size, side, set
+Key KeyOf(const CPlacedPiece& p) {
+  return {p.GetStyleNumber(), p.GetPieceNumber(), p.GetSizeNumber(), p.GetSide(), p.GetSetNumber()};
+}
 
 // The piece package the user picks: two pieces in sizes S, M and L, cut from "Shell".
 void WritePackage(const std::string& path) {
@@ -45,40 +88,111 @@ void WritePackage(const std::string& path) {
 
 SetUpPlaces PlacesHeadless() {
   SetUpPlaces out;
+  // The bar layout with the waiting view shown, which both programs then start on.
+  {
+    PexaFolder first;
+    if (!first.Ok()) return out;
+    RunHeadless(first, [&](CPexaApp& app, pexa::CMainFrame& frame) {
+      frame.ShowControlBar(&frame.m_waitingBar, TRUE, FALSE);
+      PumpHeadless(app);
+      frame.SaveBarLayout();
+      out.layout = ReadAll(g_folders.Path(CDataFolders::kPar) + std::string("/") + pexa::CMainFrame::kBarLayoutName + ".par");
+    });
+  }
   PexaFolder f;
-  if (!f.Ok()) return out;
+  if (out.layout.empty() || !f.Ok() ||
+      !f.data.Write(std::string("Par/") + pexa::CMainFrame::kBarLayoutName + ".par", out.layout))
+    return out;
   WritePackage(f.data / "Data/shirt.pac");
   RunHeadless(f, [&](CPexaApp& app, pexa::CMainFrame& frame) {
     PumpHeadless(app);
     out.fileMenu = FileMenu(frame.m_hWnd);
+    if (const int button = frame.m_toolBar.CommandToIndex(21006); button >= 0) {
+      CRect r;
+      frame.m_toolBar.GetItemRect(button, &r);
+      frame.m_toolBar.ClientToScreen(&r);
+      out.settings = r.CenterPoint();
+    }
     MessageBoxHook::PushAnswer(IDYES);
+    {
+      uitest::DialogScript script;
+      script.Then([&](HWND h) {
+        out.add = CenterOf(h, CMarkerSetupDlg::kAdd);
+        out.create = CenterOf(h, IDOK);
+        out.modify = CenterOf(h, CMarkerSetupDlg::kModify);
+        out.save = CenterOf(h, CMarkerSetupDlg::kSave);
+        out.open = CenterOf(h, CMarkerSetupDlg::kOpen);
+        out.close = CenterOf(h, IDCANCEL);
+        ::GetWindowRect(h, &out.window);
+        char title[256] = {};
+        ::GetWindowText(h, title, sizeof title);
+        out.title = title;
+        // The normal sets of the first size, once the package is loaded.
+        auto* dlg = static_cast<CMarkerSetupDlg*>(CWnd::FromHandlePermanent(h));
+        CommonDialogHook::PushFiles({CString((f.data / "Data/shirt.pac").c_str())});
+        dlg->AddStyle();
+        CPexaPartSetGrid& grid = dlg->Grid();
+        const CRect counts = grid.RegionRect(CPexaPartSetGrid::kSetCounts);
+        out.firstCount = CPoint(counts.left + grid.GetHalfColumn() / 2, counts.top + grid.GetRowHeightPixels() / 2);
+        grid.ClientToScreen(&out.firstCount);
+        // What the typed count gives, the fabric set-up given a width of 150, then New.
+        const int shell = GetMarkerFile()->FindLayerByName(CString("Shell"));
+        if (shell < 1 || shell > CFabricTableDlg::kRows) return;
+        grid.SetSetCount(shell, 1, 0, 2);
+        out.fabricTable = CenterOf(h, CMarkerSetupDlg::kFabricSetUp);
+        uitest::DialogScript table;
+        table.Then([&](HWND t) {
+          auto* fabrics = static_cast<CFabricTableDlg*>(CWnd::FromHandlePermanent(t));
+          HWND width = fabrics->GetNumberEdit(shell - 1, 1);
+          CRect r;
+          ::GetWindowRect(width, &r);
+          out.fabricWidth = r.CenterPoint();
+          out.fabricOk = CenterOf(t, IDOK);
+          ::SetWindowText(width, "150");
+          uitest::Click(::GetDlgItem(t, IDOK));
+        });
+        dlg->FabricSetUp();
+        uitest::Click(::GetDlgItem(h, IDOK));
+      });
+      frame.SendMessage(WM_COMMAND, 21001, 0);
+    }
+    PumpHeadless(app);
+    // A waiting piece picked and dropped on the fabric with the default tool.
+    auto* waiting = dynamic_cast<CPexaWaitView*>(frame.GetWaitingView());
+    CPexaView* view = frame.GetMainView();
+    CMarkerLayer* layer = GetCurrentMarkerLayer();
+    if (waiting == nullptr || view == nullptr || layer == nullptr || waiting->GetShownItems().empty()) return;
+    out.waitingItem = pexa_x11::ItemPixel(*waiting, *waiting->GetShownItems().front());
+    int32_t dx = 0, dy = 0;
+    view->GetPainterObject()->WorldToView(30.0f, layer->GetWidth() / 2, &dx, &dy);
+    const CRect viewRect = ScreenRect(*view);
+    out.fabricSpot = CPoint(viewRect.left + dx, viewRect.top + dy);
+    ClickHeadless(app, out.waitingItem);
+    ClickHeadless(app, out.fabricSpot);
+    for (int i = 0; i < layer->GetPieceCount(); ++i)
+      if (const CPlacedPiece* p = layer->GetPieces().GetAt(i); p->GetBedNumber() > 0) out.laidPiece = p->GetPieceNumber();
+    if (out.laidPiece == 0) return;
+    // Where the other piece's first side gap is typed in the piece settings.
     uitest::DialogScript script;
     script.Then([&](HWND h) {
-      CRect r;
-      ::GetWindowRect(::GetDlgItem(h, CMarkerSetupDlg::kAdd), &r);
-      out.add = r.CenterPoint();
-      ::GetWindowRect(::GetDlgItem(h, IDOK), &r);
-      out.create = r.CenterPoint();
-      ::GetWindowRect(h, &out.window);
-      char title[256] = {};
-      ::GetWindowText(h, title, sizeof title);
-      out.title = title;
-      // The normal sets of the first size, once the package is loaded.
       auto* dlg = static_cast<CMarkerSetupDlg*>(CWnd::FromHandlePermanent(h));
-      CommonDialogHook::PushFiles({CString((f.data / "Data/shirt.pac").c_str())});
-      dlg->AddStyle();
       CPexaPartSetGrid& grid = dlg->Grid();
-      const CRect counts = grid.RegionRect(CPexaPartSetGrid::kSetCounts);
-      out.firstCount = CPoint(counts.left + grid.GetHalfColumn() / 2, counts.top + grid.GetRowHeightPixels() / 2);
-      grid.ClientToScreen(&out.firstCount);
+      const int column = grid.PieceIndexOf(out.laidPiece == 1 ? 2 : 1);
+      const CRect gaps = grid.RegionRect(CPexaPartSetGrid::kGapRows);
+      const CRect body = grid.RegionRect(CPexaPartSetGrid::kBody);
+      if (column > 0 && !gaps.IsRectEmpty()) {
+        out.otherGap = CPoint(body.left + (column - 1) * 2 * grid.GetHalfColumn() + grid.GetHalfColumn() / 2,
+                              gaps.top + grid.GetRowHeightPixels() / 2);
+        grid.ClientToScreen(&out.otherGap);
+      }
       ::PostMessage(h, WM_COMMAND, IDCANCEL, 0);
     });
-    frame.SendMessage(WM_COMMAND, 21001, 0);
+    frame.SendMessage(WM_COMMAND, 21006, 0);
   });
   return out;
 }
 
-TEST(PexaMarkerSetupX11Test, ANewMarkerFromAPieceFileGivesPiecesWaitingBesideTheFabric) {
+TEST(PexaMarkerSetupX11Test, ANewMarkerIsLaidModifiedSavedAndOpenedAgainThroughTheSetUp) {
   VK_SKIP_WITHOUT_TOOL("Xvfb");
   VK_SKIP_WITHOUT_TOOL("xdotool");
   const SetUpPlaces places = PlacesHeadless();
@@ -89,6 +203,7 @@ TEST(PexaMarkerSetupX11Test, ANewMarkerFromAPieceFileGivesPiecesWaitingBesideThe
   uitest::Xvfb server(kScreen);
   ASSERT_TRUE(server.Ok());
   RunningPexa pexa{server};
+  ASSERT_TRUE(pexa.f.data.Write(std::string("Par/") + pexa::CMainFrame::kBarLayoutName + ".par", places.layout));
   ASSERT_TRUE(pexa.Start(kCarryOver, ReadAll(std::string(DefaultProgramFolder()) + "/" + kSample))) << pexa.Log();
   const std::string package = pexa.f.data / "Data/shirt.pac";
   WritePackage(package);
@@ -111,11 +226,11 @@ TEST(PexaMarkerSetupX11Test, ANewMarkerFromAPieceFileGivesPiecesWaitingBesideThe
 
   // Add, and the package typed into the pattern open dialog.
   ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(places.add) + " click 1"));
-  std::this_thread::sleep_for(2s);
+  std::this_thread::sleep_for(1s);
   shot("open");
   ASSERT_TRUE(uitest::RunTool(server.Name(), "type --delay 20 " + package));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key Return"));
-  std::this_thread::sleep_for(2s);
+  std::this_thread::sleep_for(1500ms);
   shot("style");
 
   // Two normal sets of the first size typed into its cell with Enter.
@@ -124,8 +239,19 @@ TEST(PexaMarkerSetupX11Test, ANewMarkerFromAPieceFileGivesPiecesWaitingBesideThe
   shot("editing");
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key ctrl+a type 2"));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key Return"));
-  std::this_thread::sleep_for(3s);
+  std::this_thread::sleep_for(1s);
   shot("counts");
+
+  // The fabric set-up: 150 typed as the width of the pieces' fabric, OK.
+  ASSERT_NE(places.fabricWidth, CPoint(0, 0)) << "no fabric row for the pieces";
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(places.fabricTable) + " click 1"));
+  std::this_thread::sleep_for(1s);
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(places.fabricWidth) + " click 1"));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "key ctrl+a type 150"));
+  std::this_thread::sleep_for(300ms);
+  shot("fabric");
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(places.fabricOk) + " click 1"));
+  std::this_thread::sleep_for(700ms);
 
   // New: the dialog goes, the pieces wait beside the fabric.
   ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(places.create) + " click 1"));
@@ -133,18 +259,100 @@ TEST(PexaMarkerSetupX11Test, ANewMarkerFromAPieceFileGivesPiecesWaitingBesideThe
   std::this_thread::sleep_for(1500ms);
   shot("waiting");
 
+  // One piece laid with the default tool: picked in the waiting view, dropped on the fabric.
+  ASSERT_GT(places.laidPiece, 0) << "the headless program laid no waiting piece";
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(places.waitingItem) + " click 1"));
+  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(CPoint(places.fabricSpot.x + 1, places.fabricSpot.y))));
+  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(places.fabricSpot) + " click 1"));
+  std::this_thread::sleep_for(700ms);
+  shot("laid");
+
+  // The piece settings, a side gap of the other piece typed, Modify.
+  ASSERT_NE(places.settings, CPoint(0, 0)) << "no piece settings button";
+  // The pointer onto the button first: the view lets go of the mouse as it leaves.
+  const auto pieceSettings = [&] {
+    return uitest::RunTool(server.Name(), "mousemove " + Point(places.settings)) &&
+           (std::this_thread::sleep_for(300ms), uitest::RunTool(server.Name(), "click 1"));
+  };
+  ASSERT_NE(places.otherGap, CPoint(0, 0)) << "no side gap cell for the other piece";
+  ASSERT_TRUE(pieceSettings());
+  ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(server.Name(), places.title) > 0; })) << pexa.Log();
+  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(places.otherGap) + " click 1"));
+  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "key ctrl+a type 1.5"));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "key Return"));
+  std::this_thread::sleep_for(700ms);
+  shot("gap");
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(places.modify) + " click 1"));
+  ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(server.Name(), places.title) == 0; })) << pexa.Log();
+  std::this_thread::sleep_for(700ms);
+  shot("modified");
+
+  // The piece settings again: Save through the save dialog, Open of the saved file.
+  const std::string saved = pexa.f.data / "Data/plan.Pxm";
+  ASSERT_TRUE(pieceSettings());
+  ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(server.Name(), places.title) > 0; })) << pexa.Log();
+  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(places.save) + " click 1"));
+  std::this_thread::sleep_for(1s);
+  shot("save");
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "type --delay 8 " + std::string(pexa.f.data / "Data/plan")));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "key Return"));
+  ASSERT_TRUE(WaitFor(20s, [&] { return fs::exists(saved); })) << pexa.Log();
+  std::this_thread::sleep_for(500ms);
+  shot("saved");
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(places.open) + " click 1"));
+  std::this_thread::sleep_for(1s);
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "type --delay 8 " + saved));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "key Return"));
+  std::this_thread::sleep_for(1s);
+  shot("save_first");
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "key Tab Return"));  // No: not saved first
+  std::this_thread::sleep_for(1s);
+  shot("opened");
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(places.close) + " click 1"));
+  ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(server.Name(), places.title) == 0; })) << pexa.Log();
+  std::this_thread::sleep_for(700ms);
+  shot("closed");
+
   ASSERT_TRUE(pexa.Exit(places.fileMenu)) << pexa.Log();
-  CMarkerFile kept;
-  kept.CreateLayers(CMarkerFile::kMaxLayers, 120.0f, 1000.0f);
-  CFileStream in;
-  ASSERT_TRUE(in.Open((pexa.f.data / kCarryOver).c_str(), 0, false));
-  ASSERT_EQ(kept.Load(in), 0);
+  const auto load = [](const std::string& path, CMarkerFile& into) {
+    into.CreateLayers(CMarkerFile::kMaxLayers, 120.0f, 1000.0f);
+    CFileStream in;
+    return in.Open(path.c_str(), 0, false) && into.Load(in) == 0;
+  };
+  CMarkerFile plan, kept;
+  ASSERT_TRUE(load(saved, plan));
+  ASSERT_TRUE(load(pexa.f.data / kCarryOver, kept));
   ASSERT_EQ(kept.GetStyleCount(), 1);
   const int shell = kept.FindLayerByName(CString("Shell"));
   ASSERT_GE(shell, 1);
+  ASSERT_EQ(plan.FindLayerByName(CString("Shell")), shell);
   const CMarkerLayer& layer = *kept.GetLayer(shell - 1);
+  const CMarkerLayer& planned = *plan.GetLayer(shell - 1);
+  EXPECT_EQ(layer.GetWidth(), 150.0f) << "the width typed in the fabric set-up";
   EXPECT_EQ(layer.GetPieceCount(), (2 + 1 + 1) * 2) << "two sets of S, one of M and L, two pieces each";
-  for (int i = 0; i < layer.GetPieceCount(); ++i) EXPECT_EQ(layer.GetPieces().GetAt(i)->GetBedNumber(), 0);
+  // The laid piece stayed on the fabric through Modify; the changed piece's all wait.
+  int onBed = 0;
+  for (int i = 0; i < layer.GetPieceCount(); ++i) {
+    const CPlacedPiece& p = *layer.GetPieces().GetAt(i);
+    if (p.GetBedNumber() == 0) continue;
+    ++onBed;
+    EXPECT_EQ(p.GetPieceNumber(), places.laidPiece);
+  }
+  EXPECT_EQ(onBed, 1);
+  // What the program holds after opening the saved file is that file.
+  ASSERT_EQ(planned.GetPieceCount(), layer.GetPieceCount());
+  for (int i = 0; i < layer.GetPieceCount(); ++i) {
+    const CPlacedPiece& a = *layer.GetPieces().GetAt(i);
+    const CPlacedPiece& b = *planned.GetPieces().GetAt(i);
+    EXPECT_EQ(KeyOf(a), KeyOf(b)) << i;
+    EXPECT_EQ(a.GetBedNumber(), b.GetBedNumber()) << i;
+    EXPECT_TRUE(a.GetTransform() == b.GetTransform()) << i;
+  }
 }
 
 }  // namespace
