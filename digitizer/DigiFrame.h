@@ -159,6 +159,7 @@ class CDigiFrame : public vektab::CChildFrame, public CSizeTabSource {
   int KeyCorner(FPoint p);
   int KeyCurvePoint(FPoint p);
   int KeyNotch(FPoint p);
+  int KeyElementPoint(FPoint p, int prompt, bool notch);
   int KeyNotchDirection(FPoint p);
   int KeySnapCorner(FPoint p);
   int KeySnapOnElement(FPoint p);

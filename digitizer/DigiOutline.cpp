@@ -202,24 +202,12 @@ bool CDigiFrame::SnapOntoElement(FPoint p, FPoint* out) const {
   return found;
 }
 
-int CDigiFrame::KeyCurvePoint(FPoint p) {
-  if (m_points.empty()) {
-    DigitErrorBeep();
-    return 1;
-  }
-  p = {p.x + m_offset.x, p.y + m_offset.y};
-  if (Duplicate(p)) return 0;
-  m_lastPoint = p;
-  m_lastValid = 1;
-  SayPoint(947, p);
-  DrawElementFeedback(true);
-  m_points.push_back(p);
-  m_kinds.push_back(2);
-  DrawElementFeedback(false);
-  return 0;
-}
+int CDigiFrame::KeyCurvePoint(FPoint p) { return KeyElementPoint(p, 947, false); }
 
-int CDigiFrame::KeyNotch(FPoint p) {
+int CDigiFrame::KeyNotch(FPoint p) { return KeyElementPoint(p, 56034, true); }
+
+// A curve point, or a notch on one, of the element in progress (there must be one).
+int CDigiFrame::KeyElementPoint(FPoint p, int prompt, bool notch) {
   if (m_points.empty()) {
     DigitErrorBeep();
     return 1;
@@ -228,9 +216,9 @@ int CDigiFrame::KeyNotch(FPoint p) {
   if (Duplicate(p)) return 0;
   m_lastPoint = p;
   m_lastValid = 1;
-  SayPoint(56034, p);
+  SayPoint(prompt, p);
   DrawElementFeedback(true);
-  m_notches.push_back({3, p});
+  if (notch) m_notches.push_back({3, p});
   m_points.push_back(p);
   m_kinds.push_back(2);
   DrawElementFeedback(false);

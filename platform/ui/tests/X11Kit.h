@@ -65,11 +65,17 @@ class Xvfb {
     m_pid = pid;
     m_display = ":" + number.substr(0, nl);
   }
+  // A server that has not ended 5 s after SIGTERM (seen under heavy load, asleep in
+  // its event wait) is killed, so that a test never waits for it for ever.
   ~Xvfb() {
-    if (m_pid > 0) {
-      kill(m_pid, SIGTERM);
-      waitpid(m_pid, nullptr, 0);
+    if (m_pid <= 0) return;
+    kill(m_pid, SIGTERM);
+    for (int i = 0; i < 250; ++i) {
+      if (waitpid(m_pid, nullptr, WNOHANG) != 0) return;
+      usleep(20000);
     }
+    kill(m_pid, SIGKILL);
+    waitpid(m_pid, nullptr, 0);
   }
   bool Ok() const { return m_pid > 0; }
   const std::string& Name() const { return m_display; }
