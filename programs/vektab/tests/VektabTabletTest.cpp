@@ -27,6 +27,7 @@
 #include "pattern/PieceElement.h"
 #include "platform/tests/PtyPair.h"
 #include "platform/ui/Beep.h"
+#include "platform/ui/Cursor.h"
 #include "programs/vektab/tests/VektabFixture.h"
 #include "testkit/ProgramProcess.h"
 
@@ -309,6 +310,28 @@ TEST_F(TabletTest, RecordsArriveThroughTheTabletsSerialLine) {
   EXPECT_NEAR(lines[0].points[1].x, 10.0f, 0.001);
   EXPECT_EQ(frame->StopMode(), 0);
   EXPECT_FALSE(frame->m_port.IsOpen());
+}
+
+// Over the view, special-area input shows cursor 156 on a dark background and 155 on a
+// light one until both end points are picked.
+TEST_F(TabletTest, TheSpecialAreaCursorFollowsTheViewsBackground) {
+  CDigiView* view = View();
+  ASSERT_NE(view, nullptr);
+  const COLORREF kept = view->m_backColor;
+  const HCURSOR dark = ::LoadCursor(AfxGetInstanceHandle(), MAKEINTRESOURCE(156));
+  const HCURSOR light = ::LoadCursor(AfxGetInstanceHandle(), MAKEINTRESOURCE(155));
+  ASSERT_NE(dark, nullptr);
+  ASSERT_NE(light, nullptr);
+  ASSERT_NE(dark, light);
+  ASSERT_EQ(frame->StartMode(CDigiFrame::kModeSpecialArea), 0);
+  for (const auto& [back, shown] : {std::pair{RGB(0, 0, 0), dark}, std::pair{RGB(255, 255, 255), light}}) {
+    view->m_backColor = back;
+    ::SetCursor(nullptr);
+    view->SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(view->m_hWnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_EQ(::GetCursor(), shown) << back;
+  }
+  view->m_backColor = kept;
+  frame->StopMode();
 }
 
 TEST_F(TabletTest, SpecialAreaTakesTabletCornersOnlyWithKeyOne) {
