@@ -16,6 +16,7 @@
 #include "marker/PlacedPiece.h"
 #include "marker/PlacedPieceList.h"
 #include "markerdialogs/DialogFont.h"
+#include "markerdialogs/LastOpened.h"
 #include "markerfiles/MarkerOpen.h"
 #include "markerviews/MarkerGlobals.h"
 #include "markerviews/MarkerPainting.h"
@@ -45,14 +46,8 @@ CPexaMarkerOpenDlg::CPexaMarkerOpenDlg(const char* filter, CWnd* parent)
       m_painter(std::make_unique<CDevicePainter>()) {
   m_ofn.Flags |= OFN_ENABLETEMPLATE | OFN_HIDEREADONLY;
   m_ofn.lpTemplateName = kTemplate;
-  char last[260] = {};
-  GetPrivateProfileString("LastOpened", "PxmFile", "", last, sizeof last, ProgramMainIni());
-  const char* start = last[0] && FolderExists(last) ? last : g_folders.Path(CDataFolders::kData);
-  std::snprintf(m_initialFolder, sizeof m_initialFolder, "%s", start);
-  m_ofn.lpstrInitialDir = m_initialFolder;
-  char back[100] = {};
-  GetPrivateProfileString("Line", "BackColor", "16777215", back, sizeof back, ProgramAttributeIni());
-  m_background = std::atoi(back) == 0 ? RGB(255, 255, 255) : RGB(0, 0, 0);
+  StartInLastOpened(*this, "PxmFile", m_initialFolder, sizeof m_initialFolder);
+  m_background = OpenPreviewBackground();
 }
 
 CPexaMarkerOpenDlg::~CPexaMarkerOpenDlg() = default;
@@ -79,7 +74,7 @@ void CPexaMarkerOpenDlg::OnTypeChange() {
 
 BOOL CPexaMarkerOpenDlg::OnFileNameOK() {
   const CString folder = GetFolderPath();
-  if (FolderExists(folder)) WritePrivateProfileString("LastOpened", "PxmFile", folder, ProgramMainIni());
+  RememberLastOpened("PxmFile", folder);
   return FALSE;
 }
 

@@ -14,6 +14,7 @@
 #include "exchange/DxfImport.h"
 #include "exchange/HpglImport.h"
 #include "markerdialogs/DialogFont.h"
+#include "markerdialogs/LastOpened.h"
 #include "pattern/PatternBounds.h"
 #include "platform/gdi/DC.h"
 #include "platform/sys/Files.h"
@@ -52,14 +53,8 @@ CPexaPatternOpenDlg::CPexaPatternOpenDlg(const char* filter, CWnd* parent)
       m_painter(std::make_unique<CDevicePainter>()) {
   m_ofn.Flags |= OFN_ENABLETEMPLATE | OFN_HIDEREADONLY;
   m_ofn.lpTemplateName = kTemplate;
-  char last[260] = {};
-  GetPrivateProfileString("LastOpened", "PacFile", "", last, sizeof last, ProgramMainIni());
-  const char* start = last[0] && FolderExists(last) ? last : g_folders.Path(CDataFolders::kData);
-  std::snprintf(m_initialFolder, sizeof m_initialFolder, "%s", start);
-  m_ofn.lpstrInitialDir = m_initialFolder;
-  char back[100] = {};
-  GetPrivateProfileString("Line", "BackColor", "16777215", back, sizeof back, ProgramAttributeIni());
-  m_background = std::atoi(back) == 0 ? RGB(255, 255, 255) : RGB(0, 0, 0);
+  StartInLastOpened(*this, "PacFile", m_initialFolder, sizeof m_initialFolder);
+  m_background = OpenPreviewBackground();
   m_info.season = -1;
 }
 
@@ -95,7 +90,7 @@ void CPexaPatternOpenDlg::OnTypeChange() {
 
 BOOL CPexaPatternOpenDlg::OnFileNameOK() {
   const CString folder = GetFolderPath();
-  if (FolderExists(folder)) WritePrivateProfileString("LastOpened", "PacFile", folder, ProgramMainIni());
+  RememberLastOpened("PacFile", folder);
   return FALSE;
 }
 

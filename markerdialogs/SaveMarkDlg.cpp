@@ -11,6 +11,7 @@
 #include "marker/MarkerLayer.h"
 #include "marker/MarkerStyle.h"
 #include "markerdialogs/DialogFont.h"
+#include "markerdialogs/LastOpened.h"
 #include "markerviews/MarkerText.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/Profile.h"
@@ -96,11 +97,7 @@ END_MESSAGE_MAP()
 
 CSaveMarkDlg::CSaveMarkDlg(DWORD flags, const char* filter, CWnd* parent)
     : CFileDialog(FALSE, nullptr, nullptr, flags, filter, parent) {
-  char last[260] = {};
-  GetPrivateProfileString("LastOpened", "PxmFile", "", last, sizeof last, ProgramMainIni());
-  const char* start = last[0] && FolderExists(last) ? last : g_folders.Path(CDataFolders::kData);
-  std::snprintf(m_initialFolder, sizeof m_initialFolder, "%s", start);
-  m_ofn.lpstrInitialDir = m_initialFolder;
+  StartInLastOpened(*this, "PxmFile", m_initialFolder, sizeof m_initialFolder);
   m_ofn.Flags |= OFN_HIDEREADONLY | OFN_ENABLEHOOK | OFN_ENABLETEMPLATE;
   m_ofn.lpTemplateName = kTemplate;
 }
