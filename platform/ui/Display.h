@@ -49,6 +49,9 @@ class CDisplay {
   // descriptor becoming ready (its callback has run) or the timeout (-1: none).
   void Wait(int timeoutMs);
   void Wake();
+  // The display thread has handled every message and is about to wait: answers what
+  // asks whether the program keeps up (the desktop's ping of a window).
+  virtual void Idle() {}
   using FdCallback = void (*)(int fd, short revents, void* context);
   // Calls `cb` on the display thread when `fd` has any of `events` (poll flags).
   bool RegisterFd(int fd, short events, FdCallback cb, void* context);

@@ -116,6 +116,7 @@ void WaitChange(std::unique_lock<std::mutex>& lk, ThreadQueue& q, Clock::time_po
     }
     CDisplay* display = S().display;
     lk.unlock();
+    display->Idle();
     display->Wait(ms);
     lk.lock();
     return;

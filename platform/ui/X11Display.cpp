@@ -25,6 +25,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "platform/ui/Beep.h"
 #include "platform/ui/Cursor.h"
@@ -176,7 +177,8 @@ class CX11Display : public CDisplay {
     // the owner of a popup, the process.
     XClassHint cls{const_cast<char*>("vekora"), const_cast<char*>("Vekora")};
     XSetClassHint(m_dpy, t.xwin, &cls);
-    XSetWMProtocols(m_dpy, t.xwin, &m_wmDelete, 1);
+    Atom protocols[] = {m_wmDelete, m_netWmPing};
+    XSetWMProtocols(m_dpy, t.xwin, protocols, 2);
     XSizeHints sh{};
     sh.flags = USPosition | USSize | PPosition | PSize;
     sh.x = w->rect.left;
@@ -438,6 +440,19 @@ class CX11Display : public CDisplay {
     XFlush(m_dpy);
   }
 
+  void Idle() override {
+    if (m_pings.empty()) return;
+    const Window root = RootWindow(m_dpy, m_screen);
+    for (XClientMessageEvent& ping : m_pings) {
+      XEvent reply{};
+      reply.xclient = ping;
+      reply.xclient.window = root;
+      XSendEvent(m_dpy, root, False, SubstructureNotifyMask | SubstructureRedirectMask, &reply);
+    }
+    m_pings.clear();
+    XFlush(m_dpy);
+  }
+
  protected:
   int ConnectionFd() const override { return ConnectionNumber(m_dpy); }
   bool EventsQueued() override { return XPending(m_dpy) > 0; }
@@ -557,6 +572,7 @@ class CX11Display : public CDisplay {
         this);
     m_wmDelete = XInternAtom(m_dpy, "WM_DELETE_WINDOW", False);
     m_wmProtocols = XInternAtom(m_dpy, "WM_PROTOCOLS", False);
+    m_netWmPing = XInternAtom(m_dpy, "_NET_WM_PING", False);
     m_netWmName = XInternAtom(m_dpy, "_NET_WM_NAME", False);
     m_netWmPid = XInternAtom(m_dpy, "_NET_WM_PID", False);
     m_netWmType = XInternAtom(m_dpy, "_NET_WM_WINDOW_TYPE", False);
@@ -778,6 +794,11 @@ class CX11Display : public CDisplay {
       case ClientMessage:
         if (h && ev.xclient.message_type == m_wmProtocols && static_cast<Atom>(ev.xclient.data.l[0]) == m_wmDelete) {
           PostMessage(h, WM_CLOSE, 0, 0);
+        } else if (ev.xclient.message_type == m_wmProtocols &&
+                   static_cast<Atom>(ev.xclient.data.l[0]) == m_netWmPing) {
+          // Answered once every message before it has been handled (Idle), so the
+          // answer also says the program has caught up with its input.
+          m_pings.push_back(ev.xclient);
         }
         break;
       case SelectionRequest: {
@@ -816,7 +837,8 @@ class CX11Display : public CDisplay {
   bool m_shm = false;
   int m_shmOpcode = 0;
   int m_sharedPuts = 0;
-  Atom m_wmDelete, m_wmProtocols, m_netWmName, m_netWmPid, m_netWmType, m_netWmTypeDialog, m_utf8,
+  std::vector<XClientMessageEvent> m_pings;  // display thread
+  Atom m_wmDelete, m_netWmPing, m_wmProtocols, m_netWmName, m_netWmPid, m_netWmType, m_netWmTypeDialog, m_utf8,
       m_clipboardAtom, m_targets, m_vkSelection, m_traySelection, m_trayOpcode, m_xembedInfo, m_wmState;
   std::mutex m_trayLock;
   std::map<std::pair<HWND, UINT>, TrayWin> m_trayIcons;  // under the tray lock

@@ -11,8 +11,10 @@
 #include <X11/Xutil.h>
 #include <cairo.h>
 
+#include <chrono>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace uitest {
 
@@ -38,6 +40,75 @@ inline bool WriteScreenPng(const std::string& server, const std::string& path) {
   }
   XCloseDisplay(dpy);
   return ok;
+}
+
+// Waits until every program with a window on the server has handled all input sent
+// before the call (xdotool has ended by then) and has nothing left to do: each
+// top-level window that takes the desktop's ping is pinged, and a program answers
+// only when its message queue is empty and its windows are painted. False when an
+// answer is missing after `timeoutMs` (a program busy that long, or a modal loop
+// that does not wait on its queue). For programs in other processes: windows of the
+// calling thread would answer only when it handles its messages.
+inline bool WaitIdle(const std::string& server, int timeoutMs = 30000) {
+  Display* dpy = XOpenDisplay(server.c_str());
+  if (!dpy) return false;
+  const Window root = DefaultRootWindow(dpy);
+  XSelectInput(dpy, root, SubstructureNotifyMask);
+  const Atom protocols = XInternAtom(dpy, "WM_PROTOCOLS", False);
+  const Atom ping = XInternAtom(dpy, "_NET_WM_PING", False);
+  Window top = 0, parent = 0, *kids = nullptr;
+  unsigned count = 0;
+  std::vector<Window> waiting;
+  if (XQueryTree(dpy, root, &top, &parent, &kids, &count)) {
+    for (unsigned i = 0; i < count; ++i) {
+      XWindowAttributes a;
+      if (!XGetWindowAttributes(dpy, kids[i], &a) || a.map_state != IsViewable) continue;
+      Atom* list = nullptr;
+      int n = 0;
+      bool takes = false;
+      if (XGetWMProtocols(dpy, kids[i], &list, &n)) {
+        for (int k = 0; k < n; ++k) takes = takes || list[k] == ping;
+        XFree(list);
+      }
+      if (takes) waiting.push_back(kids[i]);
+    }
+    if (kids) XFree(kids);
+  }
+  for (size_t i = 0; i < waiting.size(); ++i) {
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = waiting[i];
+    ev.xclient.message_type = protocols;
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = static_cast<long>(ping);
+    ev.xclient.data.l[1] = static_cast<long>(i + 1);  // stands for the time stamp
+    ev.xclient.data.l[2] = static_cast<long>(waiting[i]);
+    XSendEvent(dpy, waiting[i], False, NoEventMask, &ev);
+  }
+  XFlush(dpy);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  size_t answered = 0;
+  std::vector<bool> seen(waiting.size(), false);
+  while (answered < waiting.size() && std::chrono::steady_clock::now() < end) {
+    while (XPending(dpy) > 0) {
+      XEvent ev;
+      XNextEvent(dpy, &ev);
+      if (ev.type != ClientMessage || ev.xclient.message_type != protocols ||
+          static_cast<Atom>(ev.xclient.data.l[0]) != ping)
+        continue;
+      const long k = ev.xclient.data.l[1] - 1;
+      if (k >= 0 && static_cast<size_t>(k) < seen.size() && !seen[static_cast<size_t>(k)]) {
+        seen[static_cast<size_t>(k)] = true;
+        ++answered;
+      }
+    }
+    if (answered < waiting.size()) {
+      struct pollfd p = {ConnectionNumber(dpy), POLLIN, 0};
+      poll(&p, 1, 20);
+    }
+  }
+  XCloseDisplay(dpy);
+  return answered == waiting.size();
 }
 
 // The point in the middle of a menu item, as xdotool takes it.

@@ -207,6 +207,8 @@ TEST(PexaMarkerSetupX11Test, ANewMarkerIsLaidModifiedSavedAndOpenedAgainThroughT
   ASSERT_TRUE(pexa.Start(kCarryOver, ReadAll(std::string(DefaultProgramFolder()) + "/" + kSample))) << pexa.Log();
   const std::string package = pexa.f.data / "Data/shirt.pac";
   WritePackage(package);
+  // After each input: the program has handled it and painted.
+  const auto settle = [&] { EXPECT_TRUE(uitest::WaitIdle(server.Name())) << "the program did not catch up"; };
   const auto shot = [&](const char* name) {
     const std::string path = pictures + "/pexa_setup_" + name + ".png";
     EXPECT_TRUE(uitest::WriteScreenPng(server.Name(), path)) << path;
@@ -214,11 +216,11 @@ TEST(PexaMarkerSetupX11Test, ANewMarkerIsLaidModifiedSavedAndOpenedAgainThroughT
 
   // File > New marker (its accelerator), asked first.
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key ctrl+n"));
-  std::this_thread::sleep_for(1500ms);
+  settle();
   shot("asked");
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key Return"));
   ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(server.Name(), places.title) > 0; })) << pexa.Log();
-  std::this_thread::sleep_for(1s);
+  settle();
   int x = 0, y = 0, w = 0, h = 0;
   ASSERT_TRUE(vk_process::WindowPlace(server.Name(), places.title, &x, &y, &w, &h));
   EXPECT_EQ(CRect(x, y, x + w, y + h), places.window) << "the set-up takes the whole screen";
@@ -226,47 +228,47 @@ TEST(PexaMarkerSetupX11Test, ANewMarkerIsLaidModifiedSavedAndOpenedAgainThroughT
 
   // Add, and the package typed into the pattern open dialog.
   ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(places.add) + " click 1"));
-  std::this_thread::sleep_for(1s);
+  settle();
   shot("open");
   ASSERT_TRUE(uitest::RunTool(server.Name(), "type --delay 20 " + package));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key Return"));
-  std::this_thread::sleep_for(1500ms);
+  settle();
   shot("style");
 
   // Two normal sets of the first size typed into its cell with Enter.
   ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(places.firstCount) + " click 1"));
-  std::this_thread::sleep_for(700ms);
+  settle();
   shot("editing");
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key ctrl+a type 2"));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key Return"));
-  std::this_thread::sleep_for(1s);
+  settle();
   shot("counts");
 
   // The fabric set-up: 150 typed as the width of the pieces' fabric, OK.
   ASSERT_NE(places.fabricWidth, CPoint(0, 0)) << "no fabric row for the pieces";
   ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(places.fabricTable) + " click 1"));
-  std::this_thread::sleep_for(1s);
+  settle();
   ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(places.fabricWidth) + " click 1"));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key ctrl+a type 150"));
-  std::this_thread::sleep_for(300ms);
+  settle();
   shot("fabric");
   ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(places.fabricOk) + " click 1"));
-  std::this_thread::sleep_for(700ms);
+  settle();
 
   // New: the dialog goes, the pieces wait beside the fabric.
   ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(places.create) + " click 1"));
   ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(server.Name(), places.title) == 0; })) << pexa.Log();
-  std::this_thread::sleep_for(1500ms);
+  settle();
   shot("waiting");
 
   // One piece laid with the default tool: picked in the waiting view, dropped on the fabric.
   ASSERT_GT(places.laidPiece, 0) << "the headless program laid no waiting piece";
   ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(places.waitingItem) + " click 1"));
-  std::this_thread::sleep_for(700ms);
+  settle();
   ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(CPoint(places.fabricSpot.x + 1, places.fabricSpot.y))));
-  std::this_thread::sleep_for(300ms);
+  settle();
   ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(places.fabricSpot) + " click 1"));
-  std::this_thread::sleep_for(700ms);
+  settle();
   shot("laid");
 
   // The piece settings, a side gap of the other piece typed, Modify.
@@ -274,48 +276,48 @@ TEST(PexaMarkerSetupX11Test, ANewMarkerIsLaidModifiedSavedAndOpenedAgainThroughT
   // The pointer onto the button first: the view lets go of the mouse as it leaves.
   const auto pieceSettings = [&] {
     return uitest::RunTool(server.Name(), "mousemove " + Point(places.settings)) &&
-           (std::this_thread::sleep_for(300ms), uitest::RunTool(server.Name(), "click 1"));
+           (uitest::WaitIdle(server.Name()), uitest::RunTool(server.Name(), "click 1"));
   };
   ASSERT_NE(places.otherGap, CPoint(0, 0)) << "no side gap cell for the other piece";
   ASSERT_TRUE(pieceSettings());
   ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(server.Name(), places.title) > 0; })) << pexa.Log();
-  std::this_thread::sleep_for(500ms);
+  settle();
   ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(places.otherGap) + " click 1"));
-  std::this_thread::sleep_for(700ms);
+  settle();
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key ctrl+a type 1.5"));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key Return"));
-  std::this_thread::sleep_for(700ms);
+  settle();
   shot("gap");
   ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(places.modify) + " click 1"));
   ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(server.Name(), places.title) == 0; })) << pexa.Log();
-  std::this_thread::sleep_for(700ms);
+  settle();
   shot("modified");
 
   // The piece settings again: Save through the save dialog, Open of the saved file.
   const std::string saved = pexa.f.data / "Data/plan.Pxm";
   ASSERT_TRUE(pieceSettings());
   ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(server.Name(), places.title) > 0; })) << pexa.Log();
-  std::this_thread::sleep_for(500ms);
+  settle();
   ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(places.save) + " click 1"));
-  std::this_thread::sleep_for(1s);
+  settle();
   shot("save");
   ASSERT_TRUE(uitest::RunTool(server.Name(), "type --delay 8 " + std::string(pexa.f.data / "Data/plan")));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key Return"));
   ASSERT_TRUE(WaitFor(20s, [&] { return fs::exists(saved); })) << pexa.Log();
-  std::this_thread::sleep_for(500ms);
+  settle();
   shot("saved");
   ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(places.open) + " click 1"));
-  std::this_thread::sleep_for(1s);
+  settle();
   ASSERT_TRUE(uitest::RunTool(server.Name(), "type --delay 8 " + saved));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key Return"));
-  std::this_thread::sleep_for(1s);
+  settle();
   shot("save_first");
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key Tab Return"));  // No: not saved first
-  std::this_thread::sleep_for(1s);
+  settle();
   shot("opened");
   ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(places.close) + " click 1"));
   ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(server.Name(), places.title) == 0; })) << pexa.Log();
-  std::this_thread::sleep_for(700ms);
+  settle();
   shot("closed");
 
   ASSERT_TRUE(pexa.Exit(places.fileMenu)) << pexa.Log();

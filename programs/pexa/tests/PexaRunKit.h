@@ -202,11 +202,8 @@ inline MenuPath FindMenuItem(HWND frame, UINT id) {
 // The pointer onto the menu bar item first (the view lets go of the mouse as the
 // pointer leaves it), the click, then the Down presses and Return.
 inline bool OpenMenu(const std::string& display, CPoint at) {
-  if (!uitest::RunTool(display, "mousemove " + Point(at))) return false;
-  std::this_thread::sleep_for(500ms);
-  const bool ok = uitest::RunTool(display, "click 1");
-  std::this_thread::sleep_for(700ms);
-  return ok;
+  if (!uitest::RunTool(display, "mousemove " + Point(at)) || !uitest::WaitIdle(display)) return false;
+  return uitest::RunTool(display, "click 1") && uitest::WaitIdle(display);
 }
 
 inline bool ChooseFromMenu(const std::string& display, const MenuPath& path) {
@@ -229,8 +226,7 @@ struct RunningPexa {
     pid = vk_process::SpawnProgram({f.data / "pexa"}, server.Name(), f.settings.Path(), f.settings / "pexa.log");
     if (pid <= 0) return false;
     if (!WaitFor(60s, [&] { return CountWindows(server.Name(), f.Title()) > 0; })) return false;
-    std::this_thread::sleep_for(1500ms);
-    return true;
+    return uitest::WaitIdle(server.Name(), 60000);  // started up and taking input
   }
   std::string Log() const { return ReadAll(f.settings / "pexa.log"); }
   // File > Exit through the File menu at `fileMenu`; whether the program ended well.

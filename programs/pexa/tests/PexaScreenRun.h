@@ -26,6 +26,8 @@
 #include "testkit/ProgramProcess.h"
 #include "testkit/TempProgramFolder.h"
 
+#include "platform/ui/tests/X11Screen.h"
+
 namespace pexa_x11 {
 
 inline constexpr const char* kRunSample = "Data/Samples.pxm";
@@ -177,15 +179,10 @@ inline CPoint ItemCentre(HWND frame, int popup, UINT command) {
 // mouse as the pointer leaves it), then its item clicked.
 inline bool ChooseMenuItem(const std::string& display, CPoint bar, CPoint item) {
   using namespace std::chrono_literals;
-  if (!uitest::RunTool(display, "mousemove " + PointText(bar))) return false;
-  std::this_thread::sleep_for(500ms);
-  if (!uitest::RunTool(display, "click 1")) return false;
-  std::this_thread::sleep_for(700ms);
-  if (!uitest::RunTool(display, "mousemove " + PointText(item))) return false;
-  std::this_thread::sleep_for(400ms);
-  const bool ok = uitest::RunTool(display, "click 1");
-  std::this_thread::sleep_for(500ms);
-  return ok;
+  return uitest::RunTool(display, "mousemove " + PointText(bar)) && uitest::WaitIdle(display) &&
+         uitest::RunTool(display, "click 1") && uitest::WaitIdle(display) &&
+         uitest::RunTool(display, "mousemove " + PointText(item)) && uitest::WaitIdle(display) &&
+         uitest::RunTool(display, "click 1") && uitest::WaitIdle(display);
 }
 
 }  // namespace pexa_x11
