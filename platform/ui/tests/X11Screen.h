@@ -45,15 +45,21 @@ inline bool WriteScreenPng(const std::string& server, const std::string& path) {
 // Waits until every program with a window on the server has handled all input sent
 // before the call (xdotool has ended by then) and has nothing left to do: each
 // top-level window that takes the desktop's ping is pinged, and a program answers
-// only when its message queue is empty and its windows are painted. False when an
-// answer is missing after `timeoutMs` (a program busy that long, or a modal loop
-// that does not wait on its queue). For programs in other processes: windows of the
-// calling thread would answer only when it handles its messages.
+// only when its message queue is empty and its windows are painted. A window that is
+// withdrawn or destroyed meanwhile (a dialog closing) is not waited for; its program
+// still is through its other windows. False when an answer is missing after
+// `timeoutMs` (a program busy that long, or a modal loop that does not wait on its
+// queue). For programs in other processes: windows of the calling thread would
+// answer only when it handles its messages.
+inline int IgnoreXError(Display*, XErrorEvent*) { return 0; }
 inline bool WaitIdle(const std::string& server, int timeoutMs = 30000) {
   Display* dpy = XOpenDisplay(server.c_str());
   if (!dpy) return false;
+  // A window may go between the listing and the questions about it.
+  XErrorHandler before = XSetErrorHandler(IgnoreXError);
   const Window root = DefaultRootWindow(dpy);
   XSelectInput(dpy, root, SubstructureNotifyMask);
+  XSync(dpy, False);
   const Atom protocols = XInternAtom(dpy, "WM_PROTOCOLS", False);
   const Atom ping = XInternAtom(dpy, "_NET_WM_PING", False);
   Window top = 0, parent = 0, *kids = nullptr;
@@ -89,18 +95,27 @@ inline bool WaitIdle(const std::string& server, int timeoutMs = 30000) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   size_t answered = 0;
   std::vector<bool> seen(waiting.size(), false);
+  const auto settle = [&](size_t k) {
+    if (k < seen.size() && !seen[k]) {
+      seen[k] = true;
+      ++answered;
+    }
+  };
   while (answered < waiting.size() && std::chrono::steady_clock::now() < end) {
     while (XPending(dpy) > 0) {
       XEvent ev;
       XNextEvent(dpy, &ev);
+      if (ev.type == DestroyNotify || ev.type == UnmapNotify) {
+        const Window gone = ev.type == DestroyNotify ? ev.xdestroywindow.window : ev.xunmap.window;
+        for (size_t k = 0; k < waiting.size(); ++k)
+          if (waiting[k] == gone) settle(k);
+        continue;
+      }
       if (ev.type != ClientMessage || ev.xclient.message_type != protocols ||
           static_cast<Atom>(ev.xclient.data.l[0]) != ping)
         continue;
       const long k = ev.xclient.data.l[1] - 1;
-      if (k >= 0 && static_cast<size_t>(k) < seen.size() && !seen[static_cast<size_t>(k)]) {
-        seen[static_cast<size_t>(k)] = true;
-        ++answered;
-      }
+      if (k >= 0) settle(static_cast<size_t>(k));
     }
     if (answered < waiting.size()) {
       struct pollfd p = {ConnectionNumber(dpy), POLLIN, 0};
@@ -108,6 +123,7 @@ inline bool WaitIdle(const std::string& server, int timeoutMs = 30000) {
     }
   }
   XCloseDisplay(dpy);
+  XSetErrorHandler(before);
   return answered == waiting.size();
 }
 
