@@ -388,13 +388,17 @@ void CMaterialUsageDlg::OnPrint() {
   DeleteDC(handle);
 }
 
+void CMaterialUsageDlg::MakePrintFont(CFont& font, int height) {
+  font.CreateFont(-height, 0, 0, 0, 400, 0, 0, 0, 0, OUT_STROKE_PRECIS, CLIP_STROKE_PRECIS, DRAFT_QUALITY,
+                  VARIABLE_PITCH, nullptr);
+}
+
 bool CMaterialUsageDlg::PrintPages(CDC& dc) {
   if (dc.StartDoc(kDocumentName) <= 0) return false;
   const int bkMode = dc.SetBkMode(TRANSPARENT);
   dc.SetTextColor(0);
   CFont font;
-  font.CreateFont(-96, 0, 0, 0, 400, 0, 0, 0, 0, OUT_STROKE_PRECIS, CLIP_STROKE_PRECIS, DRAFT_QUALITY, VARIABLE_PITCH,
-                  nullptr);
+  MakePrintFont(font, kPrintFontHeight);
   CFont* keptFont = dc.SelectObject(&font);
   CPen pen;
   pen.CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNTEXT));
@@ -432,7 +436,21 @@ void CMaterialUsageDlg::DrawPage(CDC& dc, int page, const int grid[4]) {
       dc.LineTo(rect.left, rect.bottom);
       dc.LineTo(rect.left, rect.top);
     }
-    if (!text.IsEmpty()) dc.DrawText(text, &rect, format);
+    if (text.IsEmpty()) return;
+    // The sheet's font is sized for a fine printer; on a coarser one a text wider
+    // than its cell would lose its first and last characters ("150.00" read "50.0"),
+    // so such a text alone is printed smaller, to fit.
+    const int room = rect.Width() * 9 / 10;
+    const int wide = dc.GetTextExtent(text).cx;
+    if (wide <= room || room <= 0) {
+      dc.DrawText(text, &rect, format);
+      return;
+    }
+    CFont smaller;
+    MakePrintFont(smaller, std::max(8, kPrintFontHeight * room / wide));
+    CFont* kept = dc.SelectObject(&smaller);
+    dc.DrawText(text, &rect, format);
+    dc.SelectObject(kept);
   };
   const CString* texts = m_sheet->texts;
   cell(0, 0, 11, MarkerText(40741), DT_CENTER | DT_VCENTER | DT_SINGLELINE, false);

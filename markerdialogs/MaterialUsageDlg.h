@@ -53,6 +53,9 @@ class CMaterialUsageDlg : public CDialog {
   // Prints every page from the current one on, cyclically, onto `dc` as one document;
   // false when a page could not be made (the document is then aborted).
   bool PrintPages(CDC& dc);
+  // The print's font: its height in the printer's units.
+  static constexpr int kPrintFontHeight = 96;
+  static void MakePrintFont(CFont& font, int height);
 
  protected:
   void OnPageUp();

@@ -8,8 +8,11 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <regex>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -262,3 +265,75 @@ TEST_F(MaterialUsageDlgTest, PrintFromTheSecondOfThreePagesGoesRoundToTheFirst) 
 }
 
 }  // namespace
+
+namespace {
+
+struct PrintedWord {
+  double left, top, right;
+  std::string text;
+};
+// The words of page 1 of `pdf` with their extents (pdftotext's box list), and the
+// page's size; empty when pdftotext is missing or fails.
+std::vector<PrintedWord> WordsOfFirstPage(const std::string& pdf, double* pageWidth, double* pageHeight) {
+  const std::string boxes = pdf + ".boxes.html";
+  const std::string command = "/usr/bin/pdftotext -bbox -f 1 -l 1 '" + pdf + "' '" + boxes + "' 2>/dev/null";
+  std::vector<PrintedWord> words;
+  if (std::system(command.c_str()) != 0) return words;
+  const std::string html = cupstest::ReadFile(boxes);
+  std::smatch m;
+  if (std::regex_search(html, m, std::regex("<page width=\"([0-9.]+)\" height=\"([0-9.]+)\""))) {
+    *pageWidth = std::stod(m[1]);
+    *pageHeight = std::stod(m[2]);
+  }
+  const std::regex word("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"[0-9.]+\">([^<]*)</word>");
+  for (auto it = std::sregex_iterator(html.begin(), html.end(), word); it != std::sregex_iterator(); ++it)
+    words.push_back({std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), (*it)[4]});
+  return words;
+}
+
+}  // namespace
+
+// The sheet's font is sized for a fine printer: on the platform's coarser page a
+// value or label wider than its cell is printed smaller, so that no character is cut.
+TEST_F(MaterialUsageDlgTest, EveryPrintedValueAndSectionLabelFitsItsCell) {
+  ASSERT_EQ(access(cupstest::kCupsd, X_OK), 0) << cupstest::kCupsd << " is needed (cups-daemon)";
+  if (access("/usr/bin/pdftotext", X_OK) != 0) GTEST_SKIP() << "pdftotext (poppler-utils) reads the page";
+  cupstest::PrivateCupsd cupsd;
+  ASSERT_TRUE(cupsd.Ready()) << cupsd.Log();
+  ASSERT_TRUE(cupsd.AddRawQueue("Paper"));
+  CUsageSheet sheet = SheetOf({2, 1});
+  sheet.layers[0]->sections[0]->width = 150;
+  sheet.layers[0]->sections[0]->length = 331.68f;
+  Run(sheet, nullptr, [&](HWND h) {
+    PrintDialogHook::PushPrinter("Paper", 1);
+    Press(h, D::kPrint);
+  });
+  const std::vector<cupstest::Job> jobs = cupsd.Jobs();
+  ASSERT_EQ(jobs.size(), 1u);
+  int state = 0;
+  const std::string pdf = cupsd.DeviceBytes(jobs[0].id, "Paper", &state);
+  ASSERT_EQ(pdf.rfind("%PDF-", 0), 0u) << pdf.substr(0, 40);
+  fs::create_directories("pictures");
+  const std::string file = (fs::current_path() / "pictures" / "usage_print_fit.pdf").string();
+  cupstest::WriteFile(file, pdf);
+  double pageWidth = 0, pageHeight = 0;
+  const std::vector<PrintedWord> words = WordsOfFirstPage(file, &pageWidth, &pageHeight);
+  ASSERT_FALSE(words.empty());
+  ASSERT_GT(pageWidth, 0);
+  // Twelve columns across the page and 25 rows down it, less the margins; the first
+  // row is the title across all columns.
+  const double cell = pageWidth / 12, firstRow = pageHeight / 25;
+  std::set<std::string> labels;
+  for (int id = 40754; id <= 40757; ++id) labels.insert(MarkerText(id).GetString());
+  const std::regex number("[0-9]+\\.[0-9]+");
+  int values = 0;
+  std::set<std::string> seen;
+  for (const PrintedWord& w : words) {
+    if (w.top < firstRow || (!std::regex_match(w.text, number) && labels.count(w.text) == 0)) continue;
+    ++values;
+    seen.insert(w.text);
+    EXPECT_LE(w.right - w.left, cell) << "\"" << w.text << "\" is wider than its cell";
+  }
+  for (const char* v : {"150.00", "331.68", "20.00", "100.00"}) EXPECT_EQ(seen.count(v), 1u) << v;
+  EXPECT_GT(values, 8);
+}
