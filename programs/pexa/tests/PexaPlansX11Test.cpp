@@ -469,15 +469,13 @@ SettingsReference SettingsHeadless(const std::string& pictures) {
           out.lengthBefore = uitest::Text(dlg, C::kLength).GetString();
           uitest::PumpDialogs();
           WriteWindowPng(dlg, (pictures + "/pexa_calculator_headless_opened.png").c_str());
-          // As the user below: the box, 2 inches and 18 inches typed, calculate.
+          // As the user below: the box, 2 inches and 18 inches typed (the edits
+          // losing the focus update the width and length), calculate.
           uitest::Click(::GetDlgItem(dlg, C::kAllowances));
           ::SetDlgItemText(dlg, C::kAllowEdits[kFirstWidthAllowance], "2");
           ::SetDlgItemText(dlg, C::kAllowEdits[kFirstLengthAllowance], "18");
+          if (auto* calc = dynamic_cast<C*>(CWnd::FromHandlePermanent(dlg))) calc->UpdateWidthAndLength();
           uitest::Click(::GetDlgItem(dlg, C::kCalculate));
-          if (auto* calc = dynamic_cast<C*>(CWnd::FromHandlePermanent(dlg))) {
-            calc->UpdateWidthAndLength();
-            calc->Calculate();
-          }
           uitest::PumpDialogs();
           out.widthAfter = uitest::Text(dlg, C::kWidth).GetString();
           out.lengthAfter = uitest::Text(dlg, C::kLength).GetString();
