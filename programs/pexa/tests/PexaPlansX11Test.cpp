@@ -344,6 +344,12 @@ TEST(PexaPlansX11Test, APlanSavedAndRecalledAndAUsageCountKeptFromTheMenus) {
   ASSERT_EQ(pdf.rfind("%PDF-", 0), 0u) << pdf.substr(0, 40);
   const std::string pdfFile = pictures + "/pexa_usage_print.pdf";
   cupstest::WriteFile(pdfFile, pdf);
+  // The first page as a picture, to look at.
+  if (access("/usr/bin/pdftoppm", X_OK) == 0)
+    EXPECT_EQ(std::system(("/usr/bin/pdftoppm -png -r 50 -f 1 -l 1 '" + pdfFile + "' '" + pictures +
+                           "/pexa_usage_print'")
+                              .c_str()),
+              0);
   if (access("/usr/bin/pdftotext", X_OK) == 0) {
     const std::vector<std::string> pages = PdfPages(pdfFile);
     ASSERT_FALSE(pages.empty());
