@@ -885,6 +885,96 @@ TEST_F(RecordedDraftingTest, SeamCornersAndTypedWidthsReplayAsTheLiveRunBuildsTh
   g_sysAttr.SetValue(&width, 19);
 }
 
+// The piece copy's outline: a rectangle a quarter waist wide and 15 high (its bottom
+// and top typed over the waist, its sides drawn between their ends) with a label at
+// (3, 7) inside it, copied with the label and made a piece, its centre dragged to
+// (30, 12). Six steps: the four sides, the label and the copy.
+void CopiedOutline(CRecordedRun& run) {
+  for (float y : {0.0f, 15.0f}) {
+    run.driver.Start(10203);
+    run.driver.Click(0, y);
+    run.driver.Type("[Waist]/4,0");
+    run.Finish();
+  }
+  run.Draw(10202, {0, 0}, {0, 15});
+  run.driver.Start(10202);
+  run.driver.Start(13113);
+  run.driver.Click(14.9f, 0);
+  run.driver.Click(14.9f, 15);
+  run.driver.Start(13111);  // free points again
+  run.Finish();
+  run.driver.AnswerDialog(11001, TextDialog(0, "Front", 1));
+  run.driver.Start(11001);
+  run.driver.Click(3, 7);
+  run.driver.RightClick(3, 7);
+  run.Finish();
+  // The copy's dialog: texts come along, the copy is made a piece with its grain line
+  // across (which asks for nothing more); OK.
+  std::vector<uint8_t> record(25118, 0);
+  std::strncpy(reinterpret_cast<char*>(record.data() + PieceRec::kPieceName), "Copy", PieceRec::kMaxName);
+  RecSetI16(record.data(), PieceRec::kGrainType, 3);
+  RecSetI16(record.data(), 34, 1);
+  RecSetI16(record.data(), 25082, 1);
+  RecSetI16(record.data(), 25084, 1);
+  RecSetI16(record.data(), 25116, 7);
+  run.driver.AnswerDialog(11246, record);
+  run.driver.Start(11246);
+  for (const FPoint& p : {FPoint{7, 0}, FPoint{15.5f, 7}, FPoint{7, 15}, FPoint{0, 7}}) run.driver.Click(p.x, p.y);
+  run.driver.RightClick(7, 0);  // the outline closes
+  run.driver.RightClick(7, 0);  // no other outline
+  run.driver.Click(30, 12);
+  run.Finish();
+}
+
+// The piece copy replays as the live run places it: the outline, the label inside
+// and the drag from the outline's middle to the placing click are the step's, so a
+// wider waist copies the wider outline with its label, its middle again at the click
+// in the first size and every size moved as far as the first.
+TEST_F(RecordedDraftingTest, APieceCopyReplaysAsTheLiveRunPlacesIt) {
+  const auto wire = [](CRecordedRun& run) {
+    run.groups.Tools().piece = &g_pieceTool;
+    run.groups.Tools().text = &g_textTool;
+    run.groups.Register(run.driver.Controller());
+  };
+  const auto placed = [](CRecordedRun& run, CPatternData& data, const std::vector<int32_t>& ids) {
+    CLabeledTable sizes;
+    data.GetSizeTable(sizes);
+    const float shift = 30 - sizes.GetCell(1, 1) / 8;  // the first size's middle to the click
+    for (size_t k = 0; k < ids.size(); ++k) {
+      SCOPED_TRACE(testing::Message() << "size " << k);
+      const float waist = sizes.GetCell(static_cast<int>(k) + 1, 1);
+      std::vector<int32_t> lines, labels;
+      int32_t layer = 0;
+      for (int32_t n = 6; n <= data.GetMaxElementNumber(); ++n) {
+        CShape shape;
+        if (run.driver.Controller().GetElement(PackElementId(n, ids[k], 0), shape) == 0) continue;
+        if (shape.GetType() == kGeomLine) lines.push_back(n);
+        if (shape.GetType() == kGeomText) labels.push_back(n);
+        if (shape.GetType() == kGeomLine && layer == 0) layer = data.GetElementLayer(ids[k], n);
+      }
+      ASSERT_EQ(lines.size(), 4u) << "the copied outline";
+      ASSERT_EQ(labels.size(), 1u) << "the label inside comes along";
+      EXPECT_GT(layer, 1) << "the copy is a piece";
+      EXPECT_EQ(data.GetElementLayer(ids[k], labels[0]), layer);
+      float xmin = 1e9f, xmax = -1e9f, ymin = 1e9f, ymax = -1e9f;
+      for (int32_t n : lines)
+        for (const FPoint& p : run.Points(ids[k], n)) {
+          xmin = std::min(xmin, p.x), xmax = std::max(xmax, p.x);
+          ymin = std::min(ymin, p.y), ymax = std::max(ymax, p.y);
+        }
+      EXPECT_NEAR(xmin, shift, 1e-3f);
+      EXPECT_NEAR(xmax, shift + waist / 4, 1e-3f);
+      EXPECT_NEAR(ymin, 4.5f, 1e-3f);
+      EXPECT_NEAR(ymax, 19.5f, 1e-3f);
+      const std::vector<FPoint> label = run.Points(ids[k], labels[0]);
+      ASSERT_FALSE(label.empty());
+      EXPECT_NEAR(label[0].x, 3 + shift, 1e-3f);
+      EXPECT_NEAR(label[0].y, 11.5f, 1e-3f);
+    }
+  };
+  ReplaysAsTheLiveRunDraws({{"piece copy", CopiedOutline, 6}}, wire, placed);
+}
+
 // The trim between boundaries keeps the part of the line between them; one boundary
 // is a parallel a tenth of the waist from the other, so the kept part follows it.
 TEST_F(RecordedDraftingTest, ATrimBetweenAMeasuredBoundaryFollowsItsChange) {
