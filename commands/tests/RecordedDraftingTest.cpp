@@ -934,6 +934,8 @@ void CopiedOutline(CRecordedRun& run, bool flip) {
   if (flip) run.driver.Click(30, 12, kMouseControl);
   run.driver.Click(30, 12);
   run.Finish();
+  // The dialog's settings file gone: a replay runs with the options its step keeps.
+  std::remove(CParRecord::PathOf(11246).c_str());
 }
 
 // The piece copy replays as the live run places it: the outline, the label inside
