@@ -25,7 +25,7 @@ constexpr ActionHandler kActionHandlers[] = {
 };
 
 // Their steps work per size, so they run off the base size and in replays too.
-constexpr uint16_t kPerSizeCodes[] = {11204, 11205, 11211, 11801, 10822, 10835, 10837};
+constexpr uint16_t kPerSizeCodes[] = {11204, 11205, 11211, 11801, 10822, 10835, 10837, 11246};
 
 const ActionHandler* FindHandler(uint16_t code) {
   const auto* end = std::end(kActionHandlers);

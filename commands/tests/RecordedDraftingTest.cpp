@@ -33,6 +33,7 @@
 #include "pattern/JournalStep.h"
 #include "pattern/Shape.h"
 #include "tools/curve/CurveEditTool.h"
+#include "tools/dimension/DimensionTool.h"
 #include "tools/pattern/PatternTool.h"
 #include "tools/piece/PieceTool.h"
 #include "tools/piece/SeamLinks.h"
@@ -208,6 +209,10 @@ class RecordedDraftingTest : public SizedCommandsTest {
   // drawings.
   void ReplaysAsTheLiveRunDraws(const std::vector<ReplayRow>& rows, const std::function<void(CRecordedRun&)>& wire,
                                 const DrawnCheck& drawn = nullptr);
+  // The steps of `recorded` (drafted on three sizes of the first waists) replayed
+  // into an empty pattern of those sizes give its bytes; `drawn` looks at the replay.
+  void ReplayedIntoAnEmptyPatternDrawsTheSame(CParametricPattern& recorded, const std::function<void(CRecordedRun&)>& wire,
+                                              const DrawnCheck& drawn = nullptr);
 
   CParametricPattern m_data;
   std::vector<int32_t> m_ids;
@@ -564,6 +569,28 @@ bool SameDrawing(const Drawing& a, const Drawing& b, std::string* why) {
   return true;
 }
 
+void RecordedDraftingTest::ReplayedIntoAnEmptyPatternDrawsTheSame(CParametricPattern& recorded,
+                                                                   const std::function<void(CRecordedRun&)>& wire,
+                                                                   const DrawnCheck& drawn) {
+  SCOPED_TRACE("replayed into an empty pattern");
+  CParametricPattern empty;
+  std::vector<int32_t> emptyIds;
+  ThreeMeasuredSizes(empty, emptyIds, kWaist);
+  const std::string steps = WrittenToMemory([&](CFileStream& out) { return recorded.GetStepList().Write(out); });
+  ASSERT_EQ(ReadFromMemory(steps, [&](CFileStream& in) { return empty.GetStepList().Read(in); }), 0);
+  CRecordedRun replay(empty, table);
+  wire(replay);
+  replay.ReplayAll(empty);
+  for (const std::string& note : replay.driver.Controller().GetNotes()) ADD_FAILURE() << note;
+  if (drawn) drawn(replay, empty, emptyIds);
+  empty.GetChangeHistory().Clear();
+  CParametricPattern copy;
+  const std::string bytes = WrittenToMemory([&](CFileStream& out) { return recorded.Write(out); });
+  ASSERT_EQ(ReadFromMemory(bytes, [&](CFileStream& in) { return copy.Read(in); }), 0);
+  copy.GetChangeHistory().Clear();
+  EXPECT_TRUE(PatternBytes(empty) == PatternBytes(copy)) << "the replay draws what was drafted";
+}
+
 void RecordedDraftingTest::ReplaysAsTheLiveRunDraws(const std::vector<ReplayRow>& rows,
                                                     const std::function<void(CRecordedRun&)>& wire,
                                                     const DrawnCheck& drawn) {
@@ -584,26 +611,7 @@ void RecordedDraftingTest::ReplaysAsTheLiveRunDraws(const std::vector<ReplayRow>
       drawn(run, recorded, ids);
     }
 
-    // The steps replayed into an empty pattern of the same sizes.
-    {
-      SCOPED_TRACE("replayed into an empty pattern");
-      CParametricPattern empty;
-      std::vector<int32_t> emptyIds;
-      ThreeMeasuredSizes(empty, emptyIds, kWaist);
-      const std::string steps = WrittenToMemory([&](CFileStream& out) { return recorded.GetStepList().Write(out); });
-      ASSERT_EQ(ReadFromMemory(steps, [&](CFileStream& in) { return empty.GetStepList().Read(in); }), 0);
-      CRecordedRun replay(empty, table);
-      wire(replay);
-      replay.ReplayAll(empty);
-      for (const std::string& note : replay.driver.Controller().GetNotes()) ADD_FAILURE() << note;
-      if (drawn) drawn(replay, empty, emptyIds);
-      empty.GetChangeHistory().Clear();
-      CParametricPattern copy;
-      const std::string bytes = WrittenToMemory([&](CFileStream& out) { return recorded.Write(out); });
-      ASSERT_EQ(ReadFromMemory(bytes, [&](CFileStream& in) { return copy.Read(in); }), 0);
-      copy.GetChangeHistory().Clear();
-      EXPECT_TRUE(PatternBytes(empty) == PatternBytes(copy)) << "the replay draws what was drafted";
-    }
+    ReplayedIntoAnEmptyPatternDrawsTheSame(recorded, wire, drawn);
 
     SetWaist(recorded, kWider);
     run.ReplayAll(recorded);
@@ -883,6 +891,233 @@ TEST_F(RecordedDraftingTest, SeamCornersAndTypedWidthsReplayAsTheLiveRunBuildsTh
     ReplaysAsTheLiveRunDraws({row.replay}, wire, built);
   }
   g_sysAttr.SetValue(&width, 19);
+}
+
+// The piece copy's outline: a rectangle a quarter waist wide and 15 high (its bottom
+// and top typed over the waist, its sides drawn between their ends) with a label at
+// (3, 7) inside it, copied with the label and made a piece, its centre dragged to
+// (30, 12), flipped first by a Ctrl click there when `flip` says. Six steps: the four
+// sides, the label and the copy.
+void CopiedOutline(CRecordedRun& run, bool flip) {
+  for (float y : {0.0f, 15.0f}) {
+    run.driver.Start(10203);
+    run.driver.Click(0, y);
+    run.driver.Type("[Waist]/4,0");
+    run.Finish();
+  }
+  run.Draw(10202, {0, 0}, {0, 15});
+  run.driver.Start(10202);
+  run.driver.Start(13113);
+  run.driver.Click(14.9f, 0);
+  run.driver.Click(14.9f, 15);
+  run.driver.Start(13111);  // free points again
+  run.Finish();
+  run.driver.AnswerDialog(11001, TextDialog(0, "Front", 1));
+  run.driver.Start(11001);
+  run.driver.Click(3, 7);
+  run.driver.RightClick(3, 7);
+  run.Finish();
+  // The copy's dialog: texts come along, the copy is made a piece with its grain line
+  // across (which asks for nothing more); OK.
+  std::vector<uint8_t> record(25118, 0);
+  std::strncpy(reinterpret_cast<char*>(record.data() + PieceRec::kPieceName), "Copy", PieceRec::kMaxName);
+  RecSetI16(record.data(), PieceRec::kGrainType, 3);
+  RecSetI16(record.data(), 34, 1);
+  RecSetI16(record.data(), 25082, 1);
+  RecSetI16(record.data(), 25084, 1);
+  RecSetI16(record.data(), 25116, 7);
+  run.driver.AnswerDialog(11246, record);
+  run.driver.Start(11246);
+  for (const FPoint& p : {FPoint{7, 0}, FPoint{15.5f, 7}, FPoint{7, 15}, FPoint{0, 7}}) run.driver.Click(p.x, p.y);
+  run.driver.RightClick(7, 0);  // the outline closes
+  run.driver.RightClick(7, 0);  // no other outline
+  if (flip) run.driver.Click(30, 12, kMouseControl);
+  run.driver.Click(30, 12);
+  run.Finish();
+  // The dialog's settings file gone: a replay runs with the options its step keeps.
+  std::remove(CParRecord::PathOf(11246).c_str());
+}
+
+// The piece copy replays as the live run places it: the outline, the label inside
+// and the drag from the outline's middle to the placing click are the step's, so a
+// wider waist copies the wider outline with its label, its middle again at the click
+// in the first size and every size moved as far as the first.
+TEST_F(RecordedDraftingTest, APieceCopyReplaysAsTheLiveRunPlacesIt) {
+  const auto wire = [](CRecordedRun& run) {
+    run.groups.Tools().piece = &g_pieceTool;
+    run.groups.Tools().text = &g_textTool;
+    run.groups.Register(run.driver.Controller());
+  };
+  for (const bool flip : {false, true}) {
+    SCOPED_TRACE(flip ? "flipped" : "as it is");
+    // In every size the copy moved as far as the first size's middle is from the
+    // click, then, flipped, mirrored about the upright through the click.
+    const auto placed = [flip](CRecordedRun& run, CPatternData& data, const std::vector<int32_t>& ids) {
+      CLabeledTable sizes;
+      data.GetSizeTable(sizes);
+      const float shift = 30 - sizes.GetCell(1, 1) / 8;
+      const auto x = [flip](float moved) { return flip ? 60 - moved : moved; };
+      for (size_t k = 0; k < ids.size(); ++k) {
+        SCOPED_TRACE(testing::Message() << "size " << k);
+        const float waist = sizes.GetCell(static_cast<int>(k) + 1, 1);
+        std::vector<int32_t> lines, labels;
+        int32_t layer = 0;
+        for (int32_t n = 6; n <= data.GetMaxElementNumber(); ++n) {
+          CShape shape;
+          if (run.driver.Controller().GetElement(PackElementId(n, ids[k], 0), shape) == 0) continue;
+          if (shape.GetType() == kGeomLine) lines.push_back(n);
+          if (shape.GetType() == kGeomText) labels.push_back(n);
+          if (shape.GetType() == kGeomLine && layer == 0) layer = data.GetElementLayer(ids[k], n);
+        }
+        ASSERT_EQ(lines.size(), 4u) << "the copied outline";
+        ASSERT_EQ(labels.size(), 1u) << "the label inside comes along";
+        EXPECT_GT(layer, 1) << "the copy is a piece";
+        EXPECT_EQ(data.GetElementLayer(ids[k], labels[0]), layer);
+        float xmin = 1e9f, xmax = -1e9f, ymin = 1e9f, ymax = -1e9f;
+        for (int32_t n : lines)
+          for (const FPoint& p : run.Points(ids[k], n)) {
+            xmin = std::min(xmin, p.x), xmax = std::max(xmax, p.x);
+            ymin = std::min(ymin, p.y), ymax = std::max(ymax, p.y);
+          }
+        EXPECT_NEAR(xmin, std::min(x(shift), x(shift + waist / 4)), 1e-3f);
+        EXPECT_NEAR(xmax, std::max(x(shift), x(shift + waist / 4)), 1e-3f);
+        EXPECT_NEAR(ymin, 4.5f, 1e-3f);
+        EXPECT_NEAR(ymax, 19.5f, 1e-3f);
+        const std::vector<FPoint> label = run.Points(ids[k], labels[0]);
+        ASSERT_FALSE(label.empty());
+        EXPECT_NEAR(label[0].x, x(3 + shift), 1e-3f);
+        EXPECT_NEAR(label[0].y, 11.5f, 1e-3f);
+      }
+    };
+    ReplaysAsTheLiveRunDraws({{"piece copy", [flip](CRecordedRun& run) { CopiedOutline(run, flip); }, 6}}, wire, placed);
+  }
+}
+
+// The match move's part: a line from (0, y) to (4, y), its source line, and one from
+// (0, y) up to (0, y + 2).
+void MatchMovePart(CRecordedRun& run, float y) {
+  run.Draw(10202, {0, y}, {4, y});
+  run.Draw(10202, {0, y}, {0, y + 2});
+}
+
+// The part at height y picked and moved onto the target line through (x, ty): the
+// source line's start on the target point, which `target` picks (nothing: the
+// target line's start), then the clicks that slide and the actions typed.
+void MatchMoveOnto(CRecordedRun& run, float y, float x, float ty, const std::function<void()>& target,
+                   const std::vector<float>& slides, const std::vector<const char*>& actions) {
+  run.driver.Start(10417);
+  run.driver.Click(2, y);
+  run.driver.Click(0, y + 1);
+  run.driver.RightClick(0, y + 1);  // the elements
+  run.driver.Click(2, y);           // the source line
+  run.driver.RightClick(2, y);      // from its start
+  run.driver.Click(x, ty);          // the target line
+  if (target) target();
+  else run.driver.RightClick(x, ty);
+  for (float at : slides) run.driver.Click(at, ty + 0.5f);
+  for (const char* action : actions) {
+    run.driver.RightClick(x, ty);  // no more slides
+    run.driver.Type(action);
+  }
+  run.Finish();
+}
+
+// A match move onto the middle of a line a quarter waist long, flipped before it is
+// carried out: the ratio it records is the middle's, so the replay with a wider
+// waist puts the part at the middle of every size's wider line, as a live run on
+// that waist does.
+TEST_F(RecordedDraftingTest, AMatchMoveOntoAMeasuredLineReplaysAsTheLiveRunPlacesIt) {
+  const auto draft = [](CRecordedRun& run) {
+    run.driver.Start(10203);
+    run.driver.Click(0, 20);
+    run.driver.Type("[Waist]/4,0");
+    run.Finish();
+    MatchMovePart(run, 0);
+    const auto middle = [&run] {
+      run.driver.Start(13114);  // the point mode of a middle
+      run.driver.Click(5, 20);
+      run.driver.Start(13111);
+    };
+    MatchMoveOnto(run, 0, 5, 20, middle, {}, {"3", "1"});
+  };
+  const auto wire = [](CRecordedRun& run) {
+    run.groups.Tools().dimension = &g_dimensionTool;
+    run.groups.Register(run.driver.Controller());
+  };
+  // The part at the middle of each size's target line, along it, its upright
+  // mirrored below it.
+  const auto placed = [](CRecordedRun& run, CPatternData& data, const std::vector<int32_t>& ids) {
+    CLabeledTable sizes;
+    data.GetSizeTable(sizes);
+    for (size_t k = 0; k < ids.size(); ++k) {
+      SCOPED_TRACE(testing::Message() << "size " << k);
+      const float middle = sizes.GetCell(static_cast<int>(k) + 1, 1) / 8;
+      const std::vector<std::vector<float>> want = {{middle, 20, middle + 4, 20}, {middle, 20, middle, 18}};
+      for (int32_t n = 2; n <= 3; ++n) {
+        const std::vector<float> got = run.Ends(ids[k], n);
+        ASSERT_EQ(got.size(), 4u) << n;
+        for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(got[i], want[static_cast<size_t>(n - 2)][i], 1e-3f) << n << " " << i;
+      }
+    }
+  };
+  ReplaysAsTheLiveRunDraws({{"onto the middle, flipped", draft, 4}}, wire, placed);
+}
+
+// Two match moves, each slid along its target line by its own clicks (3 and 1 from
+// the lines' starts): each is replayed with the slide it was drafted with, into an
+// empty pattern giving the same bytes; and with a wider waist each part goes to the
+// same ratio of its wider line, its source point slid as far as before.
+TEST_F(RecordedDraftingTest, EachMatchMoveReplaysWithItsOwnSlide) {
+  const auto wire = [](CRecordedRun& run) {
+    run.groups.Tools().dimension = &g_dimensionTool;
+    run.groups.Register(run.driver.Controller());
+  };
+  CParametricPattern recorded;
+  std::vector<int32_t> ids;
+  ThreeMeasuredSizes(recorded, ids, kWaist);
+  CRecordedRun run(recorded, table);
+  wire(run);
+  for (float y : {18.0f, 23.0f}) {
+    run.driver.Start(10203);
+    run.driver.Click(10, y);
+    run.driver.Type("[Waist]/4,0");
+    run.Finish();
+  }
+  MatchMovePart(run, 0);
+  MatchMovePart(run, 10);
+  MatchMoveOnto(run, 0, 12, 18, nullptr, {13}, {"1"});
+  MatchMoveOnto(run, 10, 12, 23, nullptr, {11}, {"1"});
+  for (const std::string& note : run.driver.Controller().GetNotes()) ADD_FAILURE() << note;
+  ASSERT_EQ(recorded.GetStepList().GetStepCount(), 8);
+  // The part's source line in each size: its slid point (3 and 1 along it) at the
+  // ratio the slide gave on the first size's target line (3 and 1 of 15).
+  const auto placed = [](CRecordedRun& r, CPatternData& data, const std::vector<int32_t>& sizeIds) {
+    CLabeledTable sizes;
+    data.GetSizeTable(sizes);
+    for (size_t k = 0; k < sizeIds.size(); ++k) {
+      SCOPED_TRACE(testing::Message() << "size " << k);
+      const float length = sizes.GetCell(static_cast<int>(k) + 1, 1) / 4;
+      const struct {
+        int32_t line;
+        float y, slide;
+      } parts[] = {{3, 18, 3}, {5, 23, 1}};
+      for (const auto& part : parts) {
+        const float at = 10 + part.slide / 15 * length;
+        const std::vector<float> got = r.Ends(sizeIds[k], part.line);
+        ASSERT_EQ(got.size(), 4u) << part.line;
+        EXPECT_NEAR(got[0], at - part.slide, 1e-3f) << part.line;
+        EXPECT_NEAR(got[1], part.y, 1e-3f) << part.line;
+        EXPECT_NEAR(got[2], at - part.slide + 4, 1e-3f) << part.line;
+        EXPECT_NEAR(got[3], part.y, 1e-3f) << part.line;
+      }
+    }
+  };
+  placed(run, recorded, ids);
+  ReplayedIntoAnEmptyPatternDrawsTheSame(recorded, wire, placed);
+  SetWaist(recorded, kWider);
+  run.ReplayAll(recorded);
+  for (const std::string& note : run.driver.Controller().GetNotes()) ADD_FAILURE() << note;
+  placed(run, recorded, ids);
 }
 
 // The trim between boundaries keeps the part of the line between them; one boundary

@@ -53,14 +53,14 @@ end
 # The moved part is shown inverted from step 6 on; clicks at step 7 slide the
 # meeting point along the target line, 3 at step 9 flips the part and goes back to
 # the clicks, 1 places it (input 11 is the recorded point, a ratio along the target
-# line, kept in the history). It stays one undo level outside the construction
-# history: how far the clicks slid the part is kept in the dimension tool between
-# the clicks, not in a step input, so a replay could not put the part where the
-# clicks slid it.
+# line, kept in the history; input 12 how far the clicks slid the meeting point, so
+# that a replay slides the source point as far). A step of the construction
+# history: a changed measure or a replay puts the part at the same ratio along
+# every size's target line.
 command 10417 MatchMove
   name 21720
   group 2 1 16
-  history -2
+  history 1
   step E 100 21700 flags=1        # 1: the elements; Ctrl leaves copies in place
   step D 1 21701                  # 2: the source line
   step P 1 21702 alt=4            # 3: the source point
@@ -70,8 +70,9 @@ command 10417 MatchMove
   step P 1 21705 alt=8            # 7: a click that slides
   step X 10417 2 next=9 alt=7     # 8: slid, then the next click; without a click on
   step Q 1 21706                  # 9: the action
-  step X 10417 3 next=12 alt=7    # 10: recorded as input 11; a flip goes back to the clicks
+  step X 10417 3 next=13 alt=7    # 10: recorded as inputs 11 and 12; a flip goes back to the clicks
   step P 1 0                      # 11: that point, for the replay (never asked)
+  step Q 1 0                      # 12: the slide, for the replay (never asked)
 end
 
 # Measures (no group work): the execute step hands the picks to the key-in bar, which

@@ -82,14 +82,14 @@ end
 # The options of the command's dialog lead on: a piece unfolded at a fold line asks
 # for that line, and a copy made a piece asks for what its grain line mode needs
 # (mode 0 two points, mode 5 an element to run along, mode 6 one to run square to).
-# One undo level outside the construction history: the outline, what lies inside it
-# and the flip are gathered into the piece tool by its execute steps, not into step
-# inputs, and a recorded run does not run those steps again: the copy would come
-# without what lies inside.
+# A step of the construction history: the outlines (input 2), the placing click with
+# its flips (input 5) and what lies inside (input 9, never asked) are its inputs; run
+# again over them, the last execute step drags the copy from the middle of the
+# outlines' box in the first size to the click.
 command 11246 PlacePieceCopy
   name 21809
   group 2 5 2
-  history -2
+  history 1
   step X 11246 1                  # 1: start
   step D 100 21810 alt=4          # 2: an outline's elements
   step X 11246 2 next=2           # 3: kept when it closes; then more picks
@@ -98,8 +98,8 @@ command 11246 PlacePieceCopy
   step X 11246 4 alt=5            # 6: a flip shown, then the copy placed
   step L 11246 0                  # 7: the piece's attributes and the options
   step X 11246 5 alt=0            # 8: sources kept (12) or not (13)
-  step A 0 0                      # 9 to 11: not used
-  step A 0 0
+  step D 100 0                    # 9: what lies inside, for the replay (never asked)
+  step A 0 0                      # 10, 11: not used
   step A 0 0
   step X 11246 6 alt=0            # 12: sources kept; unfolded (14) or not (15)
   step X 11246 6 alt=0            # 13: otherwise; the same way on

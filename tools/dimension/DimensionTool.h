@@ -76,7 +76,8 @@ class CDimensionTool : public CCommandTool {
   // ---- match move (command 10417). Inputs: 1 the elements to move (flag bit 0:
   // copies stay behind), 2 the source line, 3 the source position, 4 the target
   // line, 5 the target position, 7 a click that slides the meeting point, 9 the
-  // action (1 carry out, 3 flip), 11 the recorded target point.
+  // action (1 carry out, 3 flip), 11 the recorded target point, 12 the recorded
+  // slide (a number text; without it the tool's own slide serves).
 
   // Script step 1: the positions set up and the first inverted feedback drawn. 1 when
   // a line or the elements are missing.
@@ -87,7 +88,8 @@ class CDimensionTool : public CCommandTool {
   int16_t UpdateMatchMove(CToolController& c, CGeoRef* refs);
   // Script step 3: the target point as a ratio along the target line from its end
   // nearer the target position, "RAT(E<n>,<end>,<ratio>)", its flag word 0xFFFF when
-  // mirrored.
+  // mirrored. The slide goes into input 12 and the history with it, when the
+  // script has that step.
   CGeoRef RecordMatchMove(CToolController& c, CGeoRef* refs);
   // Input 9's action: 3 flips the feedback (answers the update's answer), 1 moves the
   // elements in every target piece (0 done), any other code 1.
@@ -109,6 +111,8 @@ class CDimensionTool : public CCommandTool {
   void DrawMatchMove(CToolController& c);
   // Draws the moved elements with the stored points: inverted (true) or in a colour.
   void DrawMovedElements(CToolController& c, bool inverted, int32_t colour);
+  // The slide as input 12, kept in the history step.
+  void RecordSlide(CToolController& c, CGeoRef* refs);
 
   int16_t m_action = 0;
   int16_t m_mirror = 1;

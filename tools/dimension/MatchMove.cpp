@@ -2,17 +2,24 @@
 // a target line, the source line's direction there along the target's, optionally
 // mirrored about the target line. While the command runs the moved part is shown
 // inverted (drawn twice it is gone); the place is recorded as a ratio along the
-// target line, so that every size puts the part at the same relative place.
+// target line, so that every size puts the part at the same relative place, and the
+// slide the clicks gave as a value of its own, so that a replay slides the source
+// point as far as the live run did. The command is a step of the construction
+// history: its execution takes everything it places the part by from its inputs,
+// which a replay rebuilds in every size.
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "base/ElementId.h"
 #include "base/ElementKinds.h"
 #include "base/SysAttr.h"
 #include "control/ToolController.h"
+#include "formula/CommandScript.h"
 #include "formula/Formula.h"
 #include "formula/PatternModel.h"
 #include "formula/RecordSupport.h"
+#include "formula/StepStack.h"
 #include "geometry/ShapeTransform.h"
 #include "pattern/ElementPainter.h"
 #include "pattern/Shape.h"
@@ -28,6 +35,13 @@ constexpr int16_t kActionFlip = 3;
 constexpr float kForwardStep = 0.1f;  // how far ahead the direction at a point is taken
 constexpr int16_t kFirstNonGeometryType = 32;  // texts and areas do not take part
 constexpr uint16_t kMirroredFlags = 0xFFFF;
+constexpr int kSlideInput = 11;     // input 12: the slide, kept for the replay
+constexpr int16_t kNumberClass = 7;  // a plain number, no unit
+
+// What an input holds for the first target piece (a joined input's first value).
+CGeoRef FirstValue(const CGeoRef& input) {
+  return input.kind == kRefJoined || input.kind == kRefComposite ? g_geometry.GetComponents(input, 1, 1) : input;
+}
 
 // The line an input names, as engine geometry of the element in the piece (the input
 // as it is when it names no element).
@@ -191,12 +205,23 @@ CGeoRef CDimensionTool::RecordMatchMove(CToolController& c, CGeoRef* refs) {
   const CGeoRef at = g_geometry.MakePoint(&pick.x, &pick.y);
   CGeoRef made = formula->BuildRatTag(&c, refs[3], at, along / length);
   if (!made.IsEmpty() && m_mirror == -1) made.flags = kMirroredFlags;
+  RecordSlide(c, refs);
   return made;
 }
 
+void CDimensionTool::RecordSlide(CToolController& c, CGeoRef* refs) {
+  CCommandScript* script = c.GetCurrentScript();
+  if (script == nullptr || script->GetStepCount() <= kSlideInput) return;
+  char text[32] = {};
+  const int n = std::snprintf(text, sizeof text, "%.4f", static_cast<double>(m_slide));
+  const CGeoRef slide = g_geometry.MakeText(text, static_cast<int16_t>(n));
+  refs[kSlideInput] = slide;
+  script->m_pickedFirst[kSlideInput] = slide;
+  g_stepStack.UpdateStepRecords(&c, slide, static_cast<int16_t>(kSlideInput));
+}
+
 int16_t CDimensionTool::ApplyMatchMove(CToolController& c, CGeoRef* refs) {
-  const CGeoRef actionRef = refs[8].kind == kRefComposite ? g_geometry.GetComponents(refs[8], 1, 1) : refs[8];
-  m_action = static_cast<int16_t>(g_geometry.EvalTextValue(&c, 7, actionRef));
+  m_action = static_cast<int16_t>(g_geometry.EvalTextValue(&c, kNumberClass, FirstValue(refs[8])));
   int16_t answer = 1;
   if (m_action == kActionFlip) {
     // The part drawn so far goes and the flipped one comes: the screen shows only it.
@@ -210,8 +235,14 @@ int16_t CDimensionTool::ApplyMatchMove(CToolController& c, CGeoRef* refs) {
     CFormula* formula = c.GetFormula();
     const bool mirrored = refs[10].flags == kMirroredFlags;
     const bool copies = (refs[0].flags & 1) != 0;
+    // Recorded inputs hold the point rebuilt in every size; a live one is the point
+    // of the shown size, its tag rebuilt in each.
+    const bool perSize = refs[10].kind == kRefJoined;
     char tag[256] = {};
-    const bool hasTag = g_geometry.GetTagText(refs[10], tag) > 0 && tag[0] != '\0';
+    const bool hasTag = !perSize && g_geometry.GetTagText(refs[10], tag) > 0 && tag[0] != '\0';
+    // The slide the clicks gave, as recorded; the tool's own when the script keeps none.
+    const CGeoRef slideInput = FirstValue(refs[kSlideInput]);
+    const float slide = slideInput.IsEmpty() ? m_slide : g_geometry.EvalTextValue(&c, kNumberClass, slideInput);
     CDrawSizeLoop sizes(c, true);
     for (int k = 1; model != nullptr && k <= sizes.Count(); ++k) {
       const int32_t piece = sizes.Enter(k);
@@ -220,9 +251,13 @@ int16_t CDimensionTool::ApplyMatchMove(CToolController& c, CGeoRef* refs) {
       float sourceDistance = m_sourceDistance;
       PositionOn(source, PieceSlot(refs[2], k, piece), &sourceDistance);
       FPoint s, s2, t, t2;
-      PointAndAhead(source, sourceDistance + m_slide, &s, &s2);
+      PointAndAhead(source, sourceDistance + slide, &s, &s2);
       // The recorded point rebuilt in this size; the point as recorded without a tag.
-      t = PointOfRef(g_geometry.GetComponents(refs[10], 1, 1));
+      // A size where the recorded point has no place (its line missing) is left.
+      if (!ExpandPoint(g_geometry.GetComponents(PieceSlot(refs[10], k, piece), 1, 1), &t)) {
+        sizes.Leave();
+        continue;
+      }
       bool lost = false;
       if (hasTag && formula != nullptr) {
         const FPoint rebuilt = record::EvaluatePoint(&c, tag, &lost);

@@ -2,6 +2,11 @@
 // are picked one after another, checked to close in every size of the command, then
 // dragged as a copy that Ctrl or Shift clicks flip; the placing click hands the
 // extraction its drag record and the elements found inside the outlines.
+// The command is a step of the construction history: the outlines (input 2), the
+// placing click with its flips (input 5) and the elements inside (input 9) are kept
+// as the step's inputs, and when the step runs again over them (as the command
+// ends, or in a replay) the last step builds the extraction's drag record from them
+// in the first size, where the live run built it from the picks.
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -36,7 +41,7 @@ constexpr size_t kGrainMode = 34;        // the current block's grain line mode
 // Script steps (from 0) the options lead to.
 constexpr int16_t kStepKept = 11, kStepMoved = 12, kStepFoldLine = 13, kStepNoFold = 14;
 constexpr int16_t kStepGrainPoints = 15, kStepGrainAlong = 16, kStepGrainSquare = 18;
-constexpr int kOutlineSlot = 1, kPlaceSlot = 4;
+constexpr int kOutlineSlot = 1, kPlaceSlot = 4, kContentsSlot = 8;
 constexpr float kBoxGrowth = 0.5f;
 constexpr uint16_t kFlipFlags = 3;  // 1 about the vertical line, 2 about the horizontal one
 
@@ -90,6 +95,30 @@ bool FirstPoint(const CGeoRef& r, FPoint* p) {
   return true;
 }
 
+// What an input holds in the first size of the command: a joined input's first value.
+CGeoRef FirstSizeValue(const CGeoRef& r) { return r.kind == kRefJoined ? g_geometry.GetComponents(r, 1, 1) : r; }
+
+bool InFirstSize(CToolController& c) { return c.GetSizeList().Find(CurrentSizeId()) <= 0; }
+
+// The extraction's inner selection: the drag record from the centre of the outlines'
+// box to the placing point in its first two cells, then the elements inside; its
+// flags are the flips.
+CGeoRef InnerSelection(CPatternData* data, const FPoint& centre, const FPoint& at, const CGeoRef& contents,
+                       uint16_t flip) {
+  std::vector<CGeoRef> cells(2);
+  uint8_t drag[32] = {};
+  const float values[4] = {centre.x, centre.y, at.x - centre.x, at.y - centre.y};
+  for (int k = 0; k < 4; ++k) std::memcpy(drag + 2 + 4 * k, &values[k], 4);
+  std::memcpy(&cells[0], drag, 16);
+  std::memcpy(&cells[1], drag + 16, 16);
+  for (uint16_t k = 1; k <= CGeometryEngine::GetComponentCount(contents); ++k)
+    cells.push_back(g_geometry.GetComponents(contents, k, k));
+  const int32_t first = g_geometry.AppendCells(cells.data(), static_cast<int32_t>(cells.size()));
+  CGeoRef placed = CGeometryEngine::MakeRef(kRefComposite, GetPatternHandle(data), static_cast<uint16_t>(cells.size()), first);
+  placed.SetFlags(flip);
+  return placed;
+}
+
 CGeoRef AxisThrough(const FPoint& p, uint16_t flip) {
   float x0 = p.x, y0 = p.y;
   float x1 = (flip & 2) != 0 ? p.x + 10 : p.x, y1 = (flip & 2) != 0 ? p.y : p.y + 10;
@@ -115,6 +144,12 @@ int16_t CPieceTool::PlacePieceCopy(CToolController& c, CGeoRef* refs) {
   const int16_t next = static_cast<int16_t>(StepNextField(*step) - 1);
   const int16_t alternative = static_cast<int16_t>(StepAltField(*step) - 1);
   script->m_nextStep = next;
+  if (c.IsReplayingClick()) {
+    // Run again over the recorded inputs: nothing is asked, shown or gathered; the
+    // last step makes the drag record once, in the first size.
+    if (step->promptNumber == 7 && InFirstSize(c)) RebuildPlacement(c, refs);
+    return 0;
+  }
   switch (step->promptNumber) {
     case 1:  // start
       ResetPlacement();
@@ -264,15 +299,10 @@ bool CPieceTool::FinishPlacement(CToolController& c, CCommandScript& script, CGe
 
   // The elements in the outlines' box grown by 0.5 that come along; the extraction
   // cuts each to the outline in every size.
-  std::vector<CGeoRef> cells(2);
-  uint8_t drag[32] = {};
-  const float values[4] = {centre.x, centre.y, at.x - centre.x, at.y - centre.y};
-  for (int k = 0; k < 4; ++k) std::memcpy(drag + 2 + 4 * k, &values[k], 4);
-  std::memcpy(&cells[0], drag, 16);
-  std::memcpy(&cells[1], drag + 16, 16);
   CPatternData* data = c.GetPatternData();
   const int32_t piece = CurrentSizeId();
   const bool notches = settings.Word(kNotchesTaken) == 1, texts = settings.Word(kTextsTaken) == 1;
+  CIntArray inside;
   for (int32_t number = 1; data != nullptr && number <= data->GetMaxElementNumber(); ++number) {
     if (std::find(m_placedNumbers.begin(), m_placedNumbers.end(), number) != m_placedNumbers.end()) continue;
     const int32_t id = PackElementId(number, piece, 0);
@@ -290,13 +320,30 @@ bool CPieceTool::FinishPlacement(CToolController& c, CCommandScript& script, CGe
     if (!shape.GetBoundingBox(e) || e[2] < box.xmin - kBoxGrowth || e[0] > box.xmax + kBoxGrowth ||
         e[3] < box.ymin - kBoxGrowth || e[1] > box.ymax + kBoxGrowth)
       continue;
-    CIntArray one;
-    one.Add(id);
-    cells.push_back(g_geometry.GetComponents(g_geometry.MakeTaggedPointsForIds(data, one), 1, 1));
+    inside.Add(id);
   }
-  const int32_t first = g_geometry.AppendCells(cells.data(), static_cast<int32_t>(cells.size()));
-  CGeoRef placed = CGeometryEngine::MakeRef(kRefComposite, GetPatternHandle(data), static_cast<uint16_t>(cells.size()), first);
-  placed.SetFlags(m_placedFlip);
-  RecordSlot(c, script, refs, kPlaceSlot, placed);
+  const CGeoRef contents = inside.GetSize() > 0 && data != nullptr ? g_geometry.MakeTaggedPointsForIds(data, inside) : CGeoRef{};
+  // Kept for the replay: the placing click with the flips, and what lies inside.
+  CGeoRef place = g_geometry.GetComponents(refs[kPlaceSlot], 1, 1);
+  place.SetFlags(m_placedFlip);
+  RecordSlot(c, script, refs, kPlaceSlot, place);
+  if (!contents.IsEmpty()) RecordSlot(c, script, refs, kContentsSlot, contents);
+  const CGeoRef placed = InnerSelection(data, centre, at, contents, m_placedFlip);
+  refs[kPlaceSlot] = placed;
+  script.m_pickedFirst[kPlaceSlot] = placed;
   return true;
+}
+
+void CPieceTool::RebuildPlacement(CToolController& c, CGeoRef* refs) {
+  // The outlines chained in this size give the centre the copy is dragged from.
+  const std::vector<int32_t> numbers = PickedNumbers(FirstSizeValue(refs[kOutlineSlot]));
+  HeapBlock<int32_t> order;
+  const CGeoRef outline = ChainIn(c, numbers, CurrentSizeId(), order);
+  FPoint at;
+  const CGeoRef place = FirstSizeValue(refs[kPlaceSlot]);
+  if (CGeometryEngine::GetComponentCount(outline) == 0 || !FirstPoint(place, &at)) return;
+  const CBoundBox box = g_geometry.GetBounds(outline);
+  const FPoint centre{(box.xmin + box.xmax) / 2, (box.ymin + box.ymax) / 2};
+  const uint16_t flip = refs[kPlaceSlot].GetFlags() & kFlipFlags;
+  refs[kPlaceSlot] = InnerSelection(c.GetPatternData(), centre, at, FirstSizeValue(refs[kContentsSlot]), flip);
 }

@@ -212,7 +212,11 @@ class CPieceTool : public CCommandTool, public CSeamState {
   // takes its grain line's input at step 15 (two points, grain mode 0), 16 (an
   // element to run along, mode 5) or 18 (one to run square to, mode 6); other modes
   // need none and the script goes on as written. Steps count from 0 here. Another
-  // command: nothing. 0.
+  // command: nothing. 0. Step 7 keeps input 5 as the placing click with the flips
+  // in its flags and input 9 as the elements inside, for the history; run again
+  // over the recorded inputs (the controller replaying its clicks) only step 7
+  // works: in the first size it makes input 5 the drag record again, from the
+  // centre of the recorded outlines' box in that size to the recorded click.
   int16_t PlacePieceCopy(CToolController& c, CGeoRef* refs);
   void ResetPlacement();
   int m_placedOutlines = 0;
@@ -297,6 +301,7 @@ class CPieceTool : public CCommandTool, public CSeamState {
  private:
   bool CopyInEverySize(CToolController& c, CCommandScript& script, CGeoRef* refs);
   bool FinishPlacement(CToolController& c, CCommandScript& script, CGeoRef* refs);
+  void RebuildPlacement(CToolController& c, CGeoRef* refs);
   void RebuildSeamCornerOnce(CCommandContext& context, CShape& edge, const FPoint& p, std::set<int32_t>& handed);
   void RegradeSeamLine(CCommandContext& context, CShape& edge, CSeamEdgeLink& link);
   void RefreshNotches(CCommandContext& context, int32_t edgeNumber);

@@ -237,7 +237,8 @@ TEST_F(EditCommandsX11Test, APieceWithSeamAllowanceFromTheToolsMenu) {
 // at a fold line, grain across: the square's sides picked, the right button twice
 // (no further outline), the copy placed to the right, the square's right side picked
 // as the fold line and the right button. The copy is a piece twice as wide as the
-// square, lying where it was placed.
+// square, lying where it was placed; as a construction step ends, its seam lines are
+// built around it, as for a piece made.
 TEST_F(EditCommandsX11Test, APieceCopyUnfoldedAtAFoldLineFromTheToolsMenu) {
   VK_STUDIO_ON_XVFB(server);
   const float x0 = m_x0, y0 = m_ym, a = 0.3f * m_unit;
@@ -267,15 +268,22 @@ TEST_F(EditCommandsX11Test, APieceCopyUnfoldedAtAFoldLineFromTheToolsMenu) {
   ASSERT_TRUE(Shot("9_piece_copy_unfolded"));
 
   float xmin = 1e9f, xmax = -1e9f;
-  int32_t layer = 0;
+  int32_t layer = 0, seamLines = 0;
   for (int32_t n = drawn + 1; n <= style->GetMaxElementNumber(); ++n) {
     const Segment s = Ends(n);
     if (s.x1 == 0 && s.x2 == 0 && s.y1 == 0 && s.y2 == 0) continue;
+    CShape shape;
+    HeapBlock<void> link;
+    if (style->GetElementShape(PackElementId(n, size, 0), shape) != 0 && shape.GetLink(link.out()) == kLinkOutline) {
+      ++seamLines;
+      continue;
+    }
     xmin = std::min({xmin, s.x1, s.x2});
     xmax = std::max({xmax, s.x1, s.x2});
     layer = style->GetElementLayer(size, n);
   }
   EXPECT_GT(layer, 1) << "the copy is a piece of its own";
+  EXPECT_GT(seamLines, 0) << "the copy's seam lines";
   EXPECT_NEAR(xmax - xmin, 2 * a, 4 * m_pixel) << "unfolded: twice the square";
   EXPECT_NEAR(xmin, at.x - a / 2, 4 * m_pixel) << "where it was placed";
 
