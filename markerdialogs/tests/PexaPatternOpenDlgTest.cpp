@@ -168,21 +168,27 @@ TEST_F(PexaPatternOpenDlgTest, PickingAPatternInTheListPreviewsItAndOkRemembersI
   EXPECT_EQ(std::string(remembered), std::string(g_folders.Path(CDataFolders::kData)));
 }
 
-// The texts the program shows: the shared table and the marker program's own.
+// The texts the program shows: the shared table (read here unless the program's start
+// already read it) and the marker program's own.
 class ProgramTexts {
  public:
-  ProgramTexts() {
-    std::ifstream in(std::string(VK_TEST_PROGRAM_DIR) + "/vekstr.edt", std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    g_textTable.Parse(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  ProgramTexts() : m_readShared(g_textTable.GetCount() == 0) {
+    if (m_readShared) {
+      std::ifstream in(std::string(VK_TEST_PROGRAM_DIR) + "/vekstr.edt", std::ios::binary);
+      const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      g_textTable.Parse(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    }
     LoadMarkerTextTable(VK_PEXA_RESOURCES "/pexastr.edt");
     AfxSetTextSource(&MarkerTextSource);
   }
   ~ProgramTexts() {
     AfxSetTextSource(nullptr);
     FreeMarkerTextTable();
-    g_textTable.Parse(nullptr, 0);
+    if (m_readShared) g_textTable.Parse(nullptr, 0);
   }
+
+ private:
+  const bool m_readShared;
 };
 
 TEST_F(PexaPatternOpenDlgTest, AStyleWithPiecesPreviewsFittedWithItsStyleLines) {
