@@ -89,8 +89,7 @@ struct PointMap {
         return {static_cast<float>(p.x + dx), static_cast<float>(p.y + dy)};
       case 2:
       case 3: {
-        FPoint q;
-        RotatePoint(a, rotation, p, &q);
+        const FPoint q = Turn(p);
         return op == 2 ? q : Shift(q);
       }
       case 4: {
@@ -104,11 +103,25 @@ struct PointMap {
         FPoint q{static_cast<float>(a.x + (double(p.x) - a.x) * factor),
                  static_cast<float>(a.y + (double(p.y) - a.y) * factor)};
         if (!rotates) return q;
-        RotatePoint(a, rotation, q, &q);
-        return Shift(q);
+        return Shift(Turn(q));
       }
     }
   }
+  // RotatePoint about a by `rotation`, with the cosine and sine worked out once for all
+  // the points of a shape rather than once a point (the same values, the same sums).
+  FPoint Turn(const FPoint& p) const {
+    if (!turnKnown || turnFor != rotation) {
+      const double r = rotation * geom::kDegToRad;
+      turnCos = std::cos(r), turnSin = std::sin(r);
+      turnFor = rotation, turnKnown = true;
+    }
+    const double px = static_cast<double>(p.x) - a.x;
+    const double py = static_cast<double>(p.y) - a.y;
+    return geom::MakePoint(a.x + px * turnCos - py * turnSin, a.y + px * turnSin + py * turnCos);
+  }
+  mutable bool turnKnown = false;
+  mutable float turnFor = 0;
+  mutable double turnCos = 1, turnSin = 0;
   // Moves a onto the target.
   FPoint Shift(const FPoint& q) const {
     return {static_cast<float>(q.x + (double(target.x) - a.x)), static_cast<float>(q.y + (double(target.y) - a.y))};
@@ -364,30 +377,29 @@ int16_t TransformElementGeometry(int operation, int mode, const float* a, const 
     case Setup::kDone: break;
   }
 
-  // The points to move, in a scratch copy written back at the end.
-  std::vector<FPoint> pts(static_cast<size_t>(n));
+  // Marks and symbols keep all but their first point as vectors: their end points are
+  // moved in a small scratch copy and written back. Every other type's points are moved
+  // where they are (no allocation: this runs for every shape of every placed piece).
   if (type == kGeomTwoArmMark) {
-    FPoint p1{points[0], points[1]}, v1 = GetPoint(data, Mark37Rec::kV1);
-    FPoint p2 = GetPoint(data, Mark37Rec::kP2), v2 = GetPoint(data, Mark37Rec::kV2);
-    pts = {p1, {p1.x + v1.x, p1.y + v1.y}, p2, {p2.x + v2.x, p2.y + v2.y}};
-  } else if (type == kGeomSymbol) {
-    FPoint p{points[0], points[1]}, v = GetPoint(data, SymbolRec::kVector);
-    pts = {p, {p.x + v.x, p.y + v.y}};
-  } else {
-    for (int i = 0; i < n; ++i) pts[i] = {points[2 * i], points[2 * i + 1]};
-  }
-  for (FPoint& p : pts) p = m.Apply(p);
-
-  if (type == kGeomTwoArmMark) {
+    const FPoint p1{points[0], points[1]}, v1 = GetPoint(data, Mark37Rec::kV1);
+    const FPoint p2 = GetPoint(data, Mark37Rec::kP2), v2 = GetPoint(data, Mark37Rec::kV2);
+    FPoint pts[4] = {p1, {p1.x + v1.x, p1.y + v1.y}, p2, {p2.x + v2.x, p2.y + v2.y}};
+    for (FPoint& p : pts) p = m.Apply(p);
     points[0] = pts[0].x, points[1] = pts[0].y;
     PutPoint(data, Mark37Rec::kV1, {pts[1].x - pts[0].x, pts[1].y - pts[0].y});
     PutPoint(data, Mark37Rec::kP2, pts[2]);
     PutPoint(data, Mark37Rec::kV2, {pts[3].x - pts[2].x, pts[3].y - pts[2].y});
   } else if (type == kGeomSymbol) {
+    const FPoint p{points[0], points[1]}, v = GetPoint(data, SymbolRec::kVector);
+    FPoint pts[2] = {p, {p.x + v.x, p.y + v.y}};
+    for (FPoint& q : pts) q = m.Apply(q);
     points[0] = pts[0].x, points[1] = pts[0].y;
     PutPoint(data, SymbolRec::kVector, {pts[1].x - pts[0].x, pts[1].y - pts[0].y});
   } else {
-    for (int i = 0; i < n; ++i) points[2 * i] = pts[i].x, points[2 * i + 1] = pts[i].y;
+    for (int i = 0; i < n; ++i) {
+      const FPoint q = m.Apply(FPoint{points[2 * i], points[2 * i + 1]});
+      points[2 * i] = q.x, points[2 * i + 1] = q.y;
+    }
   }
 
   const Args args{operation, mode, a, b, c, d};

@@ -153,5 +153,10 @@ bool CPexaPatternOpenDlg::ShowPreview(const CString& path) {
 }
 
 void CPexaPatternOpenDlg::DrawPreview(CDC* dc) {
+  // Elements of the automatic colour, and those of the ground's own colour, are drawn in
+  // the colour that stands out from the ground: the preview's, not the views'.
+  const uint32_t ground = g_elementFilter.GetBackColor();
+  g_elementFilter.SetBackColor(m_background);
   PaintPatternPreview(m_pane, dc, m_background, *m_painter, m_loaded ? &m_pattern : nullptr);
+  g_elementFilter.SetBackColor(ground);
 }

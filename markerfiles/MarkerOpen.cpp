@@ -58,8 +58,9 @@ MarkerFileKind MarkerKindOf(const char* path) {
   return MarkerFileKind::kOther;
 }
 
-int ReadMarkerFile(const char* path, CMarkerFile& marker, std::string* error, COldMarkerReport* report) {
-  if (report != nullptr) *report = {};
+namespace {
+
+int ReadAnyKind(const char* path, CMarkerFile& marker, std::string* error, COldMarkerReport* report) {
   // The header texts and label height are the marker's own: none of the one before.
   marker.Reset();
   for (int which = 1; which <= 3; ++which) marker.SetHeaderText(which, "");
@@ -102,4 +103,15 @@ int ReadMarkerFile(const char* path, CMarkerFile& marker, std::string* error, CO
       break;
   }
   return Fail(error, "only .Pxm, .mrk and .mk1 markers open here"), 1;
+}
+
+}  // namespace
+
+int ReadMarkerFile(const char* path, CMarkerFile& marker, std::string* error, COldMarkerReport* report) {
+  if (report != nullptr) *report = {};
+  if (ReadAnyKind(path, marker, error, report) != 0) return 1;
+  // The file keeps no match records: every layer's pieces are aligned to its placement
+  // grid afresh, whatever kind of file they came from.
+  marker.RebuildAllMatchRecords();
+  return 0;
 }

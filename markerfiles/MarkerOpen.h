@@ -17,7 +17,9 @@ MarkerFileKind MarkerKindOf(const char* path);
 // Empties `marker` and reads the file at `path` into it: a ".pxm" into 50 layers of
 // 120.0 x 1000.0, an old marker converted (a ".mk1" into 10 such layers, a ".mrk" with
 // none as 10 too) and then held in 50 layers, its own first, as its saved ".pxm" would
-// open. 0 done, with what a conversion dropped in `report`; 1 not read (a
+// open; then every layer's pieces are aligned to that layer's placement grid (its plaid
+// match records rebuilt from their matching points). 0 done, with what a conversion
+// dropped in `report`; 1 not read (a
 // kind that is none of these, a file that cannot be read or is damaged): `error` says
 // why (the field and offset of the damage), and `marker` is left empty.
 int ReadMarkerFile(const char* path, CMarkerFile& marker, std::string* error, COldMarkerReport* report = nullptr);

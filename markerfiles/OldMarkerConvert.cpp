@@ -589,6 +589,8 @@ std::string COldMarkerReport::Describe() const {
 
 void ConvertOldElements(const CMkStylePiece& old, CShapeGroup& target, CIntArray* outlineList, CIntArray* innerList) {
   COldShapes kept;
+  // Every element and the piece attributes at most.
+  target.ReserveShapes(target.GetShapeCount() + static_cast<int>(old.elements.size()) + 1);
   for (const auto& e : old.elements) {
     if (!e) continue;
     std::unique_ptr<CShape> shape = ConvertElement(*e, kept);

@@ -51,6 +51,8 @@ class CShapeGroup : public CObject {
   // Id 0 and every shape deleted; box, names and id lists stay.
   void Clear();
   int GetShapeCount() const { return m_shapes.GetSize(); }
+  // Room for `count` shapes in all, so that adding that many moves no list.
+  void ReserveShapes(int count) { m_shapes.Reserve(count); }
   CShape* GetShape(int index) const { return m_shapes.GetAt(index); }
   int GetShapeCopy(int index, CShape& out) const;  // 0, or 1 when no shape there
 

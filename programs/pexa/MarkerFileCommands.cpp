@@ -108,7 +108,6 @@ bool OpenMarkerFile(CMainFrame& frame, const char* path, std::string* error) {
   const int firstUsed = file->GetFirstUsedLayerNumber();
   file->SetCurrentLayerNumber(firstUsed >= 1 ? firstUsed : 1);
   file->SetCurrentStyleIndex(0);
-  file->RebuildAllMatchRecords();
   FullRefresh(frame);
   if (report.Dropped() > 0) {
     const std::string message =

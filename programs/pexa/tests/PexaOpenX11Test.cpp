@@ -6,7 +6,6 @@
 
 #include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "markerfiles/tests/Mk1WriterKit.h"
@@ -62,35 +61,35 @@ TEST(PexaOpenX11Test, AnOldPairOpensConvertedAndSavesAsAPexaMarker) {
   // that follows replaces it without a question.
   ASSERT_TRUE(ChooseFromMenu(server.Name(), open));
   ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(server.Name(), "Open") > 0; })) << pexa.Log();
-  std::this_thread::sleep_for(800ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name())) << "the program did not catch up";
   ASSERT_TRUE(TypeIntoDialog(server.Name(), pexa.f.data / "Data/old.mrk"));
   ASSERT_TRUE(WaitFor(30s, [&] { return CountWindows(server.Name(), "Vekora") > 0; })) << pexa.Log();
-  std::this_thread::sleep_for(800ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name())) << "the program did not catch up";
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_open_mrk_dropped.png"));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key Return"));
   ASSERT_TRUE(WaitFor(30s, [&] {
     return CountWindows(server.Name(), "Open") == 0 && CountWindows(server.Name(), "Vekora") == 0 &&
            CountWindows(server.Name(), "Pexa    ") == 0;
   })) << pexa.Log();
-  std::this_thread::sleep_for(1500ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name())) << "the program did not catch up";
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_open_mrk.png"));
 
   ASSERT_TRUE(ChooseFromMenu(server.Name(), open));
   ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(server.Name(), "Open") > 0; })) << pexa.Log();
-  std::this_thread::sleep_for(800ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name())) << "the program did not catch up";
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_open_dialog.png"));
   ASSERT_TRUE(TypeIntoDialog(server.Name(), pexa.f.data / "Data/pair.mk1"));
   // Opened untitled: the title names no file.
   ASSERT_TRUE(WaitFor(30s, [&] {
     return CountWindows(server.Name(), "Open") == 0 && CountWindows(server.Name(), "Pexa    ") == 0;
   })) << pexa.Log();
-  std::this_thread::sleep_for(1500ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name())) << "the program did not catch up";
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_open_mk1.png"));
 
   // Save asks for a name: "converted" is written as "converted.Pxm".
   ASSERT_TRUE(ChooseFromMenu(server.Name(), save));
   ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(server.Name(), "Save") > 0; })) << pexa.Log();
-  std::this_thread::sleep_for(800ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name())) << "the program did not catch up";
   const std::string saved = pexa.f.data / "Data/converted.Pxm";
   ASSERT_TRUE(TypeIntoDialog(server.Name(), pexa.f.data / "Data/converted"));
   ASSERT_TRUE(WaitFor(30s, [&] { return CountWindows(server.Name(), "Pexa    " + saved) > 0; })) << pexa.Log();
@@ -100,10 +99,10 @@ TEST(PexaOpenX11Test, AnOldPairOpensConvertedAndSavesAsAPexaMarker) {
   // Open it again: the same marker, now titled with its path.
   ASSERT_TRUE(ChooseFromMenu(server.Name(), open));
   ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(server.Name(), "Open") > 0; })) << pexa.Log();
-  std::this_thread::sleep_for(800ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name())) << "the program did not catch up";
   ASSERT_TRUE(TypeIntoDialog(server.Name(), saved));
   ASSERT_TRUE(WaitFor(30s, [&] { return CountWindows(server.Name(), "Open") == 0; })) << pexa.Log();
-  std::this_thread::sleep_for(1500ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name())) << "the program did not catch up";
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_open_saved.png"));
   EXPECT_TRUE(pexa.Exit(fileMenu)) << pexa.Log();
   EXPECT_TRUE(ReadAll(pexa.f.data / kCarryOver) == bytes) << "the reopened marker differs from its file";
