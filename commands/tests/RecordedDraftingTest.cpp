@@ -995,12 +995,13 @@ TEST_F(RecordedDraftingTest, APieceCopyReplaysAsTheLiveRunPlacesIt) {
 }
 
 // The region transfer's figure: the piece copy's rectangle (a quarter waist wide, 15
-// high), a label at (3, 7) inside it, another at (25, 3) outside and a line at y 10
-// from x 2 to 30 that leaves it through its right side. The region is outlined by its
+// high), a label at (3, 7) inside it, one at (16.5, 12) inside only where the waist
+// is over 66, one at (25, 3) outside and a line at y 10 from x 2 to 30 that leaves it
+// through its right side. The region is outlined by its
 // four sides, closed by a right click and dropped with its centre at (26, 20); a
 // `factor` other than 1 is turned in with Ctrl and the wheel first, as the pattern
 // view does it: the factor in the command's settings file, the scale's step told.
-// Eight steps: the four sides, the labels, the line and the transfer.
+// Nine steps: the four sides, the labels, the line and the transfer.
 void TransferredRegion(CRecordedRun& run, float factor) {
   for (float y : {0.0f, 15.0f}) {
     run.driver.Start(10203);
@@ -1015,12 +1016,15 @@ void TransferredRegion(CRecordedRun& run, float factor) {
   run.driver.Click(14.9f, 15);
   run.driver.Start(13111);  // free points again
   run.Finish();
-  for (const char* name : {"Front", "Back"}) {
-    const bool front = name[0] == 'F';
-    run.driver.AnswerDialog(11001, TextDialog(0, name, 1));
+  struct Label {
+    const char* name;
+    float x, y;
+  };
+  for (const Label& label : {Label{"Front", 3, 7}, Label{"Side", 16.5f, 12}, Label{"Back", 25, 3}}) {
+    run.driver.AnswerDialog(11001, TextDialog(0, label.name, 1));
     run.driver.Start(11001);
-    run.driver.Click(front ? 3 : 25, front ? 7 : 3);
-    run.driver.RightClick(front ? 3 : 25, front ? 7 : 3);
+    run.driver.Click(label.x, label.y);
+    run.driver.RightClick(label.x, label.y);
     run.Finish();
   }
   run.Draw(10202, {2, 10}, {30, 10});
@@ -1042,9 +1046,9 @@ void TransferredRegion(CRecordedRun& run, float factor) {
 
 // The region transfer replays as the live run copies it: the region's sides, what
 // lies inside it, the click and the wheel's scale are the step's, so a wider waist
-// copies the wider rectangle with its label and the inside part of the line, moved as
-// far as the first size's centre is from the click and scaled about the click; the
-// label outside stays where it is.
+// copies the wider rectangle with the labels inside it in each size and the inside
+// part of the line, moved as far as the first size's centre is from the click and
+// scaled about the click; the label outside stays where it is.
 TEST_F(RecordedDraftingTest, ARegionTransferReplaysAsTheLiveRunCopiesIt) {
   const auto wire = [](CRecordedRun& run) {
     run.groups.Tools().text = &g_textTool;
@@ -1061,14 +1065,15 @@ TEST_F(RecordedDraftingTest, ARegionTransferReplaysAsTheLiveRunCopiesIt) {
         SCOPED_TRACE(testing::Message() << "size " << k);
         const float right = sizes.GetCell(static_cast<int>(k) + 1, 1) / 4;
         std::vector<int32_t> lines, labels;
-        for (int32_t n = 8; n <= data.GetMaxElementNumber(); ++n) {  // after the figure's seven
+        for (int32_t n = 9; n <= data.GetMaxElementNumber(); ++n) {  // after the figure's eight
           CShape shape;
           if (run.driver.Controller().GetElement(PackElementId(n, ids[k], 0), shape) == 0) continue;
           if (shape.GetType() == kGeomLine) lines.push_back(n);
           if (shape.GetType() == kGeomText) labels.push_back(n);
         }
         ASSERT_EQ(lines.size(), 5u) << "the four sides and the inside part of the line";
-        ASSERT_EQ(labels.size(), 1u) << "only the label inside comes along";
+        const bool side = right > 16.5f;
+        ASSERT_EQ(labels.size(), side ? 2u : 1u) << "only the labels inside come along";
         const FPoint low = at(0, 0), high = at(right, 15), crossing = at(2, 10);
         float xmin = 1e9f, xmax = -1e9f, ymin = 1e9f, ymax = -1e9f;
         bool cut = false;
@@ -1087,13 +1092,17 @@ TEST_F(RecordedDraftingTest, ARegionTransferReplaysAsTheLiveRunCopiesIt) {
         EXPECT_NEAR(ymin, low.y, 1e-3f);
         EXPECT_NEAR(ymax, high.y, 1e-3f);
         EXPECT_TRUE(cut) << "the line is copied as far as the right side";
-        const std::vector<FPoint> label = run.Points(ids[k], labels[0]);
-        ASSERT_FALSE(label.empty());
-        EXPECT_NEAR(label[0].x, at(3, 7).x, 1e-3f);
-        EXPECT_NEAR(label[0].y, at(3, 7).y, 1e-3f);
+        std::vector<FPoint> want = {at(3, 7)};
+        if (side) want.push_back(at(16.5f, 12));
+        for (size_t j = 0; j < labels.size(); ++j) {
+          const std::vector<FPoint> label = run.Points(ids[k], labels[j]);
+          ASSERT_FALSE(label.empty());
+          EXPECT_NEAR(label[0].x, want[j].x, 1e-3f);
+          EXPECT_NEAR(label[0].y, want[j].y, 1e-3f);
+        }
       }
     };
-    ReplaysAsTheLiveRunDraws({{"region transfer", [factor](CRecordedRun& run) { TransferredRegion(run, factor); }, 8}},
+    ReplaysAsTheLiveRunDraws({{"region transfer", [factor](CRecordedRun& run) { TransferredRegion(run, factor); }, 9}},
                              wire, copied);
   }
 }
