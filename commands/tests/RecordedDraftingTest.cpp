@@ -1101,6 +1101,10 @@ TEST_F(RecordedDraftingTest, ARegionTransferReplaysAsTheLiveRunCopiesIt) {
           EXPECT_NEAR(label[0].y, want[j].y, 1e-3f);
         }
       }
+      // The largest size, to look at: the figure and its copy.
+      Picture(data, ids.back(), {-5, -5, 45, 35},
+              "region_transfer_scaled_" + std::to_string(static_cast<int>(factor * 10)) + "_waist_" +
+                  std::to_string(static_cast<int>(sizes.GetCell(1, 1))));
     };
     ReplaysAsTheLiveRunDraws({{"region transfer", [factor](CRecordedRun& run) { TransferredRegion(run, factor); }, 9}},
                              wire, copied);
