@@ -348,7 +348,7 @@ command 10221 RegionTransfer
   step Q 1 0                      # 9: the scale (never asked)
   step D 100 0                    # 10: the elements inside (never asked)
   step A 0 0                      # 11: the region's elements in the size shown
-  step A 0 0                      # 12: a point inside it (kept by no record: a replay
+  step A 0 0                      # 12: a point inside it (kept by no record: the copy
                                   #     chains the region without it)
 end
 
