@@ -65,8 +65,9 @@ class CToolGroup : public CCommandGroup {
 
 // Group 1: the draw tool's operations, the new elements inserted for the sizes and
 // mirrored about the symmetry reference.
-// The scale of a region copy: the dialog's factor once it was answered (slot 8). A
-// record that cannot be read, or a factor of 0, would collapse the placement: 1.0 then.
+// The scale of a region copy: the factor a recorded run keeps as a text in slot 8, or
+// the dialog's factor once it was answered there. A record that cannot be read, or a
+// factor of 0 or below, would collapse the placement: 1.0 then.
 float PlacementScale(const CGeoRef& answered);
 class CDrawGroup : public CToolGroup {
  public:

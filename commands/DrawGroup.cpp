@@ -1,6 +1,7 @@
 // Group 1: the draw tool's operation of the drawing row the parameters name; what it built is
 // inserted into each size of the command and, with a symmetry reference set,
 // mirrored about that size's own mirror line or point.
+#include <cstdlib>
 #include <string>
 
 #include "base/ElementId.h"
@@ -29,7 +30,20 @@ static_assert(BindsEveryRow(1, DrawRows::kRows));
 }  // namespace
 
 float PlacementScale(const CGeoRef& answered) {
-  if (answered.GetPoolIndex() != kScaleAnswered) return 1.0f;
+  // A recorded run keeps the factor as a text: the first size's, in the run of its
+  // record's texts.
+  CGeoRef first = answered;
+  for (int depth = 0; depth < 3 && first.kind != kGeomText && first.kind != kRefEmpty; ++depth)
+    first = g_geometry.GetComponents(first, 1, 1);
+  if (first.kind == kGeomText) {
+    char text[256] = {};
+    int16_t length = 0;
+    g_geometry.GetText(first, text, &length);
+    char* end = nullptr;
+    const float value = length > 0 ? std::strtof(text, &end) : 0.0f;
+    return end != nullptr && end != text && value > 0 ? value : 1.0f;
+  }
+  if (answered.kind != kRefEmpty || answered.GetPoolIndex() != kScaleAnswered) return 1.0f;
   CParRecord record(6);
   if (!record.Read(kScaleAnswered)) return 1.0f;
   const float factor = record.Float(0);

@@ -173,6 +173,9 @@ TEST(PlacementScaleTest, TheScaleIsOneUnlessAnswered) {
     bool file;
     float stored;
     float expected;
+    // The value a recorded run keeps, as its record gives it back in each of three
+    // sizes (the second and third sizes' values 3 and 4); it wins over the file.
+    const char* recorded = nullptr;
   };
   const Row rows[] = {
       {"slot 8 empty", false, true, 2.5f, 1.0f},
@@ -180,6 +183,9 @@ TEST(PlacementScaleTest, TheScaleIsOneUnlessAnswered) {
       {"answered, a factor of 0", true, true, 0, 1.0f},
       // A record that cannot be read would give 0 and collapse the placement.
       {"answered, no record", true, false, 0, 1.0f},
+      {"recorded", false, true, 2.5f, 0.5f, "0.5"},
+      {"recorded as 0", false, true, 2.5f, 1.0f, "0"},
+      {"recorded as no number", false, true, 2.5f, 1.0f, "wheel"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -189,7 +195,13 @@ TEST(PlacementScaleTest, TheScaleIsOneUnlessAnswered) {
       record.SetFloat(0, row.stored);
       ASSERT_TRUE(record.Write(10221));
     }
-    const CGeoRef answered = row.answered ? CGeometryEngine::MakeRef(0, 0, 0, 10221) : CGeoRef{};
+    CGeoRef answered = row.answered ? CGeometryEngine::MakeRef(0, 0, 0, 10221) : CGeoRef{};
+    if (row.recorded != nullptr)
+      for (const char* text : {row.recorded, "3", "4"}) {
+        const CGeoRef value = g_geometry.MakeText(text, static_cast<int16_t>(std::strlen(text)));
+        const CGeoRef size = g_geometry.MakeComposite(CGeoRef{}, &value, 1);
+        answered = g_geometry.JoinElements(answered, &size, 1);
+      }
     EXPECT_FLOAT_EQ(PlacementScale(answered), row.expected);
   }
   std::remove(CParRecord::PathOf(10221).c_str());

@@ -30,6 +30,7 @@
 #include "formula/ConstructionRecords.h"
 #include "formula/HistoryStep.h"
 #include "formula/ParametricPattern.h"
+#include "formula/StepStack.h"
 #include "pattern/JournalStep.h"
 #include "pattern/Shape.h"
 #include "tools/curve/CurveEditTool.h"
@@ -990,6 +991,123 @@ TEST_F(RecordedDraftingTest, APieceCopyReplaysAsTheLiveRunPlacesIt) {
       }
     };
     ReplaysAsTheLiveRunDraws({{"piece copy", [flip](CRecordedRun& run) { CopiedOutline(run, flip); }, 6}}, wire, placed);
+  }
+}
+
+// The region transfer's figure: the piece copy's rectangle (a quarter waist wide, 15
+// high), a label at (3, 7) inside it, one at (16.5, 12) inside only where the waist
+// is over 66, one at (25, 3) outside and a line at y 10 from x 2 to 30 that leaves it
+// through its right side. The region is outlined by its
+// four sides, closed by a right click and dropped with its centre at (26, 20); a
+// `factor` other than 1 is turned in with Ctrl and the wheel first, as the pattern
+// view does it: the factor in the command's settings file, the scale's step told.
+// Nine steps: the four sides, the labels, the line and the transfer.
+void TransferredRegion(CRecordedRun& run, float factor) {
+  for (float y : {0.0f, 15.0f}) {
+    run.driver.Start(10203);
+    run.driver.Click(0, y);
+    run.driver.Type("[Waist]/4,0");
+    run.Finish();
+  }
+  run.Draw(10202, {0, 0}, {0, 15});
+  run.driver.Start(10202);
+  run.driver.Start(13113);
+  run.driver.Click(14.9f, 0);
+  run.driver.Click(14.9f, 15);
+  run.driver.Start(13111);  // free points again
+  run.Finish();
+  struct Label {
+    const char* name;
+    float x, y;
+  };
+  for (const Label& label : {Label{"Front", 3, 7}, Label{"Side", 16.5f, 12}, Label{"Back", 25, 3}}) {
+    run.driver.AnswerDialog(11001, TextDialog(0, label.name, 1));
+    run.driver.Start(11001);
+    run.driver.Click(label.x, label.y);
+    run.driver.RightClick(label.x, label.y);
+    run.Finish();
+  }
+  run.Draw(10202, {2, 10}, {30, 10});
+  run.driver.Start(10221);
+  for (const FPoint& p : {FPoint{7, 0}, FPoint{15.5f, 7}, FPoint{7, 15}, FPoint{0, 7}}) run.driver.Click(p.x, p.y);
+  run.driver.RightClick(-3, 20);  // the region closes
+  if (factor != 1) {
+    CParRecord wheel(6);
+    wheel.Read(10221);
+    wheel.SetFloat(0, factor);
+    ASSERT_TRUE(wheel.Write(10221, 0x40C00000));
+    g_stepStack.UpdateStepRecords(&run.driver.Controller(), CGeoRef{}, 8);
+  }
+  run.driver.Click(26, 20);
+  run.Finish();
+  // The settings file gone: a replay scales by what its step keeps.
+  std::remove(CParRecord::PathOf(10221).c_str());
+}
+
+// The region transfer replays as the live run copies it: the region's sides, what
+// lies inside it, the click and the wheel's scale are the step's, so a wider waist
+// copies the wider rectangle with the labels inside it in each size and the inside
+// part of the line, moved as far as the first size's centre is from the click and
+// scaled about the click; the label outside stays where it is.
+TEST_F(RecordedDraftingTest, ARegionTransferReplaysAsTheLiveRunCopiesIt) {
+  const auto wire = [](CRecordedRun& run) {
+    run.groups.Tools().text = &g_textTool;
+    run.groups.Register(run.driver.Controller());
+  };
+  for (const float factor : {1.0f, 0.5f}) {
+    SCOPED_TRACE(testing::Message() << "scaled by " << factor);
+    const auto copied = [factor](CRecordedRun& run, CPatternData& data, const std::vector<int32_t>& ids) {
+      CLabeledTable sizes;
+      data.GetSizeTable(sizes);
+      const float centre = sizes.GetCell(1, 1) / 8;  // the first size's, along x
+      const auto at = [&](float x, float y) { return FPoint{26 + factor * (x - centre), 20 + factor * (y - 7.5f)}; };
+      for (size_t k = 0; k < ids.size(); ++k) {
+        SCOPED_TRACE(testing::Message() << "size " << k);
+        const float right = sizes.GetCell(static_cast<int>(k) + 1, 1) / 4;
+        std::vector<int32_t> lines, labels;
+        for (int32_t n = 9; n <= data.GetMaxElementNumber(); ++n) {  // after the figure's eight
+          CShape shape;
+          if (run.driver.Controller().GetElement(PackElementId(n, ids[k], 0), shape) == 0) continue;
+          if (shape.GetType() == kGeomLine) lines.push_back(n);
+          if (shape.GetType() == kGeomText) labels.push_back(n);
+        }
+        ASSERT_EQ(lines.size(), 5u) << "the four sides and the inside part of the line";
+        const bool side = right > 16.5f;
+        ASSERT_EQ(labels.size(), side ? 2u : 1u) << "only the labels inside come along";
+        const FPoint low = at(0, 0), high = at(right, 15), crossing = at(2, 10);
+        float xmin = 1e9f, xmax = -1e9f, ymin = 1e9f, ymax = -1e9f;
+        bool cut = false;
+        for (int32_t n : lines) {
+          const std::vector<FPoint> p = run.Points(ids[k], n);
+          for (const FPoint& q : p) {
+            xmin = std::min(xmin, q.x), xmax = std::max(xmax, q.x);
+            ymin = std::min(ymin, q.y), ymax = std::max(ymax, q.y);
+          }
+          if (std::fabs(p[0].y - crossing.y) < 1e-3f && std::fabs(p[1].y - crossing.y) < 1e-3f)
+            cut = std::fabs(std::min(p[0].x, p[1].x) - crossing.x) < 1e-3f &&
+                  std::fabs(std::max(p[0].x, p[1].x) - high.x) < 1e-3f;
+        }
+        EXPECT_NEAR(xmin, low.x, 1e-3f);
+        EXPECT_NEAR(xmax, high.x, 1e-3f);
+        EXPECT_NEAR(ymin, low.y, 1e-3f);
+        EXPECT_NEAR(ymax, high.y, 1e-3f);
+        EXPECT_TRUE(cut) << "the line is copied as far as the right side";
+        std::vector<FPoint> want = {at(3, 7)};
+        if (side) want.push_back(at(16.5f, 12));
+        for (size_t j = 0; j < labels.size(); ++j) {
+          const std::vector<FPoint> label = run.Points(ids[k], labels[j]);
+          ASSERT_FALSE(label.empty());
+          EXPECT_NEAR(label[0].x, want[j].x, 1e-3f);
+          EXPECT_NEAR(label[0].y, want[j].y, 1e-3f);
+        }
+      }
+      // The largest size, to look at: the figure and its copy.
+      Picture(data, ids.back(), {-5, -5, 45, 35},
+              "region_transfer_scaled_" + std::to_string(static_cast<int>(factor * 10)) + "_waist_" +
+                  std::to_string(static_cast<int>(sizes.GetCell(1, 1))));
+    };
+    ReplaysAsTheLiveRunDraws({{"region transfer", [factor](CRecordedRun& run) { TransferredRegion(run, factor); }, 9}},
+                             wire, copied);
   }
 }
 

@@ -329,15 +329,14 @@ command 10220 PieceFill
 end
 
 # The region is outlined as for the area fill, then dragged from the centre of its box
-# to where it goes; Ctrl and the mouse wheel scale it meanwhile. One undo level, outside
-# the construction history: its execute steps put the region's elements, the point
-# inside it and the scale into inputs 9 to 12, steps that take no input and whose
-# records keep nothing, and the elements inside are found by the tool in each size;
-# run as a step, those inputs come back empty and nothing is copied.
+# to where it goes; Ctrl and the mouse wheel scale it meanwhile. A step of the
+# construction history: the region's elements (input 2), what lies inside it (input
+# 10, never asked), the click (input 7) and the scale the wheel left (input 9, never
+# asked, kept as its value) are its inputs; run again over them only the copy works.
 command 10221 RegionTransfer
   name 21752
   group 1 1 21
-  history -2
+  history 1
   step X 10221 1                  # 1: started afresh, the scale reset
   step D 1 21756 alt=4            # 2: a boundary element; a right click closes the region
   step X 10221 2 next=2           # 3: added to the region, back to picking
@@ -345,11 +344,12 @@ command 10221 RegionTransfer
   step X 10221 4                  # 5: the elements inside it
   step A 0 0                      # 6: not used
   step P 1 21758                  # 7: where it goes
-  step A 0 0                      # 8: not used
-  step A 0 0                      # 9: the scale's record
-  step A 0 0                      # 10: the elements inside
-  step A 0 0                      # 11: the region's elements
-  step A 0 0                      # 12: a point inside it
+  step X 10221 5 next=13          # 8: the scale kept as a value; done
+  step Q 1 0                      # 9: the scale (never asked)
+  step D 100 0                    # 10: the elements inside (never asked)
+  step A 0 0                      # 11: the region's elements in the size shown
+  step A 0 0                      # 12: a point inside it (kept by no record: the copy
+                                  #     chains the region without it)
 end
 
 # A picture: one undo level, outside the construction history, since its file is

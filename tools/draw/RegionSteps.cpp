@@ -2,6 +2,7 @@
 // transfer's boundary elements are picked one after another, close it in every size
 // the command applies to and record it for the replay.
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -180,16 +181,18 @@ bool CloseRegion(CDrawTool& tool, CToolController& c, CCommandScript& script, in
   return true;
 }
 
-// Variant 4 of the region transfer: in each piece, the elements that lie inside the
-// region, at least in part, but not its boundary; one composite a piece.
+// Variant 4 of the region transfer: the elements that lie inside the region, at least
+// in part, but not its boundary, in any piece of the command: tagged points in the
+// first piece, each number once (the copy looks at each piece's own again).
 CGeoRef ElementsInside(CDrawTool& tool, CToolController& c) {
   const std::vector<int32_t> numbers = Collected(tool);
   CPatternData* data = c.GetPatternData();
-  std::vector<CGeoRef> perPiece;
+  std::vector<int32_t> found;
+  int32_t firstPiece = 0;
   CDrawSizeLoop sizes(c, false);
   for (int i = 1; i <= sizes.Count(); ++i) {
     const int32_t piece = sizes.Enter(i);
-    std::vector<int32_t> found;
+    if (firstPiece == 0) firstPiece = piece;
     CGeoRef outline;
     HeapBlock<int32_t> senses;
     if (data != nullptr && ChainRegion(c, numbers, piece, &outline, senses) > 0) {
@@ -206,28 +209,39 @@ CGeoRef ElementsInside(CDrawTool& tool, CToolController& c) {
         if (type < 1 || type == kGeomPieceInfo || type == kGeomFill || type == kGeomPicture) continue;
         HeapBlock<void> link;
         if (shape.GetLink(link.out()) == kLinkOutline) continue;
-        const CGeoRef g = g_geometry.MakeElementFromShape(shape);
-        if (g.IsEmpty()) continue;
-        const CBoundBox extent = g_geometry.GetBounds(g);
-        if (extent.xmax < box.xmin || extent.xmin > box.xmax || extent.ymax < box.ymin || extent.ymin > box.ymax)
-          continue;
         bool keep = false;
         if (type == kGeomText || type == kGeomTwoArmMark || type == kGeomSymbol) {
-          float xy[2] = {};
+          // Taken by its reference point: a text's geometry has no extent to test. A
+          // shape of three points shows two.
+          float xy[4] = {};
           keep = shape.GetPoints(xy) >= 1 &&
                  PointInPolygonByAngles({xy[0], xy[1]}, polygon.GetData(), polygon.GetSize()) != 0;
         } else {
+          const CGeoRef g = g_geometry.MakeElementFromShape(shape);
+          if (g.IsEmpty()) continue;
+          const CBoundBox extent = g_geometry.GetBounds(g);
+          if (extent.xmax < box.xmin || extent.xmin > box.xmax || extent.ymax < box.ymin || extent.ymin > box.ymax)
+            continue;
           keep = CGeometryEngine::GetComponentCount(g_geometry.ClipToOutline(polygon, outline, g)) > 0;
         }
-        if (keep) found.push_back(id);
+        if (keep && std::find(found.begin(), found.end(), number) == found.end()) found.push_back(number);
       }
     }
-    perPiece.push_back(IdTags(c, found));
     sizes.Leave();
   }
-  CGeoRef joined;
-  for (const CGeoRef& r : perPiece) joined = g_geometry.JoinElements(joined, &r, 1);
-  return joined;
+  std::vector<int32_t> ids;
+  for (int32_t number : found) ids.push_back(PackElementId(number, firstPiece, 0));
+  return IdTags(c, ids);
+}
+
+// Variant 5 of the region transfer: the factor the wheel left in the command's
+// settings file, kept as its value (no factor, or one of 0 or below, is 1).
+CGeoRef ScaleValue() {
+  CParRecord record(6);
+  const float stored = record.Read(kRegionTransfer) ? record.Float(0) : 0;
+  char text[32] = {};
+  std::snprintf(text, sizeof text, "%.9g", stored > 0 ? stored : 1.0f);
+  return g_geometry.MakeText(text, static_cast<int16_t>(std::strlen(text)));
 }
 
 }  // namespace
@@ -386,6 +400,9 @@ FPoint InsidePoint(const CGeoRef& outline, const int32_t* senses) {
 void RegionStep(CDrawTool& tool, CToolController& c, CCommandScript& script, int command, int16_t variant,
                 int16_t next, int16_t alternative, CGeoRef* refs) {
   script.m_nextStep = next;
+  // Run again over a region transfer's recorded inputs, every step has done its part:
+  // they hold the region, what lies inside it, the click and the scale.
+  if (command == kRegionTransfer && c.IsReplayingClick()) return;
   if (command == kPieceFill) {
     const int prepared = PreparePieceFill(tool, c, refs);
     if (prepared == 1) script.m_nextStep = alternative;
@@ -428,6 +445,13 @@ void RegionStep(CDrawTool& tool, CToolController& c, CCommandScript& script, int
         const CGeoRef inside = ElementsInside(tool, c);
         SetInput(script, refs, 9, inside);
         RecordStep(c, inside, 10);
+      }
+      break;
+    case 5:
+      if (command == kRegionTransfer) {
+        const CGeoRef scale = ScaleValue();
+        SetInput(script, refs, 8, scale);
+        RecordStep(c, scale, 9);
       }
       break;
     default: break;

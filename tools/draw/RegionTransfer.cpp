@@ -12,6 +12,7 @@
 #include "base/SysAttr.h"
 #include "control/ToolController.h"
 #include "formula/PatternModel.h"
+#include "geometry/PlaneTests.h"
 #include "pattern/ElementPainter.h"
 #include "pattern/PatternData.h"
 #include "pattern/Shape.h"
@@ -91,6 +92,11 @@ int16_t CDrawTool::CopyRegion(CToolController& c, CGeoRef* refs, const float* fa
       CShape shape;
       if (id == 0 || c.GetElement(id, shape) == 0 || shape.GetType() <= 0) continue;
       if (CopiedWhole(shape.GetType())) {
+        // The step lists what lies inside in any size: a text or mark whose point lies
+        // outside the region in this one stays behind (a shape of three points shows two).
+        float xy[4] = {};
+        if (shape.GetPoints(xy) >= 1 && PointInPolygonByAngles({xy[0], xy[1]}, polygon.GetData(), polygon.GetSize()) == 0)
+          continue;
         copies.push_back({id, element, true});
         continue;
       }

@@ -30,6 +30,7 @@ FPoint InsidePoint(const CGeoRef& outline, const int32_t* senses);
 // The steps of the area fill (10218), the piece fill (10220) and the region transfer
 // (10221): variant 1 starts afresh, 2 adds a boundary pick, 3 closes the region in
 // every size (the alternative: back to picking when a size does not close), 4 the
-// region transfer's elements inside the region.
+// region transfer's elements inside the region, 5 its scale kept as a value. Run
+// again over a region transfer's recorded inputs, the steps do nothing.
 void RegionStep(CDrawTool& tool, CToolController& c, CCommandScript& script, int command, int16_t variant,
                 int16_t next, int16_t alternative, CGeoRef* refs);
