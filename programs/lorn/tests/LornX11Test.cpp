@@ -47,7 +47,9 @@ using Reaper = vk_process::ProcessReaper;
 
 constexpr const char* kScreen = "1024x768x24";
 constexpr const char* kTitle = "Print Manager";
-constexpr int kProgressMs = 300;  // the job windows' progress timer, as Lorn.ini sets it
+// The job windows' progress timer, as Lorn.ini sets it: long enough that on a loaded
+// machine the program is idle between two ticks (each repaints the lists).
+constexpr int kProgressMs = 1000;
 
 std::string RandomBytes(size_t n, unsigned seed) {
   std::mt19937 rng(seed);
