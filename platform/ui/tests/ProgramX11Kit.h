@@ -117,7 +117,8 @@ inline std::vector<uint32_t> ParkedShot(const std::string& display, const std::s
 inline pid_t StudioBeside(const ProgramFolders& f, const std::string& display, const std::string& title,
                           CPoint* corner, std::string* why) {
   using namespace std::chrono_literals;
-  const pid_t studio = vk_process::SpawnProgram({f.data / "vekmain"}, display, f.settings.Path(), f.settings / "studio.log");
+  const pid_t studio =
+      vk_process::SpawnProgram({f.data / "vekmain"}, display, f.settings.Path(), f.settings / "studio.log");
   if (studio <= 0) {
     *why = "the studio did not start";
     return -1;

@@ -235,7 +235,8 @@ TEST(LornX11Test, JobWindowsListAndSendAndTheMenuPausesContinuesAndDeletes) {
   ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "click 1"));
   ASSERT_TRUE(uitest::WaitIdle(server.Name()));
-  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(CPoint(places.oldestPenRow.x + 5, places.oldestPenRow.y)) + " click 1"));
+  const CPoint nextTo(places.oldestPenRow.x + 5, places.oldestPenRow.y);
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(nextTo) + " click 1"));
   ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/lorn_job_selected.png"));
   ASSERT_TRUE(MenuItem(server.Name(), places.printMenu, 2));
