@@ -112,21 +112,6 @@ inline bool RunTool(const std::string& display, const std::string& args) {
   return std::system(cmd.c_str()) == 0;
 }
 
-// The item at `index` of the menu whose title is at the screen point (x, y), chosen
-// by the keyboard: a click on the title, Down index + 1 times, Return (separators
-// are stepped over), with time for the menu to open and the command to run.
-inline bool ChooseMenuItem(const std::string& display, int x, int y, int index) {
-  if (!RunTool(display, "mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1")) return false;
-  ::usleep(600 * 1000);
-  std::string keys = "key";
-  for (int i = 0; i <= index; ++i) keys += " Down";
-  keys += " Return";
-  const bool ok = RunTool(display, keys);
-  ::usleep(500 * 1000);
-  return ok;
-}
-
-
 // The screen point of a client point of a window.
 inline std::string At(HWND h, int x, int y) {
   POINT p{x, y};

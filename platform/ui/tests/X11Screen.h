@@ -43,7 +43,7 @@ inline bool WriteScreenPng(const std::string& server, const std::string& path) {
 }
 
 // Waits until every program with a window on the server has handled all input sent
-// before the call (xdotool has ended by then) and has nothing left to do: each
+// before the call (xdotool has ended by then) and has nothing left to do: each shown
 // top-level window that takes the desktop's ping is pinged, and a program answers
 // only when its message queue is empty and its windows are painted. A window that is
 // withdrawn or destroyed meanwhile (a dialog closing) is not waited for; its program
@@ -62,10 +62,14 @@ inline bool WaitIdle(const std::string& server, int timeoutMs = 30000) {
   XSync(dpy, False);
   const Atom protocols = XInternAtom(dpy, "WM_PROTOCOLS", False);
   const Atom ping = XInternAtom(dpy, "_NET_WM_PING", False);
-  Window top = 0, parent = 0, *kids = nullptr;
-  unsigned count = 0;
+  // The programs' top-level windows: children of the root, or a level or two below it
+  // where a desktop has put them in frames of its own (whose changes are then watched
+  // as the root's are).
   std::vector<Window> waiting;
-  if (XQueryTree(dpy, root, &top, &parent, &kids, &count)) {
+  const auto find = [&](const auto& self, Window under, int depth) -> void {
+    Window top = 0, parent = 0, *kids = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(dpy, under, &top, &parent, &kids, &count)) return;
     for (unsigned i = 0; i < count; ++i) {
       XWindowAttributes a;
       if (!XGetWindowAttributes(dpy, kids[i], &a) || a.map_state != IsViewable) continue;
@@ -76,10 +80,16 @@ inline bool WaitIdle(const std::string& server, int timeoutMs = 30000) {
         for (int k = 0; k < n; ++k) takes = takes || list[k] == ping;
         XFree(list);
       }
-      if (takes) waiting.push_back(kids[i]);
+      if (takes) {
+        waiting.push_back(kids[i]);
+      } else if (depth < 2) {
+        XSelectInput(dpy, kids[i], SubstructureNotifyMask);
+        self(self, kids[i], depth + 1);
+      }
     }
     if (kids) XFree(kids);
-  }
+  };
+  find(find, root, 0);
   for (size_t i = 0; i < waiting.size(); ++i) {
     XEvent ev{};
     ev.xclient.type = ClientMessage;
@@ -125,6 +135,22 @@ inline bool WaitIdle(const std::string& server, int timeoutMs = 30000) {
   XCloseDisplay(dpy);
   XSetErrorHandler(before);
   return answered == waiting.size();
+}
+
+// The item at `index` of the menu whose title is at the screen point (x, y) of a
+// program in another process, chosen by the keyboard: a click on the title, Down
+// index + 1 times, Return (separators are stepped over), each step once the program
+// has handled the one before; true when the program then has run the command (or
+// shows what it opened). Not for a command that ends the program: WaitIdle would
+// wait for an answer that never comes; `ending` leaves the last wait out.
+inline bool ChooseMenuItem(const std::string& display, int x, int y, int index, bool ending = false) {
+  if (!RunTool(display, "mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1") ||
+      !WaitIdle(display))
+    return false;
+  std::string keys = "key";
+  for (int i = 0; i <= index; ++i) keys += " Down";
+  keys += " Return";
+  return RunTool(display, keys) && (ending || WaitIdle(display));
 }
 
 // The point in the middle of a menu item, as xdotool takes it.

@@ -47,6 +47,9 @@ using Reaper = vk_process::ProcessReaper;
 
 constexpr const char* kScreen = "1024x768x24";
 constexpr const char* kTitle = "Print Manager";
+// The job windows' progress timer, as Lorn.ini sets it: long enough that on a loaded
+// machine the program is idle between two ticks (each repaints the lists).
+constexpr int kProgressMs = 1000;
 
 std::string RandomBytes(size_t n, unsigned seed) {
   std::mt19937 rng(seed);
@@ -66,7 +69,7 @@ struct LornFolder {
     fs::create_directories(settings / "run", ec);
     fs::permissions(settings / "run", fs::perms::owner_all, ec);
     return !ec && data.Write("Ports.ini", "[Ports]\n" + ports) &&
-           data.Write("Lorn.ini", "[Timing]\nProgressMs=300\nAfterJobMs=200\n");
+           data.Write("Lorn.ini", "[Timing]\nProgressMs=" + std::to_string(kProgressMs) + "\nAfterJobMs=200\n");
   }
   bool Serve(const char* penPort, const char* lptPort) {
     CDevManager devices;
@@ -85,8 +88,11 @@ struct LornFolder {
   std::string Spool(const char* plotter) { return data / (std::string("HPGL/") + plotter); }
 };
 
-// A job put into a spool folder as the writers do: ".tmp", then the rename.
-bool HandOver(const std::string& folder, const std::string& name, const std::string& bytes) {
+// A job put into a spool folder as the writers do: ".tmp", then the rename. `age`
+// back-dates the file, so that jobs handed over one after the other have times of
+// their own (the job windows order by the second) without the test waiting seconds.
+bool HandOver(const std::string& folder, const std::string& name, const std::string& bytes,
+              std::chrono::seconds age = std::chrono::seconds(0)) {
   std::error_code ec;
   fs::create_directories(folder, ec);
   const std::string tmp = folder + "/" + name.substr(0, name.size() - 4) + ".tmp";
@@ -94,7 +100,16 @@ bool HandOver(const std::string& folder, const std::string& name, const std::str
   if (f == nullptr) return false;
   const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
   std::fclose(f);
-  return ok && std::rename(tmp.c_str(), (folder + "/" + name).c_str()) == 0;
+  if (age.count() > 0) fs::last_write_time(tmp, fs::file_time_type::clock::now() - age, ec);
+  return ok && !ec && std::rename(tmp.c_str(), (folder + "/" + name).c_str()) == 0;
+}
+
+// The job windows have shown what is the case now: their progress timer, which also
+// takes up the spool folders' changes, has fired since the call and the program has
+// handled everything then due (a due timer is handled before it answers WaitIdle).
+bool ProgressShown(const std::string& display) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(kProgressMs + 50));
+  return uitest::WaitIdle(display);
 }
 
 // Where the headless program, on the same folder and screen, has the Print popup of
@@ -187,20 +202,17 @@ TEST(LornX11Test, JobWindowsListAndSendAndTheMenuPausesContinuesAndDeletes) {
 
   // The jobs, oldest first: a long one that is being sent while the shots are taken.
   const std::string big = RandomBytes(6 * 1024 * 1024, 1), second = RandomBytes(2000, 2), third = RandomBytes(3000, 3);
-  ASSERT_TRUE(HandOver(f.Spool("Pen"), penJobs[0], big));
-  std::this_thread::sleep_for(1100ms);
-  ASSERT_TRUE(HandOver(f.Spool("Pen"), penJobs[1], second));
-  std::this_thread::sleep_for(1100ms);
-  ASSERT_TRUE(HandOver(f.Spool("Pen"), penJobs[2], third));
+  ASSERT_TRUE(HandOver(f.Spool("Pen"), penJobs[0], big, 3s));
+  ASSERT_TRUE(HandOver(f.Spool("Pen"), penJobs[1], second, 2s));
+  ASSERT_TRUE(HandOver(f.Spool("Pen"), penJobs[2], third, 1s));
   const std::string lptJob = RandomBytes(8 * 1024 * 1024, 4), lptNext = RandomBytes(1000, 5);
-  ASSERT_TRUE(HandOver(f.Spool("Lpt"), "[plot][PC-12]1700000300.plt", lptJob));
-  std::this_thread::sleep_for(1100ms);
-  ASSERT_TRUE(HandOver(f.Spool("Lpt"), "[plot][PC-12]1700000301_2.plt", lptNext));
+  ASSERT_TRUE(HandOver(f.Spool("Lpt"), "[plot][PC-12]1700000300.plt", lptJob, 2s));
+  ASSERT_TRUE(HandOver(f.Spool("Lpt"), "[plot][PC-12]1700000301_2.plt", lptNext, 1s));
   // The two plotter windows one above the other.
   ASSERT_TRUE(MenuItem(server.Name(), places.windowMenu, 1));
   ASSERT_TRUE(WaitFor(30s, [&] { return pty.ReceivedSize() > 100000; }));
   ASSERT_TRUE(fifo.WaitFor(100000, 20000));
-  std::this_thread::sleep_for(800ms);
+  ASSERT_TRUE(ProgressShown(server.Name())) << "the print manager did not catch up";
   const std::string pictures = vk_process::PictureFolder();
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/lorn_jobs_sending.png"));
 
@@ -208,20 +220,24 @@ TEST(LornX11Test, JobWindowsListAndSendAndTheMenuPausesContinuesAndDeletes) {
   ASSERT_TRUE(MenuItem(server.Name(), places.printMenu, 0));
   const size_t paused = Settled(pty);
   EXPECT_LT(paused, big.size());
+  // Nothing more comes while paused: a while as long as the wait for the bytes to stop.
   std::this_thread::sleep_for(1500ms);
   EXPECT_EQ(pty.ReceivedSize(), paused);
+  ASSERT_TRUE(ProgressShown(server.Name())) << "the print manager did not catch up";
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/lorn_jobs_paused.png"));
   // Continue: on with the next unsent byte.
   ASSERT_TRUE(MenuItem(server.Name(), places.printMenu, 1));
   ASSERT_TRUE(WaitFor(10s, [&] { return pty.ReceivedSize() > paused + 10000; }));
   // Delete of the job being sent (its row, the oldest, selected first; the first click
-  // after the menu gives the window the focus, the second selects).
+  // after the menu gives the window the focus, the second selects; the second a few
+  // pixels on, so that however soon it follows it is no double click).
   ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(places.oldestPenRow)));
-  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "click 1"));
-  std::this_thread::sleep_for(500ms);
-  ASSERT_TRUE(uitest::RunTool(server.Name(), "click 1"));
-  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
+  const CPoint nextTo(places.oldestPenRow.x + 5, places.oldestPenRow.y);
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(nextTo) + " click 1"));
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/lorn_job_selected.png"));
   ASSERT_TRUE(MenuItem(server.Name(), places.printMenu, 2));
   ASSERT_TRUE(WaitFor(15s, [&] { return !fs::exists(f.Spool("Pen") + "/" + penJobs[0]); }));
@@ -238,7 +254,7 @@ TEST(LornX11Test, JobWindowsListAndSendAndTheMenuPausesContinuesAndDeletes) {
   ASSERT_TRUE(fifo.WaitFor(lptJob.size() + lptNext.size(), 60000));
   EXPECT_TRUE(fifo.Received() == lptJob + lptNext) << "the parallel port's jobs did not arrive whole and in order";
   ASSERT_TRUE(WaitFor(10s, [&] { return !fs::exists(f.Spool("Lpt") + "/[plot][PC-12]1700000301_2.plt"); }));
-  std::this_thread::sleep_for(800ms);
+  ASSERT_TRUE(ProgressShown(server.Name())) << "the print manager did not catch up";
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/lorn_jobs_done.png"));
 
   // A second start brings the first forward and ends.
@@ -250,7 +266,7 @@ TEST(LornX11Test, JobWindowsListAndSendAndTheMenuPausesContinuesAndDeletes) {
   EXPECT_EQ(CountWindows(server.Name(), kTitle), 1);
 
   // Exit from the menu.
-  ASSERT_TRUE(MenuItem(server.Name(), places.printMenu, 3));
+  ASSERT_TRUE(uitest::ChooseMenuItem(server.Name(), places.printMenu.x, places.printMenu.y, 3, true));
   EXPECT_EQ(WaitExit(lorn, 60s), 0) << vk_process::ReadFileBytes(f.settings / "lorn.log");
   reaper.pid = -1;
 
@@ -330,32 +346,36 @@ TEST(LornX11Test, InATrayItWaitsThereItsIconShowsItAndItsMenuEndsIt) {
   ASSERT_TRUE(WaitFor(60s, [&] { return vk_process::WindowPlace(server.Name(), "^Plotter$", &x, &y, &width, &height); }))
       << "no tray icon; it said:\n" << vk_process::ReadFileBytes(f.settings / "lorn.log");
   EXPECT_GE(width, 16);
-  std::this_thread::sleep_for(1000ms);
+  // The icon's picture is drawn (the icon sits in the tray host's window, where no
+  // ping reaches it: its pixels are waited for): not every pixel of it is the face colour.
+  const auto inked = [&] {
+    Display* dpy = XOpenDisplay(server.Name().c_str());
+    if (dpy == nullptr) return -1;
+    XImage* shot = XGetImage(dpy, RootWindow(dpy, DefaultScreen(dpy)), x, y, static_cast<unsigned>(width),
+                             static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    int n = -1;
+    if (shot != nullptr) {
+      const COLORREF face = GetSysColor(COLOR_BTNFACE);
+      const unsigned long facePixel = (GetRValue(face) << 16) | (GetGValue(face) << 8) | GetBValue(face);
+      n = 0;
+      for (int py = 0; py < height; ++py)
+        for (int px = 0; px < width; ++px)
+          if ((XGetPixel(shot, px, py) & 0xFFFFFF) != facePixel) ++n;
+      XDestroyImage(shot);
+    }
+    XCloseDisplay(dpy);
+    return n;
+  };
+  EXPECT_TRUE(WaitFor(20s, [&] { return inked() > 20; })) << inked() << " pixels of the icon are not the face colour";
+  EXPECT_TRUE(uitest::WaitIdle(server.Name()));
   EXPECT_EQ(CountWindows(server.Name(), kTitle), 0);
   const std::string pictures = vk_process::PictureFolder();
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/lorn_tray_icon.png"));
-  // The icon's picture is drawn: not every pixel of it is the face colour.
-  {
-    Display* dpy = XOpenDisplay(server.Name().c_str());
-    ASSERT_NE(dpy, nullptr);
-    XImage* shot = XGetImage(dpy, RootWindow(dpy, DefaultScreen(dpy)), x, y, static_cast<unsigned>(width),
-                             static_cast<unsigned>(height), AllPlanes, ZPixmap);
-    ASSERT_NE(shot, nullptr);
-    const COLORREF face = GetSysColor(COLOR_BTNFACE);
-    const unsigned long facePixel = (GetRValue(face) << 16) | (GetGValue(face) << 8) | GetBValue(face);
-    int inked = 0;
-    for (int py = 0; py < height; ++py)
-      for (int px = 0; px < width; ++px)
-        if ((XGetPixel(shot, px, py) & 0xFFFFFF) != facePixel) ++inked;
-    XDestroyImage(shot);
-    XCloseDisplay(dpy);
-    EXPECT_GT(inked, 20);
-  }
 
   const std::string icon = Point(CPoint(x + width / 2, y + height / 2));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + icon + " click 1"));
   ASSERT_TRUE(WaitFor(30s, [&] { return CountWindows(server.Name(), kTitle) > 0; }));
-  std::this_thread::sleep_for(800ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/lorn_tray_shown.png"));
   // A second start brings the first forward and ends, with no second icon.
   const pid_t again = vk_process::SpawnProgram({f.data / "lorn"}, server.Name(), f.settings.Path(),
@@ -370,7 +390,7 @@ TEST(LornX11Test, InATrayItWaitsThereItsIconShowsItAndItsMenuEndsIt) {
   const size_t before = OurWindows(server.Name()).size();
   ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + icon + " click 3"));
   ASSERT_TRUE(WaitFor(10s, [&] { return OurWindows(server.Name()).size() > before; }));
-  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/lorn_tray_menu.png"));
   ShownWindow menu;
   int frameX = 0, frameY = 0, frameW = 0, frameH = 0;
@@ -443,16 +463,24 @@ TEST(LornX11Test, MinimisedWithATrayItHidesAndItsIconShowsItAgain) {
       << vk_process::ReadFileBytes(f.settings / "lorn.log");
   int x = 0, y = 0, width = 0, height = 0;
   ASSERT_TRUE(WaitFor(30s, [&] { return vk_process::WindowPlace(server.Name(), "^Plotter$", &x, &y, &width, &height); }));
-  std::this_thread::sleep_for(800ms);
+  // The desktop has taken the window in (it is in its normal state) before it is minimised.
+  ASSERT_TRUE(WaitFor(20s, [&] { return DesktopState(server.Name(), kTitle) == NormalState; }));
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "search --onlyvisible --name '" + std::string(kTitle) + "' windowminimize"));
   ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(server.Name(), kTitle) == 0; }));
-  std::this_thread::sleep_for(800ms);
-  // Withdrawn, not iconic: no icon of the desktop's brings it back, only the tray's.
-  EXPECT_NE(DesktopState(server.Name(), kTitle), IconicState);
-  EXPECT_NE(DesktopState(server.Name(), kTitle), NormalState);
+  // Withdrawn, not iconic: no icon of the desktop's brings it back, only the tray's. The
+  // desktop marks the window iconic first; the program then takes it off the desktop.
+  const auto withdrawn = [&] {
+    const long state = DesktopState(server.Name(), kTitle);
+    return state != IconicState && state != NormalState;
+  };
+  EXPECT_TRUE(WaitFor(20s, withdrawn)) << "the desktop keeps the state " << DesktopState(server.Name(), kTitle);
+  EXPECT_TRUE(uitest::WaitIdle(server.Name()));
+  EXPECT_TRUE(withdrawn()) << "the window came back as " << DesktopState(server.Name(), kTitle);
   ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(CPoint(x + width / 2, y + height / 2)) + " click 1"));
   ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(server.Name(), kTitle) > 0; }));
-  std::this_thread::sleep_for(800ms);
+  ASSERT_TRUE(WaitFor(20s, [&] { return DesktopState(server.Name(), kTitle) == NormalState; }));
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), vk_process::PictureFolder() + "/lorn_tray_restored.png"));
   ::kill(lorn, SIGTERM);
   WaitExit(lorn, 20s);

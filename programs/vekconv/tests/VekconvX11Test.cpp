@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include "base/FileStream.h"
 #include "formula/ParametricPattern.h"
@@ -30,11 +29,8 @@
 #include "programs/vekconv/MivoDoc.h"
 #include "programs/vekconv/MivoView.h"
 #include "testkit/OutsideTool.h"
-#include "testkit/ProgramProcess.h"
-#include "testkit/ScopedEnv.h"
-#include "testkit/TempProgramFolder.h"
 // Last: Xlib's macros.
-#include "platform/ui/tests/X11Screen.h"
+#include "platform/ui/tests/ProgramX11Kit.h"
 
 namespace {
 
@@ -44,21 +40,17 @@ using vk_process::CountWindows;
 using vk_process::WaitExit;
 using vk_process::WaitFor;
 using Reaper = vk_process::ProcessReaper;
+using x11run::NonWhite;
+using x11run::Pixels;
+using x11run::Point;
 
 constexpr const char* kScreen = "1280x1024x24";  // the headless screen's size
 constexpr int kStyleNameEdit = 1024;             // the save dialog's style name
+const CPoint kParked(5, 1000);                   // the pointer off the view
 
-struct Folder {
-  TempProgramFolder data{TempProgramFolder::kDefaultFiles};
-  TempProgramFolder settings{TempProgramFolder::kEmpty};
+struct Folder : x11run::ProgramFolders {
   bool Ok() {
-    if (!data.Ok() || !settings.Ok()) return false;
-    if (!vk_process::PlaceProgram(VK_VEKCONV_PROGRAM, data / "vekconv")) return false;
-    if (!vk_process::PlaceProgram(VK_VEKMAIN_PROGRAM, data / "vekmain")) return false;
-    std::error_code ec;
-    fs::create_directories(settings / "config", ec);
-    fs::create_directories(settings / "run", ec);
-    fs::permissions(settings / "run", fs::perms::owner_all, ec);
+    if (!Place({{VK_VEKCONV_PROGRAM, "vekconv"}, {VK_VEKMAIN_PROGRAM, "vekmain"}})) return false;
     // Import reads AAMA in centimetres.
     std::string dxfSettings(26, '\0');
     dxfSettings[0] = 2;
@@ -67,7 +59,7 @@ struct Folder {
     const float angle = 15.0f, ratio = 1.0f;
     std::memcpy(&dxfSettings[8], &angle, 4);
     std::memcpy(&dxfSettings[12], &ratio, 4);
-    return !ec && data.Write("Par/$$DxfImport2.par", dxfSettings);
+    return data.Write("Par/$$DxfImport2.par", dxfSettings);
   }
 };
 
@@ -94,13 +86,7 @@ CPoint ButtonCentre(CToolBar& bar, UINT id) {
 Places FindPlaces(Folder& f, const std::string& aama, const std::string& runtime = "run",
                   const std::string& pictureName = "vekconv_headless.png") {
   Places out;
-  const ScopedEnv config("XDG_CONFIG_HOME", f.settings / "config");
-  std::error_code ec;
-  fs::create_directories(f.settings / runtime, ec);
-  fs::permissions(f.settings / runtime, fs::perms::owner_all, ec);
-  const ScopedEnv runtimeEnv("XDG_RUNTIME_DIR", f.settings / runtime);
-  InitDisplay(DisplayKind::kHeadless);
-  MessageBoxHook::SetEcho(false);
+  const x11run::HeadlessRun headless(f.settings, runtime);
   {
     CMivoApp app;
     app.m_programFolder = f.data.Path().c_str();
@@ -141,43 +127,19 @@ Places FindPlaces(Folder& f, const std::string& aama, const std::string& runtime
     }
     app.ExitInstance();
   }
-  ShutDownDisplay();
-  MessageBoxHook::SetEcho(true);
   return out;
 }
-
-std::string Point(CPoint p) { return std::to_string(p.x) + " " + std::to_string(p.y); }
 
 // The n-th item of the File menu by the keyboard.
 bool FileItem(const std::string& display, CPoint menu, int index) {
   return uitest::ChooseMenuItem(display, menu.x, menu.y, index);
 }
 
-// A file dialog's name typed and confirmed.
+// A file dialog's name typed and confirmed once the dialog is up; then the program
+// has handled it (opened, imported or saved the file).
 bool TypePath(const std::string& display, const std::string& path) {
-  std::this_thread::sleep_for(800ms);
-  return uitest::RunTool(display, "type --delay 5 '" + path + "'") && uitest::RunTool(display, "key Return");
-}
-
-// The pixels of a screen picture inside `r`, row by row (empty when it cannot be read).
-std::vector<uint32_t> Pixels(const std::string& png, const CRect& r) {
-  std::vector<uint32_t> out;
-  cairo_surface_t* s = cairo_image_surface_create_from_png(png.c_str());
-  if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
-    const unsigned char* data = cairo_image_surface_get_data(s);
-    const int stride = cairo_image_surface_get_stride(s);
-    for (int y = r.top; y < r.bottom; ++y)
-      for (int x = r.left; x < r.right; ++x)
-        out.push_back(reinterpret_cast<const uint32_t*>(data + y * stride)[x] & 0xFFFFFF);
-  }
-  cairo_surface_destroy(s);
-  return out;
-}
-
-size_t NonWhite(const std::vector<uint32_t>& pixels) {
-  size_t n = 0;
-  for (uint32_t p : pixels) n += p != 0xFFFFFF ? 1 : 0;
-  return n;
+  return uitest::WaitIdle(display) && uitest::RunTool(display, "type --delay 5 '" + path + "'") &&
+         uitest::RunTool(display, "key Return") && uitest::WaitIdle(display);
 }
 
 TEST(VekconvX11Test, ImportZoomExportReimportAndReturnToTheStudio) {
@@ -205,7 +167,9 @@ TEST(VekconvX11Test, ImportZoomExportReimportAndReturnToTheStudio) {
   Reaper reaper{conv};
   ASSERT_TRUE(WaitFor(60s, [&] { return CountWindows(d, "Vekconv") > 0; }))
       << "no import program window; it said:\n" << vk_process::ReadFileBytes(f.settings / "vekconv.log");
-  std::this_thread::sleep_for(1s);
+  // After each input: the program has handled it and painted.
+  const auto settle = [&] { EXPECT_TRUE(uitest::WaitIdle(d)) << "the import program did not catch up"; };
+  ASSERT_TRUE(uitest::WaitIdle(d, 60000)) << "the import program did not settle after its start";
   const std::string pictures = vk_process::PictureFolder();
   ASSERT_TRUE(uitest::WriteScreenPng(d, pictures + "/vekconv_empty.png"));
 
@@ -214,7 +178,7 @@ TEST(VekconvX11Test, ImportZoomExportReimportAndReturnToTheStudio) {
   ASSERT_TRUE(TypePath(d, aama));
   ASSERT_TRUE(WaitFor(30s, [&] { return CountWindows(d, "coat.dxf") > 0; }))
       << vk_process::ReadFileBytes(f.settings / "vekconv.log");
-  std::this_thread::sleep_for(1500ms);
+  settle();
   const std::string imported = pictures + "/vekconv_imported.png";
   ASSERT_TRUE(uitest::WriteScreenPng(d, imported));
   const std::vector<uint32_t> first = Pixels(imported, places.view);
@@ -226,43 +190,39 @@ TEST(VekconvX11Test, ImportZoomExportReimportAndReturnToTheStudio) {
 
   // Zoom in from the tool bar, two corners in the view, then Previous view.
   ASSERT_TRUE(uitest::RunTool(d, "mousemove " + Point(places.zoomIn) + " click 1"));
-  std::this_thread::sleep_for(400ms);
+  settle();
   const CPoint a(places.view.left + places.view.Width() / 4, places.view.top + places.view.Height() / 4);
   const CPoint b(places.view.left + places.view.Width() / 2, places.view.top + places.view.Height() / 2);
   ASSERT_TRUE(uitest::RunTool(d, "mousemove " + Point(a) + " click 1"));
-  std::this_thread::sleep_for(300ms);
+  settle();
   ASSERT_TRUE(uitest::RunTool(d, "mousemove " + Point(b) + " click 1"));
-  std::this_thread::sleep_for(1s);
+  settle();
   const std::string zoomed = pictures + "/vekconv_zoomed.png";
   ASSERT_TRUE(uitest::WriteScreenPng(d, zoomed));
   EXPECT_NE(Pixels(zoomed, places.view), first);
   ASSERT_TRUE(uitest::RunTool(d, "mousemove " + Point(places.previous) + " click 1"));
-  std::this_thread::sleep_for(1s);
+  settle();
   // The pointer off the view, so that the picture holds the view alone.
-  ASSERT_TRUE(uitest::RunTool(d, "mousemove 5 1000"));
-  std::this_thread::sleep_for(500ms);
   const std::string back = pictures + "/vekconv_previous.png";
-  ASSERT_TRUE(uitest::WriteScreenPng(d, back));
-  EXPECT_EQ(Pixels(back, places.view), first) << "Previous view gives the first picture back";
+  EXPECT_EQ(x11run::ParkedShot(d, back, places.view, kParked), first) << "Previous view gives the first picture back";
 
   // File > Export as a pattern file (the first type) through the save dialog, a style
   // name typed into its style information.
   const std::string pac = f.data / "Data/coat.pac";
   ASSERT_TRUE(FileItem(d, places.fileMenu, 2));
-  std::this_thread::sleep_for(1s);
   ASSERT_TRUE(uitest::RunTool(d, "type --delay 5 '" + pac + "'"));
   ASSERT_TRUE(uitest::RunTool(d, "mousemove " + Point(places.styleEdit) + " click 1"));
-  std::this_thread::sleep_for(300ms);
+  settle();
   ASSERT_TRUE(uitest::RunTool(d, "type --delay 5 'Coat 7'"));
-  std::this_thread::sleep_for(300ms);
+  settle();
   ASSERT_TRUE(uitest::WriteScreenPng(d, pictures + "/vekconv_save_dialog.png"));
   ASSERT_TRUE(uitest::RunTool(d, "mousemove " + Point(places.nameEdit) + " click 1"));
-  std::this_thread::sleep_for(300ms);
+  settle();
   ASSERT_TRUE(uitest::RunTool(d, "key Return"));
   ASSERT_TRUE(WaitFor(20s, [&] { return fs::exists(pac); })) << vk_process::ReadFileBytes(f.settings / "vekconv.log");
   ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(d, "coat.pac") > 0; })) << "the window takes the file's name";
   {
-    std::this_thread::sleep_for(500ms);
+    settle();  // the save has ended
     CParametricPattern written;
     CFileStream stream;
     ASSERT_TRUE(stream.Open(pac.c_str(), 0));
@@ -278,19 +238,14 @@ TEST(VekconvX11Test, ImportZoomExportReimportAndReturnToTheStudio) {
 
   // The pattern file imported again shows the same picture.
   ASSERT_TRUE(FileItem(d, places.fileMenu, 0));
-  std::this_thread::sleep_for(1s);
   ASSERT_TRUE(uitest::WriteScreenPng(d, pictures + "/vekconv_open_dialog.png"));
   ASSERT_TRUE(TypePath(d, pac));
-  std::this_thread::sleep_for(2s);
-  ASSERT_TRUE(uitest::RunTool(d, "mousemove 5 1000"));
-  std::this_thread::sleep_for(500ms);
   const std::string again = pictures + "/vekconv_pac_imported.png";
-  ASSERT_TRUE(uitest::WriteScreenPng(d, again));
-  EXPECT_EQ(Pixels(again, places.view), named) << "the pattern file shows on the screen what the headless view drew";
+  EXPECT_EQ(x11run::ParkedShot(d, again, places.view, kParked), named)
+      << "the pattern file shows on the screen what the headless view drew";
   // And the AAMA file once more: a document the hand-over makes a copy of.
   ASSERT_TRUE(FileItem(d, places.fileMenu, 0));
   ASSERT_TRUE(TypePath(d, aama));
-  std::this_thread::sleep_for(2s);
 
   // A second start brings the first forward and ends.
   const pid_t second = vk_process::SpawnProgram({f.data / "vekconv"}, d, f.settings.Path(), f.settings / "second.log");
@@ -298,26 +253,20 @@ TEST(VekconvX11Test, ImportZoomExportReimportAndReturnToTheStudio) {
   EXPECT_EQ(WaitExit(second, 60s), 0) << vk_process::ReadFileBytes(f.settings / "second.log");
   reaper2.pid = -1;
 
-  // The studio on the same folder, then Return to the studio.
-  const pid_t studio = vk_process::SpawnProgram({f.data / "vekmain"}, d, f.settings.Path(), f.settings / "studio.log");
-  ASSERT_GT(studio, 0);
+  // The studio on the same folder, then Return to the studio from the File menu where
+  // the import program's window is now (the second start restored it from maximised).
+  CPoint corner;
+  std::string why;
+  const pid_t studio = x11run::StudioBeside(f, d, "Vekconv", &corner, &why);
   Reaper studioReaper{studio};
-  ASSERT_TRUE(WaitFor(90s, [&] { return CountWindows(d, "Vekora") > 0; }))
-      << vk_process::ReadFileBytes(f.settings / "studio.log");
-  std::this_thread::sleep_for(2s);
-  // No window manager here: the import program's window is raised by hand. The second
-  // start restored it from maximised: its menu is where its window is now.
-  ASSERT_TRUE(uitest::RunTool(d, "search --onlyvisible --name 'Vekconv' windowraise %@"));
-  std::this_thread::sleep_for(800ms);
-  int x = 0, y = 0, width = 0, height = 0;
-  ASSERT_TRUE(vk_process::WindowPlace(d, "Vekconv", &x, &y, &width, &height));
-  ASSERT_TRUE(FileItem(d, CPoint(x + places.fileMenu.x, y + places.fileMenu.y), 3));
+  ASSERT_TRUE(why.empty()) << why;
+  ASSERT_TRUE(uitest::ChooseMenuItem(d, corner.x + places.fileMenu.x, corner.y + places.fileMenu.y, 3, true));
   EXPECT_EQ(WaitExit(conv, 60s), 0) << vk_process::ReadFileBytes(f.settings / "vekconv.log");
   reaper.pid = -1;
   const std::string copy = f.data / "coat.pa_";
   EXPECT_TRUE(WaitFor(60s, [&] { return !fs::exists(copy); })) << "the studio deleted the copy once open";
   EXPECT_TRUE(fs::exists(pac)) << "the pattern file stays";
-  std::this_thread::sleep_for(2s);
+  EXPECT_TRUE(uitest::WaitIdle(d)) << "the studio did not settle after taking the documents";
   ASSERT_TRUE(uitest::WriteScreenPng(d, pictures + "/vekconv_studio.png"));
   char count[16] = {};
   GetPrivateProfileString("Vekconv", "Count", "", count, sizeof count, (f.data / "Main.ini").c_str());

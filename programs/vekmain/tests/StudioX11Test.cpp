@@ -53,6 +53,7 @@ using namespace std::chrono_literals;
 
 constexpr const char* kScreen = "1280x1024x24";
 constexpr const char* kSample = "Data/Bodice.pac";
+constexpr const char* kBehind = "the studio did not catch up with its input";
 
 using vk_process::PictureFolder;
 std::string ReadAll(const std::string& path) { return vk_process::ReadFileBytes(path); }
@@ -284,11 +285,11 @@ TEST(StudioX11Test, OpensDrawsSavesThroughTheFileMenuAndASecondStartEnds) {
   const std::string saved = f.data / "Data/BodiceCopy.pac";
   const std::string file = std::to_string(reference.fileMenu.x) + " " + std::to_string(reference.fileMenu.y);
   ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + file + " click 1"));
-  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name())) << kBehind;
   uitest::WriteScreenPng(server.Name(), pictures + "/studio_file_menu.png");
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key a"));
   ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(server.Name(), "Save As") > 0; })) << "no file dialog";
-  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name())) << kBehind;
   uitest::WriteScreenPng(server.Name(), pictures + "/studio_save_as.png");
   ASSERT_TRUE(uitest::RunTool(server.Name(), "type --delay 20 '" + saved + "'"));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key Return"));
@@ -309,7 +310,7 @@ TEST(StudioX11Test, OpensDrawsSavesThroughTheFileMenuAndASecondStartEnds) {
     restored = WindowGeometry(server.Name(), "Bodice");
     return !restored.IsRectEmpty() && !restored.EqualRect(&maximised);
   })) << "the first window was not restored";
-  std::this_thread::sleep_for(700ms);  // the restored window paints at its new size
+  EXPECT_TRUE(uitest::WaitIdle(server.Name())) << kBehind;  // the restored window painted at its new size
   uitest::WriteScreenPng(server.Name(), pictures + "/studio_second_start.png");
 
   // The import program hands a converted drawing over: Main.ini names it, and its
@@ -335,7 +336,7 @@ TEST(StudioX11Test, OpensDrawsSavesThroughTheFileMenuAndASecondStartEnds) {
   // Opened in a window of its own; the drawing is not a copy the import program made for
   // the hand-over (a ".pa_" in the program folder), so it stays where it is.
   EXPECT_TRUE(WaitFor(30s, [&] { return CountWindows(server.Name(), "Handed.dxf") > 0; })) << "no window";
-  std::this_thread::sleep_for(500ms);
+  EXPECT_TRUE(uitest::WaitIdle(server.Name())) << kBehind;
   EXPECT_TRUE(fs::exists(drawing)) << "a file the import program did not make was deleted";
   uitest::WriteScreenPng(server.Name(), pictures + "/studio_import_handed.png");
 
@@ -343,7 +344,7 @@ TEST(StudioX11Test, OpensDrawsSavesThroughTheFileMenuAndASecondStartEnds) {
   const std::string fileNow = std::to_string(reference.fileMenu.x + restored.left - maximised.left) + " " +
                               std::to_string(reference.fileMenu.y + restored.top - maximised.top);
   ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + fileNow + " click 1"));
-  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name())) << kBehind;
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key x"));
   EXPECT_EQ(WaitExit(studio, 60s), 0) << "the studio did not end";
   reaper.pid = -1;
@@ -364,21 +365,38 @@ TEST(StudioX11Test, OpensDrawsSavesThroughTheFileMenuAndASecondStartEnds) {
   EXPECT_EQ(std::string(bytes.begin(), bytes.end()), sample) << "apart from its style information the saved file is not the sample";
 }
 
-// The studio's window on the sample up, and a moment for it to draw; a failure
-// carries what the studio logged.
+// The studio's window on the sample up, drawn and taking input; a failure carries
+// what the studio logged.
 ::testing::AssertionResult SampleWindowUp(const StudioFolder& f, const std::string& display) {
   if (!WaitFor(60s, [&] { return CountWindows(display, "Bodice.pac") > 0; }))
     return ::testing::AssertionFailure() << "the studio's window did not appear; it said:\n"
                                          << ReadAll(f.settings / "studio.log");
-  std::this_thread::sleep_for(1s);
+  if (!uitest::WaitIdle(display, 60000))
+    return ::testing::AssertionFailure() << "the studio did not settle after its start; it said:\n"
+                                         << ReadAll(f.settings / "studio.log");
   return ::testing::AssertionSuccess();
 }
 
-// Opens the menu bar's item at `at` (a screen point) and gives the menu time to show.
+// Opens the menu bar's item at `at` (a screen point); true once the menu shows.
 bool OpenMenu(const std::string& display, CPoint at) {
-  const bool ok = uitest::RunTool(display, "mousemove " + std::to_string(at.x) + " " + std::to_string(at.y) + " click 1");
-  std::this_thread::sleep_for(700ms);
-  return ok;
+  return uitest::RunTool(display, "mousemove " + std::to_string(at.x) + " " + std::to_string(at.y) + " click 1") &&
+         uitest::WaitIdle(display);
+}
+
+// Whether the process has ended, without reaping it (WaitExit still gets its code).
+bool Ended(pid_t pid) {
+  siginfo_t info{};
+  return ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
+}
+
+// After File > Exit: a question about the unsaved sample, if one comes, answered No.
+// The question is a second window titled as the studio's; otherwise the studio ends.
+void AnswerNoIfAsked(const std::string& display, pid_t studio) {
+  bool asked = false;
+  WaitFor(60s, [&] { return Ended(studio) || (asked = CountWindows(display, "Vekora") > 1); });
+  if (!asked) return;
+  EXPECT_TRUE(uitest::WaitIdle(display)) << kBehind;
+  uitest::RunTool(display, "key n");
 }
 
 // File > Exit: the studio's exit code, -1 when it did not end.
@@ -397,7 +415,7 @@ void ShootMenusInTurn(const std::string& display, CPoint first, int count, const
     SCOPED_TRACE(i);
     if (i > 0) {
       ASSERT_TRUE(uitest::RunTool(display, "key Right"));
-      std::this_thread::sleep_for(700ms);
+      ASSERT_TRUE(uitest::WaitIdle(display)) << kBehind;
     }
     const std::string shot = prefix + std::to_string(i) + ".png";
     ASSERT_TRUE(uitest::WriteScreenPng(display, shot));
@@ -406,7 +424,7 @@ void ShootMenusInTurn(const std::string& display, CPoint first, int count, const
     before = bytes;
   }
   ASSERT_TRUE(uitest::RunTool(display, "key Escape key Escape"));
-  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(uitest::WaitIdle(display)) << kBehind;
 }
 
 TEST(StudioX11Test, TheHelpMenuShowsTheAboutBoxWithTheVersionFile) {
@@ -430,7 +448,7 @@ TEST(StudioX11Test, TheHelpMenuShowsTheAboutBoxWithTheVersionFile) {
   ASSERT_TRUE(OpenMenu(server.Name(), reference.helpMenu));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key a"));
   ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(server.Name(), "About Vekora") > 0; })) << "no About box";
-  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name())) << kBehind;
   EXPECT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/studio_about.png"));
 
   // Enter presses OK; then File > Exit ends the studio without a question.
@@ -462,7 +480,7 @@ TEST(StudioX11Test, TheViewMenusKeyInBarSwitchShowsTheBarAndFitsThePatternAgain)
   ASSERT_TRUE(OpenMenu(server.Name(), reference.viewMenu));
   EXPECT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/studio_view_menu.png"));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key k"));
-  std::this_thread::sleep_for(1000ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name())) << kBehind;
   const std::string after = pictures + "/studio_key_in_bar_shown.png";
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), after));
   // The bar takes the bottom of the view's place and the pattern is fitted again: the
@@ -474,7 +492,7 @@ TEST(StudioX11Test, TheViewMenusKeyInBarSwitchShowsTheBarAndFitsThePatternAgain)
   ASSERT_TRUE(OpenMenu(server.Name(), reference.viewMenu));
   EXPECT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/studio_view_menu_checked.png"));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key Escape"));
-  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name())) << kBehind;
 
   EXPECT_EQ(ExitThroughFileMenu(server.Name(), reference.fileMenu, studio), 0) << "the studio did not end";
   reaper.pid = -1;
@@ -534,17 +552,17 @@ TEST(StudioX11Test, TwoTiledDocumentsEachShowTheirTitle) {
   ASSERT_TRUE(OpenMenu(server.Name(), reference.fileMenu));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key o"));
   ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(server.Name(), "Open") > 0; })) << "no file dialog";
-  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name())) << kBehind;
   ASSERT_TRUE(uitest::RunTool(server.Name(), "type --delay 20 '" + std::string(f.data / "Data/Skirt.pac") + "'"));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key Return"));
   ASSERT_TRUE(WaitFor(30s, [&] { return CountWindows(server.Name(), "Skirt.pac") > 0; })) << "the second sample did not open";
-  std::this_thread::sleep_for(1s);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name())) << kBehind;
 
   // Window > Tile, chosen with the arrow keys.
   ASSERT_TRUE(OpenMenu(server.Name(), reference.windowMenu));
   for (int i = 0; i <= reference.tileItem; ++i) ASSERT_TRUE(uitest::RunTool(server.Name(), "key Down"));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key Return"));
-  std::this_thread::sleep_for(1500ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name())) << kBehind;
   const std::string tiled = pictures + "/studio_two_tiled.png";
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), tiled));
 
@@ -597,17 +615,15 @@ TEST(StudioX11Test, TheDesignMenusOpenInTurnAndABarFloats) {
   }
   drag += " mouseup 1 mousemove 20 900";
   ASSERT_TRUE(uitest::RunTool(server.Name(), drag));
-  std::this_thread::sleep_for(2s);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name())) << kBehind;
   EXPECT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/studio_toolbar_floated.png"));
 
   // Closed without saving the sample; the bars' layout is stored for the next start.
   const std::string fileNow = std::to_string(reference.fileMenu.x) + " " + std::to_string(reference.fileMenu.y);
   ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + fileNow + " click 1"));
-  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name())) << kBehind;
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key x"));
-  std::this_thread::sleep_for(1s);
-  // A question about the unsaved sample, if any, is answered No.
-  uitest::RunTool(server.Name(), "key n");
+  AnswerNoIfAsked(server.Name(), studio);
   EXPECT_EQ(WaitExit(studio, 60s), 0) << "the studio did not end";
   reaper.pid = -1;
   EXPECT_EQ(GetPrivateProfileInt("ToolBars", "Count", -1, (f.data / "Main.ini").c_str()), 5u);
@@ -637,10 +653,10 @@ TEST(StudioX11Test, TheFileMenuSwitchesToGradingWhoseMenusOpenInTurn) {
   std::string down;
   for (int i = 0; i <= reference.gradingItem; ++i) down += " key Down";
   ASSERT_TRUE(uitest::RunTool(server.Name(), down.substr(1)));
-  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name())) << kBehind;
   EXPECT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/studio_switch_file_menu.png"));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key Return"));
-  std::this_thread::sleep_for(2s);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name())) << kBehind;
   const std::string switched = pictures + "/studio_switch_grading.png";
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), switched));
 
@@ -651,8 +667,7 @@ TEST(StudioX11Test, TheFileMenuSwitchesToGradingWhoseMenusOpenInTurn) {
   // File > Exit from the grading menu; a question about the sample is answered No.
   ASSERT_TRUE(OpenMenu(server.Name(), reference.fileMenu));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key x"));
-  std::this_thread::sleep_for(1s);
-  uitest::RunTool(server.Name(), "key n");
+  AnswerNoIfAsked(server.Name(), studio);
   EXPECT_EQ(WaitExit(studio, 60s), 0) << "the studio did not end";
   reaper.pid = -1;
 }
@@ -691,8 +706,7 @@ TEST(StudioX11Test, AZoomWindowThenZoomOutThenThePreviousView) {
   auto typed = [&](const char* name) {
     const std::string edit = std::to_string(reference.inputEdit.x) + " " + std::to_string(reference.inputEdit.y);
     const bool ok = uitest::RunTool(server.Name(), "mousemove " + edit + " click 1") &&
-           uitest::RunTool(server.Name(), std::string("type --delay 30 ") + name);
-    std::this_thread::sleep_for(300ms);
+           uitest::RunTool(server.Name(), std::string("type --delay 30 ") + name) && uitest::WaitIdle(server.Name());
     uitest::WriteScreenPng(server.Name(), pictures + "/studio_zoom_typed_" + name + ".png");
     return ok && uitest::RunTool(server.Name(), "key Return");
   };
@@ -719,7 +733,7 @@ TEST(StudioX11Test, AZoomWindowThenZoomOutThenThePreviousView) {
 
   // Zoom window: two clicks with the rubber rectangle between them.
   ASSERT_TRUE(typed("Z"));
-  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name())) << kBehind;
   const int x0 = v.Width() / 5, y0 = v.Height() / 5, x1 = v.Width() / 2, y1 = v.Height() / 2;
   ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + at(x0, y0) + " click 1"));
   for (int i = 1; i <= 4; ++i)
@@ -767,7 +781,7 @@ TEST(StudioX11Test, AZoomWindowThenZoomOutThenThePreviousView) {
   // View commands change no pattern: File > Exit asks nothing.
   const std::string file = std::to_string(reference.fileMenu.x) + " " + std::to_string(reference.fileMenu.y);
   ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + file + " click 1"));
-  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name())) << kBehind;
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key x"));
   EXPECT_EQ(WaitExit(studio, 60s), 0) << "the studio did not end well; it said:\n" << ReadAll(f.settings / "studio.log");
   reaper.pid = -1;

@@ -39,11 +39,8 @@
 #include "programs/vektab/DigiApp.h"
 #include "programs/vektab/MainFrame.h"
 #include "testkit/OutsideTool.h"
-#include "testkit/ProgramProcess.h"
-#include "testkit/ScopedEnv.h"
-#include "testkit/TempProgramFolder.h"
 // Last: Xlib's macros.
-#include "platform/ui/tests/X11Screen.h"
+#include "platform/ui/tests/ProgramX11Kit.h"
 
 namespace {
 
@@ -52,6 +49,7 @@ using namespace std::chrono_literals;
 using vk_process::CountWindows;
 using vk_process::WaitFor;
 using Reaper = vk_process::ProcessReaper;
+using x11run::Pixels;
 
 // The default tablet model's record: the button's hexadecimal digit, X and Y as five
 // digits of 1/1000 inch, a carriage return. Buttons by row: 1 corner, 2 curve point,
@@ -69,22 +67,6 @@ void SendAtBaud(PtyPair& pty, const std::string& bytes) {
     pty.Send(std::string(1, c));
     std::this_thread::sleep_for(std::chrono::microseconds(1042));
   }
-}
-
-std::vector<uint32_t> Pixels(const std::string& png, const CRect& r) {
-  std::vector<uint32_t> out;
-  cairo_surface_t* s = cairo_image_surface_create_from_png(png.c_str());
-  if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS && r.right <= cairo_image_surface_get_width(s) &&
-      r.bottom <= cairo_image_surface_get_height(s)) {
-    cairo_surface_flush(s);
-    const unsigned char* data = cairo_image_surface_get_data(s);
-    const int stride = cairo_image_surface_get_stride(s);
-    for (int y = r.top; y < r.bottom; ++y)
-      for (int x = r.left; x < r.right; ++x)
-        out.push_back(reinterpret_cast<const uint32_t*>(data + y * stride)[x] & 0xFFFFFF);
-  }
-  cairo_surface_destroy(s);
-  return out;
 }
 
 // The screen once `r` of it changed from `before` and stayed so over two pictures
@@ -199,13 +181,7 @@ struct Headless {
 Headless RunHeadless(const TempProgramFolder& data, const TempProgramFolder& settings, const std::string& pac,
                      const std::string& picture = "") {
   Headless out;
-  const ScopedEnv config("XDG_CONFIG_HOME", settings / "config");
-  std::error_code ec;
-  fs::create_directories(settings / "headless", ec);
-  fs::permissions(settings / "headless", fs::perms::owner_all, ec);
-  const ScopedEnv runtime("XDG_RUNTIME_DIR", settings / "headless");
-  InitDisplay(DisplayKind::kHeadless);
-  MessageBoxHook::SetEcho(false);
+  const x11run::HeadlessRun headless(settings, "headless");
   {
     CDigiApp app;
     app.m_programFolder = data.Path().c_str();
@@ -260,23 +236,17 @@ Headless RunHeadless(const TempProgramFolder& data, const TempProgramFolder& set
     }
     app.ExitInstance();
   }
-  ShutDownDisplay();
-  MessageBoxHook::SetEcho(true);
   return out;
 }
 
 TEST(VektabTabletX11Test, TwoPiecesDigitizedOnASerialTabletAreHandedToTheRunningStudio) {
   VK_SKIP_WITHOUT_TOOL("Xvfb");
   VK_SKIP_WITHOUT_TOOL("xdotool");
-  TempProgramFolder data{TempProgramFolder::kDefaultFiles};
-  TempProgramFolder settings{TempProgramFolder::kEmpty};
-  ASSERT_TRUE(data.Ok() && settings.Ok());
-  ASSERT_TRUE(vk_process::PlaceProgram(VK_VEKTAB_PROGRAM, data / "vektab"));
-  ASSERT_TRUE(vk_process::PlaceProgram(VK_VEKMAIN_PROGRAM, data / "vekmain"));
+  x11run::ProgramFolders folders;
+  ASSERT_TRUE(folders.Place({{VK_VEKTAB_PROGRAM, "vektab"}, {VK_VEKMAIN_PROGRAM, "vekmain"}}));
+  const TempProgramFolder& data = folders.data;
+  const TempProgramFolder& settings = folders.settings;
   std::error_code ec;
-  fs::create_directories(settings / "config", ec);
-  fs::create_directories(settings / "run", ec);
-  fs::permissions(settings / "run", fs::perms::owner_all, ec);
   PtyPair pty;
   ASSERT_TRUE(pty.Ok());
   ASSERT_TRUE(data.Write("Ports.ini", "[Ports]\nCOM1=" + pty.Path() + "\n"));
@@ -298,6 +268,7 @@ TEST(VektabTabletX11Test, TwoPiecesDigitizedOnASerialTabletAreHandedToTheRunning
   ASSERT_GT(tab, 0);
   Reaper reaper{tab};
   ASSERT_TRUE(WaitFor(60s, [&] { return CountWindows(d, "Vektab") > 0; })) << vk_process::ReadFileBytes(settings / "vektab.log");
+  ASSERT_TRUE(uitest::WaitIdle(d, 60000)) << "the programs did not settle after their start";
   ASSERT_TRUE(uitest::RunTool(d, "search --sync --onlyvisible --name 'Vektab' windowraise %@"));
   int x = 0, y = 0, width = 0, height = 0;
   ASSERT_TRUE(WaitFor(20s, [&] { return vk_process::WindowPlace(d, "Vektab", &x, &y, &width, &height) && width > 0; }));

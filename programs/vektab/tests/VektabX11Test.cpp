@@ -13,7 +13,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "digitizer/DigiFrame.h"
@@ -31,11 +30,8 @@
 #include "programs/vektab/MainFrame.h"
 #include "testkit/InstanceSamples.h"
 #include "testkit/OutsideTool.h"
-#include "testkit/ProgramProcess.h"
-#include "testkit/ScopedEnv.h"
-#include "testkit/TempProgramFolder.h"
 // Last: Xlib's macros.
-#include "platform/ui/tests/X11Screen.h"
+#include "platform/ui/tests/ProgramX11Kit.h"
 
 namespace {
 
@@ -45,27 +41,22 @@ using vk_process::CountWindows;
 using vk_process::WaitExit;
 using vk_process::WaitFor;
 using Reaper = vk_process::ProcessReaper;
+using x11run::NonWhite;
+using x11run::Pixels;
+using x11run::Point;
 
 constexpr const char* kScreen = "1280x1024x24";
 
-struct Folder {
-  TempProgramFolder data{TempProgramFolder::kDefaultFiles};
-  TempProgramFolder settings{TempProgramFolder::kEmpty};
+struct Folder : x11run::ProgramFolders {
   bool Ok() {
-    if (!data.Ok() || !settings.Ok()) return false;
-    if (!vk_process::PlaceProgram(VK_VEKTAB_PROGRAM, data / "vektab")) return false;
-    if (!vk_process::PlaceProgram(VK_VEKMAIN_PROGRAM, data / "vekmain")) return false;
-    std::error_code ec;
-    fs::create_directories(settings / "config", ec);
-    fs::create_directories(settings / "run", ec);
-    fs::permissions(settings / "run", fs::perms::owner_all, ec);
+    if (!Place({{VK_VEKTAB_PROGRAM, "vektab"}, {VK_VEKMAIN_PROGRAM, "vekmain"}})) return false;
     SSizeTable sizes;
     for (auto& row : sizes.rows) row = SSizeRow{"", 0};
     sizes.rows[0] = {"S", 0x0000C0};
     sizes.rows[1] = {"M", 0x008000};
     sizes.rows[2] = {"L", 0xC00000};
     sizes.baseRow = 1;
-    return !ec && SaveSizeTable((data / "Par").c_str(), sizes) == 0;
+    return SaveSizeTable((data / "Par").c_str(), sizes) == 0;
   }
 };
 
@@ -82,13 +73,7 @@ struct Places {
 // command line would and draws its view.
 Places Headless(Folder& f, const std::string& pac, bool make, const std::string& runtime, const std::string& name) {
   Places out;
-  const ScopedEnv config("XDG_CONFIG_HOME", f.settings / "config");
-  std::error_code ec;
-  fs::create_directories(f.settings / runtime, ec);
-  fs::permissions(f.settings / runtime, fs::perms::owner_all, ec);
-  const ScopedEnv runtimeEnv("XDG_RUNTIME_DIR", f.settings / runtime);
-  InitDisplay(DisplayKind::kHeadless);
-  MessageBoxHook::SetEcho(false);
+  const x11run::HeadlessRun headless(f.settings, runtime);
   for (int pass = make ? 0 : 1; pass < 2; ++pass) {
     CDigiApp app;
     app.m_programFolder = f.data.Path().c_str();
@@ -123,31 +108,7 @@ Places Headless(Folder& f, const std::string& pac, bool make, const std::string&
     }
     app.ExitInstance();
   }
-  ShutDownDisplay();
-  MessageBoxHook::SetEcho(true);
   return out;
-}
-
-std::string Point(CPoint p) { return std::to_string(p.x) + " " + std::to_string(p.y); }
-
-std::vector<uint32_t> Pixels(const std::string& png, const CRect& r) {
-  std::vector<uint32_t> out;
-  cairo_surface_t* s = cairo_image_surface_create_from_png(png.c_str());
-  if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
-    const unsigned char* data = cairo_image_surface_get_data(s);
-    const int stride = cairo_image_surface_get_stride(s);
-    for (int y = r.top; y < r.bottom; ++y)
-      for (int x = r.left; x < r.right; ++x)
-        out.push_back(reinterpret_cast<const uint32_t*>(data + y * stride)[x] & 0xFFFFFF);
-  }
-  cairo_surface_destroy(s);
-  return out;
-}
-
-size_t NonWhite(const std::vector<uint32_t>& pixels) {
-  size_t n = 0;
-  for (uint32_t p : pixels) n += p != 0xFFFFFF ? 1 : 0;
-  return n;
 }
 
 std::string Bytes(const std::string& path) {
@@ -157,10 +118,7 @@ std::string Bytes(const std::string& path) {
 
 // A screen picture once the pointer is off the view; its pixels inside `r`.
 std::vector<uint32_t> Shot(const std::string& d, const std::string& png, const CRect& r) {
-  uitest::RunTool(d, "mousemove 5 1015");
-  std::this_thread::sleep_for(700ms);
-  if (!uitest::WriteScreenPng(d, png)) return {};
-  return Pixels(png, r);
+  return x11run::ParkedShot(d, png, r, CPoint(5, 1015));
 }
 
 TEST(VektabX11Test, SampleZoomUndoSaveAsRestartSecondStartAndHandOverToTheStudio) {
@@ -185,7 +143,9 @@ TEST(VektabX11Test, SampleZoomUndoSaveAsRestartSecondStartAndHandOverToTheStudio
   Reaper reaper{tab};
   ASSERT_TRUE(WaitFor(60s, [&] { return CountWindows(d, "front.pac") > 0; }))
       << "no digitizer window; it said:\n" << vk_process::ReadFileBytes(f.settings / "vektab.log");
-  std::this_thread::sleep_for(1500ms);
+  ASSERT_TRUE(uitest::WaitIdle(d, 60000)) << "the digitizer program did not settle after its start";
+  // After each input: the program has handled it and painted.
+  const auto settle = [&] { EXPECT_TRUE(uitest::WaitIdle(d)) << "the digitizer program did not catch up"; };
   const std::vector<uint32_t> first = Shot(d, pictures + "/vektab_sample.png", places.view);
   ASSERT_FALSE(first.empty());
   EXPECT_GT(NonWhite(first), 300u) << "the pattern is drawn";
@@ -196,13 +156,14 @@ TEST(VektabX11Test, SampleZoomUndoSaveAsRestartSecondStartAndHandOverToTheStudio
   const CPoint a(places.view.left + places.view.Width() / 4, places.view.top + places.view.Height() / 4);
   const CPoint b(places.view.left + places.view.Width() / 2, places.view.top + places.view.Height() / 2);
   ASSERT_TRUE(uitest::RunTool(d, "mousemove " + Point(a) + " click 1"));
-  std::this_thread::sleep_for(300ms);
+  settle();
   ASSERT_TRUE(uitest::RunTool(d, "mousemove " + Point(b) + " click 1"));
-  std::this_thread::sleep_for(800ms);
+  settle();
   const std::vector<uint32_t> zoomed = Shot(d, pictures + "/vektab_zoomed.png", places.view);
   EXPECT_NE(zoomed, first) << "the band zoomed";
   // A right click lets the zoom tool go; then Undo from the menu.
   ASSERT_TRUE(uitest::RunTool(d, "mousemove " + Point(a) + " click 3"));
+  settle();
   ASSERT_TRUE(uitest::ChooseMenuItem(d, places.viewMenu.x, places.viewMenu.y, 0));
   const std::vector<uint32_t> undone = Shot(d, pictures + "/vektab_undone.png", places.view);
   EXPECT_EQ(undone, first) << "Undo gives the first picture back";
@@ -210,7 +171,6 @@ TEST(VektabX11Test, SampleZoomUndoSaveAsRestartSecondStartAndHandOverToTheStudio
   // File > Save As through the file dialog, the name typed.
   const std::string saved = f.data / "Data/front2.pac";
   ASSERT_TRUE(uitest::ChooseMenuItem(d, places.fileMenu.x, places.fileMenu.y, 3));
-  std::this_thread::sleep_for(1s);
   ASSERT_TRUE(uitest::WriteScreenPng(d, pictures + "/vektab_save_dialog.png"));
   ASSERT_TRUE(uitest::RunTool(d, "type --delay 5 '" + saved + "'"));
   ASSERT_TRUE(uitest::RunTool(d, "key Return"));
@@ -219,7 +179,7 @@ TEST(VektabX11Test, SampleZoomUndoSaveAsRestartSecondStartAndHandOverToTheStudio
   EXPECT_EQ(Bytes(saved), Bytes(sample)) << "the same pattern, byte for byte";
 
   // File > Exit; then a start on the saved file shows the same picture.
-  ASSERT_TRUE(uitest::ChooseMenuItem(d, places.fileMenu.x, places.fileMenu.y, 5));
+  ASSERT_TRUE(uitest::ChooseMenuItem(d, places.fileMenu.x, places.fileMenu.y, 5, true));
   EXPECT_EQ(WaitExit(tab, 60s), 0) << vk_process::ReadFileBytes(f.settings / "vektab.log");
   reaper.pid = -1;
   tab = vk_process::SpawnProgram({f.data / "vektab", saved}, d, f.settings.Path(), f.settings / "vektab2.log");
@@ -227,7 +187,7 @@ TEST(VektabX11Test, SampleZoomUndoSaveAsRestartSecondStartAndHandOverToTheStudio
   Reaper reaper2{tab};
   ASSERT_TRUE(WaitFor(60s, [&] { return CountWindows(d, "front2.pac") > 0; }))
       << vk_process::ReadFileBytes(f.settings / "vektab2.log");
-  std::this_thread::sleep_for(1500ms);
+  ASSERT_TRUE(uitest::WaitIdle(d, 60000)) << "the digitizer program did not settle after its start";
   EXPECT_EQ(Shot(d, pictures + "/vektab_reopened.png", places.view), first) << "the saved file shows the same";
 
   // A second start brings the first forward and ends.
@@ -236,18 +196,14 @@ TEST(VektabX11Test, SampleZoomUndoSaveAsRestartSecondStartAndHandOverToTheStudio
   EXPECT_EQ(WaitExit(second, 60s), 0) << vk_process::ReadFileBytes(f.settings / "second.log");
   secondReaper.pid = -1;
 
-  // The studio on the same folder, then the hand-over from the File menu.
-  const pid_t studio = vk_process::SpawnProgram({f.data / "vekmain"}, d, f.settings.Path(), f.settings / "studio.log");
-  ASSERT_GT(studio, 0);
+  // The studio on the same folder, then the hand-over from the File menu where the
+  // digitizer's window is now.
+  CPoint corner;
+  std::string why;
+  const pid_t studio = x11run::StudioBeside(f, d, "Vektab", &corner, &why);
   Reaper studioReaper{studio};
-  ASSERT_TRUE(WaitFor(90s, [&] { return CountWindows(d, "Vekora") > 0; }))
-      << vk_process::ReadFileBytes(f.settings / "studio.log");
-  std::this_thread::sleep_for(2s);
-  ASSERT_TRUE(uitest::RunTool(d, "search --onlyvisible --name 'Vektab' windowraise %@"));
-  std::this_thread::sleep_for(800ms);
-  int x = 0, y = 0, width = 0, height = 0;
-  ASSERT_TRUE(vk_process::WindowPlace(d, "Vektab", &x, &y, &width, &height));
-  ASSERT_TRUE(uitest::ChooseMenuItem(d, x + places.fileMenu.x, y + places.fileMenu.y, 4));
+  ASSERT_TRUE(why.empty()) << why;
+  ASSERT_TRUE(uitest::ChooseMenuItem(d, corner.x + places.fileMenu.x, corner.y + places.fileMenu.y, 4, true));
   EXPECT_EQ(WaitExit(tab, 60s), 0) << vk_process::ReadFileBytes(f.settings / "vektab2.log");
   reaper2.pid = -1;
   char value[300] = {};
@@ -256,7 +212,7 @@ TEST(VektabX11Test, SampleZoomUndoSaveAsRestartSecondStartAndHandOverToTheStudio
   EXPECT_TRUE(WaitFor(60s, [&] { return !fs::exists(f.data / "DigitDefault.pac"); }))
       << "the studio took the hand-over\n" << vk_process::ReadFileBytes(f.settings / "studio.log");
   EXPECT_TRUE(WaitFor(30s, [&] { return CountWindows(d, "front2") > 0; })) << "the studio shows the pattern";
-  std::this_thread::sleep_for(2s);
+  EXPECT_TRUE(uitest::WaitIdle(d)) << "the studio did not settle after opening the pattern";
   ASSERT_TRUE(uitest::WriteScreenPng(d, pictures + "/vektab_studio.png"));
   GetPrivateProfileString("VekDigit", "Pending", "", value, sizeof value, (f.data / "Main.ini").c_str());
   EXPECT_STREQ(value, "0") << "taken once";
