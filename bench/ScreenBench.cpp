@@ -14,7 +14,9 @@
 #include <cairo.h>
 
 #include <array>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <map>
 #include <memory>
 #include <vector>
@@ -220,12 +222,19 @@ void ShowView(CDevicePainter& painter, CDC& dc, const WorldRect& w) {
 void DrawView(benchmark::State& state, bool zoomed) {
   ViewScene& scene = SceneOf(static_cast<int>(state.range(0)));
   g_elementFilter.SetMask(0xFFFFFFFF);
-  CDC dc(std::make_shared<CRasterDevice>(kViewWidth, kViewHeight));
+  auto device = std::make_shared<CRasterDevice>(kViewWidth, kViewHeight);
+  CDC dc(device);
   CDevicePainter painter;
   ShowView(painter, dc, zoomed ? scene.Zoomed() : scene.whole);
   for (auto _ : state)
     for (CShape* shape : scene.shapes) benchmark::DoNotOptimize(painter.DrawShape(shape, kDrawNormal, &scene.generated.pattern));
   state.counters["elements"] = static_cast<double>(scene.shapes.size());
+  // VK_SCREEN_BENCH_PNG names a folder that takes each view's picture, to compare the
+  // painter's pixels between builds.
+  if (const char* folder = std::getenv("VK_SCREEN_BENCH_PNG")) {
+    const std::string name = std::string(zoomed ? "zoomed-" : "whole-") + std::to_string(state.range(0)) + ".png";
+    device->WritePng(std::string(folder) + "/" + name);
+  }
 }
 void BM_DrawWholeView(benchmark::State& state) { DrawView(state, false); }
 void BM_DrawZoomedView(benchmark::State& state) { DrawView(state, true); }

@@ -232,11 +232,15 @@ class CDevicePainter : public CElementPainter, public CPainterBase {
  private:
   friend class CStyleBracket;
   friend class CPrimitiveScope;
+  friend class CChordRuns;
   int16_t DrawSolidSegment(float seg[4]);
   // The chords of a point list through DrawStyledLine with the stop rules, or, where
   // that covers the same pixels, the runs of joined chords as one device polyline each.
   int16_t DrawChords(const FPoint* p, int count);
   bool ChordsGoAsPolylines() const;
+  // Whether every point is finite and inside the region, so that clipping leaves each
+  // chord between them whole.
+  bool AllPointsWithin(const FPoint* p, int count) const;
   // The renderer of the current code, or null.
   CLineStyleRenderer* CurrentStyleRenderer() const;
   // Draws a path of the kind through the current code's renderer; -1 when the code has
@@ -258,6 +262,8 @@ class CDevicePainter : public CElementPainter, public CPainterBase {
   // Whether a line, arc, curve or polyline without marks lies wholly outside what is
   // drawn against (its box grown by the pen), so that drawing it would change no pixel.
   bool LiesOutsideView(const CShape& shape) const;
+  std::vector<POINT> m_chordRun;            // the run of joined chords being gathered
+  std::vector<int32_t> m_chordDevicePoints;  // the device points of a chord list
   int m_primitiveDepth = 0;  // only the outermost primitive routine records itself
   int m_markStart = 0;       // recorded items from here on belong to the next mark
   CPen* m_markOldPen = nullptr;  // what PreparePen replaced
@@ -265,6 +271,27 @@ class CDevicePainter : public CElementPainter, public CPainterBase {
   bool m_markPenSelected = false;
   bool m_recordFailed = false;  // a primitive did not fit the recorded list
   CGeometryEngine* m_engine;    // not owned: works out the shape marks
+};
+
+// The joined chords of a point list gathered into runs, each drawn as one device
+// polyline when it ends; the device position is left at the last chord's end.
+class CChordRuns {
+ public:
+  explicit CChordRuns(CDevicePainter& painter);
+  ~CChordRuns() = default;
+  CChordRuns(const CChordRuns&) = delete;
+  CChordRuns& operator=(const CChordRuns&) = delete;
+  // A chord in device points.
+  void Add(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+  // Draws the run gathered so far; the next chord starts another.
+  void Break();
+  void Finish() { Break(); }
+
+ private:
+  CDevicePainter& m_painter;
+  std::vector<POINT>& m_run;
+  int32_t m_walked = 0;
+  CRect m_box;
 };
 
 // Results of several parts combined: 1 when any part was partly inside, else 2 when

@@ -212,49 +212,80 @@ int16_t CDevicePainter::DrawChords(const FPoint* p, int count) {
     return tally.Any() ? tally.Result() : kClassOutside;
   }
   // A run ends where a chord does not start at the last one's end, and before its box
-  // grows far beyond the pixels it walks (the device visits its whole box).
-  std::vector<POINT> run;
-  int32_t walked = 0;
-  CRect box;
-  auto flush = [&]() {
-    if (run.size() >= 2) {
-      m_dc->Polyline(run.data(), static_cast<int>(run.size()));
-      m_dc->MoveTo(run.back());  // where the chords' last line would leave the position
-    }
-    run.clear();
-    walked = 0;
-  };
-  for (int i = 0; i + 1 < count; ++i) {
-    float seg[4] = {p[i].x, p[i].y, p[i + 1].x, p[i + 1].y};
-    const int16_t result = ClipSegment(seg);
-    tally.Add(result);
-    if (result == kClassOutside) {
-      flush();
-      continue;
-    }
-    int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    Convert(1, &seg[0], &seg[1], &x1, &y1);
-    Convert(1, &seg[2], &seg[3], &x2, &y2);
-    const bool joins = !run.empty() && run.back().x == x1 && run.back().y == y1;
-    if (joins) {
-      CRect grown(std::min(box.left, x2), std::min(box.top, y2), std::max(box.right, x2), std::max(box.bottom, y2));
-      const int64_t area = int64_t{grown.Width() + 1} * (grown.Height() + 1);
-      if (area > 64 * int64_t{walked} + 4096) {
-        flush();
-      } else {
-        box = grown;
+  // grows far beyond the pixels it walks (the device visits its whole box). A chord
+  // that stays on one device point walks no pixel: the run passes over it.
+  CChordRuns runs(*this);
+  if (count >= 2 && AllPointsWithin(p, count)) {
+    // Every chord lies inside, where clipping leaves it whole: each point is mapped
+    // once, and the chords join end to end.
+    std::vector<int32_t>& device = m_chordDevicePoints;
+    device.resize(static_cast<size_t>(count) * 2);
+    ToDevicePoints(&p[0].x, count, device.data());
+    for (int i = 0; i + 1 < count; ++i) runs.Add(device[2 * i], device[2 * i + 1], device[2 * i + 2], device[2 * i + 3]);
+    tally.Add(kClassInside);
+  } else {
+    for (int i = 0; i + 1 < count; ++i) {
+      float seg[4] = {p[i].x, p[i].y, p[i + 1].x, p[i + 1].y};
+      const int16_t result = ClipSegment(seg);
+      tally.Add(result);
+      if (result == kClassOutside) {
+        runs.Break();
+        continue;
       }
+      int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+      Convert(1, &seg[0], &seg[1], &x1, &y1);
+      Convert(1, &seg[2], &seg[3], &x2, &y2);
+      runs.Add(x1, y1, x2, y2);
     }
-    if (run.empty() || !(run.back().x == x1 && run.back().y == y1)) {
-      flush();
-      run.push_back(POINT{x1, y1});
-      box = CRect(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
-    }
-    run.push_back(POINT{x2, y2});
-    walked += std::max(std::abs(x2 - x1), std::abs(y2 - y1));
   }
-  flush();
+  runs.Finish();
   return tally.Any() ? tally.Result() : kClassOutside;
+}
+
+bool CDevicePainter::AllPointsWithin(const FPoint* p, int count) const {
+  const PointTest inside = InsideTest();
+  if (!inside.ordered) return false;
+  for (int i = 0; i < count; ++i) {
+    // (v - v is 0 for a finite v and NaN otherwise: a point that is not finite is
+    // one the clipping drops.)
+    if (!((p[i].x - p[i].x) + (p[i].y - p[i].y) == 0) || !inside.Within(p[i].x, p[i].y)) return false;
+  }
+  return true;
+}
+
+CChordRuns::CChordRuns(CDevicePainter& painter) : m_painter(painter), m_run(painter.m_chordRun) { m_run.clear(); }
+
+void CChordRuns::Add(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  const bool joins = !m_run.empty() && m_run.back().x == x1 && m_run.back().y == y1;
+  if (joins && x1 == x2 && y1 == y2) return;  // on the run's last point: nothing to walk
+  if (joins) {
+    CRect grown(std::min(m_box.left, x2), std::min(m_box.top, y2), std::max(m_box.right, x2),
+                std::max(m_box.bottom, y2));
+    const int64_t area = int64_t{grown.Width() + 1} * (grown.Height() + 1);
+    if (area > 64 * int64_t{m_walked} + 4096) {
+      Break();
+    } else {
+      m_box = grown;
+    }
+  }
+  if (m_run.empty() || !(m_run.back().x == x1 && m_run.back().y == y1)) {
+    Break();
+    m_run.push_back(POINT{x1, y1});
+    m_box = CRect(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
+  }
+  // A chord of one point starting a run is kept as the run's start only: the device
+  // position still ends there.
+  if (!(x1 == x2 && y1 == y2)) m_run.push_back(POINT{x2, y2});
+  m_walked += std::max(std::abs(x2 - x1), std::abs(y2 - y1));
+}
+
+void CChordRuns::Break() {
+  CDC* dc = m_painter.m_dc;
+  if (m_run.size() >= 2) dc->Polyline(m_run.data(), static_cast<int>(m_run.size()));
+  // Where the chords' last line would leave the position.
+  if (!m_run.empty()) dc->MoveTo(m_run.back());
+  m_run.clear();
+  m_walked = 0;
 }
 
 int16_t CDevicePainter::DrawDashedSegment(int16_t kind, const float* segment, const float pattern[2]) {
