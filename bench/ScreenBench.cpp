@@ -226,8 +226,12 @@ void DrawView(benchmark::State& state, bool zoomed) {
   CDC dc(device);
   CDevicePainter painter;
   ShowView(painter, dc, zoomed ? scene.Zoomed() : scene.whole);
-  for (auto _ : state)
+  for (auto _ : state) {
+    // As the pattern's drawing walk gives them: nothing else drawn between the elements.
+    painter.BeginChains();
     for (CShape* shape : scene.shapes) benchmark::DoNotOptimize(painter.DrawShape(shape, kDrawNormal, &scene.generated.pattern));
+    painter.EndChains();
+  }
   state.counters["elements"] = static_cast<double>(scene.shapes.size());
   // VK_SCREEN_BENCH_PNG names a folder that takes each view's picture, to compare the
   // painter's pixels between builds.
