@@ -7,8 +7,9 @@
 // display: into the window's kept frame, beside composing the whole window into a
 // fresh image (what a present did before) and a plain copy of the rectangle's pixels. Last a view of generated patterns of 400 to 12,000
 // pieces (7 elements each) drawn by the element painter into a raster device of the
-// view's size, whole and zoomed to a tenth of its width, beside cairo stroking the
-// segments the painter drew (caught at its line hook) as one path per chain.
+// view's size, whole and zoomed to a tenth of its width, with its chains open as the
+// pattern's drawing walk opens them, beside cairo stroking the segments the painter
+// drew (caught at its line hook) as one path per chain.
 #include <benchmark/benchmark.h>
 
 #include <cairo.h>
