@@ -91,6 +91,11 @@ int16_t CDevicePainter::DrawShape(CShape* shape, int16_t mode, CPatternData* pat
 
 int16_t CDevicePainter::DrawShapeWithMarks(CShape* shape, int16_t mode) {
   if (shape == nullptr) return kClassNothing;
+  if (!CGeometryEngine::AsksForMarks(shape->GetFlags())) {
+    // Flags that ask for no mark give none to draw.
+    m_markStart = m_recorded.GetCount();
+    return 0;
+  }
   // Marks record their parts with their own codes; the shape's primitives after them
   // keep theirs.
   FlushChains();
@@ -219,12 +224,11 @@ bool CDevicePainter::LiesOutsideView(const CShape& shape) const {
 
 void CDevicePainter::FlushChainsBefore(const CShape& shape) {
   if (m_chordRun.empty()) return;
-  // Lines, arcs, curves and polylines without marks draw only chords, which join the
-  // runs; any other shape may draw otherwise.
+  // Lines, arcs, curves and polylines whose flags ask for no mark draw only chords,
+  // which join the runs; any other shape may draw otherwise.
   const int16_t type = shape.GetType();
   const bool chords = type == kGeomLine || type == kGeomArc || type == kGeomSmoothCurve || type == kGeomPolyline;
-  if (!chords || CGeometryEngine::AsksForMarks(shape.GetFlags()) || g_elementFilter.TestBits(kFilterLineMarksAny) != 0)
-    FlushChains();
+  if (!chords || CGeometryEngine::AsksForMarks(shape.GetFlags())) FlushChains();
 }
 
 int16_t CDevicePainter::DrawShapeRecorded(CShape* shape, int16_t mode, CPatternData* pattern) {

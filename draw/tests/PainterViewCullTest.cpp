@@ -241,6 +241,18 @@ TEST(PainterChains, ShapesGatheredIntoChainsKeepTheirPixelsAndOrder) {
     colours.erase(std::unique(colours.begin(), colours.end()), colours.end());
     EXPECT_EQ(colours.size(), 4u) << "the white ground and three pen colours";
   }
+  // With the line marks shown, a line between the others asks for its length mark,
+  // which the marks draw before the line: what was gathered goes first.
+  g_elementFilter.SetMask(0xFFFFFFFF);
+  shapes[7]->SetFlags(kHiddenMarkFlag);
+  for (bool recorded : {false, true}) {
+    SCOPED_TRACE(recorded ? "marked, from their records" : "marked, drawn");
+    const std::vector<uint32_t> alone = draw(false, recorded);
+    EXPECT_TRUE(draw(true, recorded) == alone) << "the picture changed";
+    shapes[7]->SetFlags(0);
+    EXPECT_FALSE(draw(false, recorded) == alone) << "the mark drew nothing";
+    shapes[7]->SetFlags(kHiddenMarkFlag);
+  }
 }
 
 }  // namespace
