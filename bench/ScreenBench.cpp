@@ -7,14 +7,17 @@
 // display: into the window's kept frame, beside composing the whole window into a
 // fresh image (what a present did before) and a plain copy of the rectangle's pixels. Last a view of generated patterns of 400 to 12,000
 // pieces (7 elements each) drawn by the element painter into a raster device of the
-// view's size, whole and zoomed to a tenth of its width, beside cairo stroking the
-// segments the painter drew (caught at its line hook) as one path per chain.
+// view's size, whole and zoomed to a tenth of its width, with its chains open as the
+// pattern's drawing walk opens them, beside cairo stroking the segments the painter
+// drew (caught at its line hook) as one path per chain.
 #include <benchmark/benchmark.h>
 
 #include <cairo.h>
 
 #include <array>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <map>
 #include <memory>
 #include <vector>
@@ -220,12 +223,23 @@ void ShowView(CDevicePainter& painter, CDC& dc, const WorldRect& w) {
 void DrawView(benchmark::State& state, bool zoomed) {
   ViewScene& scene = SceneOf(static_cast<int>(state.range(0)));
   g_elementFilter.SetMask(0xFFFFFFFF);
-  CDC dc(std::make_shared<CRasterDevice>(kViewWidth, kViewHeight));
+  auto device = std::make_shared<CRasterDevice>(kViewWidth, kViewHeight);
+  CDC dc(device);
   CDevicePainter painter;
   ShowView(painter, dc, zoomed ? scene.Zoomed() : scene.whole);
-  for (auto _ : state)
+  for (auto _ : state) {
+    // As the pattern's drawing walk gives them: nothing else drawn between the elements.
+    painter.BeginChains();
     for (CShape* shape : scene.shapes) benchmark::DoNotOptimize(painter.DrawShape(shape, kDrawNormal, &scene.generated.pattern));
+    painter.EndChains();
+  }
   state.counters["elements"] = static_cast<double>(scene.shapes.size());
+  // VK_SCREEN_BENCH_PNG names a folder that takes each view's picture, to compare the
+  // painter's pixels between builds.
+  if (const char* folder = std::getenv("VK_SCREEN_BENCH_PNG")) {
+    const std::string name = std::string(zoomed ? "zoomed-" : "whole-") + std::to_string(state.range(0)) + ".png";
+    device->WritePng(std::string(folder) + "/" + name);
+  }
 }
 void BM_DrawWholeView(benchmark::State& state) { DrawView(state, false); }
 void BM_DrawZoomedView(benchmark::State& state) { DrawView(state, true); }

@@ -51,6 +51,7 @@ void DrawDeviceLine(CDevicePainter& painter, int x1, int y1, int x2, int y2, int
                     COLORREF colour, BYTE visible) {
   CDC* dc = painter.GetDC();
   if (dc == nullptr) return;
+  painter.FlushChains();
   if (painter.m_stylePrepared != 0 && painter.m_gdiPen != nullptr) {
     if (g_sysAttr.m_words[kWordSmoothing] != 0 && painter.m_graphics != nullptr && painter.m_plusPen != nullptr) {
       painter.m_graphics->SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);

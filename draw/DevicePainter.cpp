@@ -106,6 +106,7 @@ CDevicePainter::CDevicePainter(CGeometryEngine& engine) : m_engine(&engine) {
 }
 
 CDevicePainter::~CDevicePainter() {
+  FlushChains();
   ReadStrokeGlyph(&m_fontA, &m_fontD, -1, 0, nullptr, nullptr, 0, nullptr);
   m_recorded.Clear();
   if (m_dc != nullptr && m_gdiPen != nullptr && m_dc->GetCurrentPen() == m_gdiPen.get())
@@ -113,6 +114,7 @@ CDevicePainter::~CDevicePainter() {
 }
 
 Gdiplus::Graphics* CDevicePainter::AttachWindow(CWnd* window) {
+  FlushChains();
   m_window = window;
   m_dc = window != nullptr ? window->GetDC() : nullptr;
   m_graphics.reset();
@@ -121,12 +123,14 @@ Gdiplus::Graphics* CDevicePainter::AttachWindow(CWnd* window) {
 }
 
 void CDevicePainter::DetachWindow(CWnd* window) {
+  FlushChains();
   if (window != nullptr && m_dc != nullptr) window->ReleaseDC(m_dc);
   m_graphics.reset();
   m_dc = nullptr;
 }
 
 void CDevicePainter::AttachDC(CDC* dc) {
+  FlushChains();
   m_dc = dc;
   m_graphics.reset();
   if (dc != nullptr) m_graphics = std::make_unique<Gdiplus::Graphics>(dc->GetSafeHdc());
@@ -283,6 +287,7 @@ void CDevicePainter::PrepareShapeStyle(const CShape* shape, int16_t mode) {
 
 void CDevicePainter::PreparePen(const CShape* shape, int16_t colourCode) {
   if (shape == nullptr || m_markPenSelected) return;
+  FlushChains();
   PrepareShapeStyle(shape, colourCode);
   if (m_dc != nullptr && m_gdiPen != nullptr) {
     m_markOldPen = m_dc->SelectObject(m_gdiPen.get());
@@ -320,6 +325,7 @@ int16_t CDevicePainter::DrawElements(CShape* shape, int16_t colourCode, CPattern
 
 void CDevicePainter::DrawPixelDot(float x, float y, int16_t colourCode) {
   if (m_dc == nullptr || m_hitTestMode > 0) return;
+  FlushChains();
   float seg[4] = {x, y, x, y};
   if (ClipSegment(seg) == kClassOutside) return;
   int32_t dx = 0, dy = 0;

@@ -19,6 +19,7 @@
 
 class CDC;
 class CGeometryEngine;
+class CGeomCurve;
 class CLineStyleRenderer;
 class CPen;
 class CWnd;
@@ -174,6 +175,17 @@ class CDevicePainter : public CElementPainter, public CPainterBase {
   int16_t DrawTickedPolyline(CShape* shape, int16_t mode);
   uint8_t m_pictureErrorShown = 0;  // a picture that cannot be decoded says so once
 
+  // ---- chains
+  // Between BeginChains and EndChains the joined chords of consecutive shapes drawn
+  // in one thin solid pen go to the device as one polyline, drawn when a chord does
+  // not join, when the pen changes, before anything else is drawn and at EndChains;
+  // the pixels are those the shapes give one by one. Nothing but the painter may draw
+  // on its device meanwhile. Pairs nest.
+  void BeginChains() override { ++m_chainDepth; }
+  void EndChains() override;
+  // Draws the chords gathered so far.
+  void FlushChains();
+
   // ---- primitives in the prepared style
   int16_t DrawSymbolMark(const float* point, const void* counts);
   int16_t DrawStyledLine(const float* segment);
@@ -189,6 +201,9 @@ class CDevicePainter : public CElementPainter, public CPainterBase {
   int16_t DrawPolyline(const float* points, int16_t count);
   // Control points followed by the trim cell.
   int16_t DrawCurve(const float* points, int16_t count);
+  // The same for the control points of a curve geometry (null: none), drawn from the
+  // smoothing the geometry keeps.
+  int16_t DrawCurve(const float* points, int16_t count, const CGeomCurve* kept);
   // point: the anchor; record: the 288-byte text record.
   int16_t DrawText(const float* point, const uint8_t* record);
   int16_t DrawTextWithWindowsFont(const float* point, const uint8_t* record);
@@ -232,11 +247,15 @@ class CDevicePainter : public CElementPainter, public CPainterBase {
  private:
   friend class CStyleBracket;
   friend class CPrimitiveScope;
+  friend class CChordRuns;
   int16_t DrawSolidSegment(float seg[4]);
   // The chords of a point list through DrawStyledLine with the stop rules, or, where
   // that covers the same pixels, the runs of joined chords as one device polyline each.
   int16_t DrawChords(const FPoint* p, int count);
   bool ChordsGoAsPolylines() const;
+  // Whether every point is finite and inside the region, so that clipping leaves each
+  // chord between them whole.
+  bool AllPointsWithin(const FPoint* p, int count) const;
   // The renderer of the current code, or null.
   CLineStyleRenderer* CurrentStyleRenderer() const;
   // Draws a path of the kind through the current code's renderer; -1 when the code has
@@ -258,6 +277,19 @@ class CDevicePainter : public CElementPainter, public CPainterBase {
   // Whether a line, arc, curve or polyline without marks lies wholly outside what is
   // drawn against (its box grown by the pen), so that drawing it would change no pixel.
   bool LiesOutsideView(const CShape& shape) const;
+  // Draws the chords gathered before a shape that may draw other than chords.
+  void FlushChainsBefore(const CShape& shape);
+  // Draws the run of joined chords gathered, in the pen it was gathered with.
+  void DrawChordRun();
+  // The run of joined chords being gathered: its device points, box and walked
+  // length, and the pen and device it belongs to.
+  std::vector<POINT> m_chordRun;
+  CRect m_chordBox;
+  int32_t m_chordWalked = 0;
+  LOGPEN m_chordPen{};
+  CDC* m_chordDC = nullptr;
+  int m_chainDepth = 0;
+  std::vector<int32_t> m_chordDevicePoints;  // the device points of a chord list
   int m_primitiveDepth = 0;  // only the outermost primitive routine records itself
   int m_markStart = 0;       // recorded items from here on belong to the next mark
   CPen* m_markOldPen = nullptr;  // what PreparePen replaced
@@ -265,6 +297,29 @@ class CDevicePainter : public CElementPainter, public CPainterBase {
   bool m_markPenSelected = false;
   bool m_recordFailed = false;  // a primitive did not fit the recorded list
   CGeometryEngine* m_engine;    // not owned: works out the shape marks
+};
+
+// The joined chords of a point list gathered into runs, each drawn as one device
+// polyline when it ends (or, while the painter gathers chains, when something else is
+// drawn); the device position is left at the last chord's end.
+class CChordRuns {
+ public:
+  explicit CChordRuns(CDevicePainter& painter);
+  ~CChordRuns() = default;
+  CChordRuns(const CChordRuns&) = delete;
+  CChordRuns& operator=(const CChordRuns&) = delete;
+  // A chord in device points.
+  void Add(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+  // Draws the run gathered so far; the next chord starts another.
+  void Break();
+  // Leaves the position at the last chord's end and draws the run, unless the
+  // painter gathers chains.
+  void Finish();
+
+ private:
+  CDevicePainter& m_painter;
+  bool m_added = false;
+  POINT m_lastEnd{0, 0};
 };
 
 // Results of several parts combined: 1 when any part was partly inside, else 2 when

@@ -11,6 +11,7 @@
 #include "draw/DevicePainter.h"
 #include "draw/PainterScopes.h"
 #include "geometry/GeometryEngine.h"
+#include "pattern/GeomBasic.h"
 #include "pattern/PatternData.h"
 #include "pattern/PieceElement.h"
 #include "pattern/Shape.h"
@@ -65,6 +66,7 @@ int16_t CDevicePainter::DrawShape(CShape* shape, int16_t mode, CPatternData* pat
     if ((mask & kFilterLineMarksAny) == 0 && !MaskPasses(*shape, type, mask)) return kClassNothing;
   }
   if (LiesOutsideView(*shape)) return PassesFilter(*shape) ? kClassOutside : kClassNothing;
+  FlushChainsBefore(*shape);
   CStyleBracket bracket(*this, shape, mode);
   switch (type) {
     case kGeomPieceInfo:
@@ -89,8 +91,14 @@ int16_t CDevicePainter::DrawShape(CShape* shape, int16_t mode, CPatternData* pat
 
 int16_t CDevicePainter::DrawShapeWithMarks(CShape* shape, int16_t mode) {
   if (shape == nullptr) return kClassNothing;
+  if (!CGeometryEngine::AsksForMarks(shape->GetFlags())) {
+    // Flags that ask for no mark give none to draw.
+    m_markStart = m_recorded.GetCount();
+    return 0;
+  }
   // Marks record their parts with their own codes; the shape's primitives after them
   // keep theirs.
+  FlushChains();
   m_markStart = m_recorded.GetCount();
   CGeoRef none;
   const int16_t result = m_engine->DrawShapeMarks(this, 1, shape, &none, mode);
@@ -100,6 +108,7 @@ int16_t CDevicePainter::DrawShapeWithMarks(CShape* shape, int16_t mode) {
 
 void CDevicePainter::DrawMarks(CShape* shape, int16_t colourCode) {
   if (shape == nullptr) return;
+  FlushChains();
   m_markStart = m_recorded.GetCount();
   CGeoRef none;
   m_engine->DrawShapeMarks(this, 1, shape, &none, colourCode);
@@ -148,6 +157,17 @@ void CDevicePainter::RecordCode(int32_t code) {
 int16_t CDevicePainter::DrawBasicShape(CShape* shape, int16_t mode) {
   if (shape == nullptr) return kClassNothing;
   CStyleBracket bracket(*this, shape, mode);
+  // Points, lines, arcs, curves and polylines are drawn from their points in place,
+  // a curve from the smoothing its geometry keeps.
+  if (const CShapeGeom* geom = shape->GetGeom()) {
+    int16_t count = 0;
+    if (const float* points = geom->GetCountedPoints(&count)) {
+      if (!PassesFilter(*shape)) return kClassNothing;
+      const int16_t type = geom->GetType();
+      if (type == kGeomSmoothCurve) return DrawCurve(points, count, dynamic_cast<const CGeomCurve*>(geom));
+      return DrawPrimitiveByType(type, points, &count);
+    }
+  }
   int16_t type = 0;
   HeapBlock<float> points;
   HeapBlock<void> second;
@@ -168,6 +188,7 @@ int16_t CDevicePainter::DrawBasicShape(CShape* shape, int16_t mode) {
 
 int16_t CDevicePainter::DrawBasicShapeCached(CShape* shape, int16_t mode, CPatternData* pattern) {
   if (shape == nullptr) return kClassNothing;
+  FlushChainsBefore(*shape);
   CStyleBracket bracket(*this, shape, mode);
   const int16_t type = shape->GetType();
   const bool replayable = type == kGeomPoint || type == kGeomLine || type == kGeomArc || type == kGeomSmoothCurve ||
@@ -201,9 +222,19 @@ bool CDevicePainter::LiesOutsideView(const CShape& shape) const {
   return ClassifyBox(grown) == kClassOutside;
 }
 
+void CDevicePainter::FlushChainsBefore(const CShape& shape) {
+  if (m_chordRun.empty()) return;
+  // Lines, arcs, curves and polylines whose flags ask for no mark draw only chords,
+  // which join the runs; any other shape may draw otherwise.
+  const int16_t type = shape.GetType();
+  const bool chords = type == kGeomLine || type == kGeomArc || type == kGeomSmoothCurve || type == kGeomPolyline;
+  if (!chords || CGeometryEngine::AsksForMarks(shape.GetFlags())) FlushChains();
+}
+
 int16_t CDevicePainter::DrawShapeRecorded(CShape* shape, int16_t mode, CPatternData* pattern) {
   if (shape == nullptr) return kClassNothing;
   if (LiesOutsideView(*shape)) return PassesFilter(*shape) ? kClassOutside : kClassNothing;
+  FlushChainsBefore(*shape);
   CStyleBracket bracket(*this, shape, mode);
   if (shape->GetType() == kGeomPicture) return DrawShape(shape, mode, pattern);
   if (shape->m_cacheCurrent != 0 && pattern != nullptr && shape->GetCache().GetCount() > 0) {

@@ -403,6 +403,7 @@ int16_t CDevicePainter::DrawFilledRegion(CShape* shape, int16_t mode) {
     return result;
   }
   if (m_graphics == nullptr) return result;
+  FlushChains();
   const std::vector<Gdiplus::Point> poly = WholePixels(DevicePolygon(*this, outline));
   if (poly.size() >= 3) {
     if (fill == kFillColour) {
@@ -490,6 +491,7 @@ int16_t CDevicePainter::DrawPicture(CShape* shape, int16_t mode) {
     return result;
   }
   SPictureRect drawn;
+  FlushChains();
   if (m_graphics == nullptr || !FitPictureRect(frame, int(image.GetWidth()), int(image.GetHeight()), &drawn))
     return result;
   // The drawn rectangle's upper left corner, turned with the picture.

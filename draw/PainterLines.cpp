@@ -12,6 +12,7 @@
 #include "draw/DevicePainter.h"
 #include "draw/FlattenLineStyles.h"
 #include "draw/PainterScopes.h"
+#include "pattern/GeomBasic.h"
 #include "base/SysAttr.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/DrawDevice.h"
@@ -79,6 +80,7 @@ int16_t CDevicePainter::DrawSymbolMark(const float* point, const void* /*counts*
       float wx = x, wy = y;
       int32_t dx = 0, dy = 0;
       Convert(1, &wx, &wy, &dx, &dy);
+      FlushChains();
       DrawDevicePointMark(m_dc->GetSafeHdc(), dx, dy, 1, kind, CurrentRgb(), m_ownColour);
     }
     if (scope.Outermost()) RecordPrimitive(kGeomPoint, point, nullptr);
@@ -185,6 +187,12 @@ int16_t CDevicePainter::DrawSolidSegment(float seg[4]) {
   int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   Convert(1, &seg[0], &seg[1], &x1, &y1);
   Convert(1, &seg[2], &seg[3], &x2, &y2);
+  if (m_chainDepth > 0 && ChordsGoAsPolylines()) {
+    CChordRuns runs(*this);
+    runs.Add(x1, y1, x2, y2);
+    runs.Finish();
+    return result;
+  }
   DrawDeviceLine(*this, x1, y1, x2, y2, m_penWidth, m_lineStyle, CurrentRgb(), m_ownColour);
   return result;
 }
@@ -212,49 +220,140 @@ int16_t CDevicePainter::DrawChords(const FPoint* p, int count) {
     return tally.Any() ? tally.Result() : kClassOutside;
   }
   // A run ends where a chord does not start at the last one's end, and before its box
-  // grows far beyond the pixels it walks (the device visits its whole box).
-  std::vector<POINT> run;
-  int32_t walked = 0;
-  CRect box;
-  auto flush = [&]() {
-    if (run.size() >= 2) {
-      m_dc->Polyline(run.data(), static_cast<int>(run.size()));
-      m_dc->MoveTo(run.back());  // where the chords' last line would leave the position
-    }
-    run.clear();
-    walked = 0;
-  };
-  for (int i = 0; i + 1 < count; ++i) {
-    float seg[4] = {p[i].x, p[i].y, p[i + 1].x, p[i + 1].y};
-    const int16_t result = ClipSegment(seg);
-    tally.Add(result);
-    if (result == kClassOutside) {
-      flush();
-      continue;
-    }
-    int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    Convert(1, &seg[0], &seg[1], &x1, &y1);
-    Convert(1, &seg[2], &seg[3], &x2, &y2);
-    const bool joins = !run.empty() && run.back().x == x1 && run.back().y == y1;
-    if (joins) {
-      CRect grown(std::min(box.left, x2), std::min(box.top, y2), std::max(box.right, x2), std::max(box.bottom, y2));
-      const int64_t area = int64_t{grown.Width() + 1} * (grown.Height() + 1);
-      if (area > 64 * int64_t{walked} + 4096) {
-        flush();
-      } else {
-        box = grown;
+  // grows far beyond the pixels it walks (the device visits its whole box). A chord
+  // that stays on one device point walks no pixel: the run passes over it.
+  CChordRuns runs(*this);
+  if (count >= 2 && AllPointsWithin(p, count)) {
+    // Every chord lies inside, where clipping leaves it whole: each point is mapped
+    // once, and the chords join end to end.
+    std::vector<int32_t>& device = m_chordDevicePoints;
+    device.resize(static_cast<size_t>(count) * 2);
+    ToDevicePoints(&p[0].x, count, device.data());
+    for (int i = 0; i + 1 < count; ++i) runs.Add(device[2 * i], device[2 * i + 1], device[2 * i + 2], device[2 * i + 3]);
+    tally.Add(kClassInside);
+  } else {
+    for (int i = 0; i + 1 < count; ++i) {
+      float seg[4] = {p[i].x, p[i].y, p[i + 1].x, p[i + 1].y};
+      const int16_t result = ClipSegment(seg);
+      tally.Add(result);
+      if (result == kClassOutside) {
+        runs.Break();
+        continue;
       }
+      int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+      Convert(1, &seg[0], &seg[1], &x1, &y1);
+      Convert(1, &seg[2], &seg[3], &x2, &y2);
+      runs.Add(x1, y1, x2, y2);
     }
-    if (run.empty() || !(run.back().x == x1 && run.back().y == y1)) {
-      flush();
-      run.push_back(POINT{x1, y1});
-      box = CRect(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
-    }
-    run.push_back(POINT{x2, y2});
-    walked += std::max(std::abs(x2 - x1), std::abs(y2 - y1));
   }
-  flush();
+  runs.Finish();
   return tally.Any() ? tally.Result() : kClassOutside;
+}
+
+bool CDevicePainter::AllPointsWithin(const FPoint* p, int count) const {
+  const PointTest inside = InsideTest();
+  if (!inside.ordered) return false;
+  for (int i = 0; i < count; ++i) {
+    // (v - v is 0 for a finite v and NaN otherwise: a point that is not finite is
+    // one the clipping drops.)
+    if (!((p[i].x - p[i].x) + (p[i].y - p[i].y) == 0) || !inside.Within(p[i].x, p[i].y)) return false;
+  }
+  return true;
+}
+
+CChordRuns::CChordRuns(CDevicePainter& painter) : m_painter(painter) {
+  CDC* dc = painter.m_dc;
+  if (painter.m_chainDepth == 0) {
+    painter.m_chordRun.clear();
+    painter.m_chordDC = dc;
+    return;
+  }
+  // Gathered in another pen or for another device, what is gathered goes first.
+  LOGPEN pen{};
+  CPen* current = dc->GetCurrentPen();
+  if (current == nullptr || current->GetLogPen(&pen) == 0) pen = LOGPEN{};
+  const LOGPEN& was = painter.m_chordPen;
+  if (painter.m_chordDC != dc || was.lopnStyle != pen.lopnStyle || was.lopnWidth.x != pen.lopnWidth.x ||
+      was.lopnColor != pen.lopnColor)
+    painter.FlushChains();
+  painter.m_chordPen = pen;
+  painter.m_chordDC = dc;
+}
+
+void CChordRuns::Add(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  std::vector<POINT>& run = m_painter.m_chordRun;
+  CRect& box = m_painter.m_chordBox;
+  m_added = true;
+  m_lastEnd = POINT{x2, y2};
+  const bool joins = !run.empty() && run.back().x == x1 && run.back().y == y1;
+  if (joins && x1 == x2 && y1 == y2) return;  // on the run's last point: nothing to walk
+  if (joins) {
+    CRect grown(std::min(box.left, x2), std::min(box.top, y2), std::max(box.right, x2), std::max(box.bottom, y2));
+    const int64_t area = int64_t{grown.Width() + 1} * (grown.Height() + 1);
+    if (area > 64 * int64_t{m_painter.m_chordWalked} + 4096) {
+      Break();
+    } else {
+      box = grown;
+    }
+  }
+  if (run.empty() || !(run.back().x == x1 && run.back().y == y1)) {
+    Break();
+    run.push_back(POINT{x1, y1});
+    box = CRect(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
+  }
+  // A chord of one point starting a run is kept as the run's start only.
+  if (!(x1 == x2 && y1 == y2)) run.push_back(POINT{x2, y2});
+  m_painter.m_chordWalked += std::max(std::abs(x2 - x1), std::abs(y2 - y1));
+}
+
+void CChordRuns::Break() {
+  if (m_painter.m_chainDepth > 0) {
+    m_painter.DrawChordRun();
+    return;
+  }
+  std::vector<POINT>& run = m_painter.m_chordRun;
+  if (run.empty()) return;
+  const POINT end = run.back();
+  m_painter.DrawChordRun();
+  m_painter.m_dc->MoveTo(end);  // where the chords' last line would leave the position
+}
+
+void CChordRuns::Finish() {
+  if (m_painter.m_chainDepth == 0) {
+    Break();
+    return;
+  }
+  if (m_added) m_painter.m_dc->MoveTo(m_lastEnd);
+}
+
+void CDevicePainter::DrawChordRun() {
+  CDC* dc = m_chordDC;
+  if (m_chordRun.size() >= 2 && dc != nullptr) {
+    const int n = static_cast<int>(m_chordRun.size());
+    LOGPEN now{};
+    CPen* current = m_chainDepth > 0 ? dc->GetCurrentPen() : nullptr;
+    if (m_chainDepth == 0 || (current != nullptr && current->GetLogPen(&now) != 0 &&
+                              now.lopnStyle == m_chordPen.lopnStyle && now.lopnWidth.x == m_chordPen.lopnWidth.x &&
+                              now.lopnColor == m_chordPen.lopnColor)) {
+      dc->Polyline(m_chordRun.data(), n);
+    } else {
+      // The shape whose pen it was has put its pen away: an equal one draws the run.
+      CPen pen(static_cast<int>(m_chordPen.lopnStyle), m_chordPen.lopnWidth.x, m_chordPen.lopnColor);
+      CPen* old = dc->SelectObject(&pen);
+      dc->Polyline(m_chordRun.data(), n);
+      if (old != nullptr) dc->SelectObject(old);
+    }
+  }
+  m_chordRun.clear();
+  m_chordWalked = 0;
+}
+
+void CDevicePainter::FlushChains() {
+  if (!m_chordRun.empty()) DrawChordRun();
+}
+
+void CDevicePainter::EndChains() {
+  if (m_chainDepth > 0 && --m_chainDepth == 0) FlushChains();
 }
 
 int16_t CDevicePainter::DrawDashedSegment(int16_t kind, const float* segment, const float pattern[2]) {
@@ -387,22 +486,38 @@ int16_t CDevicePainter::DrawPolyline(const float* points, int16_t count) {
   return result;
 }
 
-int16_t CDevicePainter::DrawCurve(const float* points, int16_t count) {
+int16_t CDevicePainter::DrawCurve(const float* points, int16_t count) { return DrawCurve(points, count, nullptr); }
+
+int16_t CDevicePainter::DrawCurve(const float* points, int16_t count, const CGeomCurve* kept) {
   // Two control points make the chord between them: left out, such a curve would
   // neither show nor be pickable.
   if (count < 2) return kClassOutside;
   CPrimitiveScope scope(*this);
   const int16_t styled = DrawStyledPath(kGeomSmoothCurve, points, &count);
   if (styled >= 0) return styled;
-  const FPoint* control = reinterpret_cast<const FPoint*>(points);
-  std::vector<FPoint> smooth(static_cast<size_t>(count) * 16 + 1);
+  std::vector<FPoint> smooth;
+  const FPoint* chords = nullptr;
   int n = 0;
-  if (SmoothCurve(3, control, count, smooth.data(), &n) != 0 || n < 2) return kClassOutside;
+  if (kept != nullptr) {
+    // The geometry's own smoothing of these control points, made again only when
+    // they have changed.
+    chords = kept->SmoothedPoints(&n);
+    if (chords == nullptr || n < 2) return kClassOutside;
+  } else {
+    const FPoint* control = reinterpret_cast<const FPoint*>(points);
+    smooth.resize(static_cast<size_t>(count) * 16 + 1);
+    if (SmoothCurve(3, control, count, smooth.data(), &n) != 0 || n < 2) return kClassOutside;
+    chords = smooth.data();
+  }
   int16_t result = 0;
   {
     CReverseTaken reverse(*this);
-    if (reverse.WasSet()) std::reverse(smooth.begin(), smooth.begin() + n);
-    result = DrawChords(smooth.data(), n);
+    if (reverse.WasSet()) {
+      if (smooth.empty()) smooth.assign(chords, chords + n);
+      std::reverse(smooth.begin(), smooth.begin() + n);
+      chords = smooth.data();
+    }
+    result = DrawChords(chords, n);
   }
   if (scope.Outermost() && !PiecesRecordThemselves()) RecordPrimitive(kGeomSmoothCurve, points, &count);
   return result;

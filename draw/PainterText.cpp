@@ -60,6 +60,7 @@ void FormatNumberText(char* text, size_t room) {
 }  // namespace
 
 int16_t CDevicePainter::DrawText(const float* point, const uint8_t* record) {
+  FlushChains();
   if (m_lineHook != 0) {
     DrawTextHook(point, record);
     return kClassInside;
@@ -78,6 +79,7 @@ int16_t CDevicePainter::DrawTextWithWindowsFont(const float* point, const uint8_
 }
 
 int16_t CDevicePainter::DrawTextChars(const float* point, const uint8_t* record, bool outlines) {
+  FlushChains();
   CPrimitiveScope scope(*this);
   const float ax = point[0], ay = point[1];
   const bool vertical = Field<int16_t>(record, TextRec::kQuarterTurn) != 0;
@@ -231,6 +233,7 @@ int16_t CDevicePainter::DrawTextChars(const float* point, const uint8_t* record,
 }
 
 bool CDevicePainter::DrawGlyphOutline(CDC* dc, int x, int y, UINT ch) {
+  FlushChains();
   if (dc == nullptr) return false;
   MAT2 identity{};
   identity.eM11.value = 1;

@@ -85,6 +85,15 @@ void CViewTransform::Convert(int16_t mode, float* x, float* y, int32_t* dx, int3
   *y = m_world.y0 - static_cast<float>(*dy - m_device.bottom) * m_scale;
 }
 
+void CViewTransform::ToDevicePoints(const float* xy, int count, int32_t* out) const {
+  const float x0 = m_world.x0, y0 = m_world.y0, scale = m_scale;
+  const float left = static_cast<float>(m_device.left), bottom = static_cast<float>(m_device.bottom);
+  for (int i = 0; i < count; ++i) {
+    out[2 * i] = Truncate((xy[2 * i] - x0) / scale + left + 0.001f);
+    out[2 * i + 1] = Truncate(bottom - (xy[2 * i + 1] - y0) / scale + 0.001f);
+  }
+}
+
 void CViewTransform::SetClipBox(const float box[4]) { m_clip = {box[0], box[1], box[2], box[3]}; }
 
 int16_t CViewTransform::ClipSegment(float seg[4]) const {

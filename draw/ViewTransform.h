@@ -40,6 +40,8 @@ class CViewTransform {
   // Mode 1: world (x, y) to the device point (truncated towards zero); any other
   // mode: the device point to world.
   void Convert(int16_t mode, float* x, float* y, int32_t* dx, int32_t* dy) const;
+  // Mode 1 of Convert for `count` points (x, y pairs) at once, into device x, y pairs.
+  void ToDevicePoints(const float* xy, int count, int32_t* out) const;
   void SetClipBox(const float box[4]);
   // 0 draw against the world window; below 0 draw clipped to the clip box; 1, 2, 3
   // only classify against the clip box (1 stops at the first part not wholly inside,

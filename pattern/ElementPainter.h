@@ -37,6 +37,10 @@ class CElementPainter {
   // Sets the 3 x 3 device pixels centred on the world point (x, y) to the colour of
   // a colour code as DrawElements takes them; no pen, style or mark is involved.
   virtual void DrawPixelDot(float x, float y, int16_t colourCode) = 0;
+  // Brackets a run of DrawElements calls with nothing else drawn between them, which
+  // a painter may then give its device in fewer, larger calls with the same pixels.
+  virtual void BeginChains() {}
+  virtual void EndChains() {}
 
   // The line-style code (0 solid) and the point-mark kind the primitives are drawn with.
   virtual int16_t GetLineStyleCode() const = 0;

@@ -148,10 +148,23 @@ void DrawInstance(DrawWalk& w, CPieceElement& instance, int number, int type) {
   CollectGradePoints(w, instance, number, type, noLayerPiece);
 }
 
+// Only the painter draws while it lives: the painter may join what the elements draw.
+class CChainsScope {
+ public:
+  explicit CChainsScope(CElementPainter& painter) : m_painter(painter) { painter.BeginChains(); }
+  ~CChainsScope() { m_painter.EndChains(); }
+  CChainsScope(const CChainsScope&) = delete;
+  CChainsScope& operator=(const CChainsScope&) = delete;
+
+ private:
+  CElementPainter& m_painter;
+};
+
 // One pass over the elements; `wanted` picks the element types it draws.
 template <class Wanted>
 void DrawElementPass(DrawWalk& w, Wanted wanted) {
   const int32_t master = w.data.GetMasterPiece();
+  CChainsScope chains(w.painter);
   for (int e = 0; e < w.data.GetElementCount(); ++e) {
     CElement* element = w.data.GetElementAt(e);
     if (element == nullptr) continue;

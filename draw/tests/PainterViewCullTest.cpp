@@ -3,11 +3,14 @@
 // passed over), the picture and the answer must come out the same: at the edges,
 // where an arc or a curve just reaches in, and for elements the view cuts. Joined
 // chords go to a raster device as one polyline: the pixels must be those of the
-// chords' lines drawn one by one with the same pen, as they were.
+// chords' lines drawn one by one with the same pen, as they were; and the chords of
+// consecutive shapes joined while the painter gathers chains must give the pixels of
+// the shapes drawn one at a time, in their order.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <string>
 
 #include "draw/tests/PainterKit.h"
@@ -153,6 +156,102 @@ TEST(PainterChains, JoinedChordsCoverThePixelsOfTheirLines) {
       }
     EXPECT_EQ(differ, 0);
     EXPECT_GT(dark, 20);
+  }
+}
+
+TEST(PainterChains, ShapesGatheredIntoChainsKeepTheirPixelsAndOrder) {
+  KeptDrawWords kept;
+  g_sysAttr.m_words[752] = 0;
+  g_elementFilter.SetMask(0xFFFFFFFF & ~static_cast<uint32_t>(kFilterLineMarksAny));
+  const int16_t one = 1;
+  struct Item {
+    int16_t type;
+    std::vector<float> points;
+    const void* second;
+    int32_t colour;
+    int16_t width;
+  };
+  // An outline of joined lines and a curve, crossed by a line of another colour and
+  // then by one of the first colour again: joining the first colour's shapes past the
+  // second's would put the wrong colour on top where they cross. A point mark, a wide
+  // line, a line on one device point, a line out of the view and one it cuts, an arc
+  // and a polyline that leaves the view and comes back sit between them.
+  const std::vector<Item> items = {
+      {kGeomLine, {12, 12, 26, 12}, nullptr, 1, 1},
+      {kGeomLine, {26, 12, 26, 22}, nullptr, 1, 1},
+      {kGeomSmoothCurve, {26, 22, 19, 24, 12, 22, 0, 0}, nullptr, 1, 1},
+      {kGeomLine, {12, 22, 12, 12}, nullptr, 1, 1},
+      {kGeomLine, {11, 14, 28, 20}, nullptr, 3, 1},
+      {kGeomLine, {14, 11, 22, 24}, nullptr, 1, 1},
+      {kGeomPoint, {18, 17.5f}, &one, 5, 1},
+      {kGeomLine, {13, 16, 25, 16}, nullptr, 1, 1},
+      {kGeomLine, {15, 13, 15.02f, 13.01f}, nullptr, 1, 1},
+      {kGeomLine, {0, 5, 5, 0}, nullptr, 1, 1},
+      {kGeomLine, {5, 18, 35, 19}, nullptr, 1, 1},
+      {kGeomArc, {20, 17, 3, 30, 300}, &one, 1, 1},
+      {kGeomLine, {16, 13, 24, 21}, nullptr, 1, 3},
+      {kGeomPolyline, {13, 23, 35, 23.5f, 24, 14, 17, 30, 14, 18}, nullptr, 3, 1},
+      {kGeomLine, {12, 20, 27, 14}, nullptr, 1, 1},
+  };
+  std::vector<std::unique_ptr<CShape>> shapes;
+  for (const Item& item : items) {
+    std::unique_ptr<CShape> shape = MakeShape(item.type, item.points, item.second);
+    shape->m_colour = item.colour;
+    shape->m_penWidth = item.width;
+    shapes.push_back(std::move(shape));
+  }
+  auto draw = [&](bool chains, bool recorded) {
+    auto device = std::make_shared<CRasterDevice>(200, 150, RGB(255, 255, 255));
+    struct Written {
+      std::shared_ptr<CRasterDevice> device;
+      bool write;
+      ~Written() {
+        if (!write) return;
+        std::filesystem::create_directories("pictures");
+        device->WritePng("pictures/painter_chains.png");
+      }
+    } written{device, chains && !recorded};
+    {
+      CDC dc(device);
+      CDevicePainter painter;
+      Show(painter, dc);
+      if (chains) painter.BeginChains();
+      for (auto& shape : shapes) {
+        shape->m_cacheCurrent = 0;
+        if (recorded) {
+          painter.DrawElements(shape.get(), kDrawNormal, nullptr);
+        } else {
+          painter.DrawShape(shape.get(), kDrawNormal, nullptr);
+        }
+      }
+      if (chains) painter.EndChains();
+    }
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < 150; ++y)
+      for (int x = 0; x < 200; ++x) pixels.push_back(device->PixelAt(x, y));
+    return pixels;
+  };
+  for (bool recorded : {false, true}) {
+    SCOPED_TRACE(recorded ? "from their records" : "drawn");
+    const std::vector<uint32_t> alone = draw(false, recorded);
+    const std::vector<uint32_t> chained = draw(true, recorded);
+    EXPECT_TRUE(chained == alone) << "the picture changed";
+    std::vector<uint32_t> colours(alone.begin(), alone.end());
+    std::sort(colours.begin(), colours.end());
+    colours.erase(std::unique(colours.begin(), colours.end()), colours.end());
+    EXPECT_EQ(colours.size(), 4u) << "the white ground and three pen colours";
+  }
+  // With the line marks shown, a line between the others asks for its length mark,
+  // which the marks draw before the line: what was gathered goes first.
+  g_elementFilter.SetMask(0xFFFFFFFF);
+  shapes[7]->SetFlags(kHiddenMarkFlag);
+  for (bool recorded : {false, true}) {
+    SCOPED_TRACE(recorded ? "marked, from their records" : "marked, drawn");
+    const std::vector<uint32_t> alone = draw(false, recorded);
+    EXPECT_TRUE(draw(true, recorded) == alone) << "the picture changed";
+    shapes[7]->SetFlags(0);
+    EXPECT_FALSE(draw(false, recorded) == alone) << "the mark drew nothing";
+    shapes[7]->SetFlags(kHiddenMarkFlag);
   }
 }
 
