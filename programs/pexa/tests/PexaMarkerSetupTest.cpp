@@ -4,6 +4,7 @@
 // laid except the pieces of a piece whose settings changed.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -252,6 +253,9 @@ TEST_F(PexaMarkerSetupTest, TheSamplePatternsGiveTheirPiecesPerSizeAndSet) {
           EXPECT_GT(sewing.GetSize(), 10);
           EXPECT_GT(areas[0], areas[1] + 50) << "the seam allowance lies outside the sewing line";
           EXPECT_GT(areas[1], 500) << "a whole piece, not a dart";
+        // Its outline is the cutting line, which the grid's columns and the matching's
+        // strip go by.
+        EXPECT_NEAR(std::fabs(piece.GetArea()), areas[0], areas[0] * 0.01f);
         }
         CPexaPartSetGrid& grid = d.Grid();
         ASSERT_EQ(grid.GetSizeCount(), 10);

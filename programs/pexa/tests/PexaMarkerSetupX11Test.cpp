@@ -363,6 +363,7 @@ TEST(PexaMarkerSetupX11Test, ANewMarkerIsLaidModifiedSavedAndOpenedAgainThroughT
   ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(places.matching) + " click 1"));
   ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(server.Name(), places.matchTitle) > 0; })) << pexa.Log();
   settle();
+  shot("match_open");
   for (const CPoint at : {places.plaid, places.stripCell, places.pieceLine, places.fabricPoint}) {
     ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(at) + " click 1"));
     settle();
