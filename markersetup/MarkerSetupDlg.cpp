@@ -267,6 +267,9 @@ bool CMarkerSetupDlg::LoadPatternFile() {
     m_grid.Invalidate();
     return false;
   }
+  // The pieces' outlines, which the grid's columns go by (their areas) and the
+  // matching's strip and work area draw them over; a piece without one gives nothing.
+  markerfiles::BuildStyleOutlines(scratch);
   m_current->CopyFrom(scratch);
   // One set per size in every layer, normal and reversed by turns.
   const int sizes = m_current->GetSizeCount();

@@ -7,7 +7,9 @@
 //
 // A piece is drafted as its sewing line (lines and curves), darts, a grain line with
 // the piece's label, and notches; its cutting line is the sewing line offset by the
-// seam allowance of each edge (1 cm, hems 3 to 4 cm, folds none).
+// seam allowance of each edge (1 cm, hems 3 to 4 cm, folds none). Each piece is made
+// a piece of its layer as the studio makes one: its outline lists name the sewing line
+// and the cutting line, so that a marker takes it.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -418,7 +420,16 @@ bool Build(CParametricPattern& data, DraftFn draft, float gap) {
       }
       const std::vector<P> cut = CuttingLine(d);
       const int16_t cutCount = static_cast<int16_t>(cut.size());
+      const int32_t cutNumber = number;
       if (!Put(data, piece, number++, kGeomPolyline, Floats(cut), &cutCount, 2)) return false;
+      // The piece's outline lists, as the piece commands write them when a piece is
+      // made: list 1 its sewing line, the edges in running order (each taken forwards),
+      // list 2 its cutting line.
+      CIntArray sewing, cutting;
+      for (int32_t edge = firstNumber; edge < cutNumber; ++edge) sewing.Add(edge);
+      cutting.Add(cutNumber);
+      if (data.SetLayerPieceList(piece, 1, 1, sewing) != 0 || data.SetLayerPieceList(piece, 1, 2, cutting) != 0)
+        return false;
       for (const auto& dart : d.darts) {
         const int16_t count = static_cast<int16_t>(dart.size());
         if (!Put(data, piece, number++, kGeomPolyline, Floats(dart), &count, 1)) return false;

@@ -30,8 +30,8 @@ inline std::vector<std::vector<FPoint>> LoadSampleOutlines(const std::string& pa
     CPointArray list2, list1;
     float areas[2] = {};
     if (BuildPieceOutlines(*group, &list2, &list1, 0, 1, areas) != 0) continue;
-    // The cutting line is id list 1 when the piece has both.
-    const CPointArray& outer = list1.GetSize() > 0 ? list1 : list2;
+    // The cutting line is id list 2 when the piece has both (list 1 its sewing line).
+    const CPointArray& outer = list2.GetSize() > 0 ? list2 : list1;
     if (outer.GetSize() < 4) continue;
     std::vector<FPoint> o;
     for (int i = 0; i < outer.GetSize(); ++i) o.push_back(outer[i]);

@@ -4,6 +4,8 @@
 // laid except the pieces of a piece whose settings changed.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -24,8 +26,10 @@
 #include "markerfiles/tests/MrkWriterKit.h"
 #include "markerfiles/tests/PackageKit.h"
 #include "markersetup/MarkerSetupDlg.h"
+#include "markersetup/PartSetGrid.h"
 #include "markerviews/MarkerGlobals.h"
 #include "markerviews/PexaWaitView.h"
+#include "pattern/PieceOutline.h"
 #include "platform/sys/MessageBox.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/tests/DialogKit.h"
@@ -198,6 +202,105 @@ TEST_F(PexaMarkerSetupTest, NewGivesThePiecesOfTheStylesAndModifyKeepsWhatDidNot
   }
   EXPECT_EQ(onBed, 1) << "the changed piece waits again, the other stays laid";
   EXPECT_EQ(file->GetCurrentLayerNumber(), 1);
+}
+
+// The shipped sample patterns as a user starts a marker from them: each of the three
+// added through the pattern open dialog, sets and pieces per set typed for every size,
+// and New. The marker holds, for every style, size, side and set, the pieces typed, and
+// they are the pieces the marker model makes from the same styles.
+TEST_F(PexaMarkerSetupTest, TheSamplePatternsGiveTheirPiecesPerSizeAndSet) {
+  const char* const samples[] = {"Bodice.pac", "Skirt.pac", "Trouser.pac"};
+  for (const char* name : samples) fs::copy_file(fs::path(VK_TEST_PROGRAM_DIR) / "Data" / name, m_private / name);
+  // What is typed for size s (1-based) of style k: normal and reversed sets, then
+  // first- and second-side pieces of one set. Size 4 has no sets and size 7 no pieces,
+  // so that they give nothing.
+  struct Typed {
+    int normal, reversed, first, second;
+  };
+  const auto typed = [](int k, int s) {
+    if (s == 4) return Typed{0, 0, 1, 0};
+    if (s == 7) return Typed{1, 0, 0, 0};
+    return Typed{1 + (s + k) % 2, s % 3 == 0 ? 1 : 0, 1, (s + k) % 3 == 0 ? 1 : 0};
+  };
+  std::multiset<Key> expected;
+  CMarkerFile reference;
+  int layerNumber = 0;
+  MessageBoxHook::PushAnswer(IDYES);
+  Run(21001, [&](Dlg& d) {
+    // Each pattern's counts typed once it is added, as a user goes: a size left without
+    // pieces loses its sets when the next style is added.
+    const auto type = [&] {
+      for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(samples[k]);
+        Add(d, samples[k]);
+        ASSERT_EQ(d.GetStyles().GetCount(), k + 1);
+        layerNumber = GetMarkerFile()->GetUsedLayerNumber(0);
+        ASSERT_GE(layerNumber, 1) << "a layer is put in use for styles without fabrics";
+        d.SelectFabric(0);
+        const CMarkerStyle& style = *d.GetStyles().GetAt(k);
+        ASSERT_EQ(d.Grid().GetStyle(), &style);
+        // Every size of each of the pattern's two pieces is a size of the style, with
+        // its piece taken whole: an outline of the cutting line and the sewing line
+        // inside it.
+        ASSERT_EQ(style.GetSizeCount(), 10);
+        ASSERT_EQ(style.GetPieceCount(), 10);
+        for (int i = 0; i < style.GetPieceCount(); ++i) {
+          CStylePiece& piece = *style.GetPiece(i);
+          CPointArray cutting, sewing;
+          float areas[2] = {};
+          ASSERT_EQ(BuildPieceOutlines(piece, &cutting, &sewing, 0, 0, areas), 0) << "piece " << i;
+          EXPECT_GT(cutting.GetSize(), 10);
+          EXPECT_GT(sewing.GetSize(), 10);
+          EXPECT_GT(areas[0], areas[1] + 50) << "the seam allowance lies outside the sewing line";
+          EXPECT_GT(areas[1], 500) << "a whole piece, not a dart";
+        // Its outline is the cutting line, which the grid's columns and the matching's
+        // strip go by.
+        EXPECT_NEAR(std::fabs(piece.GetArea()), areas[0], areas[0] * 0.01f);
+        }
+        CPexaPartSetGrid& grid = d.Grid();
+        ASSERT_EQ(grid.GetSizeCount(), 10);
+        for (int s = 1; s <= 10; ++s) {
+          const Typed t = typed(k, s);
+          ASSERT_EQ(grid.GetSizeState(layerNumber, s), 1) << "a loaded size has one set in every layer";
+          grid.SetSetCount(layerNumber, s, 0, t.normal);
+          grid.SetSetCount(layerNumber, s, 1, t.reversed);
+          const CStylePiece* piece = nullptr;
+          for (int i = 0; i < style.GetPieceCount() && piece == nullptr; ++i)
+            if (style.GetPiece(i)->GetSizeNumber() == s) piece = style.GetPiece(i);
+          ASSERT_NE(piece, nullptr) << "size " << s;
+          auto* record = grid.FindSizeRecord(grid.PieceIndexOf(piece->GetPieceNumber()), s);
+          ASSERT_NE(record, nullptr) << "size " << s;
+          record->counts[layerNumber - 1][0] = t.first;
+          record->counts[layerNumber - 1][1] = t.second;
+          for (int set = 1; set <= t.normal + t.reversed; ++set) {
+            for (int n = 0; n < t.first; ++n)
+              expected.insert({style.GetStyleNumber(), piece->GetPieceNumber(), s, 1, set});
+            for (int n = 0; n < t.second; ++n)
+              expected.insert({style.GetStyleNumber(), piece->GetPieceNumber(), s, 2, set});
+          }
+        }
+      }
+    };
+    type();
+    // A failed step cancels, so that the dialog does not wait.
+    uitest::Click(::GetDlgItem(d.m_hWnd, HasFatalFailure() ? IDCANCEL : IDOK));
+    if (HasFatalFailure()) return;
+    reference.CreateLayers(CMarkerFile::kMaxLayers, 120.0f, 1000.0f);
+    for (int i = 0; i < d.GetStyles().GetCount(); ++i) {
+      auto copy = std::make_unique<CMarkerStyle>();
+      copy->CopyFrom(*d.GetStyles().GetAt(i));
+      copy->SetOwner(&reference);
+      ASSERT_EQ(markerfiles::AddStyleToMarker(reference, copy), 0);
+    }
+  });
+  ASSERT_GE(layerNumber, 1);
+  CMarkerFile* file = GetMarkerFile();
+  ASSERT_EQ(file->GetStyleCount(), 3);
+  const CMarkerLayer& layer = *file->GetLayer(layerNumber - 1);
+  EXPECT_EQ(KeysOf(layer), expected);
+  for (int i = 0; i < 50; ++i)
+    EXPECT_EQ(KeysOf(*file->GetLayer(i)), KeysOf(*reference.GetLayer(i))) << "layer " << i + 1;
+  for (int i = 0; i < layer.GetPieceCount(); ++i) EXPECT_GT(layer.GetPieces().GetAt(i)->Outline().GetSize(), 10);
 }
 
 TEST_F(PexaMarkerSetupTest, SaveAndOpenInTheDialogGoThroughTheProgramsMarkerFiles) {

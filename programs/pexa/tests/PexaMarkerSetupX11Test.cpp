@@ -1,32 +1,44 @@
 // The running marker program on a private X server: File > New marker with the keys,
 // Yes, the set-up dialog over the whole screen, a style added from a piece package
 // typed into the pattern open dialog, a set count typed into its cell with Enter, the
-// fabric set-up given a width of 150, New, and the pieces waiting beside the fabric;
+// fabric set-up given a width of 150 and a plaid on its grid page, the matching with a
+// strip piece put into the work area and a plaid point set, New, and the pieces waiting
+// beside the fabric;
 // one of them laid with the default tool (picked in the waiting view, dropped on the
 // fabric); the piece settings again with a side gap of the other piece typed, Modify;
 // the piece settings once more, Save through the save dialog and Open of the saved
 // file. A screenshot after each step (pictures/pexa_setup_*.png). The saved marker
-// holds the laid piece where it was dropped and the changed piece waiting again, and
-// what the program kept at its end reads back equal to it.
+// holds the laid piece where it was dropped and the changed piece waiting again, the
+// plaid point on the matched piece, and what the program kept at its end reads back
+// equal to it; the last screenshot draws the pieces as the headless program draws the
+// kept marker.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <tuple>
 
+#include "base/ElementKinds.h"
 #include "base/FileStream.h"
 #include "base/Folders.h"
 #include "marker/MarkerFile.h"
 #include "marker/MarkerLayer.h"
 #include "marker/PlacedPiece.h"
+#include "marker/StylePiece.h"
 #include "markerfiles/tests/PackageKit.h"
+#include "markersetup/FabricGridDlg.h"
 #include "markersetup/FabricTableDlg.h"
 #include "markersetup/MarkerSetupDlg.h"
+#include "markersetup/MatchTable.h"
+#include "markersetup/PlaidMatchDlg.h"
 #include "markerviews/MarkerGlobals.h"
 #include "markerviews/MarkerText.h"
+#include "markerviews/MarkerTools.h"
 #include "markerviews/PexaView.h"
 #include "markerviews/PexaWaitView.h"
+#include "pattern/Shape.h"
 #include "draw/DevicePainter.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/CommonDialogs.h"
@@ -42,6 +54,13 @@ using namespace pexa_run;
 struct SetUpPlaces {
   CPoint add, create, firstCount, modify, save, open, close;
   CPoint fabricTable, fabricWidth, fabricOk;  // the fabric set-up, the width of the fabric's row
+  CPoint fabricPage, cells1, cells2, gridOk;   // the row's grid page: the cells of both families
+  // The matching: its button and title, plaid matching, the first strip cell, a line of
+  // the piece it puts into the work area, a spot of the fabric there, OK; the piece.
+  CPoint matching, plaid, stripCell, pieceLine, fabricPoint, matchOk;
+  std::string matchTitle;
+  int matchedPiece = 0;
+  CRect view;             // the marker view on the screen
   CRect window;
   std::string title;
   CPoint fileMenu;
@@ -64,6 +83,24 @@ void ClickHeadless(CPexaApp& app, CPoint at) {
     UiInput::MouseButton(UiInput::kLeft, down, at.x, at.y, UiInput::kSinglePress);
     PumpHeadless(app);
   }
+}
+
+// The middle of the first line of a piece, in world coordinates.
+bool FirstLineMiddle(const CStylePiece& piece, FPoint* out) {
+  for (int i = 0; i < piece.GetShapeCount(); ++i) {
+    const CShape* s = piece.GetShape(i);
+    float p[4];
+    if (s == nullptr || s->GetType() != kGeomLine || s->GetPoints(p) < 2) continue;
+    *out = FPoint{(p[0] + p[2]) / 2, (p[1] + p[3]) / 2};
+    return true;
+  }
+  return false;
+}
+
+int MatchPointCount(const CMatchTable* table) {
+  int n = 0;
+  for (int i = 0; table != nullptr && i < table->GetListCount(); ++i) n += table->GetListAt(i)->GetCount();
+  return n;
 }
 
 CPoint CenterOf(HWND dlg, int id) {
@@ -143,6 +180,19 @@ SetUpPlaces PlacesHeadless() {
         uitest::DialogScript table;
         table.Then([&](HWND t) {
           auto* fabrics = static_cast<CFabricTableDlg*>(CWnd::FromHandlePermanent(t));
+          // The row's grid page: 6 and 4 along the length, 5 across.
+          const int page = CFabricTableDlg::kFabricPageFirst + shell - 1;
+          out.fabricPage = CenterOf(t, page);
+          uitest::DialogScript grid;
+          grid.Then([&](HWND g) {
+            out.cells1 = CenterOf(g, CFabricGridDlg::kCells1);
+            out.cells2 = CenterOf(g, CFabricGridDlg::kCells2);
+            out.gridOk = CenterOf(g, IDOK);
+            ::SetDlgItemText(g, CFabricGridDlg::kCells1, "6,4");
+            ::SetDlgItemText(g, CFabricGridDlg::kCells2, "5");
+            uitest::Click(::GetDlgItem(g, IDOK));
+          });
+          uitest::Click(::GetDlgItem(t, page));
           HWND width = fabrics->GetNumberEdit(shell - 1, 1);
           CRect r;
           ::GetWindowRect(width, &r);
@@ -152,6 +202,45 @@ SetUpPlaces PlacesHeadless() {
           uitest::Click(::GetDlgItem(t, IDOK));
         });
         dlg->FabricSetUp();
+        // The matching: plaid matching, the first strip cell's piece into the work
+        // area, a click on a line of it and one on the fabric, OK.
+        out.matching = CenterOf(h, CMarkerSetupDlg::kMatching);
+        uitest::DialogScript match;
+        match.Then([&](HWND m) {
+          auto* plaid = static_cast<CPlaidMatchDlg*>(CWnd::FromHandlePermanent(m));
+          const auto learn = [&] {
+            char text[256] = {};
+            ::GetWindowText(m, text, sizeof text);
+            out.matchTitle = text;
+            out.plaid = CenterOf(m, CPlaidMatchDlg::kPlaidMatching);
+            out.matchOk = CenterOf(m, IDOK);
+            uitest::Click(::GetDlgItem(m, CPlaidMatchDlg::kPlaidMatching));
+            CPexaGridSetEdit& area = plaid->WorkArea();
+            if (area.GetMode() != 2) return;
+            CRect strip;
+            plaid->Strip().GetClientRect(&strip);
+            const CRect cell = CPieceStrip::CellRect(strip, 0);
+            out.stripCell = CPoint(cell.left + 6, cell.bottom - 6);
+            plaid->Strip().ClientToScreen(&out.stripCell);
+            ClickHeadless(app, out.stripCell);
+            FPoint on;
+            if (area.GetPieces().GetCount() == 0 || !FirstLineMiddle(*area.GetPieces().GetAt(0), &on)) return;
+            out.pieceLine = WorldToDevice(area.GetPainter(), on);
+            area.ClientToScreen(&out.pieceLine);
+            ClickHeadless(app, out.pieceLine);
+            if (area.GetClickState() != 2) return;
+            CRect client;
+            area.GetClientRect(&client);
+            out.fabricPoint = CPoint(client.right - 40, client.bottom - 40);
+            area.ClientToScreen(&out.fabricPoint);
+            ClickHeadless(app, out.fabricPoint);
+            if (MatchPointCount(plaid->GetMatchTable()) > 0)
+              out.matchedPiece = area.GetPieces().GetAt(0)->GetPieceNumber();
+          };
+          learn();
+          uitest::Click(::GetDlgItem(m, out.matchedPiece > 0 ? IDOK : IDCANCEL));
+        });
+        uitest::Click(::GetDlgItem(h, CMarkerSetupDlg::kMatching));
         uitest::Click(::GetDlgItem(h, IDOK));
       });
       frame.SendMessage(WM_COMMAND, 21001, 0);
@@ -167,6 +256,7 @@ SetUpPlaces PlacesHeadless() {
     view->GetPainterObject()->WorldToView(30.0f, layer->GetWidth() / 2, &dx, &dy);
     const CRect viewRect = ScreenRect(*view);
     out.fabricSpot = CPoint(viewRect.left + dx, viewRect.top + dy);
+    out.view = viewRect;
     ClickHeadless(app, out.waitingItem);
     ClickHeadless(app, out.fabricSpot);
     for (int i = 0; i < layer->GetPieceCount(); ++i)
@@ -248,11 +338,39 @@ TEST(PexaMarkerSetupX11Test, ANewMarkerIsLaidModifiedSavedAndOpenedAgainThroughT
   ASSERT_NE(places.fabricWidth, CPoint(0, 0)) << "no fabric row for the pieces";
   ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(places.fabricTable) + " click 1"));
   settle();
+  // Its grid page: a plaid of 6 and 4 along the length and 5 across.
+  ASSERT_NE(places.gridOk, CPoint(0, 0)) << "no grid page for the fabric";
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(places.fabricPage) + " click 1"));
+  settle();
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(places.cells1) + " click 1"));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "key ctrl+a type 6,4"));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(places.cells2) + " click 1"));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "key ctrl+a type 5"));
+  settle();
+  shot("plaid");
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(places.gridOk) + " click 1"));
+  settle();
   ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(places.fabricWidth) + " click 1"));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key ctrl+a type 150"));
   settle();
   shot("fabric");
   ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(places.fabricOk) + " click 1"));
+  settle();
+
+  // The matching: plaid matching, the first strip piece into the work area, a plaid
+  // point set with a click on its line and one on the fabric, OK.
+  ASSERT_GT(places.matchedPiece, 0) << "the headless program set no plaid point";
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(places.matching) + " click 1"));
+  ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(server.Name(), places.matchTitle) > 0; })) << pexa.Log();
+  settle();
+  shot("match_open");
+  for (const CPoint at : {places.plaid, places.stripCell, places.pieceLine, places.fabricPoint}) {
+    ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(at) + " click 1"));
+    settle();
+  }
+  shot("matching");
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(places.matchOk) + " click 1"));
+  ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(server.Name(), places.matchTitle) == 0; })) << pexa.Log();
   settle();
 
   // New: the dialog goes, the pieces wait beside the fabric.
@@ -346,6 +464,40 @@ TEST(PexaMarkerSetupX11Test, ANewMarkerIsLaidModifiedSavedAndOpenedAgainThroughT
     EXPECT_EQ(p.GetPieceNumber(), places.laidPiece);
   }
   EXPECT_EQ(onBed, 1);
+  // The plaid point reached the matched piece through New and every step after.
+  const CMarkerStyle& style = *kept.GetStyle(0);
+  int tied = 0;
+  for (int i = 0; i < style.GetPieceCount(); ++i) {
+    CGridPoint main;
+    const CStylePiece& p = *style.GetPiece(i);
+    if (p.GetPieceNumber() == places.matchedPiece && p.GetLayerMainGridPoint(shell, &main) == 0 && main.IsActive())
+      ++tied;
+  }
+  EXPECT_GT(tied, 0) << "no size of the matched piece holds the plaid point";
+  // The last screenshot draws the marker's pieces as the headless program draws what it
+  // kept, whatever the scale: the ink of their size colours agrees cell by cell.
+  const std::string headless = pictures + "/pexa_setup_closed_headless.png";
+  CRect drawnView;
+  {
+    PexaFolder reference;
+    ASSERT_TRUE(reference.Ok());
+    ASSERT_TRUE(reference.data.Write(kCarryOver, ReadAll(pexa.f.data / kCarryOver)));
+    ASSERT_TRUE(reference.data.Write(std::string("Par/") + pexa::CMainFrame::kBarLayoutName + ".par", places.layout));
+    RunHeadless(reference, [&](CPexaApp& app, pexa::CMainFrame& frame) {
+      PumpHeadless(app);
+      if (CPexaView* view = frame.GetMainView(); view != nullptr && view->WritePicture(headless.c_str()))
+        drawnView = ScreenRect(*view);
+    });
+  }
+  ASSERT_EQ(drawnView, places.view) << "the headless program drew no view, or elsewhere";
+  const pexa_x11::InkCells shown = pexa_x11::InkOf(ReadPng(pictures + "/pexa_setup_closed.png"), places.view, true);
+  const Picture picture = ReadPng(headless);
+  const pexa_x11::InkCells drawn = pexa_x11::InkOf(picture, CRect(0, 0, picture.width, picture.height), true);
+  ASSERT_TRUE(shown.ok && drawn.ok);
+  EXPECT_NEAR(shown.aspect, drawn.aspect, drawn.aspect * 0.03);
+  const int agreement = pexa_x11::InkAgreement(shown, drawn);
+  EXPECT_GE(agreement, 80) << "of the cells with ink, those with ink in both";
+  std::printf("the pieces' ink of the last screenshot and the headless picture: %d%% of its cells agree\n", agreement);
   // What the program holds after opening the saved file is that file.
   ASSERT_EQ(planned.GetPieceCount(), layer.GetPieceCount());
   for (int i = 0; i < layer.GetPieceCount(); ++i) {

@@ -1,9 +1,13 @@
 // What the marker program's X11 tests share: a screenshot's pixels read back from its
-// PNG, and the screen pixel that hits a waiting item.
+// PNG, a drawing's ink laid on a grid of cells, and the screen pixel that hits a
+// waiting item.
 #pragma once
 #include <cairo.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -33,6 +37,66 @@ Picture ReadPng(const std::string& path) {
   }
   cairo_surface_destroy(s);
   return p;
+}
+
+// The ink of a picture inside `r` (every pixel that is not the area's commonest
+// colour, its background; with `colouredOnly` only those that are not grey, as the
+// pieces' size colours are and the fabric's lines and texts are not), laid on a grid
+// of kInkCells x kInkCells over the ink's own extent: the drawing's shape whatever its
+// scale and place. `aspect` is the extent's width by its height.
+inline constexpr int kInkCells = 32;
+struct InkCells {
+  bool ok = false;
+  double aspect = 0;
+  std::vector<bool> cells;
+};
+
+inline InkCells InkOf(const Picture& p, CRect r, bool colouredOnly = false) {
+  InkCells out;
+  r.IntersectRect(&r, CRect(0, 0, p.width, p.height));
+  std::map<uint32_t, int> counts;
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x) ++counts[p.At(x, y)];
+  if (counts.empty()) return out;
+  const uint32_t background =
+      std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; })
+          ->first;
+  const auto ink = [&](int x, int y) {
+    const uint32_t c = p.At(x, y);
+    if (c == background) return false;
+    const int red = static_cast<int>(c >> 16), green = static_cast<int>((c >> 8) & 0xFF);
+    const int blue = static_cast<int>(c & 0xFF);
+    return !colouredOnly || std::abs(red - green) > 24 || std::abs(green - blue) > 24;
+  };
+  int x0 = r.right, y0 = r.bottom, x1 = -1, y1 = -1;
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x)
+      if (ink(x, y)) {
+        x0 = std::min(x0, x);
+        y0 = std::min(y0, y);
+        x1 = std::max(x1, x);
+        y1 = std::max(y1, y);
+      }
+  if (x1 <= x0 || y1 <= y0) return out;
+  out.ok = true;
+  out.aspect = static_cast<double>(x1 - x0 + 1) / (y1 - y0 + 1);
+  out.cells.assign(kInkCells * kInkCells, false);
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x)
+      if (ink(x, y))
+        out.cells[static_cast<size_t>((y - y0) * kInkCells / (y1 - y0 + 1) * kInkCells +
+                                      (x - x0) * kInkCells / (x1 - x0 + 1))] = true;
+  return out;
+}
+
+// Of the cells with ink in either drawing, the share (percent) with ink in both.
+inline int InkAgreement(const InkCells& a, const InkCells& b) {
+  int both = 0, either = 0;
+  for (size_t i = 0; i < a.cells.size() && i < b.cells.size(); ++i) {
+    both += a.cells[i] && b.cells[i];
+    either += a.cells[i] || b.cells[i];
+  }
+  return either > 0 ? both * 100 / either : 0;
 }
 
 // The screen pixel of a waiting item nearest its box centre that hits it; (-1, -1)
