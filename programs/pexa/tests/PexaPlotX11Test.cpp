@@ -235,13 +235,11 @@ bool ServeQueue(cupstest::PrivateCupsd& cupsd, PlotFolder& f) {
 // Opens the popup at `popup` with the pointer, goes `downs` items down and takes a
 // shot of the open menu.
 bool ChooseFromMenu(const std::string& display, CPoint popup, int downs, const std::string& shot) {
-  if (!uitest::RunTool(display, "mousemove " + Point(popup))) return false;
-  std::this_thread::sleep_for(500ms);
-  if (!uitest::RunTool(display, "click 1")) return false;
-  std::this_thread::sleep_for(700ms);
+  if (!uitest::RunTool(display, "mousemove " + Point(popup)) || !uitest::WaitIdle(display)) return false;
+  if (!uitest::RunTool(display, "click 1") || !uitest::WaitIdle(display)) return false;
   for (int i = 0; i < downs; ++i)
     if (!uitest::RunTool(display, "key Down")) return false;
-  std::this_thread::sleep_for(300ms);
+  if (!uitest::WaitIdle(display)) return false;
   return uitest::WriteScreenPng(display, shot) && uitest::RunTool(display, "key Return");
 }
 
@@ -268,19 +266,19 @@ TEST(PexaPlotX11Test, PlotFromTheMenuWritesThePlotFileIntoTheSpoolFolder) {
   vk_process::ProcessReaper reaper{pid};
   const auto log = [&] { return vk_process::ReadFileBytes(f.settings / "pexa.log"); };
   ASSERT_TRUE(WaitFor(60s, [&] { return CountWindows(server.Name(), f.Title()) > 0; })) << log();
-  std::this_thread::sleep_for(1500ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name(), 60000));  // started up and taking input
 
   const std::string pictures = vk_process::PictureFolder();
   ASSERT_TRUE(ChooseFromMenu(server.Name(), place.popup, place.downs, pictures + "/pexa_plot_menu.png"));
   ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(server.Name(), "Plot output") > 0; }))
       << "no plot output dialog; the program said:\n" << log();
-  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_plot_dialog.png"));
   EXPECT_TRUE(PlotFiles(f.spool).empty());
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key Return"));
   ASSERT_TRUE(WaitFor(30s, [&] { return !PlotFiles(f.spool).empty(); })) << log();
   ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(server.Name(), "Plot output") == 0; }));
-  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_plot_done.png"));
 
   const std::vector<fs::path> files = PlotFiles(f.spool);
@@ -339,7 +337,7 @@ TEST(PexaPlotX11Test, APlotHandedToThePrintManagerArrivesAtItsPlotter) {
   ASSERT_GT(pexa, 0);
   vk_process::ProcessReaper pexaReaper{pexa};
   ASSERT_TRUE(WaitFor(60s, [&] { return CountWindows(server.Name(), f.Title()) > 0; })) << readLog("pexa.log");
-  std::this_thread::sleep_for(1500ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name(), 60000));  // started up and taking input
 
   // The plotter takes half the job, then holds back: the job stays listed, part sent.
   const size_t half = place.plotted.size() / 2;
@@ -347,22 +345,23 @@ TEST(PexaPlotX11Test, APlotHandedToThePrintManagerArrivesAtItsPlotter) {
   const std::string pictures = vk_process::PictureFolder();
   ASSERT_TRUE(ChooseFromMenu(server.Name(), place.popup, place.downs, pictures + "/handover_pexa_menu.png"));
   ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(server.Name(), "Plot output") > 0; })) << readLog("pexa.log");
-  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key Return"));
   ASSERT_TRUE(WaitFor(60s, [&] { return pty.ReceivedSize() >= half; }))
       << "the print manager sent " << pty.ReceivedSize() << " bytes; it said:\n" << readLog("lorn.log");
   const std::vector<fs::path> listed = PlotFiles(f.spool);
   ASSERT_EQ(listed.size(), 1u);
   EXPECT_EQ(listed[0].filename().string().rfind("[Pexa-Samples][", 0), 0u) << listed[0];
-  // The print manager's window in front, its job row showing the progress.
+  // The print manager's window in front, its job row showing the progress (as of its
+  // last progress tick).
   uitest::RunTool(server.Name(), "search --name \"Print Manager\" windowraise");
-  std::this_thread::sleep_for(1200ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/handover_lorn_progress.png"));
 
   pty.SetReading(true);
   ASSERT_TRUE(pty.WaitFor(place.plotted.size(), 60000)) << pty.ReceivedSize() << " of " << place.plotted.size();
   ASSERT_TRUE(WaitFor(20s, [&] { return PlotFiles(f.spool).empty(); })) << "the sent job's file stayed";
-  std::this_thread::sleep_for(1200ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   EXPECT_EQ(pty.ReceivedSize(), place.plotted.size()) << "more came than the one job";
   EXPECT_TRUE(pty.Received() == place.plotted) << "the plotter got other bytes than the plot file's";
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/handover_lorn_done.png"));

@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 #include <tuple>
+#include <vector>
 
 #include "base/Folders.h"
 #include "base/ParFile.h"
@@ -235,6 +236,27 @@ struct RunningPexa {
     const int rc = WaitExit(pid, 60s);
     pid = -1;
     return rc == 0;
+  }
+};
+
+// The pointer moved through the points, each move handled before the next.
+inline bool MoveAlong(const std::string& display, const std::vector<CPoint>& points) {
+  for (const CPoint& p : points)
+    if (!uitest::RunTool(display, "mousemove " + Point(p)) || !uitest::WaitIdle(display)) return false;
+  return true;
+}
+
+// xdotool input to a view of the running program in the view's client pixels (`view`
+// is where it lies on the screen), each step handled by the program before the next.
+struct ViewInput {
+  std::string display;
+  CRect view;
+  CPoint Screen(CPoint client) const { return CPoint(view.left + client.x, view.top + client.y); }
+  bool Run(const std::string& args) const { return uitest::RunTool(display, args) && uitest::WaitIdle(display); }
+  // Two moves, as the headless script makes them: the first takes the capture.
+  bool MoveTo(CPoint client) const {
+    const CPoint p = Screen(client);
+    return Run("mousemove " + Point(CPoint(p.x - 3, p.y - 3))) && Run("mousemove " + Point(p));
   }
 };
 
