@@ -60,11 +60,12 @@ inline std::string ReadAll(const std::string& path) { return vk_process::ReadFil
 inline std::string Point(CPoint p) { return std::to_string(p.x) + " " + std::to_string(p.y); }
 
 // A program folder of its own, the program beside its data files, the sample as the
-// carry-over and "$$Pexafilename" naming it, the statistics panel hidden (it would lie
-// over the views) and the bar layout given (empty: the program's own).
+// carry-over and "$$Pexafilename" naming it, the statistics panel hidden unless asked
+// for (it would lie over the views) and the bar layout the program's own.
 struct PexaFolder {
   TempProgramFolder data{TempProgramFolder::kDefaultFiles};
   TempProgramFolder settings{TempProgramFolder::kEmpty};
+  bool statisticsShown = false;
   bool Ok() {
     if (!data.Ok() || !settings.Ok()) return false;
     if (!vk_process::PlaceProgram(VK_PEXA_PROGRAM, data / "pexa")) return false;
@@ -74,7 +75,7 @@ struct PexaFolder {
     const std::string sample = data / kSample;
     std::memcpy(&record[0], sample.data(), std::min<size_t>(sample.size(), 255));
     if (!data.Write("Par/$$Pexafilename.par", record)) return false;
-    const int16_t words[6] = {0, 0, 0, 0, 0, 0};
+    const int16_t words[6] = {0, 0, 0, 0, statisticsShown ? int16_t(1) : int16_t(0), 0};
     if (!data.Write("Par/$$PexaAllInfo.par", std::string(reinterpret_cast<const char*>(words), sizeof words)))
       return false;
     fs::create_directories(settings / "config", ec);

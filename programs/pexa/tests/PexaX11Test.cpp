@@ -62,59 +62,25 @@
 #include "testkit/OutsideTool.h"
 #include "testkit/ProgramProcess.h"
 #include "testkit/TempProgramFolder.h"
+#include "programs/pexa/tests/PexaScreenRun.h"
 // Last: Xlib's macros.
-#include "platform/ui/tests/X11Screen.h"
+#include "programs/pexa/tests/PexaRunKit.h"
 
 namespace {
 
+using namespace pexa_run;
 using pexa_x11::ItemPixel;
 using pexa_x11::Picture;
 using pexa_x11::ReadPng;
 
-namespace fs = std::filesystem;
-using namespace std::chrono_literals;
-
-constexpr const char* kScreen = "1280x1024x24";
-constexpr const char* kSample = "Data/Samples.pxm";
-constexpr const char* kCarryOver = "Par/sys$data.tem";
-
-using vk_process::PictureFolder;
-std::string ReadAll(const std::string& path) { return vk_process::ReadFileBytes(path); }
-
-// A program folder of its own: the data files with the sample as the carry-over,
-// "$$Pexafilename" naming the sample, the statistics panel shown at start, and the
-// program beside them.
-struct PexaFolder {
-  TempProgramFolder data{TempProgramFolder::kDefaultFiles};
-  TempProgramFolder settings{TempProgramFolder::kEmpty};
-  bool Ok() {
-    if (!data.Ok() || !settings.Ok()) return false;
-    if (!vk_process::PlaceProgram(VK_PEXA_PROGRAM, data / "pexa")) return false;
-    std::error_code ec;
-    fs::copy_file(data / kSample, data / kCarryOver, fs::copy_options::overwrite_existing, ec);
-    std::string record(256, '\0');
-    const std::string sample = data / kSample;
-    std::memcpy(&record[0], sample.data(), std::min<size_t>(sample.size(), 255));
-    if (!data.Write("Par/$$Pexafilename.par", record)) return false;
-    const int16_t words[6] = {0, 0, 0, 0, 1, 0};
-    if (!data.Write("Par/$$PexaAllInfo.par", std::string(reinterpret_cast<const char*>(words), sizeof words)))
-      return false;
-    fs::create_directories(settings / "config", ec);
-    fs::create_directories(settings / "run", ec);
-    fs::permissions(settings / "run", fs::perms::owner_all, ec);
-    return !ec;
-  }
-  std::string Title() const { return "Pexa    " + (data / kSample); }
+// The runs here start with the statistics panel shown.
+struct PanelFolder : PexaFolder {
+  PanelFolder() { statisticsShown = true; }
 };
 
 pid_t StartPexa(const PexaFolder& f, const std::string& display) {
   return vk_process::SpawnProgram({f.data / "pexa"}, display, f.settings.Path(), f.settings / "pexa.log");
 }
-
-using Reaper = vk_process::ProcessReaper;
-using vk_process::CountWindows;
-using vk_process::WaitExit;
-using vk_process::WaitFor;
 
 // What the headless program shows on a screen of the same size: the view's picture,
 // where the view, the scroll bars and the coordinates pane lie, and the File menu.
@@ -123,51 +89,18 @@ struct HeadlessView {
   CPoint fileMenu, nestMenu;
 };
 
-// Messages and idle work of the headless program, as its loop would run them.
-void PumpHeadless(CPexaApp& app) {
-  for (int round = 0; round < 20; ++round) {
-    MSG m;
-    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
-    for (LONG i = 0; app.OnIdle(i) && i < 10; ++i) {
-    }
-  }
-}
-
-// The program started headless on the folder (its settings as the environment
-// meanwhile), `body` given its frame once the start-up's work is done, then ended and
-// the environment as it was.
-void RunHeadless(PexaFolder& f, const std::function<void(CPexaApp&, pexa::CMainFrame*)>& body) {
-  const std::string savedConfig = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
-  const std::string savedRuntime = std::getenv("XDG_RUNTIME_DIR") ? std::getenv("XDG_RUNTIME_DIR") : "";
-  setenv("XDG_CONFIG_HOME", (f.settings / "config").c_str(), 1);
-  setenv("XDG_RUNTIME_DIR", (f.settings / "run").c_str(), 1);
-  InitDisplay(DisplayKind::kHeadless);
-  MessageBoxHook::SetEcho(false);
-  {
-    CPexaApp app;
-    app.m_programFolder = f.data.Path().c_str();
-    app.m_argv = {(f.data / "pexa").c_str()};
-    if (app.InitInstance()) {
-      PumpHeadless(app);
-      auto* frame = dynamic_cast<pexa::CMainFrame*>(app.m_pMainWnd);
-      body(app, frame);
-      if (frame != nullptr) frame->DestroyWindow();
-    }
-    app.ExitInstance();
-  }
-  ShutDownDisplay();
-  MessageBoxHook::SetEcho(true);
-  setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
-  setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
+// The kit's headless start with `body` given the frame's address.
+void RunHeadlessOn(PexaFolder& f, const std::function<void(CPexaApp&, pexa::CMainFrame*)>& body) {
+  RunHeadless(f, [&](CPexaApp& app, pexa::CMainFrame& frame) { body(app, &frame); });
 }
 
 // The same on a folder of its own; `prepare` changes the folder before the start.
 void WithHeadlessPexa(const std::function<void(CPexaApp&, pexa::CMainFrame*)>& body,
                       const std::function<void(PexaFolder&)>& prepare = nullptr) {
-  PexaFolder f;
+  PanelFolder f;
   if (!f.Ok()) return;
   if (prepare) prepare(f);
-  RunHeadless(f, body);
+  RunHeadlessOn(f, body);
 }
 
 // `prepare` changes the folder before the start, `act` the program before the picture.
@@ -207,33 +140,10 @@ std::vector<uint32_t> Region(const Picture& p, const CRect& r) {
 
 // The screen shot shows in the view's place what the headless view painted: 95 % of
 // a grid of every fourth pixel both ways.
-// The share (percent) of the sampled view pixels of a screenshot that the headless
-// picture of the view shows too.
-int SamePercent(const Picture& shot, const Picture& headless, const CRect& view) {
-  int same = 0, total = 0;
-  for (int y = 0; y < headless.height; y += 4) {
-    for (int x = 0; x < headless.width; x += 4) {
-      if (view.left + x >= shot.width || view.top + y >= shot.height) continue;
-      ++total;
-      if (shot.At(view.left + x, view.top + y) == headless.At(x, y)) ++same;
-    }
-  }
-  return total > 0 ? same * 100 / total : 0;
-}
-
 void ExpectScreenShowsHeadless(const std::string& screen, const std::string& headlessPicture, const CRect& view) {
   const Picture shot = ReadPng(screen), headless = ReadPng(headlessPicture);
   ASSERT_EQ(headless.width, view.Width());
-  EXPECT_GE(SamePercent(shot, headless, view), 95) << "of the pixels as the headless view";
-}
-
-std::string Point(CPoint p) { return std::to_string(p.x) + " " + std::to_string(p.y); }
-
-// The pointer onto the menu bar's File first (the view lets go of the mouse as the
-// pointer leaves it), then the click; the program has shown the menu.
-bool OpenFileMenu(const std::string& display, CPoint at) {
-  return uitest::RunTool(display, "mousemove " + Point(at)) && uitest::WaitIdle(display) &&
-         uitest::RunTool(display, "click 1") && uitest::WaitIdle(display);
+  EXPECT_GE(pexa_x11::PercentAsHeadless(shot, headless, view), 95) << "of the pixels as the headless view";
 }
 
 TEST(PexaX11Test, StartsOnTheCarryOverZoomsPansQuitsAndAStartWhileItRunsEnds) {
@@ -245,7 +155,7 @@ TEST(PexaX11Test, StartsOnTheCarryOverZoomsPansQuitsAndAStartWhileItRunsEnds) {
 
   uitest::Xvfb server(kScreen);
   ASSERT_TRUE(server.Ok());
-  PexaFolder f;
+  PanelFolder f;
   ASSERT_TRUE(f.Ok());
   const std::string carried = ReadAll(f.data / kCarryOver);
   ASSERT_FALSE(carried.empty());
@@ -307,7 +217,7 @@ TEST(PexaX11Test, StartsOnTheCarryOverZoomsPansQuitsAndAStartWhileItRunsEnds) {
       << "after the pan the pointer's place shows the same coordinates";
 
   // File > Exit: the carry-over holds the same marker.
-  ASSERT_TRUE(OpenFileMenu(server.Name(), reference.fileMenu));
+  ASSERT_TRUE(OpenMenu(server.Name(), reference.fileMenu));
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_file_menu.png"));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key x"));
   EXPECT_EQ(WaitExit(pexa, 60s), 0) << "the program did not end; it said:\n" << ReadAll(f.settings / "pexa.log");
@@ -410,7 +320,7 @@ TEST(PexaX11Test, TheShrinkageFromItsMenuItemScalesTheLayerAsTheHeadlessProgramD
 
   uitest::Xvfb server(kScreen);
   ASSERT_TRUE(server.Ok());
-  PexaFolder f;
+  PanelFolder f;
   ASSERT_TRUE(f.Ok());
   ASSERT_TRUE(f.data.Write(kCarryOver, reference.laid));
   ASSERT_NE(reference.laid, reference.carryOver) << "the headless shrinkage changed nothing";
@@ -423,7 +333,7 @@ TEST(PexaX11Test, TheShrinkageFromItsMenuItemScalesTheLayerAsTheHeadlessProgramD
 
   // Tools, then its shrinkage item: the seventeenth of the popup that opens under the
   // bar item, with no separator above it.
-  ASSERT_TRUE(OpenFileMenu(server.Name(), reference.toolsMenu.CenterPoint()));
+  ASSERT_TRUE(OpenMenu(server.Name(), reference.toolsMenu.CenterPoint()));
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_tools_menu.png"));
   constexpr int kItemHeight = 22, kBorder = 2, kShrinkItem = 16;
   const CPoint shrinkItem(reference.toolsMenu.left + 30,
@@ -456,7 +366,7 @@ TEST(PexaX11Test, TheShrinkageFromItsMenuItemScalesTheLayerAsTheHeadlessProgramD
   ExpectScreenShowsHeadless(after, pictures + "/pexa_shrink_headless_view.png", reference.view);
 
   // File > Exit: the carry-over is the headless result of the same shrinkage.
-  ASSERT_TRUE(OpenFileMenu(server.Name(), reference.fileMenu));
+  ASSERT_TRUE(OpenMenu(server.Name(), reference.fileMenu));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key x"));
   EXPECT_EQ(WaitExit(pexa, 60s), 0) << ReadAll(f.settings / "pexa.log");
   reaper.pid = -1;
@@ -466,7 +376,7 @@ TEST(PexaX11Test, TheShrinkageFromItsMenuItemScalesTheLayerAsTheHeadlessProgramD
 
 // The first item of the nesting menu (automatic nesting) through the menu bar.
 bool ChooseAutomaticNesting(const std::string& display, CPoint menu) {
-  if (!OpenFileMenu(display, menu)) return false;
+  if (!OpenMenu(display, menu)) return false;
   return uitest::RunTool(display, "key Down") && uitest::RunTool(display, "key Return");
 }
 
@@ -490,7 +400,7 @@ TEST(PexaX11Test, AutomaticNestingFromTheMenuWithEitherEngine) {
   ASSERT_TRUE(server.Ok());
   for (const char* engine : {"0", "1"}) {
     SCOPED_TRACE(testing::Message() << "Auto=" << engine);
-    PexaFolder f;
+    PanelFolder f;
     ASSERT_TRUE(f.Ok());
     choose(engine)(f);
     const pid_t pexa = StartPexa(f, server.Name());
@@ -521,7 +431,7 @@ TEST(PexaX11Test, AutomaticNestingFromTheMenuWithEitherEngine) {
       headless = pictures + "/pexa_nest_dialog_headless.png";
     }
     ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), result));
-    EXPECT_GT(SamePercent(ReadPng(result), ReadPng(headless), reference.view), 90)
+    EXPECT_GT(pexa_x11::PercentAsHeadless(ReadPng(result), ReadPng(headless), reference.view), 90)
         << "the view after the nesting differs from the headless picture of the same nesting";
   }
 }
@@ -543,7 +453,7 @@ struct HeadlessBars {
 HeadlessBars DrawHeadlessBars(PexaFolder& f, const std::string& tablePicture, const std::string& waitingPicture,
                               const std::string& auxPicture) {
   HeadlessBars out;
-  RunHeadless(f, [&](CPexaApp& app, pexa::CMainFrame* frame) {
+  RunHeadlessOn(f, [&](CPexaApp& app, pexa::CMainFrame* frame) {
     const auto pump = [&] { PumpHeadless(app); };
     if (frame == nullptr) return;
     frame->ShowControlBar(&frame->m_waitingBar, TRUE, FALSE);
@@ -579,23 +489,11 @@ HeadlessBars DrawHeadlessBars(PexaFolder& f, const std::string& tablePicture, co
   return out;
 }
 
-// The share of sampled pixels of a screen rectangle that a window picture has too.
-int SharePercent(const Picture& screen, const CRect& at, const Picture& window) {
-  int same = 0, total = 0;
-  for (int y = 0; y < window.height; y += 3) {
-    for (int x = 0; x < window.width; x += 3) {
-      ++total;
-      if (screen.At(at.left + x, at.top + y) == window.At(x, y)) ++same;
-    }
-  }
-  return total > 0 ? same * 100 / total : 0;
-}
-
 TEST(PexaX11Test, ThePartTableAndTheWaitingViewShowTheSampleAndTakePiecesInTheRunningProgram) {
   VK_SKIP_WITHOUT_TOOL("Xvfb");
   VK_SKIP_WITHOUT_TOOL("xdotool");
   const std::string pictures = PictureFolder();
-  PexaFolder f;
+  PanelFolder f;
   ASSERT_TRUE(f.Ok());
   // Half-automatic placement on, as the semi-automatic placement command keeps it, and
   // the statistics panel hidden: it would float over the bars.
@@ -706,7 +604,7 @@ struct HeadlessTools {
 
 HeadlessTools ToolsHeadless(PexaFolder& f, const std::string& fitted, const std::string& zoomed) {
   HeadlessTools out;
-  RunHeadless(f, [&](CPexaApp& app, pexa::CMainFrame* frame) {
+  RunHeadlessOn(f, [&](CPexaApp& app, pexa::CMainFrame* frame) {
     CPexaView* view = frame != nullptr ? frame->GetMainView() : nullptr;
     CMarkerLayer* layer = GetCurrentMarkerLayer();
     out.laid = LaySampleOnBed1(view);
@@ -763,7 +661,7 @@ TEST(PexaX11Test, TheMeasuringToolAndTheZoomKeyInTheRunningProgram) {
   VK_SKIP_WITHOUT_TOOL("Xvfb");
   VK_SKIP_WITHOUT_TOOL("xdotool");
   const std::string pictures = PictureFolder();
-  PexaFolder f;
+  PanelFolder f;
   ASSERT_TRUE(f.Ok());
   // The statistics panel hidden: it would float over the view.
   const int16_t hidden[6] = {0, 0, 0, 0, 0, 0};
@@ -791,7 +689,7 @@ TEST(PexaX11Test, TheMeasuringToolAndTheZoomKeyInTheRunningProgram) {
 
   // Check > Measure Piece, then a click on a placed piece: the selected-piece bar shows
   // its figures.
-  ASSERT_TRUE(OpenFileMenu(server.Name(), reference.checkMenu.CenterPoint()));
+  ASSERT_TRUE(OpenMenu(server.Name(), reference.checkMenu.CenterPoint()));
   constexpr int kItemHeight = 22, kBorder = 2;
   const CPoint item(reference.checkMenu.left + 30, reference.checkMenu.bottom + 1 + kBorder +
                                                        reference.measureItem * kItemHeight + kItemHeight / 2);
@@ -908,7 +806,7 @@ HeadlessLines LinesHeadless(const std::string& linesPicture, const std::string& 
 // A command of a menu chosen with the keyboard: the menu opened, Down pressed `downs`
 // times, Return.
 bool ChooseFromMenu(const std::string& display, CPoint menu, int downs) {
-  if (!OpenFileMenu(display, menu)) return false;
+  if (!OpenMenu(display, menu)) return false;
   for (int i = 0; i < downs; ++i)
     if (!uitest::RunTool(display, "key Down")) return false;
   return uitest::RunTool(display, "key Return");
@@ -938,7 +836,7 @@ TEST(PexaX11Test, AlignmentLinesAndALengthMarkFromTheMenusShowAndAreKept) {
 
   uitest::Xvfb server(kScreen);
   ASSERT_TRUE(server.Ok());
-  PexaFolder f;
+  PanelFolder f;
   ASSERT_TRUE(f.Ok());
   ASSERT_TRUE(f.data.Write("Par/$$PexaLineH.par", std::string("\x01\x00", 2)));
   const pid_t pexa = StartPexa(f, server.Name());
@@ -978,7 +876,7 @@ TEST(PexaX11Test, AlignmentLinesAndALengthMarkFromTheMenusShowAndAreKept) {
                     pictures + "/pexa_mark_headless_view.png", reference.view);
 
   // File > Exit: the carry-over holds the mark, the lines' file the three positions.
-  ASSERT_TRUE(OpenFileMenu(server.Name(), reference.fileMenu));
+  ASSERT_TRUE(OpenMenu(server.Name(), reference.fileMenu));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key x"));
   EXPECT_EQ(WaitExit(pexa, 60s), 0) << ReadAll(f.settings / "pexa.log");
   reaper.pid = -1;
@@ -1077,7 +975,7 @@ TEST(PexaX11Test, TheFabricSetUpFromItsMenuStoresTheTypedFabrics) {
 
   uitest::Xvfb server(kScreen);
   ASSERT_TRUE(server.Ok());
-  PexaFolder f;
+  PanelFolder f;
   ASSERT_TRUE(f.Ok());
   const std::string display = server.Name();
   const pid_t pexa = StartPexa(f, display);
@@ -1087,7 +985,7 @@ TEST(PexaX11Test, TheFabricSetUpFromItsMenuStoresTheTypedFabrics) {
   ASSERT_TRUE(uitest::WaitIdle(server.Name(), 60000));  // started up and taking input
 
   // The set-up menu, its second item.
-  ASSERT_TRUE(OpenFileMenu(display, reference.setUpMenu));
+  ASSERT_TRUE(OpenMenu(display, reference.setUpMenu));
   ASSERT_TRUE(uitest::WriteScreenPng(display, pictures + "/pexa_setup_menu.png"));
   ASSERT_TRUE(uitest::RunTool(display, "key Down Down Return"));
   ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(display, "Fabric") > 0; }))
@@ -1134,7 +1032,7 @@ TEST(PexaX11Test, TheFabricSetUpFromItsMenuStoresTheTypedFabrics) {
   ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   ASSERT_TRUE(uitest::WriteScreenPng(display, pictures + "/pexa_fabric_after.png"));
 
-  ASSERT_TRUE(OpenFileMenu(display, reference.fileMenu));
+  ASSERT_TRUE(OpenMenu(display, reference.fileMenu));
   ASSERT_TRUE(uitest::RunTool(display, "key x"));
   EXPECT_EQ(WaitExit(pexa, 60s), 0) << ReadAll(f.settings / "pexa.log");
   reaper.pid = -1;
@@ -1406,13 +1304,6 @@ HeadlessCarry CarryHeadless(const std::string& layout, const std::string& pictur
   return out;
 }
 
-// The pointer moved through the points, each move handled before the next.
-bool MoveAlong(const std::string& display, const std::vector<CPoint>& points) {
-  for (const CPoint& p : points)
-    if (!uitest::RunTool(display, "mousemove " + Point(p)) || !uitest::WaitIdle(display)) return false;
-  return true;
-}
-
 TEST(PexaX11Test, APieceTakenFromTheWaitingViewIsCarriedAndDropped) {
   VK_SKIP_WITHOUT_TOOL("Xvfb");
   VK_SKIP_WITHOUT_TOOL("xdotool");
@@ -1436,7 +1327,7 @@ TEST(PexaX11Test, APieceTakenFromTheWaitingViewIsCarriedAndDropped) {
 
   uitest::Xvfb server(kScreen);
   ASSERT_TRUE(server.Ok());
-  PexaFolder f;
+  PanelFolder f;
   ASSERT_TRUE(f.Ok());
   StartWithWaitingBar(f, layout);
   const pid_t pexa = StartPexa(f, server.Name());
@@ -1461,7 +1352,7 @@ TEST(PexaX11Test, APieceTakenFromTheWaitingViewIsCarriedAndDropped) {
   ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   const std::string dropped = pictures + "/pexa_dropped.png";
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), dropped));
-  EXPECT_GT(SamePercent(ReadPng(dropped), ReadPng(pictures + "/pexa_drop_headless.png"), reference.view), 95)
+  EXPECT_GT(pexa_x11::PercentAsHeadless(ReadPng(dropped), ReadPng(pictures + "/pexa_drop_headless.png"), reference.view), 95)
       << "the dropped piece differs from the headless drop of the same clicks";
   // Carried, the piece is an inverted outline; dropped, it is drawn in its colour.
   const auto red = [&](const std::string& shot) {
@@ -1486,7 +1377,7 @@ TEST(PexaX11Test, APieceTakenFromTheWaitingViewIsCarriedAndDropped) {
   ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   const std::string pushed = pictures + "/pexa_pushed.png";
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pushed));
-  EXPECT_GT(SamePercent(ReadPng(pushed), ReadPng(pictures + "/pexa_push_headless.png"), reference.view), 95)
+  EXPECT_GT(pexa_x11::PercentAsHeadless(ReadPng(pushed), ReadPng(pictures + "/pexa_push_headless.png"), reference.view), 95)
       << "the pushed piece differs from the headless push of the same events";
 
   // The first piece picked on the fabric, carried down and dropped; Delete over the second.
@@ -1503,11 +1394,11 @@ TEST(PexaX11Test, APieceTakenFromTheWaitingViewIsCarriedAndDropped) {
   ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   const std::string deleted = pictures + "/pexa_deleted.png";
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), deleted));
-  EXPECT_GT(SamePercent(ReadPng(deleted), ReadPng(pictures + "/pexa_delete_headless.png"), reference.view), 95)
+  EXPECT_GT(pexa_x11::PercentAsHeadless(ReadPng(deleted), ReadPng(pictures + "/pexa_delete_headless.png"), reference.view), 95)
       << "the view after Delete differs from the headless one";
 
   // File > Exit: the carry-over holds the piece left where the headless events put it.
-  ASSERT_TRUE(OpenFileMenu(server.Name(), reference.fileMenu));
+  ASSERT_TRUE(OpenMenu(server.Name(), reference.fileMenu));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key x"));
   EXPECT_EQ(WaitExit(pexa, 60s), 0) << ReadAll(f.settings / "pexa.log");
   reaper.pid = -1;
@@ -1586,7 +1477,7 @@ TEST(PexaX11Test, TheCutterOutputFromItsMenuWritesAGgtFile) {
 
   uitest::Xvfb server(kScreen);
   ASSERT_TRUE(server.Ok());
-  PexaFolder f;
+  PanelFolder f;
   ASSERT_TRUE(f.Ok());
   ASSERT_TRUE(f.data.Write(kCarryOver, reference.laid));
   ASSERT_TRUE(f.data.Write(std::string("Par/") + CCutterOutputDlg::kOutlineFile + ".par", reference.ownOutline));
@@ -1598,7 +1489,7 @@ TEST(PexaX11Test, TheCutterOutputFromItsMenuWritesAGgtFile) {
   ASSERT_TRUE(uitest::WaitIdle(server.Name(), 60000));  // started up and taking input
 
   // File, then its fifth item (the removed item above it is not shown).
-  ASSERT_TRUE(OpenFileMenu(server.Name(), reference.fileMenu));
+  ASSERT_TRUE(OpenMenu(server.Name(), reference.fileMenu));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key Down Down Down Down Down"));
   ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_cutter_menu.png"));
@@ -1637,7 +1528,7 @@ TEST(PexaX11Test, TheCutterOutputFromItsMenuWritesAGgtFile) {
   EXPECT_EQ(result, "ok");
   EXPECT_EQ(ReadAll(written).rfind("*M20*M)Samples W=", 0), 0u) << ReadAll(written).substr(0, 60);
 
-  ASSERT_TRUE(OpenFileMenu(server.Name(), reference.fileMenu));
+  ASSERT_TRUE(OpenMenu(server.Name(), reference.fileMenu));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key x"));
   EXPECT_EQ(WaitExit(pexa, 60s), 0) << ReadAll(f.settings / "pexa.log");
   reaper.pid = -1;
@@ -1647,7 +1538,7 @@ TEST(PexaX11Test, TheCutterOutputFromItsMenuWritesAGgtFile) {
 // file dialog it opens answered with a typed path.
 bool FileMenuItemWithPath(const std::string& display, CPoint fileMenu, int item, const char* dialog,
                           const std::string& typed, const std::string& shot = "") {
-  if (!OpenFileMenu(display, fileMenu)) return false;
+  if (!OpenMenu(display, fileMenu)) return false;
   std::string keys = "key";
   for (int i = 0; i < item; ++i) keys += " Down";
   if (!uitest::RunTool(display, keys + " Return")) return false;
@@ -1666,7 +1557,7 @@ TEST(PexaX11Test, OpenTheSampleSaveItAsATypedNameQuitAndOpenThatAgain) {
 
   uitest::Xvfb server(kScreen);
   ASSERT_TRUE(server.Ok());
-  PexaFolder f;
+  PanelFolder f;
   ASSERT_TRUE(f.Ok());
   const std::string sample = ReadAll(f.data / kSample);
   // The save dialog offers the design texts of Attribute.ini, which go into the saved
@@ -1709,7 +1600,7 @@ TEST(PexaX11Test, OpenTheSampleSaveItAsATypedNameQuitAndOpenThatAgain) {
   EXPECT_TRUE(ReadAll(plan + ".Pxm") == sample) << "the saved marker differs from the sample it was opened from";
 
   // Quit; without the carry-over the next start is empty again; File > Open of plan.Pxm.
-  ASSERT_TRUE(OpenFileMenu(server.Name(), reference.fileMenu));
+  ASSERT_TRUE(OpenMenu(server.Name(), reference.fileMenu));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key x"));
   ASSERT_EQ(WaitExit(first.pid, 60s), 0) << ReadAll(f.settings / "pexa.log");
   first.pid = -1;
@@ -1724,7 +1615,7 @@ TEST(PexaX11Test, OpenTheSampleSaveItAsATypedNameQuitAndOpenThatAgain) {
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_opened_plan.png"));
   ExpectScreenShowsHeadless(pictures + "/pexa_opened_plan.png", pictures + "/pexa_headless_open.png", reference.view);
 
-  ASSERT_TRUE(OpenFileMenu(server.Name(), reference.fileMenu));
+  ASSERT_TRUE(OpenMenu(server.Name(), reference.fileMenu));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key x"));
   EXPECT_EQ(WaitExit(second.pid, 60s), 0) << ReadAll(f.settings / "pexa.log");
   second.pid = -1;
@@ -1818,7 +1709,7 @@ HeadlessLineCut PrepareCutHeadless(const std::string& picture) {
 
 // Chooses the popup's item by the pointer: the bar item, then the item.
 bool ChooseItem(const std::string& display, CPoint menu, CPoint item) {
-  return OpenFileMenu(display, menu) && uitest::RunTool(display, "mousemove " + Point(item)) &&
+  return OpenMenu(display, menu) && uitest::RunTool(display, "mousemove " + Point(item)) &&
          uitest::WaitIdle(display) && uitest::RunTool(display, "click 1") && uitest::WaitIdle(display);
 }
 
@@ -1839,7 +1730,7 @@ TEST(PexaX11Test, TheCutByALineTheDistanceLineAndTheNudgeFromTheirMenuItems) {
 
   uitest::Xvfb server(kScreen);
   ASSERT_TRUE(server.Ok());
-  PexaFolder f;
+  PanelFolder f;
   ASSERT_TRUE(f.Ok());
   WithoutPanel(f);  // it would float over the view that is compared
   ASSERT_TRUE(f.data.Write(kCarryOver, reference.carryOver));
