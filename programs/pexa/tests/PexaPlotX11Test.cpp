@@ -211,8 +211,7 @@ TEST(PexaPlotX11Test, PlotFromTheMenuWritesThePlotFileIntoTheSpoolFolder) {
   ASSERT_GT(pid, 0);
   vk_process::ProcessReaper reaper{pid};
   const auto log = [&] { return vk_process::ReadFileBytes(f.settings / "pexa.log"); };
-  ASSERT_TRUE(WaitFor(60s, [&] { return CountWindows(server.Name(), f.Title()) > 0; })) << log();
-  ASSERT_TRUE(uitest::WaitIdle(server.Name(), 60000));  // started up and taking input
+  ASSERT_TRUE(WaitStarted(server.Name(), f.Title())) << log();
 
   const std::string pictures = vk_process::PictureFolder();
   ASSERT_TRUE(ChooseFromMenu(server.Name(), place.popup, place.downs, pictures + "/pexa_plot_menu.png"));
@@ -282,8 +281,7 @@ TEST(PexaPlotX11Test, APlotHandedToThePrintManagerArrivesAtItsPlotter) {
                                               f.settings / "pexa.log");
   ASSERT_GT(pexa, 0);
   vk_process::ProcessReaper pexaReaper{pexa};
-  ASSERT_TRUE(WaitFor(60s, [&] { return CountWindows(server.Name(), f.Title()) > 0; })) << readLog("pexa.log");
-  ASSERT_TRUE(uitest::WaitIdle(server.Name(), 60000));  // started up and taking input
+  ASSERT_TRUE(WaitStarted(server.Name(), f.Title())) << readLog("pexa.log");
 
   // The plotter takes half the job, then holds back: the job stays listed, part sent.
   const size_t half = place.plotted.size() / 2;

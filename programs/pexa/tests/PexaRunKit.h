@@ -215,6 +215,11 @@ inline bool ChooseFromMenu(const std::string& display, const MenuPath& path) {
   return uitest::RunTool(display, "key Return");
 }
 
+// The program's window titled `title` shown, and the program started up and taking input.
+inline bool WaitStarted(const std::string& display, const std::string& title) {
+  return WaitFor(60s, [&] { return CountWindows(display, title) > 0; }) && uitest::WaitIdle(display, 60000);
+}
+
 // The running program on its folder, ended when the test ends.
 struct RunningPexa {
   explicit RunningPexa(uitest::Xvfb& display) : server(display) {}
@@ -227,8 +232,7 @@ struct RunningPexa {
     if (!f.Ok() || !f.data.Write(file, bytes)) return false;
     pid = vk_process::SpawnProgram({f.data / "pexa"}, server.Name(), f.settings.Path(), f.settings / "pexa.log");
     if (pid <= 0) return false;
-    if (!WaitFor(60s, [&] { return CountWindows(server.Name(), f.Title()) > 0; })) return false;
-    return uitest::WaitIdle(server.Name(), 60000);  // started up and taking input
+    return WaitStarted(server.Name(), f.Title());
   }
   std::string Log() const { return ReadAll(f.settings / "pexa.log"); }
   // File > Exit through the File menu at `fileMenu`; whether the program ended well.

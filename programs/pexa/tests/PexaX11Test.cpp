@@ -162,9 +162,8 @@ TEST(PexaX11Test, StartsOnTheCarryOverZoomsPansQuitsAndAStartWhileItRunsEnds) {
   const pid_t pexa = StartPexa(f, server.Name());
   ASSERT_GT(pexa, 0);
   Reaper reaper{pexa};
-  ASSERT_TRUE(WaitFor(60s, [&] { return CountWindows(server.Name(), f.Title()) > 0; }))
+  ASSERT_TRUE(WaitStarted(server.Name(), f.Title()))
       << "no window titled with the sample's path; the program said:\n" << ReadAll(f.settings / "pexa.log");
-  ASSERT_TRUE(uitest::WaitIdle(server.Name(), 60000));  // started up and taking input
 
   // The start-up screen: the view as the headless program paints it.
   const std::string start = pictures + "/pexa_start.png";
@@ -227,9 +226,8 @@ TEST(PexaX11Test, StartsOnTheCarryOverZoomsPansQuitsAndAStartWhileItRunsEnds) {
   // A second start shows the same marker; a start while it runs brings it forward and ends.
   const pid_t again = StartPexa(f, server.Name());
   Reaper reaper2{again};
-  ASSERT_TRUE(WaitFor(60s, [&] { return CountWindows(server.Name(), f.Title()) > 0; }))
+  ASSERT_TRUE(WaitStarted(server.Name(), f.Title()))
       << ReadAll(f.settings / "pexa.log");
-  ASSERT_TRUE(uitest::WaitIdle(server.Name(), 60000));  // started up and taking input
   const pid_t third = StartPexa(f, server.Name());
   Reaper reaper3{third};
   EXPECT_EQ(WaitExit(third, 60s), 0) << "a start while one runs did not end";
@@ -327,9 +325,8 @@ TEST(PexaX11Test, TheShrinkageFromItsMenuItemScalesTheLayerAsTheHeadlessProgramD
   const pid_t pexa = StartPexa(f, server.Name());
   ASSERT_GT(pexa, 0);
   Reaper reaper{pexa};
-  ASSERT_TRUE(WaitFor(60s, [&] { return CountWindows(server.Name(), f.Title()) > 0; }))
+  ASSERT_TRUE(WaitStarted(server.Name(), f.Title()))
       << ReadAll(f.settings / "pexa.log");
-  ASSERT_TRUE(uitest::WaitIdle(server.Name(), 60000));  // started up and taking input
 
   // Tools, then its shrinkage item: the seventeenth of the popup that opens under the
   // bar item, with no separator above it.
@@ -406,9 +403,8 @@ TEST(PexaX11Test, AutomaticNestingFromTheMenuWithEitherEngine) {
     const pid_t pexa = StartPexa(f, server.Name());
     ASSERT_GT(pexa, 0);
     Reaper reaper{pexa};
-    ASSERT_TRUE(WaitFor(60s, [&] { return CountWindows(server.Name(), f.Title()) > 0; }))
+    ASSERT_TRUE(WaitStarted(server.Name(), f.Title()))
         << ReadAll(f.settings / "pexa.log");
-    ASSERT_TRUE(uitest::WaitIdle(server.Name(), 60000));  // started up and taking input
     ASSERT_TRUE(ChooseAutomaticNesting(server.Name(), reference.nestMenu));
     std::string result, headless;
     if (std::string(engine) == "0") {
@@ -512,9 +508,8 @@ TEST(PexaX11Test, ThePartTableAndTheWaitingViewShowTheSampleAndTakePiecesInTheRu
   const pid_t pexa = StartPexa(f, server.Name());
   ASSERT_GT(pexa, 0);
   Reaper reaper{pexa};
-  ASSERT_TRUE(WaitFor(60s, [&] { return CountWindows(server.Name(), f.Title()) > 0; }))
+  ASSERT_TRUE(WaitStarted(server.Name(), f.Title()))
       << "no window titled with the sample's path; the program said:\n" << ReadAll(f.settings / "pexa.log");
-  ASSERT_TRUE(uitest::WaitIdle(server.Name(), 60000));  // started up and taking input
 
   // The part table's rows and pictures and the waiting view's rows, as headless.
   const std::string start = pictures + "/pexa_bars_start.png";
@@ -679,9 +674,8 @@ TEST(PexaX11Test, TheMeasuringToolAndTheZoomKeyInTheRunningProgram) {
   const pid_t pexa = StartPexa(f, server.Name());
   ASSERT_GT(pexa, 0);
   Reaper reaper{pexa};
-  ASSERT_TRUE(WaitFor(60s, [&] { return CountWindows(server.Name(), f.Title()) > 0; }))
+  ASSERT_TRUE(WaitStarted(server.Name(), f.Title()))
       << ReadAll(f.settings / "pexa.log");
-  ASSERT_TRUE(uitest::WaitIdle(server.Name(), 60000));  // started up and taking input
   const std::string fitted = pictures + "/pexa_tools_fitted.png";
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), fitted));
   ExpectScreenShowsHeadless(fitted, pictures + "/pexa_tools_headless_fitted.png", reference.view);
@@ -842,9 +836,8 @@ TEST(PexaX11Test, AlignmentLinesAndALengthMarkFromTheMenusShowAndAreKept) {
   const pid_t pexa = StartPexa(f, server.Name());
   ASSERT_GT(pexa, 0);
   Reaper reaper{pexa};
-  ASSERT_TRUE(WaitFor(60s, [&] { return CountWindows(server.Name(), f.Title()) > 0; }))
+  ASSERT_TRUE(WaitStarted(server.Name(), f.Title()))
       << ReadAll(f.settings / "pexa.log");
-  ASSERT_TRUE(uitest::WaitIdle(server.Name(), 60000));  // started up and taking input
 
   // Settings > alignment lines: the positions typed over what the edit shows.
   ASSERT_TRUE(ChooseFromMenu(server.Name(), reference.settingsMenu.CenterPoint(), reference.alignDowns));
@@ -981,8 +974,7 @@ TEST(PexaX11Test, TheFabricSetUpFromItsMenuStoresTheTypedFabrics) {
   const pid_t pexa = StartPexa(f, display);
   ASSERT_GT(pexa, 0);
   Reaper reaper{pexa};
-  ASSERT_TRUE(WaitFor(60s, [&] { return CountWindows(display, f.Title()) > 0; })) << ReadAll(f.settings / "pexa.log");
-  ASSERT_TRUE(uitest::WaitIdle(server.Name(), 60000));  // started up and taking input
+  ASSERT_TRUE(WaitStarted(display, f.Title())) << ReadAll(f.settings / "pexa.log");
 
   // The set-up menu, its second item.
   ASSERT_TRUE(OpenMenu(display, reference.setUpMenu));
@@ -1333,9 +1325,8 @@ TEST(PexaX11Test, APieceTakenFromTheWaitingViewIsCarriedAndDropped) {
   const pid_t pexa = StartPexa(f, server.Name());
   ASSERT_GT(pexa, 0);
   Reaper reaper{pexa};
-  ASSERT_TRUE(WaitFor(60s, [&] { return CountWindows(server.Name(), f.Title()) > 0; }))
+  ASSERT_TRUE(WaitStarted(server.Name(), f.Title()))
       << ReadAll(f.settings / "pexa.log");
-  ASSERT_TRUE(uitest::WaitIdle(server.Name(), 60000));  // started up and taking input
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_waiting_shown.png"));
 
   const CarryScript& script = reference.script;
@@ -1484,9 +1475,8 @@ TEST(PexaX11Test, TheCutterOutputFromItsMenuWritesAGgtFile) {
   const pid_t pexa = StartPexa(f, server.Name());
   ASSERT_GT(pexa, 0);
   Reaper reaper{pexa};
-  ASSERT_TRUE(WaitFor(60s, [&] { return CountWindows(server.Name(), f.Title()) > 0; }))
+  ASSERT_TRUE(WaitStarted(server.Name(), f.Title()))
       << ReadAll(f.settings / "pexa.log");
-  ASSERT_TRUE(uitest::WaitIdle(server.Name(), 60000));  // started up and taking input
 
   // File, then its fifth item (the removed item above it is not shown).
   ASSERT_TRUE(OpenMenu(server.Name(), reference.fileMenu));
@@ -1576,14 +1566,13 @@ TEST(PexaX11Test, OpenTheSampleSaveItAsATypedNameQuitAndOpenThatAgain) {
   fs::remove(f.data / kCarryOver);
   const auto start = [&](Reaper& reaper) {
     reaper.pid = StartPexa(f, server.Name());
-    return reaper.pid > 0 && WaitFor(60s, [&] { return CountWindows(server.Name(), "Pexa") > 0; });
+    return reaper.pid > 0 && WaitStarted(server.Name(), "Pexa");
   };
   const auto titled = [&](const std::string& path) {
     return WaitFor(20s, [&] { return CountWindows(server.Name(), "Pexa    " + path) > 0; });
   };
   Reaper first{-1};
   ASSERT_TRUE(start(first)) << ReadAll(f.settings / "pexa.log");
-  ASSERT_TRUE(uitest::WaitIdle(server.Name(), 60000));  // started up and taking input
   EXPECT_EQ(CountWindows(server.Name(), "Pexa    "), 0) << "an empty marker names no file";
 
   // File > Open of the sample: its path in the title, the view as the headless program shows it.
@@ -1607,7 +1596,6 @@ TEST(PexaX11Test, OpenTheSampleSaveItAsATypedNameQuitAndOpenThatAgain) {
   fs::remove(f.data / kCarryOver);
   Reaper second{-1};
   ASSERT_TRUE(start(second)) << ReadAll(f.settings / "pexa.log");
-  ASSERT_TRUE(uitest::WaitIdle(server.Name(), 60000));  // started up and taking input
   ASSERT_TRUE(FileMenuItemWithPath(server.Name(), reference.fileMenu, 2, "Open", plan + ".Pxm",
                                    pictures + "/pexa_open_dialog.png"));
   ASSERT_TRUE(titled(plan + ".Pxm")) << ReadAll(f.settings / "pexa.log");
@@ -1737,9 +1725,8 @@ TEST(PexaX11Test, TheCutByALineTheDistanceLineAndTheNudgeFromTheirMenuItems) {
   const pid_t pexa = StartPexa(f, server.Name());
   ASSERT_GT(pexa, 0);
   Reaper reaper{pexa};
-  ASSERT_TRUE(WaitFor(60s, [&] { return CountWindows(server.Name(), f.Title()) > 0; }))
+  ASSERT_TRUE(WaitStarted(server.Name(), f.Title()))
       << ReadAll(f.settings / "pexa.log");
-  ASSERT_TRUE(uitest::WaitIdle(server.Name(), 60000));  // started up and taking input
   const std::string before = pictures + "/pexa_cut_before.png";
   const std::string headlessView = pictures + "/pexa_cut_headless_view.png";
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), before));
