@@ -100,31 +100,31 @@ TEST(PexaCommandsX11Test, TheGridAndStatisticsSwitchesFromTheMenusShowAsHeadless
   // Matching to the fabric shows its grid.
   ASSERT_TRUE(ChooseFromMenu(server.Name(), reference.matchToFabric));
   const std::string shotGrid = pictures + "/pexa_switch_grid.png";
-  ASSERT_TRUE(WaitFor(20s, [&] { return Word(pexa.f, "$$PexaGridShow", 0) == 1; })) << pexa.Log();
-  std::this_thread::sleep_for(1s);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
+  ASSERT_EQ(Word(pexa.f, "$$PexaGridShow", 0), 1) << pexa.Log();
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), shotGrid));
   ExpectShownAndChanged(shotGrid, reference.view, grid, start);
 
   // View > grid hides it again.
   ASSERT_TRUE(ChooseFromMenu(server.Name(), reference.grid));
-  ASSERT_TRUE(WaitFor(20s, [&] { return Word(pexa.f, "$$PexaGridShow", 0) == 0; })) << pexa.Log();
-  std::this_thread::sleep_for(1s);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
+  ASSERT_EQ(Word(pexa.f, "$$PexaGridShow", 0), 0) << pexa.Log();
   const std::string shotHidden = pictures + "/pexa_switch_hidden.png";
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), shotHidden));
   ExpectShownAndChanged(shotHidden, reference.view, hidden, grid);
 
   // The statistics panel comes up where the headless one lies, with the same figures.
   ASSERT_TRUE(ChooseFromMenu(server.Name(), reference.statistics));
-  ASSERT_TRUE(WaitFor(20s, [&] { return Word(pexa.f, "$$PexaAllInfo", 4) == 1; })) << pexa.Log();
-  std::this_thread::sleep_for(1s);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
+  ASSERT_EQ(Word(pexa.f, "$$PexaAllInfo", 4), 1) << pexa.Log();
   const std::string shotPanel = pictures + "/pexa_switch_panel.png";
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), shotPanel));
   ExpectShown(shotPanel, reference.panel, panel);
 
   // And away again: the view shows what it showed before, the panel's place is kept.
   ASSERT_TRUE(ChooseFromMenu(server.Name(), reference.statistics));
-  ASSERT_TRUE(WaitFor(20s, [&] { return Word(pexa.f, "$$PexaAllInfo", 4) == 0; })) << pexa.Log();
-  std::this_thread::sleep_for(1s);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
+  ASSERT_EQ(Word(pexa.f, "$$PexaAllInfo", 4), 0) << pexa.Log();
   const std::string shotClosed = pictures + "/pexa_switch_panel_closed.png";
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), shotClosed));
   ExpectShown(shotClosed, reference.view, hidden);

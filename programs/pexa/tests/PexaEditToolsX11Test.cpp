@@ -39,7 +39,7 @@
 #include "programs/pexa/tests/PexaScreenRun.h"
 #include "testkit/OutsideTool.h"
 // Last: Xlib's macros.
-#include "platform/ui/tests/X11Screen.h"
+#include "programs/pexa/tests/PexaRunKit.h"
 
 namespace {
 
@@ -50,9 +50,15 @@ using pexa_x11::PercentOfDrawnAsHeadless;
 using pexa_x11::Picture;
 using pexa_x11::PointText;
 using pexa_x11::ReadPng;
-using pexa_x11::RunFolder;
+using namespace pexa_run;
 
-constexpr const char* kScreen = "1280x1024x24";
+// The marker the program kept on exit, read into `saved`.
+void LoadCarryOver(const RunningPexa& pexa, CMarkerFile& saved) {
+  saved.CreateLayers(CMarkerFile::kMaxLayers, 120, 1000);  // the layers a load reads into
+  CFileStream in;
+  ASSERT_TRUE(in.Open((pexa.f.data / kCarryOver).c_str(), 0, false));
+  ASSERT_EQ(saved.Load(in), 0) << in.LastReadError().Describe();
+}
 
 // Where the clicks go, in the view's client pixels, and what the headless program
 // made of them.
@@ -95,9 +101,9 @@ void DrawAndSeparate(CPexaView& view, pexa::CMainFrame& frame, const HeadlessEdi
 
 HeadlessEdits PrepareHeadless(const std::string& before, const std::string& after) {
   HeadlessEdits out;
-  RunFolder f;
-  if (!f.Ok(VK_PEXA_PROGRAM)) return out;
-  pexa_x11::RunHeadlessOn(f, [&](CPexaApp& app, pexa::CMainFrame& frame) {
+  PexaFolder f;
+  if (!f.Ok()) return out;
+  RunHeadless(f, [&](CPexaApp& app, pexa::CMainFrame& frame) {
     CPexaView* view = frame.GetMainView();
     CMarkerLayer* layer = GetCurrentMarkerLayer();
     if (view == nullptr || layer == nullptr || !pexa::RunLayerStep(*layer, [](CMarkerLayer& l) {
@@ -109,7 +115,7 @@ HeadlessEdits PrepareHeadless(const std::string& before, const std::string& afte
     GetMarkerWorkspace()->SaveLastMarker();
     out.carryOver = vk_process::ReadFileBytes(carryOver);
     view->FitToExtent();
-    pexa_x11::PumpRun(app);
+    PumpHeadless(app);
     if (!view->WritePicture(before.c_str())) return;
     view->GetClientRect(&out.view);
     view->ClientToScreen(&out.view);
@@ -134,7 +140,7 @@ HeadlessEdits PrepareHeadless(const std::string& before, const std::string& afte
     const int lines = layer->GetPolylineCount();
 
     DrawAndSeparate(*view, frame, out);
-    pexa_x11::PumpRun(app);
+    PumpHeadless(app);
     if (!view->WritePicture(after.c_str())) return;
     out.polylines = layer->GetPolylineCount();
     // The polyline holds the three clicked corners, or the drawing did not work.
@@ -171,36 +177,18 @@ TEST(PexaEditToolsX11Test, APolylineAndASeparationFromTheirMenuItemsShowAsHeadle
 
   uitest::Xvfb server(kScreen);
   ASSERT_TRUE(server.Ok());
-  RunFolder f;
-  ASSERT_TRUE(f.Ok(VK_PEXA_PROGRAM));
-  ASSERT_TRUE(f.data.Write(pexa_x11::kRunCarryOver, reference.carryOver));
-  const pid_t pexa =
-      vk_process::SpawnProgram({f.data / "pexa"}, server.Name(), f.settings.Path(), f.settings / "pexa.log");
-  ASSERT_GT(pexa, 0);
-  vk_process::ProcessReaper reaper{pexa};
-  ASSERT_TRUE(vk_process::WaitFor(60s, [&] { return vk_process::CountWindows(server.Name(), f.Title()) > 0; }))
-      << vk_process::ReadFileBytes(f.settings / "pexa.log");
+  RunningPexa pexa{server};
+  ASSERT_TRUE(pexa.Start(kCarryOver, reference.carryOver)) << pexa.Log();
   const std::string before = pictures + "/pexa_edit_before.png";
-  // A loaded machine may still be painting the first frame: shot again until it settles.
   const Picture headlessFirst = ReadPng(headlessBefore), headlessLast = ReadPng(headlessAfter);
-  vk_process::WaitFor(30s, [&] {
-    return uitest::WriteScreenPng(server.Name(), before) &&
-           PercentOfDrawnAsHeadless(ReadPng(before), headlessFirst, reference.view) >= 95;
-  });
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), before));
   ASSERT_GE(PercentOfDrawnAsHeadless(ReadPng(before), headlessFirst, reference.view), 95)
       << "the starting screen is not the headless view";
   EXPECT_GE(PercentAsHeadless(ReadPng(before), headlessFirst, reference.view), 95);
 
-  auto screen = [&](CPoint client) { return CPoint(reference.view.left + client.x, reference.view.top + client.y); };
-  auto run = [&](const std::string& args) {
-    const bool ok = uitest::RunTool(server.Name(), args);
-    std::this_thread::sleep_for(250ms);
-    return ok;
-  };
-  auto moveTo = [&](CPoint client) {
-    const CPoint p = screen(client);
-    return run("mousemove " + PointText(CPoint(p.x - 3, p.y - 3))) && run("mousemove " + PointText(p));
-  };
+  const ViewInput input{server.Name(), reference.view};
+  const auto run = [&](const std::string& args) { return input.Run(args); };
+  const auto moveTo = [&](CPoint client) { return input.MoveTo(client); };
 
   // The polyline: three corners, the right button stores it, a second one ends the tool.
   ASSERT_TRUE(pexa_x11::ChooseMenuItem(server.Name(), reference.editBar, reference.drawItem));
@@ -222,12 +210,7 @@ TEST(PexaEditToolsX11Test, APolylineAndASeparationFromTheirMenuItemsShowAsHeadle
   ASSERT_TRUE(moveTo(reference.click));
   ASSERT_TRUE(run("click 1"));
   const std::string after = pictures + "/pexa_edit_after.png";
-  // The program on the screen may still be working through the clicks: shot again
-  // until the changes show.
-  vk_process::WaitFor(30s, [&] {
-    return uitest::WriteScreenPng(server.Name(), after) &&
-           PercentOfChangesShown(ReadPng(after), headlessFirst, headlessLast, reference.view) >= 90;
-  });
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), after));
   const Picture shot = ReadPng(after);
   EXPECT_GE(PercentOfChangesShown(shot, headlessFirst, headlessLast, reference.view), 90)
       << "the screen does not show what the edits changed in the headless view";
@@ -237,18 +220,9 @@ TEST(PexaEditToolsX11Test, APolylineAndASeparationFromTheirMenuItemsShowAsHeadle
       << "the starting screen already showed the changes";
 
   // File > Exit: the carry-over holds the polyline and the moved pieces.
-  ASSERT_TRUE(run("mousemove " + PointText(reference.fileBar)));
-  std::this_thread::sleep_for(300ms);
-  ASSERT_TRUE(run("click 1"));
-  std::this_thread::sleep_for(500ms);
-  ASSERT_TRUE(run("key x"));
-  EXPECT_EQ(vk_process::WaitExit(pexa, 60s), 0) << vk_process::ReadFileBytes(f.settings / "pexa.log");
-  reaper.pid = -1;
+  EXPECT_TRUE(pexa.Exit(reference.fileBar)) << pexa.Log();
   CMarkerFile saved;
-  saved.CreateLayers(CMarkerFile::kMaxLayers, 120, 1000);  // the layers a load reads into
-  CFileStream in;
-  ASSERT_TRUE(in.Open((f.data / pexa_x11::kRunCarryOver).c_str(), 0, false));
-  ASSERT_EQ(saved.Load(in), 0) << in.LastReadError().Describe();
+  ASSERT_NO_FATAL_FAILURE(LoadCarryOver(pexa, saved));
   CMarkerLayer* layer = saved.GetLayer(0);
   ASSERT_NE(layer, nullptr);
   EXPECT_EQ(layer->GetPolylineCount(), reference.polylines);
@@ -270,9 +244,9 @@ struct HeadlessTurn {
 
 HeadlessTurn PrepareTurnHeadless(const std::string& before, const std::string& after) {
   HeadlessTurn out;
-  RunFolder f;
-  if (!f.Ok(VK_PEXA_PROGRAM)) return out;
-  pexa_x11::RunHeadlessOn(f, [&](CPexaApp& app, pexa::CMainFrame& frame) {
+  PexaFolder f;
+  if (!f.Ok()) return out;
+  RunHeadless(f, [&](CPexaApp& app, pexa::CMainFrame& frame) {
     CPexaView* view = frame.GetMainView();
     CMarkerLayer* layer = GetCurrentMarkerLayer();
     if (view == nullptr || layer == nullptr || !pexa::RunLayerStep(*layer, [](CMarkerLayer& l) {
@@ -284,7 +258,7 @@ HeadlessTurn PrepareTurnHeadless(const std::string& before, const std::string& a
     GetMarkerWorkspace()->SaveLastMarker();
     out.carryOver = vk_process::ReadFileBytes(carryOver);
     view->FitToExtent();
-    pexa_x11::PumpRun(app);
+    PumpHeadless(app);
     if (!view->WritePicture(before.c_str())) return;
     view->GetClientRect(&out.view);
     view->ClientToScreen(&out.view);
@@ -329,7 +303,7 @@ HeadlessTurn PrepareTurnHeadless(const std::string& before, const std::string& a
     moveTo(out.to);
     click(out.to);
     view->OnRButtonDown(0, out.to);  // the tool ends
-    pexa_x11::PumpRun(app);
+    PumpHeadless(app);
     if (!view->WritePicture(after.c_str())) return;
     out.after = piece->GetBoundingBox();
   });
@@ -349,34 +323,17 @@ TEST(PexaEditToolsX11Test, AFreeRotationFromItsMenuItemTurnsThePieceAsHeadless) 
 
   uitest::Xvfb server(kScreen);
   ASSERT_TRUE(server.Ok());
-  RunFolder f;
-  ASSERT_TRUE(f.Ok(VK_PEXA_PROGRAM));
-  ASSERT_TRUE(f.data.Write(pexa_x11::kRunCarryOver, reference.carryOver));
-  const pid_t pexa =
-      vk_process::SpawnProgram({f.data / "pexa"}, server.Name(), f.settings.Path(), f.settings / "pexa.log");
-  ASSERT_GT(pexa, 0);
-  vk_process::ProcessReaper reaper{pexa};
-  ASSERT_TRUE(vk_process::WaitFor(60s, [&] { return vk_process::CountWindows(server.Name(), f.Title()) > 0; }))
-      << vk_process::ReadFileBytes(f.settings / "pexa.log");
+  RunningPexa pexa{server};
+  ASSERT_TRUE(pexa.Start(kCarryOver, reference.carryOver)) << pexa.Log();
   const Picture headlessFirst = ReadPng(headlessBefore), headlessLast = ReadPng(headlessAfter);
   const std::string before = pictures + "/pexa_turn_before.png";
-  vk_process::WaitFor(30s, [&] {
-    return uitest::WriteScreenPng(server.Name(), before) &&
-           PercentOfDrawnAsHeadless(ReadPng(before), headlessFirst, reference.view) >= 95;
-  });
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), before));
   ASSERT_GE(PercentOfDrawnAsHeadless(ReadPng(before), headlessFirst, reference.view), 95)
       << "the starting screen is not the headless view";
 
-  auto screen = [&](CPoint client) { return CPoint(reference.view.left + client.x, reference.view.top + client.y); };
-  auto run = [&](const std::string& args) {
-    const bool ok = uitest::RunTool(server.Name(), args);
-    std::this_thread::sleep_for(250ms);
-    return ok;
-  };
-  auto moveTo = [&](CPoint client) {
-    const CPoint p = screen(client);
-    return run("mousemove " + PointText(CPoint(p.x - 3, p.y - 3))) && run("mousemove " + PointText(p));
-  };
+  const ViewInput input{server.Name(), reference.view};
+  const auto run = [&](const std::string& args) { return input.Run(args); };
+  const auto moveTo = [&](CPoint client) { return input.MoveTo(client); };
   ASSERT_TRUE(pexa_x11::ChooseMenuItem(server.Name(), reference.editBar, reference.turnItem));
   ASSERT_TRUE(moveTo(reference.piece));
   ASSERT_TRUE(run("click 1"));
@@ -389,25 +346,13 @@ TEST(PexaEditToolsX11Test, AFreeRotationFromItsMenuItemTurnsThePieceAsHeadless) 
   ASSERT_TRUE(run("click 1"));
   ASSERT_TRUE(run("click 3"));
   const std::string after = pictures + "/pexa_turn_after.png";
-  vk_process::WaitFor(30s, [&] {
-    return uitest::WriteScreenPng(server.Name(), after) &&
-           PercentOfChangesShown(ReadPng(after), headlessFirst, headlessLast, reference.view) >= 90;
-  });
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), after));
   EXPECT_GE(PercentOfChangesShown(ReadPng(after), headlessFirst, headlessLast, reference.view), 90)
       << "the screen does not show the turn the headless view shows";
 
-  ASSERT_TRUE(run("mousemove " + PointText(reference.fileBar)));
-  std::this_thread::sleep_for(300ms);
-  ASSERT_TRUE(run("click 1"));
-  std::this_thread::sleep_for(500ms);
-  ASSERT_TRUE(run("key x"));
-  EXPECT_EQ(vk_process::WaitExit(pexa, 60s), 0) << vk_process::ReadFileBytes(f.settings / "pexa.log");
-  reaper.pid = -1;
+  EXPECT_TRUE(pexa.Exit(reference.fileBar)) << pexa.Log();
   CMarkerFile saved;
-  saved.CreateLayers(CMarkerFile::kMaxLayers, 120, 1000);
-  CFileStream in;
-  ASSERT_TRUE(in.Open((f.data / pexa_x11::kRunCarryOver).c_str(), 0, false));
-  ASSERT_EQ(saved.Load(in), 0) << in.LastReadError().Describe();
+  ASSERT_NO_FATAL_FAILURE(LoadCarryOver(pexa, saved));
   const CPlacedPiece* turned = saved.GetLayer(0)->FindPieceBySerialNumber(reference.serial);
   ASSERT_NE(turned, nullptr);
   const CBoundBox box = turned->GetBoundingBox();
@@ -435,9 +380,9 @@ struct HeadlessGroupCopy {
 // size grouped on the bed: the waiting pieces make the copy.
 HeadlessGroupCopy PrepareGroupCopyHeadless(const std::string& before, const std::string& after) {
   HeadlessGroupCopy out;
-  RunFolder f;
-  if (!f.Ok(VK_PEXA_PROGRAM)) return out;
-  pexa_x11::RunHeadlessOn(f, [&](CPexaApp& app, pexa::CMainFrame& frame) {
+  PexaFolder f;
+  if (!f.Ok()) return out;
+  RunHeadless(f, [&](CPexaApp& app, pexa::CMainFrame& frame) {
     CPexaView* view = frame.GetMainView();
     CMarkerLayer* layer = GetCurrentMarkerLayer();
     if (view == nullptr || layer == nullptr || !pexa::RunLayerStep(*layer, [](CMarkerLayer& l) {
@@ -445,7 +390,7 @@ HeadlessGroupCopy PrepareGroupCopyHeadless(const std::string& before, const std:
         }))
       return;
     view->FitToExtent();
-    pexa_x11::PumpRun(app);
+    PumpHeadless(app);
     // One more set of the first style's first size, waiting beside the fabric: the
     // pieces the copy is made of.
     CMarkerStyle* style = GetMarkerFile()->GetStyle(0);
@@ -489,7 +434,7 @@ HeadlessGroupCopy PrepareGroupCopyHeadless(const std::string& before, const std:
     GetMarkerWorkspace()->SaveLastMarker();
     out.carryOver = vk_process::ReadFileBytes(carryOver);
     view->Invalidate();
-    pexa_x11::PumpRun(app);
+    PumpHeadless(app);
     if (!view->WritePicture(before.c_str())) return;
     view->GetClientRect(&out.view);
     view->ClientToScreen(&out.view);
@@ -524,10 +469,10 @@ HeadlessGroupCopy PrepareGroupCopyHeadless(const std::string& before, const std:
     view->OnLButtonDown(0, out.piece);
     view->OnLButtonUp(0, out.piece);  // hands the group over: the dialog
     view->OnMouseMove(0, CPoint(out.piece.x + 3, out.piece.y + 3));  // the tool ends
-    pexa_x11::PumpRun(app);
+    PumpHeadless(app);
     out.dialogs = script.Opened();
     frame.DispatchMarkerCommand(21016);  // zoomed out, to see the row above the fabric
-    pexa_x11::PumpRun(app);
+    PumpHeadless(app);
     if (!view->WritePicture(after.c_str())) return;
     for (CPlacedPiece* p : partners)
       if (p->GetBedNumber() == 1) out.boxes.push_back(p->GetBoundingBox());
@@ -553,40 +498,24 @@ TEST(PexaEditToolsX11Test, AGroupCopyFromItsMenuItemLaysTheCopyBeyondTheWidthAsH
 
   uitest::Xvfb server(kScreen);
   ASSERT_TRUE(server.Ok());
-  RunFolder f;
-  ASSERT_TRUE(f.Ok(VK_PEXA_PROGRAM));
-  ASSERT_TRUE(f.data.Write(pexa_x11::kRunCarryOver, reference.carryOver));
-  const pid_t pexa =
-      vk_process::SpawnProgram({f.data / "pexa"}, server.Name(), f.settings.Path(), f.settings / "pexa.log");
-  ASSERT_GT(pexa, 0);
-  vk_process::ProcessReaper reaper{pexa};
-  ASSERT_TRUE(vk_process::WaitFor(60s, [&] { return vk_process::CountWindows(server.Name(), f.Title()) > 0; }))
-      << vk_process::ReadFileBytes(f.settings / "pexa.log");
+  RunningPexa pexa{server};
+  ASSERT_TRUE(pexa.Start(kCarryOver, reference.carryOver)) << pexa.Log();
   const Picture headlessFirst = ReadPng(headlessBefore), headlessLast = ReadPng(headlessAfter);
   const std::string before = pictures + "/pexa_group_copy_before.png";
-  vk_process::WaitFor(30s, [&] {
-    return uitest::WriteScreenPng(server.Name(), before) &&
-           PercentOfDrawnAsHeadless(ReadPng(before), headlessFirst, reference.view) >= 95;
-  });
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), before));
   ASSERT_GE(PercentOfDrawnAsHeadless(ReadPng(before), headlessFirst, reference.view), 95)
       << "the starting screen is not the headless view";
 
-  auto screen = [&](CPoint client) { return CPoint(reference.view.left + client.x, reference.view.top + client.y); };
-  auto run = [&](const std::string& args) {
-    const bool ok = uitest::RunTool(server.Name(), args);
-    std::this_thread::sleep_for(250ms);
-    return ok;
-  };
-  auto moveTo = [&](CPoint client) {
-    const CPoint p = screen(client);
-    return run("mousemove " + PointText(CPoint(p.x - 3, p.y - 3))) && run("mousemove " + PointText(p));
-  };
+  const ViewInput input{server.Name(), reference.view};
+  const auto run = [&](const std::string& args) { return input.Run(args); };
+  const auto moveTo = [&](CPoint client) { return input.MoveTo(client); };
   ASSERT_TRUE(pexa_x11::ChooseMenuItem(server.Name(), reference.toolsBar, reference.copyItem));
   ASSERT_TRUE(moveTo(reference.piece));
   ASSERT_TRUE(run("click 1"));
-  ASSERT_TRUE(run("mousemove " + PointText(screen(CPoint(reference.piece.x + 3, reference.piece.y + 3)))));
+  ASSERT_TRUE(run("mousemove " + PointText(input.Screen(CPoint(reference.piece.x + 3, reference.piece.y + 3)))));
   ASSERT_TRUE(vk_process::WaitFor(20s, [&] { return vk_process::CountWindows(server.Name(), "Group Copy") > 0; }))
       << "the group copy dialog did not open";
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   const std::string dialog = pictures + "/pexa_group_copy_dialog.png";
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), dialog));
   int dx = 0, dy = 0, dw = 0, dh = 0;
@@ -597,27 +526,16 @@ TEST(PexaEditToolsX11Test, AGroupCopyFromItsMenuItemLaysTheCopyBeyondTheWidthAsH
   ASSERT_TRUE(run("mousemove " + PointText(CPoint(dx + reference.ok.x, dy + reference.ok.y)) + " click 1"));
   ASSERT_TRUE(vk_process::WaitFor(20s, [&] { return vk_process::CountWindows(server.Name(), "Group Copy") == 0; }))
       << "the group copy dialog did not close";
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   ASSERT_TRUE(pexa_x11::ChooseMenuItem(server.Name(), reference.viewBar, reference.zoomOutItem));
   const std::string after = pictures + "/pexa_group_copy_after.png";
-  vk_process::WaitFor(30s, [&] {
-    return uitest::WriteScreenPng(server.Name(), after) &&
-           PercentOfChangesShown(ReadPng(after), headlessFirst, headlessLast, reference.view) >= 90;
-  });
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), after));
   EXPECT_GE(PercentOfChangesShown(ReadPng(after), headlessFirst, headlessLast, reference.view), 90)
       << "the screen does not show the copy the headless view shows";
 
-  ASSERT_TRUE(run("mousemove " + PointText(reference.fileBar)));
-  std::this_thread::sleep_for(300ms);
-  ASSERT_TRUE(run("click 1"));
-  std::this_thread::sleep_for(500ms);
-  ASSERT_TRUE(run("key x"));
-  EXPECT_EQ(vk_process::WaitExit(pexa, 60s), 0) << vk_process::ReadFileBytes(f.settings / "pexa.log");
-  reaper.pid = -1;
+  EXPECT_TRUE(pexa.Exit(reference.fileBar)) << pexa.Log();
   CMarkerFile saved;
-  saved.CreateLayers(CMarkerFile::kMaxLayers, 120, 1000);
-  CFileStream in;
-  ASSERT_TRUE(in.Open((f.data / pexa_x11::kRunCarryOver).c_str(), 0, false));
-  ASSERT_EQ(saved.Load(in), 0) << in.LastReadError().Describe();
+  ASSERT_NO_FATAL_FAILURE(LoadCarryOver(pexa, saved));
   const CMarkerLayer* layer = saved.GetLayer(0);
   ASSERT_NE(layer, nullptr);
   for (size_t k = 0; k < reference.copies.size(); ++k) {

@@ -46,21 +46,13 @@
 #include "testkit/ProgramProcess.h"
 #include "testkit/TempProgramFolder.h"
 // Last: Xlib's macros.
-#include "platform/ui/tests/X11Screen.h"
+#include "programs/pexa/tests/PexaRunKit.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using namespace std::chrono_literals;
-using vk_process::CountWindows;
-using vk_process::WaitExit;
-using vk_process::WaitFor;
+using namespace pexa_run;
 
-constexpr const char* kScreen = "1280x1024x24";
-constexpr const char* kSample = "Data/Samples.pxm";
 constexpr UINT kPlotCommand = 21049;
-
-std::string Point(CPoint p) { return std::to_string(p.x) + " " + std::to_string(p.y); }
 
 // The program's folder: the sample marker as the carry-over and the last marker, the
 // statistics panel hidden, one plotter (the marker's current plotter) that writes
@@ -68,34 +60,20 @@ std::string Point(CPoint p) { return std::to_string(p.x) + " " + std::to_string(
 // "Files" writes into `spool`; the plotter "Pen" into its folder under HPGL, on the
 // serial port COM1 that Ports.ini maps to `port`, served by the print manager, which
 // is placed beside the marker program.
-struct PlotFolder {
+struct PlotFolder : PexaFolder {
   explicit PlotFolder(const char* plotter = "Files", std::string port = "") : name(plotter), port(std::move(port)) {}
-  TempProgramFolder data{TempProgramFolder::kDefaultFiles};
-  TempProgramFolder settings{TempProgramFolder::kEmpty};
   std::string name, port;
   fs::path spool;
   bool Served() const { return !port.empty(); }
   bool Ok() {
-    if (!data.Ok() || !settings.Ok()) return false;
-    if (!vk_process::PlaceProgram(VK_PEXA_PROGRAM, data / "pexa")) return false;
+    if (!PexaFolder::Ok()) return false;
     if (Served() && (!vk_process::PlaceProgram(VK_LORN_PROGRAM, data / "lorn") ||
                      !data.Write("Ports.ini", "[Ports]\nCOM1=" + port + "\n") ||
                      !data.Write("Lorn.ini", "[Timing]\nProgressMs=300\nAfterJobMs=200\n")))
       return false;
     std::error_code ec;
-    fs::copy_file(data / kSample, data / "Par/sys$data.tem", fs::copy_options::overwrite_existing, ec);
-    std::string record(256, '\0');
-    const std::string sample = data / kSample;
-    std::memcpy(&record[0], sample.data(), std::min<size_t>(sample.size(), 255));
-    const int16_t words[6] = {};
-    if (ec || !data.Write("Par/$$Pexafilename.par", record) ||
-        !data.Write("Par/$$PexaAllInfo.par", std::string(reinterpret_cast<const char*>(words), sizeof words)))
-      return false;
     spool = Served() ? data / ("HPGL/" + name) : settings / "spool";
     fs::create_directories(spool, ec);
-    fs::create_directories(settings / "config", ec);
-    fs::create_directories(settings / "run", ec);
-    fs::permissions(settings / "run", fs::perms::owner_all, ec);
     if (ec) return false;
 
     CDevManager devices;
@@ -124,7 +102,6 @@ struct PlotFolder {
     answers.askName = 0;
     return WritePlotOutputSettings((data / ("Par/" + std::string(kMarkerPlotSettingsName) + ".par")).c_str(), answers);
   }
-  std::string Title() const { return "Pexa    " + (data / kSample); }
 };
 
 std::vector<fs::path> PlotFiles(const fs::path& folder) {
@@ -150,74 +127,44 @@ struct MenuPlace {
 
 MenuPlace FindPlotItem(PlotFolder& f, bool plotHeadless = false) {
   MenuPlace out;
-  const std::string savedConfig = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
-  const std::string savedRuntime = std::getenv("XDG_RUNTIME_DIR") ? std::getenv("XDG_RUNTIME_DIR") : "";
-  setenv("XDG_CONFIG_HOME", (f.settings / "config").c_str(), 1);
-  setenv("XDG_RUNTIME_DIR", (f.settings / "run").c_str(), 1);
-  InitDisplay(DisplayKind::kHeadless);
-  MessageBoxHook::SetEcho(false);
-  {
-    CPexaApp app;
-    app.m_programFolder = f.data.Path().c_str();
-    app.m_argv = {(f.data / "pexa").c_str()};
-    if (app.InitInstance()) {
-      if (auto* frame = dynamic_cast<pexa::CMainFrame*>(app.m_pMainWnd)) {
-        HMENU bar = ::GetMenu(frame->m_hWnd);
-        for (int p = 0; p < ::GetMenuItemCount(bar) && out.downs < 0; ++p) {
-          HMENU popup = ::GetSubMenu(bar, p);
-          int downs = 0;
-          for (int i = 0; popup != nullptr && i < ::GetMenuItemCount(popup); ++i) {
-            if (::GetMenuState(popup, static_cast<UINT>(i), MF_BYPOSITION) & MF_SEPARATOR) continue;
-            ++downs;
-            if (::GetMenuItemID(popup, i) != kPlotCommand) continue;
-            CRect item;
-            if (GetMenuItemRect(frame->m_hWnd, bar, static_cast<UINT>(p), &item)) {
-              out.popup = item.CenterPoint();
-              out.downs = downs;
-            }
-            break;
-          }
+  RunHeadless(f, [&](CPexaApp&, pexa::CMainFrame& frame) {
+    const MenuPath item = FindMenuItem(frame.m_hWnd, kPlotCommand);
+    if (item.popup >= 0 && !item.bar.IsRectEmpty()) {
+      out.popup = item.bar.CenterPoint();
+      out.downs = item.downs;
+    }
+    CMarkerLayer* layer = GetCurrentMarkerLayer();
+    if (layer != nullptr && pexa::RunLayerStep(*layer, [](CMarkerLayer& l) {
+          return nesting::RunInternalNesting(nullptr, *GetMarkerFile(), 1, l, 1, 1) == 0;
+        })) {
+      char path[kPathBufferSize] = {};
+      CMarkerWorkspace::GetCarryOverPath(path);
+      GetMarkerWorkspace()->SaveLastMarker();
+      out.laid = vk_process::ReadFileBytes(path);
+      CShapeGroupList groups;
+      PlotContentOptions options;
+      std::memcpy(&options, GetMarkerWorkspace()->GetOutputFlags(), sizeof options);
+      float extent[4] = {};
+      markerfiles::BuildMarkerPlotShapes(*GetMarkerFile(), "", GetMarkerWorkspace()->GetInfoBlockPosition(), options,
+                                         layer, static_cast<int16_t>(layer->GetWidth()), groups, extent);
+      const CBoundBox box = groups.GetBoundingBox();
+      out.reach[0] = std::max(extent[2], box.xmax);
+      out.reach[1] = std::max(extent[3], box.ymax);
+      if (plotHeadless) {
+        // The dialog's stored answers as they are; the file is taken and removed.
+        uitest::DialogScript script;
+        script.Then([](HWND dlg) { ::SendMessage(dlg, WM_COMMAND, IDOK, 0); });
+        MessageBoxHook::Reset();
+        MessageBoxHook::PushAnswer(IDOK);
+        frame.SendMessage(WM_COMMAND, kPlotCommand, 0);
+        if (MessageBoxHook::ShownCount() > 0) out.said = MessageBoxHook::LastText().GetString();
+        for (const fs::path& file : PlotFiles(f.spool)) {
+          out.plotted = vk_process::ReadFileBytes(file);
+          fs::remove(file);
         }
-        CMarkerLayer* layer = GetCurrentMarkerLayer();
-        if (layer != nullptr && pexa::RunLayerStep(*layer, [](CMarkerLayer& l) {
-              return nesting::RunInternalNesting(nullptr, *GetMarkerFile(), 1, l, 1, 1) == 0;
-            })) {
-          char path[kPathBufferSize] = {};
-          CMarkerWorkspace::GetCarryOverPath(path);
-          GetMarkerWorkspace()->SaveLastMarker();
-          out.laid = vk_process::ReadFileBytes(path);
-          CShapeGroupList groups;
-          PlotContentOptions options;
-          std::memcpy(&options, GetMarkerWorkspace()->GetOutputFlags(), sizeof options);
-          float extent[4] = {};
-          markerfiles::BuildMarkerPlotShapes(*GetMarkerFile(), "", GetMarkerWorkspace()->GetInfoBlockPosition(), options,
-                                             layer, static_cast<int16_t>(layer->GetWidth()), groups, extent);
-          const CBoundBox box = groups.GetBoundingBox();
-          out.reach[0] = std::max(extent[2], box.xmax);
-          out.reach[1] = std::max(extent[3], box.ymax);
-          if (plotHeadless) {
-            // The dialog's stored answers as they are; the file is taken and removed.
-            uitest::DialogScript script;
-            script.Then([](HWND dlg) { ::SendMessage(dlg, WM_COMMAND, IDOK, 0); });
-            MessageBoxHook::Reset();
-            MessageBoxHook::PushAnswer(IDOK);
-            frame->SendMessage(WM_COMMAND, kPlotCommand, 0);
-            if (MessageBoxHook::ShownCount() > 0) out.said = MessageBoxHook::LastText().GetString();
-            for (const fs::path& file : PlotFiles(f.spool)) {
-              out.plotted = vk_process::ReadFileBytes(file);
-              fs::remove(file);
-            }
-          }
-        }
-        frame->DestroyWindow();
       }
     }
-    app.ExitInstance();
-  }
-  ShutDownDisplay();
-  MessageBoxHook::SetEcho(true);
-  setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
-  setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
+  });
   return out;
 }
 
@@ -235,13 +182,10 @@ bool ServeQueue(cupstest::PrivateCupsd& cupsd, PlotFolder& f) {
 // Opens the popup at `popup` with the pointer, goes `downs` items down and takes a
 // shot of the open menu.
 bool ChooseFromMenu(const std::string& display, CPoint popup, int downs, const std::string& shot) {
-  if (!uitest::RunTool(display, "mousemove " + Point(popup))) return false;
-  std::this_thread::sleep_for(500ms);
-  if (!uitest::RunTool(display, "click 1")) return false;
-  std::this_thread::sleep_for(700ms);
+  if (!OpenMenu(display, popup)) return false;
   for (int i = 0; i < downs; ++i)
     if (!uitest::RunTool(display, "key Down")) return false;
-  std::this_thread::sleep_for(300ms);
+  if (!uitest::WaitIdle(display)) return false;
   return uitest::WriteScreenPng(display, shot) && uitest::RunTool(display, "key Return");
 }
 
@@ -267,20 +211,19 @@ TEST(PexaPlotX11Test, PlotFromTheMenuWritesThePlotFileIntoTheSpoolFolder) {
   ASSERT_GT(pid, 0);
   vk_process::ProcessReaper reaper{pid};
   const auto log = [&] { return vk_process::ReadFileBytes(f.settings / "pexa.log"); };
-  ASSERT_TRUE(WaitFor(60s, [&] { return CountWindows(server.Name(), f.Title()) > 0; })) << log();
-  std::this_thread::sleep_for(1500ms);
+  ASSERT_TRUE(WaitStarted(server.Name(), f.Title())) << log();
 
   const std::string pictures = vk_process::PictureFolder();
   ASSERT_TRUE(ChooseFromMenu(server.Name(), place.popup, place.downs, pictures + "/pexa_plot_menu.png"));
   ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(server.Name(), "Plot output") > 0; }))
       << "no plot output dialog; the program said:\n" << log();
-  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_plot_dialog.png"));
   EXPECT_TRUE(PlotFiles(f.spool).empty());
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key Return"));
   ASSERT_TRUE(WaitFor(30s, [&] { return !PlotFiles(f.spool).empty(); })) << log();
   ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(server.Name(), "Plot output") == 0; }));
-  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_plot_done.png"));
 
   const std::vector<fs::path> files = PlotFiles(f.spool);
@@ -338,8 +281,7 @@ TEST(PexaPlotX11Test, APlotHandedToThePrintManagerArrivesAtItsPlotter) {
                                               f.settings / "pexa.log");
   ASSERT_GT(pexa, 0);
   vk_process::ProcessReaper pexaReaper{pexa};
-  ASSERT_TRUE(WaitFor(60s, [&] { return CountWindows(server.Name(), f.Title()) > 0; })) << readLog("pexa.log");
-  std::this_thread::sleep_for(1500ms);
+  ASSERT_TRUE(WaitStarted(server.Name(), f.Title())) << readLog("pexa.log");
 
   // The plotter takes half the job, then holds back: the job stays listed, part sent.
   const size_t half = place.plotted.size() / 2;
@@ -347,22 +289,23 @@ TEST(PexaPlotX11Test, APlotHandedToThePrintManagerArrivesAtItsPlotter) {
   const std::string pictures = vk_process::PictureFolder();
   ASSERT_TRUE(ChooseFromMenu(server.Name(), place.popup, place.downs, pictures + "/handover_pexa_menu.png"));
   ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(server.Name(), "Plot output") > 0; })) << readLog("pexa.log");
-  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key Return"));
   ASSERT_TRUE(WaitFor(60s, [&] { return pty.ReceivedSize() >= half; }))
       << "the print manager sent " << pty.ReceivedSize() << " bytes; it said:\n" << readLog("lorn.log");
   const std::vector<fs::path> listed = PlotFiles(f.spool);
   ASSERT_EQ(listed.size(), 1u);
   EXPECT_EQ(listed[0].filename().string().rfind("[Pexa-Samples][", 0), 0u) << listed[0];
-  // The print manager's window in front, its job row showing the progress.
+  // The print manager's window in front, its job row showing the progress (as of its
+  // last progress tick).
   uitest::RunTool(server.Name(), "search --name \"Print Manager\" windowraise");
-  std::this_thread::sleep_for(1200ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/handover_lorn_progress.png"));
 
   pty.SetReading(true);
   ASSERT_TRUE(pty.WaitFor(place.plotted.size(), 60000)) << pty.ReceivedSize() << " of " << place.plotted.size();
   ASSERT_TRUE(WaitFor(20s, [&] { return PlotFiles(f.spool).empty(); })) << "the sent job's file stayed";
-  std::this_thread::sleep_for(1200ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   EXPECT_EQ(pty.ReceivedSize(), place.plotted.size()) << "more came than the one job";
   EXPECT_TRUE(pty.Received() == place.plotted) << "the plotter got other bytes than the plot file's";
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/handover_lorn_done.png"));

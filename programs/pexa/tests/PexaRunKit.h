@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 #include <tuple>
+#include <vector>
 
 #include "base/Folders.h"
 #include "base/ParFile.h"
@@ -59,11 +60,12 @@ inline std::string ReadAll(const std::string& path) { return vk_process::ReadFil
 inline std::string Point(CPoint p) { return std::to_string(p.x) + " " + std::to_string(p.y); }
 
 // A program folder of its own, the program beside its data files, the sample as the
-// carry-over and "$$Pexafilename" naming it, the statistics panel hidden (it would lie
-// over the views) and the bar layout given (empty: the program's own).
+// carry-over and "$$Pexafilename" naming it, the statistics panel hidden unless asked
+// for (it would lie over the views) and the bar layout the program's own.
 struct PexaFolder {
   TempProgramFolder data{TempProgramFolder::kDefaultFiles};
   TempProgramFolder settings{TempProgramFolder::kEmpty};
+  bool statisticsShown = false;
   bool Ok() {
     if (!data.Ok() || !settings.Ok()) return false;
     if (!vk_process::PlaceProgram(VK_PEXA_PROGRAM, data / "pexa")) return false;
@@ -73,7 +75,7 @@ struct PexaFolder {
     const std::string sample = data / kSample;
     std::memcpy(&record[0], sample.data(), std::min<size_t>(sample.size(), 255));
     if (!data.Write("Par/$$Pexafilename.par", record)) return false;
-    const int16_t words[6] = {0, 0, 0, 0, 0, 0};
+    const int16_t words[6] = {0, 0, 0, 0, statisticsShown ? int16_t(1) : int16_t(0), 0};
     if (!data.Write("Par/$$PexaAllInfo.par", std::string(reinterpret_cast<const char*>(words), sizeof words)))
       return false;
     fs::create_directories(settings / "config", ec);
@@ -213,6 +215,11 @@ inline bool ChooseFromMenu(const std::string& display, const MenuPath& path) {
   return uitest::RunTool(display, "key Return");
 }
 
+// The program's window titled `title` shown, and the program started up and taking input.
+inline bool WaitStarted(const std::string& display, const std::string& title) {
+  return WaitFor(60s, [&] { return CountWindows(display, title) > 0; }) && uitest::WaitIdle(display, 60000);
+}
+
 // The running program on its folder, ended when the test ends.
 struct RunningPexa {
   explicit RunningPexa(uitest::Xvfb& display) : server(display) {}
@@ -225,8 +232,7 @@ struct RunningPexa {
     if (!f.Ok() || !f.data.Write(file, bytes)) return false;
     pid = vk_process::SpawnProgram({f.data / "pexa"}, server.Name(), f.settings.Path(), f.settings / "pexa.log");
     if (pid <= 0) return false;
-    if (!WaitFor(60s, [&] { return CountWindows(server.Name(), f.Title()) > 0; })) return false;
-    return uitest::WaitIdle(server.Name(), 60000);  // started up and taking input
+    return WaitStarted(server.Name(), f.Title());
   }
   std::string Log() const { return ReadAll(f.settings / "pexa.log"); }
   // File > Exit through the File menu at `fileMenu`; whether the program ended well.
@@ -235,6 +241,27 @@ struct RunningPexa {
     const int rc = WaitExit(pid, 60s);
     pid = -1;
     return rc == 0;
+  }
+};
+
+// The pointer moved through the points, each move handled before the next.
+inline bool MoveAlong(const std::string& display, const std::vector<CPoint>& points) {
+  for (const CPoint& p : points)
+    if (!uitest::RunTool(display, "mousemove " + Point(p)) || !uitest::WaitIdle(display)) return false;
+  return true;
+}
+
+// xdotool input to a view of the running program in the view's client pixels (`view`
+// is where it lies on the screen), each step handled by the program before the next.
+struct ViewInput {
+  std::string display;
+  CRect view;
+  CPoint Screen(CPoint client) const { return CPoint(view.left + client.x, view.top + client.y); }
+  bool Run(const std::string& args) const { return uitest::RunTool(display, args) && uitest::WaitIdle(display); }
+  // Two moves, as the headless script makes them: the first takes the capture.
+  bool MoveTo(CPoint client) const {
+    const CPoint p = Screen(client);
+    return Run("mousemove " + Point(CPoint(p.x - 3, p.y - 3))) && Run("mousemove " + Point(p));
   }
 };
 

@@ -1,102 +1,21 @@
-// What a marker program X11 test needs to run the program twice, on the screen and
-// headless: a program folder of its own whose carry-over is the sample, the headless
-// program started on such a folder, the comparison of a screenshot with the headless
-// view's picture, and menu items chosen with the pointer. Include it after
-// PexaScreenKit.h and before the X11 screen helpers (their Xlib macros come last).
+// What the marker program X11 tests compare and click, beside the running program of
+// PexaRunKit.h: a screenshot of the view against the headless view's pictures (all of
+// it, what it draws, what an edit changed), and menu items found and chosen with the
+// pointer. Include it after PexaScreenKit.h and before the X11 screen helpers (their
+// Xlib macros come last).
 #pragma once
-#include <algorithm>
-#include <chrono>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "platform/sys/MessageBox.h"
-#include "platform/ui/Display.h"
 #include "platform/ui/Menu.h"
-#include "platform/ui/Message.h"
 #include "platform/ui/tests/DialogKit.h"
 #include "platform/ui/tests/X11Kit.h"
 #include "programs/pexa/MainFrame.h"
-#include "programs/pexa/PexaApp.h"
 #include "programs/pexa/tests/PexaScreenKit.h"
-#include "testkit/ProgramProcess.h"
-#include "testkit/TempProgramFolder.h"
 
 #include "platform/ui/tests/X11Screen.h"
 
 namespace pexa_x11 {
-
-inline constexpr const char* kRunSample = "Data/Samples.pxm";
-inline constexpr const char* kRunCarryOver = "Par/sys$data.tem";
-
-// The program beside its data files, the sample as the carry-over and
-// "$$Pexafilename" naming it, the statistics panel hidden (it would lie over the view).
-struct RunFolder {
-  TempProgramFolder data{TempProgramFolder::kDefaultFiles};
-  TempProgramFolder settings{TempProgramFolder::kEmpty};
-  bool Ok(const std::string& program) {
-    namespace fs = std::filesystem;
-    if (!data.Ok() || !settings.Ok()) return false;
-    if (!vk_process::PlaceProgram(program, data / "pexa")) return false;
-    std::error_code ec;
-    fs::copy_file(data / kRunSample, data / kRunCarryOver, fs::copy_options::overwrite_existing, ec);
-    std::string record(256, '\0');
-    const std::string sample = data / kRunSample;
-    std::memcpy(&record[0], sample.data(), std::min<size_t>(sample.size(), 255));
-    if (!data.Write("Par/$$Pexafilename.par", record)) return false;
-    const int16_t words[6] = {0, 0, 0, 0, 0, 0};
-    if (!data.Write("Par/$$PexaAllInfo.par", std::string(reinterpret_cast<const char*>(words), sizeof words)))
-      return false;
-    fs::create_directories(settings / "config", ec);
-    fs::create_directories(settings / "run", ec);
-    fs::permissions(settings / "run", fs::perms::owner_all, ec);
-    return !ec;
-  }
-  std::string Title() const { return "Pexa    " + (data / kRunSample); }
-};
-
-// Messages and idle work of the headless program, as its loop would run them.
-inline void PumpRun(CPexaApp& app) {
-  for (int round = 0; round < 20; ++round) {
-    MSG m;
-    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
-    for (LONG i = 0; app.OnIdle(i) && i < 10; ++i) {
-    }
-  }
-}
-
-// The program started headless on the folder (its settings as the environment
-// meanwhile), `body` given its frame once the start-up's work is done, then ended and
-// the environment as it was.
-inline void RunHeadlessOn(RunFolder& f, const std::function<void(CPexaApp&, pexa::CMainFrame&)>& body) {
-  const std::string savedConfig = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
-  const std::string savedRuntime = std::getenv("XDG_RUNTIME_DIR") ? std::getenv("XDG_RUNTIME_DIR") : "";
-  setenv("XDG_CONFIG_HOME", (f.settings / "config").c_str(), 1);
-  setenv("XDG_RUNTIME_DIR", (f.settings / "run").c_str(), 1);
-  InitDisplay(DisplayKind::kHeadless);
-  MessageBoxHook::SetEcho(false);
-  {
-    CPexaApp app;
-    app.m_programFolder = f.data.Path().c_str();
-    app.m_argv = {(f.data / "pexa").c_str()};
-    if (app.InitInstance()) {
-      PumpRun(app);
-      if (auto* frame = dynamic_cast<pexa::CMainFrame*>(app.m_pMainWnd)) {
-        body(app, *frame);
-        frame->DestroyWindow();
-      }
-    }
-    app.ExitInstance();
-  }
-  ShutDownDisplay();
-  MessageBoxHook::SetEcho(true);
-  setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
-  setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
-}
 
 // The share (percent) of the sampled view pixels of a screenshot (every fourth pixel
 // both ways) that the headless picture of the view shows too.
@@ -178,7 +97,6 @@ inline CPoint ItemCentre(HWND frame, int popup, UINT command) {
 // The popup opened from its bar item (the pointer there first: the view lets go of the
 // mouse as the pointer leaves it), then its item clicked.
 inline bool ChooseMenuItem(const std::string& display, CPoint bar, CPoint item) {
-  using namespace std::chrono_literals;
   return uitest::RunTool(display, "mousemove " + PointText(bar)) && uitest::WaitIdle(display) &&
          uitest::RunTool(display, "click 1") && uitest::WaitIdle(display) &&
          uitest::RunTool(display, "mousemove " + PointText(item)) && uitest::WaitIdle(display) &&

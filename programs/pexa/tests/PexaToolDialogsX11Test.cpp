@@ -120,13 +120,13 @@ TEST(PexaToolDialogsX11Test, ShowTypeBySizeRecoloursThePiecesAsTheHeadlessProgra
   ASSERT_TRUE(ChooseFromMenu(server.Name(), reference.command));
   ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(server.Name(), reference.title.GetString()) > 0; }))
       << "no show type dialog; the program said:\n" << pexa.Log();
-  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(reference.bySize.CenterPoint()) + " click 1"));
-  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_showtype_dialog.png"));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key Return"));
   ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(server.Name(), reference.title.GetString()) == 0; }));
-  std::this_thread::sleep_for(1s);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   const std::string after = pictures + "/pexa_showtype_size.png";
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), after));
   ExpectShownAndChanged(after, reference.view, headlessSize, headlessStyle);
@@ -227,13 +227,13 @@ TEST(PexaToolDialogsX11Test, TheToolBarListsChosenWithTheMouseAndKeysChangeTheVi
     // A click drops the list down; Down moves to the next entry, Return chooses it.
     const CRect& list = reference.lists[step.list];
     ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(CPoint(list.left + 10, list.top + 10))));
-    std::this_thread::sleep_for(400ms);
+    ASSERT_TRUE(uitest::WaitIdle(server.Name()));
     ASSERT_TRUE(uitest::RunTool(server.Name(), "click 1"));
-    std::this_thread::sleep_for(700ms);
+    ASSERT_TRUE(uitest::WaitIdle(server.Name()));
     ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_toolbar_" + step.name + "_dropped.png"));
     for (int i = 0; i < step.entry; ++i) ASSERT_TRUE(uitest::RunTool(server.Name(), "key Down"));
     ASSERT_TRUE(uitest::RunTool(server.Name(), "key Return"));
-    std::this_thread::sleep_for(1200ms);
+    ASSERT_TRUE(uitest::WaitIdle(server.Name()));
     const std::string shot = ListPicture(pictures, step.name, false);
     ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), shot));
     const int window = step.shown == Shown::kView ? 0 : 1;
@@ -354,14 +354,6 @@ HeadlessPad PadHeadless(const std::string& carriedPicture, const std::string& dr
   return out;
 }
 
-bool MoveAlong(const std::string& display, const std::vector<CPoint>& points, std::chrono::milliseconds pause) {
-  for (const CPoint& p : points) {
-    if (!uitest::RunTool(display, "mousemove " + Point(p))) return false;
-    std::this_thread::sleep_for(pause);
-  }
-  return true;
-}
-
 TEST(PexaToolDialogsX11Test, TheCarriedPiecesPadKeyOpensThePadWhoseHalfTurnTurnsIt) {
   VK_SKIP_WITHOUT_TOOL("Xvfb");
   VK_SKIP_WITHOUT_TOOL("xdotool");
@@ -379,28 +371,28 @@ TEST(PexaToolDialogsX11Test, TheCarriedPiecesPadKeyOpensThePadWhoseHalfTurnTurns
   ASSERT_TRUE(pexa.Start(std::string("Par/") + pexa::CMainFrame::kBarLayoutName + ".par", reference.layout))
       << pexa.Log();
 
-  ASSERT_TRUE(MoveAlong(server.Name(), {CPoint(reference.item.x + 1, reference.item.y), reference.item}, 400ms));
+  ASSERT_TRUE(MoveAlong(server.Name(), {CPoint(reference.item.x + 1, reference.item.y), reference.item}));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "click 1"));
-  std::this_thread::sleep_for(700ms);
-  ASSERT_TRUE(MoveAlong(server.Name(), reference.moves, 200ms));
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
+  ASSERT_TRUE(MoveAlong(server.Name(), reference.moves));
   // The pad key held: the pad opens at the pointer; its half turn clicked; the key let go.
   ASSERT_TRUE(uitest::RunTool(server.Name(), "keydown Shift_L"));
-  std::this_thread::sleep_for(1s);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_pad_open.png"));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(reference.halfTurn.CenterPoint())));
-  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "click 1"));
-  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_pad_turned.png"));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "keyup Shift_L"));
-  std::this_thread::sleep_for(1s);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   const std::string carried = pictures + "/pexa_pad_carried.png";
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), carried));
   // The pad put the pointer back; the same two moves as the headless click before the drop.
   const CPoint drop = reference.moves.back();
-  ASSERT_TRUE(MoveAlong(server.Name(), {CPoint(drop.x + 1, drop.y), drop}, 200ms));
+  ASSERT_TRUE(MoveAlong(server.Name(), {CPoint(drop.x + 1, drop.y), drop}));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "click 1"));
-  std::this_thread::sleep_for(1s);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   const std::string dropped = pictures + "/pexa_pad_dropped.png";
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), dropped));
   ExpectShown(carried, reference.view, pictures + "/pexa_pad_carried_headless.png");

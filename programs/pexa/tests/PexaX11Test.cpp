@@ -62,59 +62,25 @@
 #include "testkit/OutsideTool.h"
 #include "testkit/ProgramProcess.h"
 #include "testkit/TempProgramFolder.h"
+#include "programs/pexa/tests/PexaScreenRun.h"
 // Last: Xlib's macros.
-#include "platform/ui/tests/X11Screen.h"
+#include "programs/pexa/tests/PexaRunKit.h"
 
 namespace {
 
+using namespace pexa_run;
 using pexa_x11::ItemPixel;
 using pexa_x11::Picture;
 using pexa_x11::ReadPng;
 
-namespace fs = std::filesystem;
-using namespace std::chrono_literals;
-
-constexpr const char* kScreen = "1280x1024x24";
-constexpr const char* kSample = "Data/Samples.pxm";
-constexpr const char* kCarryOver = "Par/sys$data.tem";
-
-using vk_process::PictureFolder;
-std::string ReadAll(const std::string& path) { return vk_process::ReadFileBytes(path); }
-
-// A program folder of its own: the data files with the sample as the carry-over,
-// "$$Pexafilename" naming the sample, the statistics panel shown at start, and the
-// program beside them.
-struct PexaFolder {
-  TempProgramFolder data{TempProgramFolder::kDefaultFiles};
-  TempProgramFolder settings{TempProgramFolder::kEmpty};
-  bool Ok() {
-    if (!data.Ok() || !settings.Ok()) return false;
-    if (!vk_process::PlaceProgram(VK_PEXA_PROGRAM, data / "pexa")) return false;
-    std::error_code ec;
-    fs::copy_file(data / kSample, data / kCarryOver, fs::copy_options::overwrite_existing, ec);
-    std::string record(256, '\0');
-    const std::string sample = data / kSample;
-    std::memcpy(&record[0], sample.data(), std::min<size_t>(sample.size(), 255));
-    if (!data.Write("Par/$$Pexafilename.par", record)) return false;
-    const int16_t words[6] = {0, 0, 0, 0, 1, 0};
-    if (!data.Write("Par/$$PexaAllInfo.par", std::string(reinterpret_cast<const char*>(words), sizeof words)))
-      return false;
-    fs::create_directories(settings / "config", ec);
-    fs::create_directories(settings / "run", ec);
-    fs::permissions(settings / "run", fs::perms::owner_all, ec);
-    return !ec;
-  }
-  std::string Title() const { return "Pexa    " + (data / kSample); }
+// The runs here start with the statistics panel shown.
+struct PanelFolder : PexaFolder {
+  PanelFolder() { statisticsShown = true; }
 };
 
 pid_t StartPexa(const PexaFolder& f, const std::string& display) {
   return vk_process::SpawnProgram({f.data / "pexa"}, display, f.settings.Path(), f.settings / "pexa.log");
 }
-
-using Reaper = vk_process::ProcessReaper;
-using vk_process::CountWindows;
-using vk_process::WaitExit;
-using vk_process::WaitFor;
 
 // What the headless program shows on a screen of the same size: the view's picture,
 // where the view, the scroll bars and the coordinates pane lie, and the File menu.
@@ -123,51 +89,18 @@ struct HeadlessView {
   CPoint fileMenu, nestMenu;
 };
 
-// Messages and idle work of the headless program, as its loop would run them.
-void PumpHeadless(CPexaApp& app) {
-  for (int round = 0; round < 20; ++round) {
-    MSG m;
-    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
-    for (LONG i = 0; app.OnIdle(i) && i < 10; ++i) {
-    }
-  }
-}
-
-// The program started headless on the folder (its settings as the environment
-// meanwhile), `body` given its frame once the start-up's work is done, then ended and
-// the environment as it was.
-void RunHeadless(PexaFolder& f, const std::function<void(CPexaApp&, pexa::CMainFrame*)>& body) {
-  const std::string savedConfig = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
-  const std::string savedRuntime = std::getenv("XDG_RUNTIME_DIR") ? std::getenv("XDG_RUNTIME_DIR") : "";
-  setenv("XDG_CONFIG_HOME", (f.settings / "config").c_str(), 1);
-  setenv("XDG_RUNTIME_DIR", (f.settings / "run").c_str(), 1);
-  InitDisplay(DisplayKind::kHeadless);
-  MessageBoxHook::SetEcho(false);
-  {
-    CPexaApp app;
-    app.m_programFolder = f.data.Path().c_str();
-    app.m_argv = {(f.data / "pexa").c_str()};
-    if (app.InitInstance()) {
-      PumpHeadless(app);
-      auto* frame = dynamic_cast<pexa::CMainFrame*>(app.m_pMainWnd);
-      body(app, frame);
-      if (frame != nullptr) frame->DestroyWindow();
-    }
-    app.ExitInstance();
-  }
-  ShutDownDisplay();
-  MessageBoxHook::SetEcho(true);
-  setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
-  setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
+// The kit's headless start with `body` given the frame's address.
+void RunHeadlessOn(PexaFolder& f, const std::function<void(CPexaApp&, pexa::CMainFrame*)>& body) {
+  RunHeadless(f, [&](CPexaApp& app, pexa::CMainFrame& frame) { body(app, &frame); });
 }
 
 // The same on a folder of its own; `prepare` changes the folder before the start.
 void WithHeadlessPexa(const std::function<void(CPexaApp&, pexa::CMainFrame*)>& body,
                       const std::function<void(PexaFolder&)>& prepare = nullptr) {
-  PexaFolder f;
+  PanelFolder f;
   if (!f.Ok()) return;
   if (prepare) prepare(f);
-  RunHeadless(f, body);
+  RunHeadlessOn(f, body);
 }
 
 // `prepare` changes the folder before the start, `act` the program before the picture.
@@ -207,36 +140,10 @@ std::vector<uint32_t> Region(const Picture& p, const CRect& r) {
 
 // The screen shot shows in the view's place what the headless view painted: 95 % of
 // a grid of every fourth pixel both ways.
-// The share (percent) of the sampled view pixels of a screenshot that the headless
-// picture of the view shows too.
-int SamePercent(const Picture& shot, const Picture& headless, const CRect& view) {
-  int same = 0, total = 0;
-  for (int y = 0; y < headless.height; y += 4) {
-    for (int x = 0; x < headless.width; x += 4) {
-      if (view.left + x >= shot.width || view.top + y >= shot.height) continue;
-      ++total;
-      if (shot.At(view.left + x, view.top + y) == headless.At(x, y)) ++same;
-    }
-  }
-  return total > 0 ? same * 100 / total : 0;
-}
-
 void ExpectScreenShowsHeadless(const std::string& screen, const std::string& headlessPicture, const CRect& view) {
   const Picture shot = ReadPng(screen), headless = ReadPng(headlessPicture);
   ASSERT_EQ(headless.width, view.Width());
-  EXPECT_GE(SamePercent(shot, headless, view), 95) << "of the pixels as the headless view";
-}
-
-std::string Point(CPoint p) { return std::to_string(p.x) + " " + std::to_string(p.y); }
-
-// The pointer onto the menu bar's File first (the view lets go of the mouse as the
-// pointer leaves it), then the click, and time for the menu to show.
-bool OpenFileMenu(const std::string& display, CPoint at) {
-  if (!uitest::RunTool(display, "mousemove " + Point(at))) return false;
-  std::this_thread::sleep_for(500ms);
-  const bool ok = uitest::RunTool(display, "click 1");
-  std::this_thread::sleep_for(700ms);
-  return ok;
+  EXPECT_GE(pexa_x11::PercentAsHeadless(shot, headless, view), 95) << "of the pixels as the headless view";
 }
 
 TEST(PexaX11Test, StartsOnTheCarryOverZoomsPansQuitsAndAStartWhileItRunsEnds) {
@@ -248,16 +155,15 @@ TEST(PexaX11Test, StartsOnTheCarryOverZoomsPansQuitsAndAStartWhileItRunsEnds) {
 
   uitest::Xvfb server(kScreen);
   ASSERT_TRUE(server.Ok());
-  PexaFolder f;
+  PanelFolder f;
   ASSERT_TRUE(f.Ok());
   const std::string carried = ReadAll(f.data / kCarryOver);
   ASSERT_FALSE(carried.empty());
   const pid_t pexa = StartPexa(f, server.Name());
   ASSERT_GT(pexa, 0);
   Reaper reaper{pexa};
-  ASSERT_TRUE(WaitFor(60s, [&] { return CountWindows(server.Name(), f.Title()) > 0; }))
+  ASSERT_TRUE(WaitStarted(server.Name(), f.Title()))
       << "no window titled with the sample's path; the program said:\n" << ReadAll(f.settings / "pexa.log");
-  std::this_thread::sleep_for(1500ms);
 
   // The start-up screen: the view as the headless program paints it.
   const std::string start = pictures + "/pexa_start.png";
@@ -267,10 +173,10 @@ TEST(PexaX11Test, StartsOnTheCarryOverZoomsPansQuitsAndAStartWhileItRunsEnds) {
   // The pointer over the view: its coordinates in the status pane, which change as it moves.
   const CPoint centre = reference.view.CenterPoint();
   ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(centre)));
-  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_pointer_a.png"));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(CPoint(centre.x + 200, centre.y + 100))));
-  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_pointer_b.png"));
   const auto paneA = Region(ReadPng(pictures + "/pexa_pointer_a.png"), reference.pane);
   const auto paneB = Region(ReadPng(pictures + "/pexa_pointer_b.png"), reference.pane);
@@ -283,34 +189,34 @@ TEST(PexaX11Test, StartsOnTheCarryOverZoomsPansQuitsAndAStartWhileItRunsEnds) {
   const auto barsBefore = Region(ReadPng(pictures + "/pexa_pointer_b.png"), reference.horzBar);
   // Ten steps in, until the window is narrower than the extent and the bar has room.
   for (int i = 0; i < 10; ++i) ASSERT_TRUE(uitest::RunTool(server.Name(), "click 4"));
-  std::this_thread::sleep_for(1s);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_wheel.png"));
   const auto barsWheel = Region(ReadPng(pictures + "/pexa_wheel.png"), reference.horzBar);
   EXPECT_NE(barsBefore, barsWheel) << "the wheel left the horizontal scroll bar as it was";
 
   // A middle-button drag pans: the same pointer place then shows other coordinates.
   ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(centre)));
-  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_before_pan.png"));
   const auto paneBeforePan = Region(ReadPng(pictures + "/pexa_before_pan.png"), reference.pane);
   ASSERT_TRUE(uitest::RunTool(server.Name(), "mousedown 2"));
-  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   for (int step = 1; step <= 5; ++step) {
     ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(CPoint(centre.x - 30 * step, centre.y - 16 * step))));
-    std::this_thread::sleep_for(150ms);
+    ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   }
   ASSERT_TRUE(uitest::RunTool(server.Name(), "mouseup 2"));
-  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(CPoint(centre.x + 1, centre.y))));
-  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(centre)));
-  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_pan.png"));
   EXPECT_NE(Region(ReadPng(pictures + "/pexa_pan.png"), reference.pane), paneBeforePan)
       << "after the pan the pointer's place shows the same coordinates";
 
   // File > Exit: the carry-over holds the same marker.
-  ASSERT_TRUE(OpenFileMenu(server.Name(), reference.fileMenu));
+  ASSERT_TRUE(OpenMenu(server.Name(), reference.fileMenu));
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_file_menu.png"));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key x"));
   EXPECT_EQ(WaitExit(pexa, 60s), 0) << "the program did not end; it said:\n" << ReadAll(f.settings / "pexa.log");
@@ -320,13 +226,13 @@ TEST(PexaX11Test, StartsOnTheCarryOverZoomsPansQuitsAndAStartWhileItRunsEnds) {
   // A second start shows the same marker; a start while it runs brings it forward and ends.
   const pid_t again = StartPexa(f, server.Name());
   Reaper reaper2{again};
-  ASSERT_TRUE(WaitFor(60s, [&] { return CountWindows(server.Name(), f.Title()) > 0; }))
+  ASSERT_TRUE(WaitStarted(server.Name(), f.Title()))
       << ReadAll(f.settings / "pexa.log");
-  std::this_thread::sleep_for(1s);
   const pid_t third = StartPexa(f, server.Name());
   Reaper reaper3{third};
   EXPECT_EQ(WaitExit(third, 60s), 0) << "a start while one runs did not end";
   reaper3.pid = -1;
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));  // brought forward
   EXPECT_EQ(CountWindows(server.Name(), f.Title()), 1);
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_second_start.png"));
   // Brought forward, the window may have been restored from maximised, and the floating
@@ -335,9 +241,9 @@ TEST(PexaX11Test, StartsOnTheCarryOverZoomsPansQuitsAndAStartWhileItRunsEnds) {
   int wx = 0, wy = 0, ww = 0, wh = 0;
   ASSERT_TRUE(vk_process::WindowPlace(server.Name(), f.Title(), &wx, &wy, &ww, &wh));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(CPoint(wx + ww / 2, wy + wh - 8)) + " click 1"));
-  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key alt+f"));
-  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_second_file_menu.png"));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key x"));
   EXPECT_EQ(WaitExit(again, 60s), 0);
@@ -412,45 +318,44 @@ TEST(PexaX11Test, TheShrinkageFromItsMenuItemScalesTheLayerAsTheHeadlessProgramD
 
   uitest::Xvfb server(kScreen);
   ASSERT_TRUE(server.Ok());
-  PexaFolder f;
+  PanelFolder f;
   ASSERT_TRUE(f.Ok());
   ASSERT_TRUE(f.data.Write(kCarryOver, reference.laid));
   ASSERT_NE(reference.laid, reference.carryOver) << "the headless shrinkage changed nothing";
   const pid_t pexa = StartPexa(f, server.Name());
   ASSERT_GT(pexa, 0);
   Reaper reaper{pexa};
-  ASSERT_TRUE(WaitFor(60s, [&] { return CountWindows(server.Name(), f.Title()) > 0; }))
+  ASSERT_TRUE(WaitStarted(server.Name(), f.Title()))
       << ReadAll(f.settings / "pexa.log");
-  std::this_thread::sleep_for(1500ms);
 
   // Tools, then its shrinkage item: the seventeenth of the popup that opens under the
   // bar item, with no separator above it.
-  ASSERT_TRUE(OpenFileMenu(server.Name(), reference.toolsMenu.CenterPoint()));
+  ASSERT_TRUE(OpenMenu(server.Name(), reference.toolsMenu.CenterPoint()));
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_tools_menu.png"));
   constexpr int kItemHeight = 22, kBorder = 2, kShrinkItem = 16;
   const CPoint shrinkItem(reference.toolsMenu.left + 30,
                           reference.toolsMenu.bottom + 1 + kBorder + kShrinkItem * kItemHeight + kItemHeight / 2);
   ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(shrinkItem)));
-  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_tools_shrink_item.png"));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "click 1"));
   ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(server.Name(), "Shrinkage") > 0; }))
       << "no shrinkage dialog; the program said:\n" << ReadAll(f.settings / "pexa.log");
-  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_shrink_dialog.png"));
 
   // Length 2 %, the divide box as the missing file leaves it (checked), then OK.
   const CPoint edit = reference.lengthEdit.CenterPoint();
   ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(edit) + " click 1"));
-  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key End"));
   for (int i = 0; i < 8; ++i) ASSERT_TRUE(uitest::RunTool(server.Name(), "key BackSpace"));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "type 2"));
-  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_shrink_dialog_typed.png"));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key Return"));
   ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(server.Name(), "Shrinkage") == 0; }));
-  std::this_thread::sleep_for(1s);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
 
   // The view shows the shrunk layer as the headless program paints it.
   const std::string after = pictures + "/pexa_shrink_after.png";
@@ -458,7 +363,7 @@ TEST(PexaX11Test, TheShrinkageFromItsMenuItemScalesTheLayerAsTheHeadlessProgramD
   ExpectScreenShowsHeadless(after, pictures + "/pexa_shrink_headless_view.png", reference.view);
 
   // File > Exit: the carry-over is the headless result of the same shrinkage.
-  ASSERT_TRUE(OpenFileMenu(server.Name(), reference.fileMenu));
+  ASSERT_TRUE(OpenMenu(server.Name(), reference.fileMenu));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key x"));
   EXPECT_EQ(WaitExit(pexa, 60s), 0) << ReadAll(f.settings / "pexa.log");
   reaper.pid = -1;
@@ -468,10 +373,7 @@ TEST(PexaX11Test, TheShrinkageFromItsMenuItemScalesTheLayerAsTheHeadlessProgramD
 
 // The first item of the nesting menu (automatic nesting) through the menu bar.
 bool ChooseAutomaticNesting(const std::string& display, CPoint menu) {
-  if (!uitest::RunTool(display, "mousemove " + Point(menu))) return false;
-  std::this_thread::sleep_for(500ms);
-  if (!uitest::RunTool(display, "click 1")) return false;
-  std::this_thread::sleep_for(700ms);
+  if (!OpenMenu(display, menu)) return false;
   return uitest::RunTool(display, "key Down") && uitest::RunTool(display, "key Return");
 }
 
@@ -495,37 +397,37 @@ TEST(PexaX11Test, AutomaticNestingFromTheMenuWithEitherEngine) {
   ASSERT_TRUE(server.Ok());
   for (const char* engine : {"0", "1"}) {
     SCOPED_TRACE(testing::Message() << "Auto=" << engine);
-    PexaFolder f;
+    PanelFolder f;
     ASSERT_TRUE(f.Ok());
     choose(engine)(f);
     const pid_t pexa = StartPexa(f, server.Name());
     ASSERT_GT(pexa, 0);
     Reaper reaper{pexa};
-    ASSERT_TRUE(WaitFor(60s, [&] { return CountWindows(server.Name(), f.Title()) > 0; }))
+    ASSERT_TRUE(WaitStarted(server.Name(), f.Title()))
         << ReadAll(f.settings / "pexa.log");
-    std::this_thread::sleep_for(1500ms);
     ASSERT_TRUE(ChooseAutomaticNesting(server.Name(), reference.nestMenu));
     std::string result, headless;
     if (std::string(engine) == "0") {
-      std::this_thread::sleep_for(2s);
+      // The internal nesting runs on the program's own thread: idle again once it is done.
+      ASSERT_TRUE(uitest::WaitIdle(server.Name(), 120000)) << "the nesting did not end";
       result = pictures + "/pexa_nest_internal.png";
       headless = pictures + "/pexa_nest_internal_headless.png";
     } else {
       ASSERT_TRUE(WaitFor(30s, [&] { return CountWindows(server.Name(), "Auto Mark") > 0; }))
           << "no Auto Mark dialog; the program said:\n" << ReadAll(f.settings / "pexa.log");
-      std::this_thread::sleep_for(700ms);
+      ASSERT_TRUE(uitest::WaitIdle(server.Name()));
       ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_nest_dialog_open.png"));
       ASSERT_TRUE(uitest::RunTool(server.Name(), "key Return"));  // OK, the default button
-      std::this_thread::sleep_for(150ms);
+      // The run as far as it has come, whatever that is: nothing waited for.
       ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_nest_dialog_running.png"));
       EXPECT_TRUE(WaitFor(120s, [&] { return CountWindows(server.Name(), "Auto Mark") == 0; }))
           << "the dialog did not close after the run";
-      std::this_thread::sleep_for(1500ms);
+      ASSERT_TRUE(uitest::WaitIdle(server.Name()));
       result = pictures + "/pexa_nest_dialog_done.png";
       headless = pictures + "/pexa_nest_dialog_headless.png";
     }
     ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), result));
-    EXPECT_GT(SamePercent(ReadPng(result), ReadPng(headless), reference.view), 90)
+    EXPECT_GT(pexa_x11::PercentAsHeadless(ReadPng(result), ReadPng(headless), reference.view), 90)
         << "the view after the nesting differs from the headless picture of the same nesting";
   }
 }
@@ -547,7 +449,7 @@ struct HeadlessBars {
 HeadlessBars DrawHeadlessBars(PexaFolder& f, const std::string& tablePicture, const std::string& waitingPicture,
                               const std::string& auxPicture) {
   HeadlessBars out;
-  RunHeadless(f, [&](CPexaApp& app, pexa::CMainFrame* frame) {
+  RunHeadlessOn(f, [&](CPexaApp& app, pexa::CMainFrame* frame) {
     const auto pump = [&] { PumpHeadless(app); };
     if (frame == nullptr) return;
     frame->ShowControlBar(&frame->m_waitingBar, TRUE, FALSE);
@@ -583,23 +485,11 @@ HeadlessBars DrawHeadlessBars(PexaFolder& f, const std::string& tablePicture, co
   return out;
 }
 
-// The share of sampled pixels of a screen rectangle that a window picture has too.
-int SharePercent(const Picture& screen, const CRect& at, const Picture& window) {
-  int same = 0, total = 0;
-  for (int y = 0; y < window.height; y += 3) {
-    for (int x = 0; x < window.width; x += 3) {
-      ++total;
-      if (screen.At(at.left + x, at.top + y) == window.At(x, y)) ++same;
-    }
-  }
-  return total > 0 ? same * 100 / total : 0;
-}
-
 TEST(PexaX11Test, ThePartTableAndTheWaitingViewShowTheSampleAndTakePiecesInTheRunningProgram) {
   VK_SKIP_WITHOUT_TOOL("Xvfb");
   VK_SKIP_WITHOUT_TOOL("xdotool");
   const std::string pictures = PictureFolder();
-  PexaFolder f;
+  PanelFolder f;
   ASSERT_TRUE(f.Ok());
   // Half-automatic placement on, as the semi-automatic placement command keeps it, and
   // the statistics panel hidden: it would float over the bars.
@@ -618,9 +508,8 @@ TEST(PexaX11Test, ThePartTableAndTheWaitingViewShowTheSampleAndTakePiecesInTheRu
   const pid_t pexa = StartPexa(f, server.Name());
   ASSERT_GT(pexa, 0);
   Reaper reaper{pexa};
-  ASSERT_TRUE(WaitFor(60s, [&] { return CountWindows(server.Name(), f.Title()) > 0; }))
+  ASSERT_TRUE(WaitStarted(server.Name(), f.Title()))
       << "no window titled with the sample's path; the program said:\n" << ReadAll(f.settings / "pexa.log");
-  std::this_thread::sleep_for(1500ms);
 
   // The part table's rows and pictures and the waiting view's rows, as headless.
   const std::string start = pictures + "/pexa_bars_start.png";
@@ -635,9 +524,9 @@ TEST(PexaX11Test, ThePartTableAndTheWaitingViewShowTheSampleAndTakePiecesInTheRu
   // A double click on the first cell places its copy at once: the cell turns yellow and
   // the piece leaves the waiting view.
   ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(reference.firstCell)));
-  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "click --repeat 2 --delay 80 1"));
-  std::this_thread::sleep_for(1500ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   const std::string placed = pictures + "/pexa_bars_placed.png";
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), placed));
   const Picture after = ReadPng(placed);
@@ -647,17 +536,17 @@ TEST(PexaX11Test, ThePartTableAndTheWaitingViewShowTheSampleAndTakePiecesInTheRu
   // The cover ratio from the waiting view's menu lays the rows over each other.
   const CPoint inWaiting(reference.waiting.CenterPoint());
   ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(inWaiting)));
-  std::this_thread::sleep_for(400ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "click 3"));
-  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_waiting_menu.png"));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key Down Return"));
-  std::this_thread::sleep_for(900ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_cover_dialog.png"));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key End BackSpace BackSpace BackSpace BackSpace"));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "type 0.8"));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key Return"));
-  std::this_thread::sleep_for(1200ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   const std::string covered = pictures + "/pexa_waiting_cover.png";
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), covered));
   EXPECT_NE(Region(after, reference.waiting), Region(ReadPng(covered), reference.waiting))
@@ -672,25 +561,25 @@ TEST(PexaX11Test, ThePartTableAndTheWaitingViewShowTheSampleAndTakePiecesInTheRu
   // its second fabric (the pieces laid in rows on bed 1).
   const CPoint inAux = reference.aux.CenterPoint();
   ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(inAux)));
-  std::this_thread::sleep_for(400ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "click 3"));
-  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_aux_menu.png"));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key Down Down Down Down Down Down Return"));
   ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(server.Name(), "Open") > 0; })) << "no file dialog";
-  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "type --delay 20 '" + std::string(f.data / kSample) + "'"));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key Return"));
-  std::this_thread::sleep_for(1500ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(inAux)));
-  std::this_thread::sleep_for(400ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "click 3"));
-  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key Down Down Down Down Down Down Down Down Return"));
-  std::this_thread::sleep_for(1200ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_aux_fabric_dialog.png"));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key Down Return"));
-  std::this_thread::sleep_for(1500ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   const std::string second = pictures + "/pexa_aux_second_file.png";
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), second));
   EXPECT_GT(SharePercent(ReadPng(second), reference.aux, ReadPng(pictures + "/pexa_headless_aux.png")), 90)
@@ -710,7 +599,7 @@ struct HeadlessTools {
 
 HeadlessTools ToolsHeadless(PexaFolder& f, const std::string& fitted, const std::string& zoomed) {
   HeadlessTools out;
-  RunHeadless(f, [&](CPexaApp& app, pexa::CMainFrame* frame) {
+  RunHeadlessOn(f, [&](CPexaApp& app, pexa::CMainFrame* frame) {
     CPexaView* view = frame != nullptr ? frame->GetMainView() : nullptr;
     CMarkerLayer* layer = GetCurrentMarkerLayer();
     out.laid = LaySampleOnBed1(view);
@@ -767,7 +656,7 @@ TEST(PexaX11Test, TheMeasuringToolAndTheZoomKeyInTheRunningProgram) {
   VK_SKIP_WITHOUT_TOOL("Xvfb");
   VK_SKIP_WITHOUT_TOOL("xdotool");
   const std::string pictures = PictureFolder();
-  PexaFolder f;
+  PanelFolder f;
   ASSERT_TRUE(f.Ok());
   // The statistics panel hidden: it would float over the view.
   const int16_t hidden[6] = {0, 0, 0, 0, 0, 0};
@@ -785,9 +674,8 @@ TEST(PexaX11Test, TheMeasuringToolAndTheZoomKeyInTheRunningProgram) {
   const pid_t pexa = StartPexa(f, server.Name());
   ASSERT_GT(pexa, 0);
   Reaper reaper{pexa};
-  ASSERT_TRUE(WaitFor(60s, [&] { return CountWindows(server.Name(), f.Title()) > 0; }))
+  ASSERT_TRUE(WaitStarted(server.Name(), f.Title()))
       << ReadAll(f.settings / "pexa.log");
-  std::this_thread::sleep_for(1500ms);
   const std::string fitted = pictures + "/pexa_tools_fitted.png";
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), fitted));
   ExpectScreenShowsHeadless(fitted, pictures + "/pexa_tools_headless_fitted.png", reference.view);
@@ -795,46 +683,46 @@ TEST(PexaX11Test, TheMeasuringToolAndTheZoomKeyInTheRunningProgram) {
 
   // Check > Measure Piece, then a click on a placed piece: the selected-piece bar shows
   // its figures.
-  ASSERT_TRUE(OpenFileMenu(server.Name(), reference.checkMenu.CenterPoint()));
+  ASSERT_TRUE(OpenMenu(server.Name(), reference.checkMenu.CenterPoint()));
   constexpr int kItemHeight = 22, kBorder = 2;
   const CPoint item(reference.checkMenu.left + 30, reference.checkMenu.bottom + 1 + kBorder +
                                                        reference.measureItem * kItemHeight + kItemHeight / 2);
   ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(item)));
-  std::this_thread::sleep_for(400ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_check_menu.png"));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "click 1"));
-  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_measure_started.png"));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(reference.piece)));
-  std::this_thread::sleep_for(400ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "click 1"));
-  std::this_thread::sleep_for(900ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   const std::string measured = pictures + "/pexa_piece_info.png";
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), measured));
   EXPECT_NE(barBefore, Region(ReadPng(measured), reference.bar)) << "the selected-piece bar shows nothing new";
   // The right button ends the tool and hides the bar.
   ASSERT_TRUE(uitest::RunTool(server.Name(), "click 3"));
-  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
 
   // The zoom key, then a rectangle of two clicks: the view shows what the headless
   // program shows after the same rectangle.
   ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(reference.zoomFrom)));
-  std::this_thread::sleep_for(400ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key z"));
-  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "click 1"));
-  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   const CPoint mid((reference.zoomFrom.x + reference.zoomTo.x) / 2, (reference.zoomFrom.y + reference.zoomTo.y) / 2);
   ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(mid)));
-  std::this_thread::sleep_for(200ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(reference.zoomTo)));
-  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_zoom_rubber.png"));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "click 1"));
-  std::this_thread::sleep_for(1200ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   // The pointer off the view, so no cursor is in the picture.
   ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove 5 5"));
-  std::this_thread::sleep_for(600ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   const std::string zoomed = pictures + "/pexa_zoomed.png";
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), zoomed));
   ExpectScreenShowsHeadless(zoomed, pictures + "/pexa_tools_headless_zoomed.png", reference.view);
@@ -912,7 +800,7 @@ HeadlessLines LinesHeadless(const std::string& linesPicture, const std::string& 
 // A command of a menu chosen with the keyboard: the menu opened, Down pressed `downs`
 // times, Return.
 bool ChooseFromMenu(const std::string& display, CPoint menu, int downs) {
-  if (!OpenFileMenu(display, menu)) return false;
+  if (!OpenMenu(display, menu)) return false;
   for (int i = 0; i < downs; ++i)
     if (!uitest::RunTool(display, "key Down")) return false;
   return uitest::RunTool(display, "key Return");
@@ -924,7 +812,7 @@ void ConfirmAndCompare(const std::string& display, const char* title, const std:
                        const std::string& headless, const CRect& view) {
   ASSERT_TRUE(uitest::RunTool(display, "key Return"));
   ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(display, title) == 0; })) << title;
-  std::this_thread::sleep_for(1s);
+  ASSERT_TRUE(uitest::WaitIdle(display));
   ASSERT_TRUE(uitest::WriteScreenPng(display, shot));
   ExpectScreenShowsHeadless(shot, headless, view);
 }
@@ -942,25 +830,24 @@ TEST(PexaX11Test, AlignmentLinesAndALengthMarkFromTheMenusShowAndAreKept) {
 
   uitest::Xvfb server(kScreen);
   ASSERT_TRUE(server.Ok());
-  PexaFolder f;
+  PanelFolder f;
   ASSERT_TRUE(f.Ok());
   ASSERT_TRUE(f.data.Write("Par/$$PexaLineH.par", std::string("\x01\x00", 2)));
   const pid_t pexa = StartPexa(f, server.Name());
   ASSERT_GT(pexa, 0);
   Reaper reaper{pexa};
-  ASSERT_TRUE(WaitFor(60s, [&] { return CountWindows(server.Name(), f.Title()) > 0; }))
+  ASSERT_TRUE(WaitStarted(server.Name(), f.Title()))
       << ReadAll(f.settings / "pexa.log");
-  std::this_thread::sleep_for(1500ms);
 
   // Settings > alignment lines: the positions typed over what the edit shows.
   ASSERT_TRUE(ChooseFromMenu(server.Name(), reference.settingsMenu.CenterPoint(), reference.alignDowns));
   ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(server.Name(), "Alignment Lines") > 0; }))
       << "no alignment lines dialog; the program said:\n" << ReadAll(f.settings / "pexa.log");
-  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key End"));
   for (int i = 0; i < 40; ++i) ASSERT_TRUE(uitest::RunTool(server.Name(), "key BackSpace"));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "type 10,20,30,40"));
-  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_lines_dialog.png"));
   ConfirmAndCompare(server.Name(), "Alignment Lines", pictures + "/pexa_lines_after.png",
                     pictures + "/pexa_lines_headless_view.png", reference.view);
@@ -969,20 +856,20 @@ TEST(PexaX11Test, AlignmentLinesAndALengthMarkFromTheMenusShowAndAreKept) {
   ASSERT_TRUE(ChooseFromMenu(server.Name(), reference.editMenu.CenterPoint(), reference.markDowns));
   ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(server.Name(), "Add Length Mark") > 0; }))
       << "no length mark dialog; the program said:\n" << ReadAll(f.settings / "pexa.log");
-  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(reference.atPosition.CenterPoint()) + " click 1"));
-  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   for (const char* typed : {"100", "front", "back"}) {
     ASSERT_TRUE(uitest::RunTool(server.Name(), "key Tab"));
     ASSERT_TRUE(uitest::RunTool(server.Name(), std::string("type ") + typed));
   }
-  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_mark_dialog.png"));
   ConfirmAndCompare(server.Name(), "Add Length Mark", pictures + "/pexa_mark_after.png",
                     pictures + "/pexa_mark_headless_view.png", reference.view);
 
   // File > Exit: the carry-over holds the mark, the lines' file the three positions.
-  ASSERT_TRUE(OpenFileMenu(server.Name(), reference.fileMenu));
+  ASSERT_TRUE(OpenMenu(server.Name(), reference.fileMenu));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key x"));
   EXPECT_EQ(WaitExit(pexa, 60s), 0) << ReadAll(f.settings / "pexa.log");
   reaper.pid = -1;
@@ -1056,20 +943,18 @@ HeadlessFabric FabricTableHeadless() {
   return out;
 }
 
-// A click into an edit, its text cleared, the text typed.
+// A click into an edit, its text cleared, the text typed; the program has shown it.
 bool TypeInto(const std::string& display, const CRect& edit, const std::string& text) {
-  if (!uitest::RunTool(display, "mousemove " + Point(edit.CenterPoint()) + " click 1")) return false;
-  std::this_thread::sleep_for(300ms);
+  if (!uitest::RunTool(display, "mousemove " + Point(edit.CenterPoint()) + " click 1") || !uitest::WaitIdle(display))
+    return false;
   if (!uitest::RunTool(display, "key End")) return false;
   for (int i = 0; i < 12; ++i)
     if (!uitest::RunTool(display, "key BackSpace")) return false;
-  return uitest::RunTool(display, "type '" + text + "'");
+  return uitest::RunTool(display, "type '" + text + "'") && uitest::WaitIdle(display);
 }
 
 bool ClickAt(const std::string& display, const CRect& place) {
-  const bool ok = uitest::RunTool(display, "mousemove " + Point(place.CenterPoint()) + " click 1");
-  std::this_thread::sleep_for(500ms);
-  return ok;
+  return uitest::RunTool(display, "mousemove " + Point(place.CenterPoint()) + " click 1") && uitest::WaitIdle(display);
 }
 
 TEST(PexaX11Test, TheFabricSetUpFromItsMenuStoresTheTypedFabrics) {
@@ -1083,29 +968,28 @@ TEST(PexaX11Test, TheFabricSetUpFromItsMenuStoresTheTypedFabrics) {
 
   uitest::Xvfb server(kScreen);
   ASSERT_TRUE(server.Ok());
-  PexaFolder f;
+  PanelFolder f;
   ASSERT_TRUE(f.Ok());
   const std::string display = server.Name();
   const pid_t pexa = StartPexa(f, display);
   ASSERT_GT(pexa, 0);
   Reaper reaper{pexa};
-  ASSERT_TRUE(WaitFor(60s, [&] { return CountWindows(display, f.Title()) > 0; })) << ReadAll(f.settings / "pexa.log");
-  std::this_thread::sleep_for(1500ms);
+  ASSERT_TRUE(WaitStarted(display, f.Title())) << ReadAll(f.settings / "pexa.log");
 
   // The set-up menu, its second item.
-  ASSERT_TRUE(OpenFileMenu(display, reference.setUpMenu));
+  ASSERT_TRUE(OpenMenu(display, reference.setUpMenu));
   ASSERT_TRUE(uitest::WriteScreenPng(display, pictures + "/pexa_setup_menu.png"));
   ASSERT_TRUE(uitest::RunTool(display, "key Down Down Return"));
   ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(display, "Fabric") > 0; }))
       << "no fabric table; the program said:\n" << ReadAll(f.settings / "pexa.log");
-  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   ASSERT_TRUE(uitest::WriteScreenPng(display, pictures + "/pexa_fabric_table.png"));
   ASSERT_TRUE(TypeInto(display, reference.widthEdit, std::to_string(static_cast<int>(typed))));
 
   // The first row's fabric page: a parallelogram of 60 degrees, length cells 2.5 and 3.
   ASSERT_TRUE(ClickAt(display, reference.fabricPage));
   ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(display, "Shape and Grid") > 0; })) << "no grid dialog";
-  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   ASSERT_TRUE(ClickAt(display, reference.parallelogram));
   ASSERT_TRUE(TypeInto(display, reference.skewAngle, "60"));
   ASSERT_TRUE(TypeInto(display, reference.cells1, "2.5,3,"));
@@ -1118,29 +1002,29 @@ TEST(PexaX11Test, TheFabricSetUpFromItsMenuStoresTheTypedFabrics) {
   const std::string saved = f.data / "Data/tartan";
   ASSERT_TRUE(ClickAt(display, reference.saveRow));
   ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(display, "Save As") > 0; })) << "no save dialog";
-  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   ASSERT_TRUE(uitest::RunTool(display, "type --delay 20 '" + saved + "'"));
   ASSERT_TRUE(uitest::RunTool(display, "key Return"));
   ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(display, "Save As") == 0; }));
   ASSERT_TRUE(WaitFor(5s, [&] { return std::filesystem::exists(saved + ".stf"); })) << "no fabric file";
   ASSERT_TRUE(ClickAt(display, reference.openRow2));
   ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(display, "Open") > 0; })) << "no open dialog";
-  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   ASSERT_TRUE(uitest::RunTool(display, "key ctrl+a BackSpace"));
   ASSERT_TRUE(uitest::RunTool(display, "type --delay 20 '" + saved + ".stf'"));
   ASSERT_TRUE(uitest::RunTool(display, "key Return"));
   ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(display, "Open") == 0; }));
-  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   ASSERT_TRUE(uitest::WriteScreenPng(display, pictures + "/pexa_fabric_table_opened.png"));
   // Two fabrics in use may not share a name: the copy is renamed.
   ASSERT_TRUE(TypeInto(display, reference.name2, "Tartan copy"));
   ASSERT_TRUE(uitest::WriteScreenPng(display, pictures + "/pexa_fabric_table_typed.png"));
   ASSERT_TRUE(ClickAt(display, reference.ok));
   ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(display, "Fabric") == 0; }));
-  std::this_thread::sleep_for(1s);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   ASSERT_TRUE(uitest::WriteScreenPng(display, pictures + "/pexa_fabric_after.png"));
 
-  ASSERT_TRUE(OpenFileMenu(display, reference.fileMenu));
+  ASSERT_TRUE(OpenMenu(display, reference.fileMenu));
   ASSERT_TRUE(uitest::RunTool(display, "key x"));
   EXPECT_EQ(WaitExit(pexa, 60s), 0) << ReadAll(f.settings / "pexa.log");
   reaper.pid = -1;
@@ -1412,15 +1296,6 @@ HeadlessCarry CarryHeadless(const std::string& layout, const std::string& pictur
   return out;
 }
 
-// The pointer moved through the points, a pause after each.
-bool MoveAlong(const std::string& display, const std::vector<CPoint>& points, std::chrono::milliseconds pause) {
-  for (const CPoint& p : points) {
-    if (!uitest::RunTool(display, "mousemove " + Point(p))) return false;
-    std::this_thread::sleep_for(pause);
-  }
-  return true;
-}
-
 TEST(PexaX11Test, APieceTakenFromTheWaitingViewIsCarriedAndDropped) {
   VK_SKIP_WITHOUT_TOOL("Xvfb");
   VK_SKIP_WITHOUT_TOOL("xdotool");
@@ -1444,32 +1319,31 @@ TEST(PexaX11Test, APieceTakenFromTheWaitingViewIsCarriedAndDropped) {
 
   uitest::Xvfb server(kScreen);
   ASSERT_TRUE(server.Ok());
-  PexaFolder f;
+  PanelFolder f;
   ASSERT_TRUE(f.Ok());
   StartWithWaitingBar(f, layout);
   const pid_t pexa = StartPexa(f, server.Name());
   ASSERT_GT(pexa, 0);
   Reaper reaper{pexa};
-  ASSERT_TRUE(WaitFor(60s, [&] { return CountWindows(server.Name(), f.Title()) > 0; }))
+  ASSERT_TRUE(WaitStarted(server.Name(), f.Title()))
       << ReadAll(f.settings / "pexa.log");
-  std::this_thread::sleep_for(1500ms);
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_waiting_shown.png"));
 
   const CarryScript& script = reference.script;
-  ASSERT_TRUE(MoveAlong(server.Name(), {CPoint(script.item.x + 1, script.item.y), script.item}, 400ms));
+  ASSERT_TRUE(MoveAlong(server.Name(), {CPoint(script.item.x + 1, script.item.y), script.item}));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "click 1"));
-  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_taken.png"));
-  ASSERT_TRUE(MoveAlong(server.Name(), script.moves, 200ms));
+  ASSERT_TRUE(MoveAlong(server.Name(), script.moves));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key F3"));
-  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   const std::string carried = pictures + "/pexa_carried.png";
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), carried));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "click 1"));
-  std::this_thread::sleep_for(1s);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   const std::string dropped = pictures + "/pexa_dropped.png";
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), dropped));
-  EXPECT_GT(SamePercent(ReadPng(dropped), ReadPng(pictures + "/pexa_drop_headless.png"), reference.view), 95)
+  EXPECT_GT(pexa_x11::PercentAsHeadless(ReadPng(dropped), ReadPng(pictures + "/pexa_drop_headless.png"), reference.view), 95)
       << "the dropped piece differs from the headless drop of the same clicks";
   // Carried, the piece is an inverted outline; dropped, it is drawn in its colour.
   const auto red = [&](const std::string& shot) {
@@ -1482,40 +1356,40 @@ TEST(PexaX11Test, APieceTakenFromTheWaitingViewIsCarriedAndDropped) {
   EXPECT_GT(red(dropped), 100) << "no piece drawn where it was dropped";
 
   // The second piece pushed towards the first along a drawn line.
-  ASSERT_TRUE(MoveAlong(server.Name(), {CPoint(script.item2.x + 1, script.item2.y), script.item2}, 400ms));
+  ASSERT_TRUE(MoveAlong(server.Name(), {CPoint(script.item2.x + 1, script.item2.y), script.item2}));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "click 1"));
-  std::this_thread::sleep_for(700ms);
-  ASSERT_TRUE(MoveAlong(server.Name(), script.moves2, 200ms));
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
+  ASSERT_TRUE(MoveAlong(server.Name(), script.moves2));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "mousedown 1"));
-  std::this_thread::sleep_for(300ms);
-  ASSERT_TRUE(MoveAlong(server.Name(), {script.middle, script.release}, 200ms));
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
+  ASSERT_TRUE(MoveAlong(server.Name(), {script.middle, script.release}));
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_pushing.png"));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "mouseup 1"));
-  std::this_thread::sleep_for(1s);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   const std::string pushed = pictures + "/pexa_pushed.png";
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pushed));
-  EXPECT_GT(SamePercent(ReadPng(pushed), ReadPng(pictures + "/pexa_push_headless.png"), reference.view), 95)
+  EXPECT_GT(pexa_x11::PercentAsHeadless(ReadPng(pushed), ReadPng(pictures + "/pexa_push_headless.png"), reference.view), 95)
       << "the pushed piece differs from the headless push of the same events";
 
   // The first piece picked on the fabric, carried down and dropped; Delete over the second.
-  ASSERT_TRUE(MoveAlong(server.Name(), {CPoint(script.pick.x + 1, script.pick.y), script.pick}, 400ms));
+  ASSERT_TRUE(MoveAlong(server.Name(), {CPoint(script.pick.x + 1, script.pick.y), script.pick}));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "click 1"));
-  std::this_thread::sleep_for(700ms);
-  ASSERT_TRUE(MoveAlong(server.Name(), script.moves3, 200ms));
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
+  ASSERT_TRUE(MoveAlong(server.Name(), script.moves3));
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_picked.png"));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "click 1"));
-  std::this_thread::sleep_for(1s);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_moved.png"));
-  ASSERT_TRUE(MoveAlong(server.Name(), {CPoint(script.over.x + 1, script.over.y), script.over}, 400ms));
+  ASSERT_TRUE(MoveAlong(server.Name(), {CPoint(script.over.x + 1, script.over.y), script.over}));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key Delete"));
-  std::this_thread::sleep_for(1s);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   const std::string deleted = pictures + "/pexa_deleted.png";
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), deleted));
-  EXPECT_GT(SamePercent(ReadPng(deleted), ReadPng(pictures + "/pexa_delete_headless.png"), reference.view), 95)
+  EXPECT_GT(pexa_x11::PercentAsHeadless(ReadPng(deleted), ReadPng(pictures + "/pexa_delete_headless.png"), reference.view), 95)
       << "the view after Delete differs from the headless one";
 
   // File > Exit: the carry-over holds the piece left where the headless events put it.
-  ASSERT_TRUE(OpenFileMenu(server.Name(), reference.fileMenu));
+  ASSERT_TRUE(OpenMenu(server.Name(), reference.fileMenu));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key x"));
   EXPECT_EQ(WaitExit(pexa, 60s), 0) << ReadAll(f.settings / "pexa.log");
   reaper.pid = -1;
@@ -1594,43 +1468,42 @@ TEST(PexaX11Test, TheCutterOutputFromItsMenuWritesAGgtFile) {
 
   uitest::Xvfb server(kScreen);
   ASSERT_TRUE(server.Ok());
-  PexaFolder f;
+  PanelFolder f;
   ASSERT_TRUE(f.Ok());
   ASSERT_TRUE(f.data.Write(kCarryOver, reference.laid));
   ASSERT_TRUE(f.data.Write(std::string("Par/") + CCutterOutputDlg::kOutlineFile + ".par", reference.ownOutline));
   const pid_t pexa = StartPexa(f, server.Name());
   ASSERT_GT(pexa, 0);
   Reaper reaper{pexa};
-  ASSERT_TRUE(WaitFor(60s, [&] { return CountWindows(server.Name(), f.Title()) > 0; }))
+  ASSERT_TRUE(WaitStarted(server.Name(), f.Title()))
       << ReadAll(f.settings / "pexa.log");
-  std::this_thread::sleep_for(1500ms);
 
   // File, then its fifth item (the removed item above it is not shown).
-  ASSERT_TRUE(OpenFileMenu(server.Name(), reference.fileMenu));
+  ASSERT_TRUE(OpenMenu(server.Name(), reference.fileMenu));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key Down Down Down Down Down"));
-  std::this_thread::sleep_for(400ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_cutter_menu.png"));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key Return"));
   ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(server.Name(), "Cutter output") > 0; }))
       << "no cutter output dialog; the program said:\n" << ReadAll(f.settings / "pexa.log");
-  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   int x = 0, y = 0, w = 0, h = 0;
   ASSERT_TRUE(vk_process::WindowPlace(server.Name(), "Cutter output", &x, &y, &w, &h));
   const CPoint ggt(x + reference.ggt.left - reference.dialog.left + 12,
                    y + reference.ggt.top - reference.dialog.top + reference.ggt.Height() / 2);
   ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(ggt) + " click 1"));
-  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_cutter_dialog.png"));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key Return"));
   ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(server.Name(), "Cutter output") == 0; }));
   ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(server.Name(), "Save") > 0; })) << "no save dialog";
-  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   const std::string typed = f.settings / "lay";
   ASSERT_TRUE(uitest::RunTool(server.Name(), "type --delay 20 '" + typed + "'"));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key Return"));
   const std::string written = typed + ".ggt";
   ASSERT_TRUE(WaitFor(20s, [&] { return fs::exists(written); })) << ReadAll(f.settings / "pexa.log");
-  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   EXPECT_EQ(ReadAll(f.data / (std::string("Par/") + CCutterOutputDlg::kFormFile + ".par")).empty(), false);
 
   const std::string command = "timeout 60 node " VK_CUT_FILE_CHECK " " VK_NODE_MODULES " " + written + " count:" +
@@ -1645,7 +1518,7 @@ TEST(PexaX11Test, TheCutterOutputFromItsMenuWritesAGgtFile) {
   EXPECT_EQ(result, "ok");
   EXPECT_EQ(ReadAll(written).rfind("*M20*M)Samples W=", 0), 0u) << ReadAll(written).substr(0, 60);
 
-  ASSERT_TRUE(OpenFileMenu(server.Name(), reference.fileMenu));
+  ASSERT_TRUE(OpenMenu(server.Name(), reference.fileMenu));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key x"));
   EXPECT_EQ(WaitExit(pexa, 60s), 0) << ReadAll(f.settings / "pexa.log");
   reaper.pid = -1;
@@ -1655,13 +1528,12 @@ TEST(PexaX11Test, TheCutterOutputFromItsMenuWritesAGgtFile) {
 // file dialog it opens answered with a typed path.
 bool FileMenuItemWithPath(const std::string& display, CPoint fileMenu, int item, const char* dialog,
                           const std::string& typed, const std::string& shot = "") {
-  if (!OpenFileMenu(display, fileMenu)) return false;
+  if (!OpenMenu(display, fileMenu)) return false;
   std::string keys = "key";
   for (int i = 0; i < item; ++i) keys += " Down";
   if (!uitest::RunTool(display, keys + " Return")) return false;
-  if (!WaitFor(20s, [&] { return CountWindows(display, dialog) > 0; })) return false;
-  std::this_thread::sleep_for(700ms);
-  if (!uitest::RunTool(display, "type --delay 20 '" + typed + "'")) return false;
+  if (!WaitFor(20s, [&] { return CountWindows(display, dialog) > 0; }) || !uitest::WaitIdle(display)) return false;
+  if (!uitest::RunTool(display, "type --delay 20 '" + typed + "'") || !uitest::WaitIdle(display)) return false;
   if (!shot.empty() && !uitest::WriteScreenPng(display, shot)) return false;
   return uitest::RunTool(display, "key Return");
 }
@@ -1675,7 +1547,7 @@ TEST(PexaX11Test, OpenTheSampleSaveItAsATypedNameQuitAndOpenThatAgain) {
 
   uitest::Xvfb server(kScreen);
   ASSERT_TRUE(server.Ok());
-  PexaFolder f;
+  PanelFolder f;
   ASSERT_TRUE(f.Ok());
   const std::string sample = ReadAll(f.data / kSample);
   // The save dialog offers the design texts of Attribute.ini, which go into the saved
@@ -1694,20 +1566,19 @@ TEST(PexaX11Test, OpenTheSampleSaveItAsATypedNameQuitAndOpenThatAgain) {
   fs::remove(f.data / kCarryOver);
   const auto start = [&](Reaper& reaper) {
     reaper.pid = StartPexa(f, server.Name());
-    return reaper.pid > 0 && WaitFor(60s, [&] { return CountWindows(server.Name(), "Pexa") > 0; });
+    return reaper.pid > 0 && WaitStarted(server.Name(), "Pexa");
   };
   const auto titled = [&](const std::string& path) {
     return WaitFor(20s, [&] { return CountWindows(server.Name(), "Pexa    " + path) > 0; });
   };
   Reaper first{-1};
   ASSERT_TRUE(start(first)) << ReadAll(f.settings / "pexa.log");
-  std::this_thread::sleep_for(1500ms);
   EXPECT_EQ(CountWindows(server.Name(), "Pexa    "), 0) << "an empty marker names no file";
 
   // File > Open of the sample: its path in the title, the view as the headless program shows it.
   ASSERT_TRUE(FileMenuItemWithPath(server.Name(), reference.fileMenu, 2, "Open", f.data / kSample));
   ASSERT_TRUE(titled(f.data / kSample)) << ReadAll(f.settings / "pexa.log");
-  std::this_thread::sleep_for(1500ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_opened_sample.png"));
   ExpectScreenShowsHeadless(pictures + "/pexa_opened_sample.png", pictures + "/pexa_headless_open.png", reference.view);
 
@@ -1718,22 +1589,21 @@ TEST(PexaX11Test, OpenTheSampleSaveItAsATypedNameQuitAndOpenThatAgain) {
   EXPECT_TRUE(ReadAll(plan + ".Pxm") == sample) << "the saved marker differs from the sample it was opened from";
 
   // Quit; without the carry-over the next start is empty again; File > Open of plan.Pxm.
-  ASSERT_TRUE(OpenFileMenu(server.Name(), reference.fileMenu));
+  ASSERT_TRUE(OpenMenu(server.Name(), reference.fileMenu));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key x"));
   ASSERT_EQ(WaitExit(first.pid, 60s), 0) << ReadAll(f.settings / "pexa.log");
   first.pid = -1;
   fs::remove(f.data / kCarryOver);
   Reaper second{-1};
   ASSERT_TRUE(start(second)) << ReadAll(f.settings / "pexa.log");
-  std::this_thread::sleep_for(1500ms);
   ASSERT_TRUE(FileMenuItemWithPath(server.Name(), reference.fileMenu, 2, "Open", plan + ".Pxm",
                                    pictures + "/pexa_open_dialog.png"));
   ASSERT_TRUE(titled(plan + ".Pxm")) << ReadAll(f.settings / "pexa.log");
-  std::this_thread::sleep_for(1500ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_opened_plan.png"));
   ExpectScreenShowsHeadless(pictures + "/pexa_opened_plan.png", pictures + "/pexa_headless_open.png", reference.view);
 
-  ASSERT_TRUE(OpenFileMenu(server.Name(), reference.fileMenu));
+  ASSERT_TRUE(OpenMenu(server.Name(), reference.fileMenu));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key x"));
   EXPECT_EQ(WaitExit(second.pid, 60s), 0) << ReadAll(f.settings / "pexa.log");
   second.pid = -1;
@@ -1827,12 +1697,8 @@ HeadlessLineCut PrepareCutHeadless(const std::string& picture) {
 
 // Chooses the popup's item by the pointer: the bar item, then the item.
 bool ChooseItem(const std::string& display, CPoint menu, CPoint item) {
-  if (!OpenFileMenu(display, menu)) return false;
-  if (!uitest::RunTool(display, "mousemove " + Point(item))) return false;
-  std::this_thread::sleep_for(400ms);
-  const bool ok = uitest::RunTool(display, "click 1");
-  std::this_thread::sleep_for(500ms);
-  return ok;
+  return OpenMenu(display, menu) && uitest::RunTool(display, "mousemove " + Point(item)) &&
+         uitest::WaitIdle(display) && uitest::RunTool(display, "click 1") && uitest::WaitIdle(display);
 }
 
 // The cut by a line chosen from its menu item: a click on the piece across the used
@@ -1852,42 +1718,35 @@ TEST(PexaX11Test, TheCutByALineTheDistanceLineAndTheNudgeFromTheirMenuItems) {
 
   uitest::Xvfb server(kScreen);
   ASSERT_TRUE(server.Ok());
-  PexaFolder f;
+  PanelFolder f;
   ASSERT_TRUE(f.Ok());
   WithoutPanel(f);  // it would float over the view that is compared
   ASSERT_TRUE(f.data.Write(kCarryOver, reference.carryOver));
   const pid_t pexa = StartPexa(f, server.Name());
   ASSERT_GT(pexa, 0);
   Reaper reaper{pexa};
-  ASSERT_TRUE(WaitFor(60s, [&] { return CountWindows(server.Name(), f.Title()) > 0; }))
+  ASSERT_TRUE(WaitStarted(server.Name(), f.Title()))
       << ReadAll(f.settings / "pexa.log");
-  std::this_thread::sleep_for(1500ms);
   const std::string before = pictures + "/pexa_cut_before.png";
-  // A loaded machine may still be painting the first frame: shot again until it settles.
   const std::string headlessView = pictures + "/pexa_cut_headless_view.png";
-  WaitFor(20s, [&] {
-    return uitest::WriteScreenPng(server.Name(), before) &&
-           SamePercent(ReadPng(before), ReadPng(headlessView), reference.view) >= 95;
-  });
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), before));
   ExpectScreenShowsHeadless(before, headlessView, reference.view);
 
   ASSERT_TRUE(ChooseItem(server.Name(), reference.editMenu, reference.cutItem));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(reference.piece)));
-  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "click 1"));
-  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove_relative 2 2"));
-  std::this_thread::sleep_for(1500ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_cut_dialog.png"));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(reference.distanceEdit.CenterPoint()) + " click 1"));
-  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "type 0"));
-  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_cut_dialog_typed.png"));
-  std::this_thread::sleep_for(300ms);
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key Return"));
-  std::this_thread::sleep_for(1s);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   const std::string after = pictures + "/pexa_cut_after.png";
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), after));
   EXPECT_NE(Region(ReadPng(after), reference.view), Region(ReadPng(before), reference.view))
@@ -1896,48 +1755,47 @@ TEST(PexaX11Test, TheCutByALineTheDistanceLineAndTheNudgeFromTheirMenuItems) {
   // The distance line: press, drag along the bottom edge of the piece, screenshot.
   ASSERT_TRUE(ChooseItem(server.Name(), reference.checkMenu, reference.lineItem));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(reference.lineFrom) + " click 1"));
-  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   const CPoint mid((reference.lineFrom.x + reference.lineTo.x) / 2, reference.lineFrom.y);
   ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(mid)));
-  std::this_thread::sleep_for(200ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(reference.lineTo)));
-  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   const std::string measured = pictures + "/pexa_distance_line.png";
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), measured));
   const CRect text(reference.view.left + 10, reference.view.top + 10, reference.view.left + 70,
                    reference.view.top + 30);
   EXPECT_NE(Region(ReadPng(measured), text), Region(ReadPng(after), text)) << "no length in the view's corner";
   ASSERT_TRUE(uitest::RunTool(server.Name(), "click 3"));
-  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
 
   // The nudge: the part beyond the used end clicked, three left arrows.
   ASSERT_TRUE(ChooseItem(server.Name(), reference.editMenu, reference.nudgeItem));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(reference.piece) + " click 1"));
-  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove_relative 2 2"));
-  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   const std::string selected = pictures + "/pexa_nudge_selected.png";
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), selected));
   for (int i = 0; i < 3; ++i) {
     ASSERT_TRUE(uitest::RunTool(server.Name(), "key Left"));
-    std::this_thread::sleep_for(200ms);
+    ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   }
-  std::this_thread::sleep_for(500ms);
   const std::string nudged = pictures + "/pexa_nudge_after.png";
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), nudged));
   EXPECT_NE(Region(ReadPng(nudged), reference.view), Region(ReadPng(selected), reference.view))
       << "the arrows moved nothing on the screen";
   ASSERT_TRUE(uitest::RunTool(server.Name(), "click 3"));
-  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
 
   // File > Exit: the carry-over holds the two parts beside the cut piece. The menu is
   // opened from the keyboard after a click on the status bar gives the window the keys.
   int wx = 0, wy = 0, ww = 0, wh = 0;
   ASSERT_TRUE(vk_process::WindowPlace(server.Name(), f.Title(), &wx, &wy, &ww, &wh));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(CPoint(wx + ww / 2, wy + wh - 8)) + " click 1"));
-  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key alt+f"));
-  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(uitest::WaitIdle(server.Name()));
   ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/pexa_cut_exit_menu.png"));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key x"));
   EXPECT_EQ(WaitExit(pexa, 60s), 0) << ReadAll(f.settings / "pexa.log");
