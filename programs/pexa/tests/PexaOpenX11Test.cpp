@@ -1,6 +1,7 @@
 // The running marker program on a private X server: File > Open shows the marker open
-// dialog on a Data folder holding the sample ".Pxm", an old ".mrk" and an old ".mk1"/".mk2"
-// pair; each highlighted in the dialog's list shows its preview. Each old marker opens
+// dialog on a Data folder holding the sample ".Pxm", the sample laid, an old ".mrk" and an
+// old ".mk1"/".mk2" pair; each highlighted in the dialog's list shows its preview, as the
+// dialog run headless draws it. Each old marker opens
 // converted and untitled, Save asks for a name and writes a ".Pxm", and that file opens
 // again into the same marker (saved again, or the carry-over written at exit, equals it).
 #include <gtest/gtest.h>
