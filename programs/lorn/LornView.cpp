@@ -226,6 +226,11 @@ CString CLornView::ProgressText() const {
 
 void CLornView::RefreshJobList() {
   namespace fs = std::filesystem;
+  // The rows the user chose stay chosen over the rescan, so a Delete chosen just after
+  // it still finds them.
+  std::vector<CString> chosen;
+  for (int row = m_list.GetNextItem(-1, LVNI_SELECTED); row >= 0; row = m_list.GetNextItem(row, LVNI_SELECTED))
+    chosen.push_back(m_list.GetItemText(row, kPath));
   m_list.DeleteAllItems();
   const CString folder = GetSpoolFolder();
   WatchFolder();
@@ -258,6 +263,11 @@ void CLornView::RefreshJobList() {
     m_list.SetItemText(row, kSender, SenderOf(j.name.c_str()));
     m_list.SetItemText(row, kTime, JobTimeOf(j.name.c_str()));
     m_list.SetItemText(row, kPath, path);
+  }
+  for (int row = 0; row < m_list.GetItemCount() && !chosen.empty(); ++row) {
+    const CString path = m_list.GetItemText(row, kPath);
+    if (std::any_of(chosen.begin(), chosen.end(), [&](const CString& c) { return SamePath(c, path); }))
+      m_list.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
   }
 }
 

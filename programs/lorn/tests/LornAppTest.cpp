@@ -235,6 +235,37 @@ TEST_F(LornAppTest, AStaleServedPlotterIsDroppedAndAnUnreadableDeviceFileIsNotOv
   EXPECT_EQ(m_folder.Read("Device.drv"), kept);
 }
 
+// The rescan every ten seconds rebuilds the list: the rows the user chose stay chosen,
+// found by their file when newer jobs push them down, so a Delete right after the
+// rescan still deletes them.
+TEST_F(LornAppTest, ChosenJobsStayChosenOverARescanAndDeleteRemovesThem) {
+  WriteDevices({{"Pen", "XYZ1"}}, {"Pen"});
+  ASSERT_TRUE(Start());
+  CLornView* view = ViewOf("Pen");
+  ASSERT_NE(view, nullptr);
+  const std::string folder = Folder("Pen");
+  HandOver(folder, "[old][h]1700000000.plt", "x", 1000);
+  HandOver(folder, "[mid][h]1700000001.plt", "y", 2000);
+  view->RefreshJobList();
+  ASSERT_EQ(view->List().GetItemCount(), 2);
+  view->List().SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);  // "old", at the bottom
+  HandOver(folder, "[new][h]1700000002.plt", "z", 3000);
+  view->RefreshJobList();
+  ASSERT_EQ(view->List().GetItemCount(), 3);
+  std::vector<std::string> chosen;
+  for (int row = view->List().GetNextItem(-1, LVNI_SELECTED); row >= 0;
+       row = view->List().GetNextItem(row, LVNI_SELECTED))
+    chosen.push_back(view->List().GetItemText(row, CLornView::kName).GetString());
+  EXPECT_EQ(chosen, std::vector<std::string>{"old"});
+  view->OnDelete();
+  EXPECT_FALSE(fs::exists(folder + "/[old][h]1700000000.plt"));
+  EXPECT_TRUE(fs::exists(folder + "/[mid][h]1700000001.plt"));
+  EXPECT_TRUE(fs::exists(folder + "/[new][h]1700000002.plt"));
+  // Nothing chosen stays nothing chosen.
+  view->RefreshJobList();
+  EXPECT_EQ(view->List().GetNextItem(-1, LVNI_SELECTED), -1);
+}
+
 TEST_F(LornAppTest, TheListShowsThePartsOfEachJobAndItsProgress) {
   WriteDevices({{"Pen", "XYZ1"}}, {"Pen"});
   ASSERT_TRUE(Start());
