@@ -107,8 +107,10 @@ inline void PumpFor(int ms) {
   PumpFor(ms, [] { return false; });
 }
 
+// A tool that has not ended after a minute (a server held by another client) is ended,
+// so that a test fails instead of waiting for ever.
 inline bool RunTool(const std::string& display, const std::string& args) {
-  std::string cmd = "DISPLAY=" + display + " xdotool " + args + " >/dev/null 2>&1";
+  std::string cmd = "DISPLAY=" + display + " timeout -k 5 60 xdotool " + args + " >/dev/null 2>&1";
   return std::system(cmd.c_str()) == 0;
 }
 

@@ -444,7 +444,9 @@ TEST(LornX11Test, MinimisedWithATrayItHidesAndItsIconShowsItAgain) {
   uitest::Xvfb server(kScreen);
   ASSERT_TRUE(server.Ok());
   // Windows placed without asking the user (the tray host's too).
-  ASSERT_TRUE(f.settings.Write("twmrc", "RandomPlacement\nUsePPosition \"on\"\n"));
+  // No server grab of the desktop's while a window is moved: a press that lands on a
+  // title bar would otherwise hold the server until a release the grab keeps out.
+  ASSERT_TRUE(f.settings.Write("twmrc", "RandomPlacement\nUsePPosition \"on\"\nNoGrabServer\nOpaqueMove\n"));
   const pid_t wm = vk_process::SpawnProgram({"/usr/bin/twm", "-f", f.settings / "twmrc"}, server.Name(),
                                             f.settings.Path(), f.settings / "twm.log");
   ASSERT_GT(wm, 0);
@@ -477,6 +479,8 @@ TEST(LornX11Test, MinimisedWithATrayItHidesAndItsIconShowsItAgain) {
   EXPECT_TRUE(WaitFor(20s, withdrawn)) << "the desktop keeps the state " << DesktopState(server.Name(), kTitle);
   EXPECT_TRUE(uitest::WaitIdle(server.Name()));
   EXPECT_TRUE(withdrawn()) << "the window came back as " << DesktopState(server.Name(), kTitle);
+  // The icon where the tray has it now (the desktop frames the tray after it starts).
+  ASSERT_TRUE(vk_process::WindowPlace(server.Name(), "^Plotter$", &x, &y, &width, &height));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(CPoint(x + width / 2, y + height / 2)) + " click 1"));
   ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(server.Name(), kTitle) > 0; }));
   ASSERT_TRUE(WaitFor(20s, [&] { return DesktopState(server.Name(), kTitle) == NormalState; }));
