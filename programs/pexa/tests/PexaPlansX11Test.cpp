@@ -202,14 +202,6 @@ bool ClickToClose(const std::string& display, CPoint p, const std::string& title
          CloseWith(display, "click 1", title, left);
 }
 
-// A window may go between the moment the waiting lists the screen's windows and its
-// next request about them: that is no fault (Xlib's default handler would end the
-// test); other errors are told.
-int ToleratingGoneWindows(Display*, XErrorEvent* e) {
-  if (e->error_code != BadWindow) std::fprintf(stderr, "X error %d (request %d)\n", e->error_code, e->request_code);
-  return 0;
-}
-
 // Keys or text sent with xdotool (`what` as its command line takes it), then handled.
 bool Send(const std::string& display, const std::string& what) {
   return uitest::RunTool(display, what) && uitest::WaitIdle(display);
@@ -218,7 +210,6 @@ bool Send(const std::string& display, const std::string& what) {
 TEST(PexaPlansX11Test, APlanSavedAndRecalledAndAUsageCountKeptFromTheMenus) {
   VK_SKIP_WITHOUT_TOOL("Xvfb");
   VK_SKIP_WITHOUT_TOOL("xdotool");
-  XSetErrorHandler(ToleratingGoneWindows);
   const Reference ref = Headless();
   ASSERT_FALSE(ref.laid.empty()) << "the headless program laid nothing";
   ASSERT_GE(ref.plans.downs, 1) << "no menu item of the marker plans";
@@ -603,7 +594,6 @@ std::string Ini(const std::string& file, const char* section, const char* key) {
 TEST(PexaPlansX11Test, OutputSettingsCalculatorCustomisedMenuPreviewAndLargeIconFromTheMenus) {
   VK_SKIP_WITHOUT_TOOL("Xvfb");
   VK_SKIP_WITHOUT_TOOL("xdotool");
-  XSetErrorHandler(ToleratingGoneWindows);
   const std::string pictures = PictureFolder();
   const SettingsReference ref = SettingsHeadless(pictures);
   ASSERT_FALSE(ref.laid.empty()) << "the headless program laid nothing";
