@@ -1,9 +1,14 @@
-// Builds the three sample patterns of the default program folder from body
-// measurements: a bodice block, a straight skirt and a trouser, each graded over
-// five sizes (EU women's 36 to 44). Every size is drafted from its own measurements,
-// so the nest of sizes is a real grading, not a scaling.
+// Builds the sample patterns of the default program folder from body measurements: a
+// bodice block, a straight skirt and a trouser, each graded over five sizes (EU
+// women's 36 to 44), and a dress of the bodice and the skirt made ready for a marker.
+// Every size is drafted from its own measurements, so the nest of sizes is a real
+// grading, not a scaling.
 //   MakeSamples <output folder>
-// writes Bodice.pac, Skirt.pac and Trouser.pac there.
+// writes Bodice.pac, Skirt.pac, Trouser.pac and Dress.pac there.
+//
+// The blocks keep a family of sizes per garment piece on the base drawing, as they are
+// drafted; the dress keeps one family of sizes with each garment piece on a layer of
+// its own, as the piece commands leave a garment.
 //
 // A piece is drafted as its sewing line (lines and curves), darts, a grain line with
 // the piece's label, and notches; its cutting line is the sewing line offset by the
@@ -343,16 +348,18 @@ std::vector<float> Floats(const std::vector<P>& points) {
   return out;
 }
 
-bool Put(CParametricPattern& data, int32_t piece, int32_t number, int16_t type, const std::vector<float>& points,
+bool Put(CParametricPattern& data, int32_t piece, int32_t layer, int32_t number, int16_t type, const std::vector<float>& points,
          const void* second, int16_t penWidth) {
   CShape shape;
   if (shape.SetGeometry(type, points.data(), second) != 0) return false;
   shape.m_colour = -1;  // the size's colour
   shape.m_penWidth = penWidth;
-  return data.AddElement(piece, 1, number, shape) != 0;
+  return data.AddElement(piece, layer, number, shape) != 0;
 }
 
-std::vector<uint8_t> LabelBlock(const Draft& d, const char* sizeName) {
+// The piece's attribute block; `quantity` names the fabric "Shell" and how many of the
+// piece one set takes from it (below 0 a pair, left and right), 0 names no fabric.
+std::vector<uint8_t> LabelBlock(const Draft& d, const char* sizeName, int16_t quantity) {
   std::vector<uint8_t> block(PieceRec::kSize, 0);
   uint8_t* p = block.data();
   RecSetI16(p, PieceRec::kSetMarker, 3);
@@ -361,6 +368,12 @@ std::vector<uint8_t> LabelBlock(const Draft& d, const char* sizeName) {
   std::memcpy(p + PieceRec::kPieceName, d.name.c_str(), std::min(d.name.size(), PieceRec::kMaxName));
   std::memcpy(p + PieceRec::kSizeName, sizeName, std::strlen(sizeName));
   std::memcpy(p + PieceRec::kText, d.text.c_str(), std::min(d.text.size(), PieceRec::kMaxText));
+  if (quantity != 0) {
+    static const char kFabric[] = "Shell";
+    RecSetI16(p, PieceRec::kItemCount, 1);
+    std::memcpy(p + PieceRec::kItemNames, kFabric, sizeof kFabric - 1);
+    RecSetI16(p, PieceRec::kItemNumbers, quantity);
+  }
   return block;
 }
 
@@ -376,81 +389,74 @@ std::vector<uint8_t> NotchRecord(P inward) {
 
 using DraftFn = std::vector<Draft> (*)(const Measurements&);
 
-// Each piece's elements keep their numbers over the sizes: element n of size 36 and
-// element n of size 44 are one element, graded.
-bool Build(CParametricPattern& data, DraftFn draft, float gap) {
-  CPieceTable& table = data.GetPieceTable();
-  table.SetSizeRange(kSizeCount, kBaseSize);
-  const std::vector<Draft> names = draft(kSizes[kBaseSize - 1]);
-  int32_t firstNumber = 1;
-  float left = 0;
-  for (size_t k = 0; k < names.size(); ++k) {
-    const int32_t main = data.AddPiece(names[k].name.c_str());
-    if (main == 0) return false;
-    // Sizes stand in size order in the table, the main piece at the sample size.
-    const int start = table.GetPieceIndex(main) - (kBaseSize - 1);
-    // The back on the left with its centre line on the left, the front beside it
-    // mirrored, its centre line on the right, as the halves of the body lie.
-    const bool mirror = names[k].name == "Front";
-    float minX = 0, maxX = 0;
-    for (const Draft& d : draft(kSizes[kSizeCount - 1]))
-      if (d.name == names[k].name)
-        for (const P& p : CuttingLine(d)) {
-          minX = std::min(minX, p.x);
-          maxX = std::max(maxX, p.x);
-        }
-    const P by{mirror ? left + maxX : left - minX, 0};
-    const float width = maxX - minX;
-    int32_t number = firstNumber;
-    for (int s = 0; s < kSizeCount; ++s) {
-      const int32_t piece = table.GetPieceIdAt(start + s);
-      // Each size is named by its size, so that the size tabs, the measurement list
-      // and the rule columns tell the sizes apart.
-      const std::string sizeName = names[k].name + " " + kSizeNames[s];
-      table.SetPieceName(piece, sizeName.c_str());
-      table.SetPieceColor(piece, kSizeColours[s]);
-      table.SetPieceChecked(piece, 1);
-      data.AddPieceToLayer(piece, 1);
-      Draft d = draft(kSizes[s])[k];
-      d.Place(mirror, by);
-      number = firstNumber;
-      for (const Edge& e : d.outline) {
-        const int16_t count = static_cast<int16_t>(e.points.size());
-        if (!Put(data, piece, number++, count == 2 ? kGeomLine : kGeomPolyline, Floats(e.points), &count, 1)) return false;
-      }
-      const std::vector<P> cut = CuttingLine(d);
-      const int16_t cutCount = static_cast<int16_t>(cut.size());
-      const int32_t cutNumber = number;
-      if (!Put(data, piece, number++, kGeomPolyline, Floats(cut), &cutCount, 2)) return false;
-      // The piece's outline lists, as the piece commands write them when a piece is
-      // made: list 1 its sewing line, the edges in running order (each taken forwards),
-      // list 2 its cutting line.
-      CIntArray sewing, cutting;
-      for (int32_t edge = firstNumber; edge < cutNumber; ++edge) sewing.Add(edge);
-      cutting.Add(cutNumber);
-      if (data.SetLayerPieceList(piece, 1, 1, sewing) != 0 || data.SetLayerPieceList(piece, 1, 2, cutting) != 0)
-        return false;
-      for (const auto& dart : d.darts) {
-        const int16_t count = static_cast<int16_t>(dart.size());
-        if (!Put(data, piece, number++, kGeomPolyline, Floats(dart), &count, 1)) return false;
-      }
-      const std::vector<uint8_t> label = LabelBlock(d, kSizeNames[s]);
-      if (!Put(data, piece, number++, kGeomPieceInfo, Floats({d.grainFrom, d.grainTo, d.grainTo}), label.data(), 1))
-        return false;
-      for (const NotchAt& n : d.notches) {
-        for (int c = 0; c < n.count; ++c) {
-          P at{}, inward{};
-          NotchPlace(d, n, c * 1.0f - (n.count - 1) * 0.5f, &at, &inward);
-          const std::vector<uint8_t> rec = NotchRecord(inward);
-          if (!Put(data, piece, number++, kGeomTwoArmMark, Floats({at}), rec.data(), 1)) return false;
-        }
-      }
-    }
-    firstNumber = number;
-    left += width + gap;
+// Where a draft's piece lies in the pattern: the back with its centre line on the
+// left, the front beside it mirrored, its centre line on the right, as the halves of
+// the body lie. `left` is the piece's left edge at the largest size; the width it
+// takes there comes back.
+struct Placement {
+  bool mirror = false;
+  P by{0, 0};
+  float width = 0;
+};
+Placement PlaceAt(DraftFn draft, size_t index, float left, float drop) {
+  Placement out;
+  const Draft largest = draft(kSizes[kSizeCount - 1])[index];
+  out.mirror = largest.name == "Front";
+  float minX = 0, maxX = 0;
+  for (const P& p : CuttingLine(largest)) {
+    minX = std::min(minX, p.x);
+    maxX = std::max(maxX, p.x);
   }
-  // The size table: a row per size with the body measurements it was drafted from,
-  // each measure labelled with its name and code.
+  out.by = P{out.mirror ? left + maxX : left - minX, drop};
+  out.width = maxX - minX;
+  return out;
+}
+
+// One size of a piece drawn on its layer: the sewing line's edges, the cutting line,
+// the outline lists, the darts, the label and the notches, numbered from `first`;
+// `*next` gets the number after the last.
+bool PutSize(CParametricPattern& data, int32_t piece, int32_t layer, const Draft& d, const char* sizeName,
+             int16_t quantity, int32_t first, int32_t* next) {
+  int32_t number = first;
+  for (const Edge& e : d.outline) {
+    const int16_t count = static_cast<int16_t>(e.points.size());
+    if (!Put(data, piece, layer, number++, count == 2 ? kGeomLine : kGeomPolyline, Floats(e.points), &count, 1))
+      return false;
+  }
+  const std::vector<P> cut = CuttingLine(d);
+  const int16_t cutCount = static_cast<int16_t>(cut.size());
+  const int32_t cutNumber = number;
+  if (!Put(data, piece, layer, number++, kGeomPolyline, Floats(cut), &cutCount, 2)) return false;
+  // The piece's outline lists, as the piece commands write them when a piece is made:
+  // list 1 its sewing line, the edges in running order (each taken forwards), list 2
+  // its cutting line.
+  CIntArray sewing, cutting;
+  for (int32_t edge = first; edge < cutNumber; ++edge) sewing.Add(edge);
+  cutting.Add(cutNumber);
+  if (data.SetLayerPieceList(piece, layer, 1, sewing) != 0 || data.SetLayerPieceList(piece, layer, 2, cutting) != 0)
+    return false;
+  for (const auto& dart : d.darts) {
+    const int16_t count = static_cast<int16_t>(dart.size());
+    if (!Put(data, piece, layer, number++, kGeomPolyline, Floats(dart), &count, 1)) return false;
+  }
+  const std::vector<uint8_t> label = LabelBlock(d, sizeName, quantity);
+  if (!Put(data, piece, layer, number++, kGeomPieceInfo, Floats({d.grainFrom, d.grainTo, d.grainTo}), label.data(), 1))
+    return false;
+  for (const NotchAt& n : d.notches) {
+    for (int c = 0; c < n.count; ++c) {
+      P at{}, inward{};
+      NotchPlace(d, n, c * 1.0f - (n.count - 1) * 0.5f, &at, &inward);
+      const std::vector<uint8_t> rec = NotchRecord(inward);
+      if (!Put(data, piece, layer, number++, kGeomTwoArmMark, Floats({at}), rec.data(), 1)) return false;
+    }
+  }
+  *next = number;
+  return true;
+}
+
+// The size table: a row per size with the body measurements it was drafted from,
+// each measure labelled with its name and code.
+void PutSizeTable(CParametricPattern& data) {
   static const struct {
     const char* label;
     float Measurements::*value;
@@ -468,11 +474,112 @@ bool Build(CParametricPattern& data, DraftFn draft, float gap) {
     sizes.AppendRow(static_cast<int>(std::strlen(kSizeNames[s])), kSizeNames[s]);
     for (int c = 0; c < static_cast<int>(std::size(kMeasures)); ++c) sizes.SetCell(s + 1, c + 1, kSizes[s].*kMeasures[c].value);
   }
+}
+
+// A family of sizes per garment piece, all on layer 1: element n of size 36 and
+// element n of size 44 are one element, graded, and each piece's elements keep their
+// numbers over the sizes.
+bool BuildFamilies(CParametricPattern& data, DraftFn draft, float gap) {
+  CPieceTable& table = data.GetPieceTable();
+  table.SetSizeRange(kSizeCount, kBaseSize);
+  const std::vector<Draft> names = draft(kSizes[kBaseSize - 1]);
+  int32_t firstNumber = 1;
+  float left = 0;
+  for (size_t k = 0; k < names.size(); ++k) {
+    const int32_t main = data.AddPiece(names[k].name.c_str());
+    if (main == 0) return false;
+    // Sizes stand in size order in the table, the main piece at the sample size.
+    const int start = table.GetPieceIndex(main) - (kBaseSize - 1);
+    const Placement at = PlaceAt(draft, k, left, 0);
+    int32_t number = firstNumber;
+    for (int s = 0; s < kSizeCount; ++s) {
+      const int32_t piece = table.GetPieceIdAt(start + s);
+      // Each size is named by its size, so that the size tabs, the measurement list
+      // and the rule columns tell the sizes apart.
+      const std::string sizeName = names[k].name + " " + kSizeNames[s];
+      table.SetPieceName(piece, sizeName.c_str());
+      table.SetPieceColor(piece, kSizeColours[s]);
+      table.SetPieceChecked(piece, 1);
+      data.AddPieceToLayer(piece, 1);
+      Draft d = draft(kSizes[s])[k];
+      d.Place(at.mirror, at.by);
+      if (!PutSize(data, piece, 1, d, kSizeNames[s], 0, firstNumber, &number)) return false;
+    }
+    firstNumber = number;
+    left += at.width + gap;
+  }
+  PutSizeTable(data);
   table.SetCurrentPiece(table.GetMainPieceId(1));
   data.SetMasterPiece(table.GetMainPieceId(1));
   table.SetPieceFilter(0);
   table.RebuildShownList();
   data.GetWorkingLayers().Add(1);
+  return true;
+}
+
+// A garment piece of a whole garment: piece `index` of a draft, under its own name, in
+// a column of the layout and dropped below the waist line by `drop`; `quantity` is what
+// one set cuts of it.
+struct GarmentPiece {
+  DraftFn draft;
+  size_t index;
+  const char* name;
+  int column;
+  float drop;
+  int16_t quantity;
+};
+
+// A whole garment as the piece commands leave it: one family, a piece of the table per
+// size named by the size, and each garment piece on a layer of its own in every size
+// (layers 2, 3, ...; layer 1, the base drawing, keeps nothing once every piece is
+// taken out of it). A marker takes the family's sizes as its sizes and the layers as
+// its pieces.
+bool BuildGarment(CParametricPattern& data, const char* name, const std::vector<GarmentPiece>& pieces, float gap) {
+  CPieceTable& table = data.GetPieceTable();
+  table.SetSizeRange(kSizeCount, kBaseSize);
+  std::strncpy(data.GetDesignInfo().m_styleName, name, kStyleNameSize - 1);
+  const int32_t main = data.AddPiece(name);
+  if (main == 0) return false;
+  const int start = table.GetPieceIndex(main) - (kBaseSize - 1);
+  for (int s = 0; s < kSizeCount; ++s) {
+    const int32_t piece = table.GetPieceIdAt(start + s);
+    table.SetPieceName(piece, kSizeNames[s]);
+    table.SetPieceColor(piece, kSizeColours[s]);
+    table.SetPieceChecked(piece, 1);
+  }
+  // The columns' widths at the largest size, so that the pieces of one column line up.
+  int columns = 0;
+  for (const GarmentPiece& g : pieces) columns = std::max(columns, g.column + 1);
+  std::vector<float> widths(static_cast<size_t>(columns), 0), lefts(static_cast<size_t>(columns), 0);
+  for (const GarmentPiece& g : pieces)
+    widths[static_cast<size_t>(g.column)] =
+        std::max(widths[static_cast<size_t>(g.column)], PlaceAt(g.draft, g.index, 0, 0).width);
+  for (int c = 1; c < columns; ++c)
+    lefts[static_cast<size_t>(c)] = lefts[static_cast<size_t>(c - 1)] + widths[static_cast<size_t>(c - 1)] + gap;
+  int32_t firstNumber = 1;
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    const GarmentPiece& g = pieces[k];
+    const int32_t layer = static_cast<int32_t>(k) + 2;
+    const float column = widths[static_cast<size_t>(g.column)];
+    Placement at = PlaceAt(g.draft, g.index, lefts[static_cast<size_t>(g.column)], g.drop);
+    at.by.x += at.mirror ? column - at.width : 0;  // a front keeps to its column's right
+    int32_t number = firstNumber;
+    for (int s = 0; s < kSizeCount; ++s) {
+      const int32_t piece = table.GetPieceIdAt(start + s);
+      data.AddPieceToLayer(piece, layer);
+      Draft d = g.draft(kSizes[s])[g.index];
+      d.name = g.name;
+      d.Place(at.mirror, at.by);
+      if (!PutSize(data, piece, layer, d, kSizeNames[s], g.quantity, firstNumber, &number)) return false;
+    }
+    firstNumber = number;
+    data.GetWorkingLayers().Add(layer);
+  }
+  PutSizeTable(data);
+  table.SetCurrentPiece(main);
+  data.SetMasterPiece(main);
+  table.SetPieceFilter(0);
+  table.RebuildShownList();
   return true;
 }
 
@@ -491,7 +598,7 @@ int main(int argc, char** argv) {
   for (const Sample& s : samples) {
     CParametricPattern data;
     const std::string path = std::string(argv[1]) + "/" + s.file;
-    if (!Build(data, s.draft, 6)) {
+    if (!BuildFamilies(data, s.draft, 6)) {
       std::fprintf(stderr, "%s: the draft did not go into the pattern\n", s.file);
       return 1;
     }
@@ -501,6 +608,24 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "%s: not written\n", path.c_str());
       return 1;
     }
+  }
+  // The dress: the bodice over the skirt, joined at the waist, ready for a marker: the
+  // pieces cut from "Shell", the backs of the skirt as a left and a right.
+  const std::vector<GarmentPiece> dress = {
+      {Bodice, 0, "Bodice back", 0, 0, 1},
+      {Bodice, 1, "Bodice front", 1, 0, 1},
+      {Skirt, 0, "Skirt back", 0, -10, -2},
+      {Skirt, 1, "Skirt front", 1, -10, 1},
+  };
+  CParametricPattern data;
+  const std::string path = std::string(argv[1]) + "/Dress.pac";
+  if (!BuildGarment(data, "Dress", dress, 6)) {
+    std::fprintf(stderr, "Dress.pac: the draft did not go into the pattern\n");
+    return 1;
+  }
+  if (!WriteSampleFile(data, path)) {
+    std::fprintf(stderr, "%s: not written\n", path.c_str());
+    return 1;
   }
   return 0;
 }

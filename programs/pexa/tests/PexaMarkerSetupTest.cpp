@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "marker/MarkerFile.h"
 #include "marker/MarkerLayer.h"
@@ -204,13 +205,54 @@ TEST_F(PexaMarkerSetupTest, NewGivesThePiecesOfTheStylesAndModifyKeepsWhatDidNot
   EXPECT_EQ(file->GetCurrentLayerNumber(), 1);
 }
 
-// The shipped sample patterns as a user starts a marker from them: each of the three
-// added through the pattern open dialog, sets and pieces per set typed for every size,
-// and New. The marker holds, for every style, size, side and set, the pieces typed, and
-// they are the pieces the marker model makes from the same styles.
+// What a shipped sample gives a style: its size names, for each size the names of its
+// pieces in piece-number order, and the grid's columns (its marker pieces).
+struct SampleStyle {
+  const char* file;
+  std::vector<std::string> sizes;
+  std::vector<std::vector<std::string>> pieces;
+  size_t columns = 0;
+};
+const char* const kGradedSizes[] = {"36", "38", "40", "42", "44"};
+// A garment made ready for a marker: a size per graded size, each with every piece, and
+// a column per piece.
+SampleStyle Garment(const char* file, const std::vector<std::string>& pieces) {
+  SampleStyle out{file, {}, {}, pieces.size()};
+  for (const char* size : kGradedSizes) {
+    out.sizes.emplace_back(size);
+    out.pieces.push_back(pieces);
+  }
+  return out;
+}
+// A block as drafted: a family of sizes per piece, all on the base drawing, so that
+// every size of every piece is a size of the style with that one piece, and all are
+// one column.
+SampleStyle Families(const char* file, const std::vector<std::string>& pieces) {
+  SampleStyle out{file, {}, {}, 1};
+  for (const std::string& piece : pieces)
+    for (const char* size : kGradedSizes) {
+      out.sizes.push_back(piece + " " + size);
+      out.pieces.push_back({piece});
+    }
+  return out;
+}
+
+// The shipped sample patterns as a user starts a marker from them: each added through
+// the pattern open dialog, sets and pieces per set typed for every size, and New. The
+// dress gives a size per graded size with each of its four pieces, cut from its fabric;
+// the blocks a size per size of each piece. The marker holds, for every style, size,
+// side and set, the pieces typed, and they are the pieces the marker model makes from
+// the same styles.
 TEST_F(PexaMarkerSetupTest, TheSamplePatternsGiveTheirPiecesPerSizeAndSet) {
-  const char* const samples[] = {"Bodice.pac", "Skirt.pac", "Trouser.pac"};
-  for (const char* name : samples) fs::copy_file(fs::path(VK_TEST_PROGRAM_DIR) / "Data" / name, m_private / name);
+  const SampleStyle samples[] = {
+      Garment("Dress.pac", {"Bodice back", "Bodice front", "Skirt back", "Skirt front"}),
+      Families("Bodice.pac", {"Back", "Front"}),
+      Families("Skirt.pac", {"Back", "Front"}),
+      Families("Trouser.pac", {"Back", "Front"}),
+  };
+  const int count = static_cast<int>(std::size(samples));
+  for (const SampleStyle& sample : samples)
+    fs::copy_file(fs::path(VK_TEST_PROGRAM_DIR) / "Data" / sample.file, m_private / sample.file);
   // What is typed for size s (1-based) of style k: normal and reversed sets, then
   // first- and second-side pieces of one set. Size 4 has no sets and size 7 no pieces,
   // so that they give nothing.
@@ -230,20 +272,44 @@ TEST_F(PexaMarkerSetupTest, TheSamplePatternsGiveTheirPiecesPerSizeAndSet) {
     // Each pattern's counts typed once it is added, as a user goes: a size left without
     // pieces loses its sets when the next style is added.
     const auto type = [&] {
-      for (int k = 0; k < 3; ++k) {
-        SCOPED_TRACE(samples[k]);
-        Add(d, samples[k]);
+      for (int k = 0; k < count; ++k) {
+        const SampleStyle& sample = samples[k];
+        SCOPED_TRACE(sample.file);
+        Add(d, sample.file);
         ASSERT_EQ(d.GetStyles().GetCount(), k + 1);
+        // The dress names its fabric; the blocks, which name none, take the layer in use.
         layerNumber = GetMarkerFile()->GetUsedLayerNumber(0);
-        ASSERT_GE(layerNumber, 1) << "a layer is put in use for styles without fabrics";
+        ASSERT_GE(layerNumber, 1);
+        ASSERT_EQ(layerNumber, ShellLayer()) << "the dress's fabric is the layer in use";
         d.SelectFabric(0);
         const CMarkerStyle& style = *d.GetStyles().GetAt(k);
         ASSERT_EQ(d.Grid().GetStyle(), &style);
-        // Every size of each of the pattern's two pieces is a size of the style, with
-        // its piece taken whole: an outline of the cutting line and the sewing line
+        std::vector<CString> sizeNames;
+        style.GetSizeNames(sizeNames);
+        std::vector<std::string> names;
+        for (const CString& n : sizeNames) names.emplace_back(n.GetString());
+        EXPECT_EQ(names, sample.sizes);
+        // Each size's pieces, by piece number: a garment piece keeps its number (its
+        // layer) over the sizes, so that it is one column of the grid.
+        const int sizes = static_cast<int>(sample.sizes.size());
+        std::vector<std::map<int32_t, std::string>> bySize(static_cast<size_t>(sizes));
+        std::map<std::string, std::set<int32_t>> numbers;
+        for (int i = 0; i < style.GetPieceCount(); ++i) {
+          const CStylePiece& piece = *style.GetPiece(i);
+          ASSERT_GE(piece.GetSizeNumber(), 1);
+          ASSERT_LE(piece.GetSizeNumber(), sizes);
+          bySize[static_cast<size_t>(piece.GetSizeNumber() - 1)][piece.GetPieceNumber()] = piece.GetName().GetString();
+          numbers[piece.GetName().GetString()].insert(piece.GetPieceNumber());
+        }
+        for (int s = 0; s < sizes; ++s) {
+          std::vector<std::string> pieces;
+          for (const auto& [number, name] : bySize[static_cast<size_t>(s)]) pieces.push_back(name);
+          EXPECT_EQ(pieces, sample.pieces[static_cast<size_t>(s)]) << "size " << sample.sizes[static_cast<size_t>(s)];
+        }
+        for (const auto& [name, of] : numbers) EXPECT_EQ(of.size(), 1u) << name << " keeps one piece number";
+        EXPECT_EQ(d.Grid().GetPieceNumbers().size(), sample.columns);
+        // Every piece is taken whole: an outline of the cutting line and the sewing line
         // inside it.
-        ASSERT_EQ(style.GetSizeCount(), 10);
-        ASSERT_EQ(style.GetPieceCount(), 10);
         for (int i = 0; i < style.GetPieceCount(); ++i) {
           CStylePiece& piece = *style.GetPiece(i);
           CPointArray cutting, sewing;
@@ -253,30 +319,26 @@ TEST_F(PexaMarkerSetupTest, TheSamplePatternsGiveTheirPiecesPerSizeAndSet) {
           EXPECT_GT(sewing.GetSize(), 10);
           EXPECT_GT(areas[0], areas[1] + 50) << "the seam allowance lies outside the sewing line";
           EXPECT_GT(areas[1], 500) << "a whole piece, not a dart";
-        // Its outline is the cutting line, which the grid's columns and the matching's
-        // strip go by.
-        EXPECT_NEAR(std::fabs(piece.GetArea()), areas[0], areas[0] * 0.01f);
+          // Its outline is the cutting line, which the grid's columns and the matching's
+          // strip go by.
+          EXPECT_NEAR(std::fabs(piece.GetArea()), areas[0], areas[0] * 0.01f);
         }
         CPexaPartSetGrid& grid = d.Grid();
-        ASSERT_EQ(grid.GetSizeCount(), 10);
-        for (int s = 1; s <= 10; ++s) {
+        ASSERT_EQ(grid.GetSizeCount(), sizes);
+        for (int s = 1; s <= sizes; ++s) {
           const Typed t = typed(k, s);
           ASSERT_EQ(grid.GetSizeState(layerNumber, s), 1) << "a loaded size has one set in every layer";
           grid.SetSetCount(layerNumber, s, 0, t.normal);
           grid.SetSetCount(layerNumber, s, 1, t.reversed);
-          const CStylePiece* piece = nullptr;
-          for (int i = 0; i < style.GetPieceCount() && piece == nullptr; ++i)
-            if (style.GetPiece(i)->GetSizeNumber() == s) piece = style.GetPiece(i);
-          ASSERT_NE(piece, nullptr) << "size " << s;
-          auto* record = grid.FindSizeRecord(grid.PieceIndexOf(piece->GetPieceNumber()), s);
-          ASSERT_NE(record, nullptr) << "size " << s;
-          record->counts[layerNumber - 1][0] = t.first;
-          record->counts[layerNumber - 1][1] = t.second;
-          for (int set = 1; set <= t.normal + t.reversed; ++set) {
-            for (int n = 0; n < t.first; ++n)
-              expected.insert({style.GetStyleNumber(), piece->GetPieceNumber(), s, 1, set});
-            for (int n = 0; n < t.second; ++n)
-              expected.insert({style.GetStyleNumber(), piece->GetPieceNumber(), s, 2, set});
+          for (const auto& [number, name] : bySize[static_cast<size_t>(s - 1)]) {
+            auto* record = grid.FindSizeRecord(grid.PieceIndexOf(number), s);
+            ASSERT_NE(record, nullptr) << "size " << s << ", " << name;
+            record->counts[layerNumber - 1][0] = t.first;
+            record->counts[layerNumber - 1][1] = t.second;
+            for (int set = 1; set <= t.normal + t.reversed; ++set) {
+              for (int n = 0; n < t.first; ++n) expected.insert({style.GetStyleNumber(), number, s, 1, set});
+              for (int n = 0; n < t.second; ++n) expected.insert({style.GetStyleNumber(), number, s, 2, set});
+            }
           }
         }
       }
@@ -295,7 +357,7 @@ TEST_F(PexaMarkerSetupTest, TheSamplePatternsGiveTheirPiecesPerSizeAndSet) {
   });
   ASSERT_GE(layerNumber, 1);
   CMarkerFile* file = GetMarkerFile();
-  ASSERT_EQ(file->GetStyleCount(), 3);
+  ASSERT_EQ(file->GetStyleCount(), count);
   const CMarkerLayer& layer = *file->GetLayer(layerNumber - 1);
   EXPECT_EQ(KeysOf(layer), expected);
   for (int i = 0; i < 50; ++i)

@@ -1,6 +1,6 @@
 // The running marker program on a private X server: File > New marker with the keys,
-// Yes, the set-up dialog over the whole screen, a style added from a piece package
-// typed into the pattern open dialog, a set count typed into its cell with Enter, the
+// Yes, the set-up dialog over the whole screen, a style added from the shipped dress
+// pattern typed into the pattern open dialog, a set count typed into its cell with Enter, the
 // fabric set-up given a width of 150 and a plaid on its grid page, the matching with a
 // strip piece put into the work area and a plaid point set, New, and the pieces waiting
 // beside the fabric;
@@ -27,7 +27,6 @@
 #include "marker/MarkerLayer.h"
 #include "marker/PlacedPiece.h"
 #include "marker/StylePiece.h"
-#include "markerfiles/tests/PackageKit.h"
 #include "markersetup/FabricGridDlg.h"
 #include "markersetup/FabricTableDlg.h"
 #include "markersetup/MarkerSetupDlg.h"
@@ -114,14 +113,9 @@ Key KeyOf(const CPlacedPiece& p) {
   return {p.GetStyleNumber(), p.GetPieceNumber(), p.GetSizeNumber(), p.GetSide(), p.GetSetNumber()};
 }
 
-// The piece package the user picks: two pieces in sizes S, M and L, cut from "Shell".
-void WritePackage(const std::string& path) {
-  PieceGiven piece;
-  piece.fabrics = {{"Shell", 1, 0}};
-  piece.records = 2;
-  piece.width = 30;
-  WritePattern(path, {"S", "M", "L"}, piece);
-}
+// The pattern the user picks, shipped in the program folder: a dress of four pieces in
+// five sizes, cut from "Shell".
+constexpr const char* kPackage = "Data/Dress.pac";
 
 SetUpPlaces PlacesHeadless() {
   SetUpPlaces out;
@@ -140,7 +134,6 @@ SetUpPlaces PlacesHeadless() {
   if (out.layout.empty() || !f.Ok() ||
       !f.data.Write(std::string("Par/") + pexa::CMainFrame::kBarLayoutName + ".par", out.layout))
     return out;
-  WritePackage(f.data / "Data/shirt.pac");
   RunHeadless(f, [&](CPexaApp& app, pexa::CMainFrame& frame) {
     PumpHeadless(app);
     out.fileMenu = FileMenu(frame.m_hWnd);
@@ -166,7 +159,7 @@ SetUpPlaces PlacesHeadless() {
         out.title = title;
         // The normal sets of the first size, once the package is loaded.
         auto* dlg = static_cast<CMarkerSetupDlg*>(CWnd::FromHandlePermanent(h));
-        CommonDialogHook::PushFiles({CString((f.data / "Data/shirt.pac").c_str())});
+        CommonDialogHook::PushFiles({CString((f.data / kPackage).c_str())});
         dlg->AddStyle();
         CPexaPartSetGrid& grid = dlg->Grid();
         const CRect counts = grid.RegionRect(CPexaPartSetGrid::kSetCounts);
@@ -267,7 +260,10 @@ SetUpPlaces PlacesHeadless() {
     script.Then([&](HWND h) {
       auto* dlg = static_cast<CMarkerSetupDlg*>(CWnd::FromHandlePermanent(h));
       CPexaPartSetGrid& grid = dlg->Grid();
-      const int column = grid.PieceIndexOf(out.laidPiece == 1 ? 2 : 1);
+      // The columns stand by area, largest first: the first that is not the laid piece.
+      int column = 0;
+      for (int i = 0; i < grid.GetColumns().GetCount() && column == 0; ++i)
+        if (grid.GetColumns().GetAt(i)->GetPieceNumber() != out.laidPiece) column = i + 1;
       const CRect gaps = grid.RegionRect(CPexaPartSetGrid::kGapRows);
       const CRect body = grid.RegionRect(CPexaPartSetGrid::kBody);
       if (column > 0 && !gaps.IsRectEmpty()) {
@@ -295,8 +291,7 @@ TEST(PexaMarkerSetupX11Test, ANewMarkerIsLaidModifiedSavedAndOpenedAgainThroughT
   RunningPexa pexa{server};
   ASSERT_TRUE(pexa.f.data.Write(std::string("Par/") + pexa::CMainFrame::kBarLayoutName + ".par", places.layout));
   ASSERT_TRUE(pexa.Start(kCarryOver, ReadAll(std::string(DefaultProgramFolder()) + "/" + kSample))) << pexa.Log();
-  const std::string package = pexa.f.data / "Data/shirt.pac";
-  WritePackage(package);
+  const std::string package = pexa.f.data / kPackage;
   // After each input: the program has handled it and painted.
   const auto settle = [&] { EXPECT_TRUE(uitest::WaitIdle(server.Name())) << "the program did not catch up"; };
   const auto shot = [&](const char* name) {
@@ -454,7 +449,9 @@ TEST(PexaMarkerSetupX11Test, ANewMarkerIsLaidModifiedSavedAndOpenedAgainThroughT
   const CMarkerLayer& layer = *kept.GetLayer(shell - 1);
   const CMarkerLayer& planned = *plan.GetLayer(shell - 1);
   EXPECT_EQ(layer.GetWidth(), 150.0f) << "the width typed in the fabric set-up";
-  EXPECT_EQ(layer.GetPieceCount(), (2 + 1 + 1) * 2) << "two sets of S, one of M and L, two pieces each";
+  // Two sets of the first size, one of each other; a set cuts each bodice piece and the
+  // skirt's front once and the skirt's back as a pair.
+  EXPECT_EQ(layer.GetPieceCount(), (2 + 4) * (1 + 1 + 2 + 1)) << "the sets of the five sizes, five pieces each";
   // The laid piece stayed on the fabric through Modify; the changed piece's all wait.
   int onBed = 0;
   for (int i = 0; i < layer.GetPieceCount(); ++i) {
