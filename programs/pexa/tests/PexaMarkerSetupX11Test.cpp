@@ -291,7 +291,6 @@ TEST(PexaMarkerSetupX11Test, ANewMarkerIsLaidModifiedSavedAndOpenedAgainThroughT
   RunningPexa pexa{server};
   ASSERT_TRUE(pexa.f.data.Write(std::string("Par/") + pexa::CMainFrame::kBarLayoutName + ".par", places.layout));
   ASSERT_TRUE(pexa.Start(kCarryOver, ReadAll(std::string(DefaultProgramFolder()) + "/" + kSample))) << pexa.Log();
-  const std::string package = pexa.f.data / kPackage;
   // After each input: the program has handled it and painted.
   const auto settle = [&] { EXPECT_TRUE(uitest::WaitIdle(server.Name())) << "the program did not catch up"; };
   const auto shot = [&](const char* name) {
@@ -311,11 +310,12 @@ TEST(PexaMarkerSetupX11Test, ANewMarkerIsLaidModifiedSavedAndOpenedAgainThroughT
   EXPECT_EQ(CRect(x, y, x + w, y + h), places.window) << "the set-up takes the whole screen";
   shot("dialog");
 
-  // Add, and the package typed into the pattern open dialog.
+  // Add, and the sample's name typed into the pattern open dialog, which lists the
+  // program folder's patterns.
   ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(places.add) + " click 1"));
   settle();
   shot("open");
-  ASSERT_TRUE(uitest::RunTool(server.Name(), "type --delay 20 " + package));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "type --delay 20 " + fs::path(kPackage).filename().string()));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key Return"));
   settle();
   shot("style");
