@@ -1,5 +1,6 @@
 // The sample patterns of the program folder: each opens as a style with its pieces in
-// five sizes, saves to the same bytes, and is drawn with every size nested into
+// five sizes (the blocks a family per piece, the dress one family with a layer per
+// piece), saves to the same bytes, and is drawn with every size nested into
 // pictures/sample_<name>.png for a person to look at.
 #include <gtest/gtest.h>
 
@@ -22,6 +23,7 @@
 #include "formula/CommandContext.h"
 #include "formula/PatternModel.h"
 #include "pattern/Element.h"
+#include "pattern/LayerPiece.h"
 #include "pattern/PieceElement.h"
 #include "pattern/PieceTable.h"
 #include "platform/gdi/DC.h"
@@ -40,12 +42,19 @@ struct Sample {
   const char* file;
   const char* picture;
   std::vector<std::string> pieces;
+  std::vector<int32_t> layers;  // where the pieces lie
 };
 const Sample kSamples[] = {
-    {"Bodice.pac", "sample_bodice.png", {"Back", "Front"}},
-    {"Skirt.pac", "sample_skirt.png", {"Back", "Front"}},
-    {"Trouser.pac", "sample_trouser.png", {"Back", "Front"}},
+    {"Bodice.pac", "sample_bodice.png", {"Back", "Front"}, {1}},
+    {"Skirt.pac", "sample_skirt.png", {"Back", "Front"}, {1}},
+    {"Trouser.pac", "sample_trouser.png", {"Back", "Front"}, {1}},
 };
+const Sample kDress = {
+    "Dress.pac", "sample_dress.png", {"Bodice back", "Bodice front", "Skirt back", "Skirt front"}, {2, 3, 4, 5}};
+std::string Name(const ::testing::TestParamInfo<Sample>& info) {
+  const std::string name = info.param.file;
+  return name.substr(0, name.find('.'));
+}
 void PrintTo(const Sample& s, std::ostream* os) { *os << s.file; }
 
 const std::vector<std::string> kSizeNames = {"36", "38", "40", "42", "44"};
@@ -102,7 +111,56 @@ TEST_P(SamplePatternTest, OpensWithItsPiecesAndSizes) {
   }
 }
 
-TEST_P(SamplePatternTest, SavesToTheSameBytes) {
+// The dress as the piece commands leave a garment: one family of the five sizes, named
+// by their sizes, and in every size each piece on its own layer, the same layer in
+// every size, with its outline lists and its label naming the piece and the size.
+TEST(DressSampleTest, OpensAsOneFamilyWithEachPieceOnALayerOfItsOwn) {
+  CPatternModel model;
+  CCommandContext context;
+  context.SetModel(&model);
+  CStyleFile style;
+  ASSERT_EQ(style.Load(context, (std::string(VK_TEST_PROGRAM_DIR) + "/Data/" + kDress.file).c_str()), 1);
+  EXPECT_STREQ(style.GetDesignInfo().m_styleName, "Dress");
+  const CPieceTable& table = style.GetPieceTable();
+  ASSERT_EQ(table.GetMainPieceCount(), 1);
+  const int main = table.GetMainPieceId(1);
+  CString mainName;
+  table.GetPieceName(main, mainName);
+  EXPECT_EQ(std::string(mainName.GetString()), "40") << "the main piece is the sample size";
+  ASSERT_EQ(table.GetPieceFamilyCount(main), static_cast<int>(kSizeNames.size()));
+  std::vector<std::vector<float>> widths(kDress.layers.size());
+  for (int k = 1; k <= table.GetPieceFamilyCount(main); ++k) {
+    const int piece = table.GetPieceFamilyMember(main, k);
+    const std::string size = kSizeNames[size_t(k - 1)];
+    CString sizeName;
+    table.GetPieceName(piece, sizeName);
+    EXPECT_EQ(std::string(sizeName.GetString()), size);
+    EXPECT_EQ(style.FindLayerPiece(piece, 1), nullptr) << "every piece is out of the base drawing";
+    for (size_t n = 0; n < kDress.layers.size(); ++n) {
+      SCOPED_TRACE(kDress.pieces[n] + " " + size);
+      const CLayerPiece* part = style.FindLayerPiece(piece, kDress.layers[n]);
+      ASSERT_NE(part, nullptr);
+      CIntArray sewing, cutting;
+      EXPECT_GT(part->GetIdList(1, sewing), 2);
+      EXPECT_EQ(part->GetIdList(2, cutting), 1);
+      uint8_t info[CLayerPiece::kPieceInfoSize] = {};
+      part->GetPieceInfo(info);
+      EXPECT_STREQ(reinterpret_cast<const char*>(info + PieceRec::kPieceName), kDress.pieces[n].c_str());
+      EXPECT_STREQ(reinterpret_cast<const char*>(info + PieceRec::kSizeName), size.c_str());
+      EXPECT_STREQ(reinterpret_cast<const char*>(info + PieceRec::kItemNames), "Shell");
+      CBoundBox box;
+      ASSERT_EQ(style.GetLayerPieceBounds(piece, kDress.layers[n], box), 0);
+      widths[n].push_back(box.GetWidth());
+    }
+  }
+  for (size_t n = 0; n < widths.size(); ++n)
+    EXPECT_LT(widths[n].front() + 3, widths[n].back()) << kDress.pieces[n] << ": the sizes are graded";
+}
+
+// Every sample, the blocks and the dress, as a file and a drawing.
+class SampleFileTest : public SamplePatternTest {};
+
+TEST_P(SampleFileTest, SavesToTheSameBytes) {
   CStyleFile style;
   ASSERT_EQ(style.Load(m_context, SamplePath().c_str()), 1);
   const std::string copy = std::string(g_folders.Path(CDataFolders::kData)) + "/" + GetParam().file;
@@ -112,16 +170,17 @@ TEST_P(SamplePatternTest, SavesToTheSameBytes) {
   EXPECT_TRUE(ReadAll(copy) == original) << GetParam().file << " changed on its way through open and save";
 }
 
-TEST_P(SamplePatternTest, DrawsEverySize) {
+TEST_P(SampleFileTest, DrawsEverySize) {
   ShowEverything settings;
   CStyleFile style;
   ASSERT_EQ(style.Load(m_context, SamplePath().c_str()), 1);
   CBoundBox all;
   const CPieceTable& table = style.GetPieceTable();
-  for (int i = 1; i <= table.GetPieceCount(); ++i) {
-    CBoundBox box;
-    if (style.GetLayerPieceBounds(table.GetPieceIdAt(i), 1, box) == 0) all.Union(box);
-  }
+  for (int i = 1; i <= table.GetPieceCount(); ++i)
+    for (const int32_t layer : GetParam().layers) {
+      CBoundBox box;
+      if (style.GetLayerPieceBounds(table.GetPieceIdAt(i), layer, box) == 0) all.Union(box);
+    }
   ASSERT_FALSE(all.IsEmpty());
   // The whole pattern with a margin, at one scale in x and y.
   const int width = 1400;
@@ -151,10 +210,8 @@ TEST_P(SamplePatternTest, DrawsEverySize) {
   EXPECT_GT(coloured, 500);
 }
 
-INSTANTIATE_TEST_SUITE_P(Samples, SamplePatternTest, ::testing::ValuesIn(kSamples),
-                         [](const ::testing::TestParamInfo<Sample>& info) {
-                           std::string name = info.param.file;
-                           return name.substr(0, name.find('.'));
-                         });
+INSTANTIATE_TEST_SUITE_P(Samples, SamplePatternTest, ::testing::ValuesIn(kSamples), Name);
+INSTANTIATE_TEST_SUITE_P(Samples, SampleFileTest,
+                         ::testing::Values(kSamples[0], kSamples[1], kSamples[2], kDress), Name);
 
 }  // namespace
