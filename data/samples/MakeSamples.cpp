@@ -348,8 +348,8 @@ std::vector<float> Floats(const std::vector<P>& points) {
   return out;
 }
 
-bool Put(CParametricPattern& data, int32_t piece, int32_t layer, int32_t number, int16_t type, const std::vector<float>& points,
-         const void* second, int16_t penWidth) {
+bool Put(CParametricPattern& data, int32_t piece, int32_t layer, int32_t number, int16_t type,
+         const std::vector<float>& points, const void* second, int16_t penWidth) {
   CShape shape;
   if (shape.SetGeometry(type, points.data(), second) != 0) return false;
   shape.m_colour = -1;  // the size's colour
@@ -391,8 +391,8 @@ using DraftFn = std::vector<Draft> (*)(const Measurements&);
 
 // Where a draft's piece lies in the pattern: the back with its centre line on the
 // left, the front beside it mirrored, its centre line on the right, as the halves of
-// the body lie. `left` is the piece's left edge at the largest size; the width it
-// takes there comes back.
+// the body lie. `left` is the piece's left edge at the largest size, `drop` how far
+// it is moved down; the width it takes there comes back.
 struct Placement {
   bool mirror = false;
   P by{0, 0};

@@ -32,9 +32,9 @@ TEST(FilesX11Test, TheSamplesFolderAsThumbnailsOnTheScreen) {
   view->OnInitialUpdate();
   view->SetShownFolder(samples.c_str());
   uitest::PumpFor(1500);
-  // The four sample patterns and the sample marker.
-  EXPECT_EQ(view->m_fileCount, 5);
-  EXPECT_EQ(view->m_shownFiles.size(), 5u);
+  // The five sample patterns and the sample marker.
+  EXPECT_EQ(view->m_fileCount, 6);
+  EXPECT_EQ(view->m_shownFiles.size(), 6u);
   EXPECT_TRUE(uitest::WriteScreenPng(server.Name(), uitest::Shot("files_view_samples")));
   // The first sample's details in the list above the thumbnails, its row picked with
   // the list focused: the highlight runs to the list's right edge.
