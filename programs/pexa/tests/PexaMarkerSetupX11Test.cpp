@@ -1,9 +1,9 @@
 // The running marker program on a private X server: File > New marker with the keys,
 // Yes, the set-up dialog over the whole screen, a style added from the shipped dress
-// pattern typed into the pattern open dialog, a set count typed into its cell with Enter, the
-// fabric set-up given a width of 150 and a plaid on its grid page, the matching with a
-// strip piece put into the work area and a plaid point set, New, and the pieces waiting
-// beside the fabric;
+// pattern named in the pattern open dialog, a set count typed into its cell with Enter,
+// the fabric set-up given a width of 150 and a plaid on its grid page, the matching with
+// a strip piece put into the work area and a plaid point set, New, and the pieces
+// waiting beside the fabric;
 // one of them laid with the default tool (picked in the waiting view, dropped on the
 // fabric); the piece settings again with a side gap of the other piece typed, Modify;
 // the piece settings once more, Save through the save dialog and Open of the saved
