@@ -35,6 +35,10 @@ bool BuildOutline(CShapeGroup& shapes, CPointArray& out) {
 // What the copies of one style piece are made from, worked out before anything changes.
 struct PiecePlan {
   CStylePiece* piece = nullptr;
+  // The style piece's shapes with the outline lists the build found: a piece that
+  // comes without lists gets them here, not on the style piece, whose shapes only the
+  // step's actions change (so that an undo gives it back as it was).
+  std::unique_ptr<CShapeGroup> shapes;
   CPointArray own;           // the style piece's outline
   CPointArray base;          // the whole outline (unfolded for a half piece)
   CPointArray placing;       // offset by the side gaps
@@ -47,12 +51,14 @@ struct PiecePlan {
 
 bool Prepare(const CMarkerStyle& style, CStylePiece& piece, int32_t layer, PiecePlan& plan) {
   plan.piece = &piece;
-  if (!BuildOutline(piece, plan.own)) return false;
+  plan.shapes = std::make_unique<CShapeGroup>();
+  plan.shapes->CopyFrom(piece);
+  if (!BuildOutline(*plan.shapes, plan.own)) return false;
   plan.base = plan.own;
   plan.foldId = piece.GetOutlineSetting();
   if (plan.foldId < 0) {
     auto unfolded = std::make_unique<CShapeGroup>();
-    unfolded->CopyFrom(piece);
+    unfolded->CopyFrom(*plan.shapes);
     CPointArray opened;
     if (nesting::UnfoldPiece(*unfolded, -plan.foldId) == nesting::UnfoldResult::kUnfoldDone &&
         BuildOutline(*unfolded, opened)) {
@@ -71,7 +77,7 @@ bool Prepare(const CMarkerStyle& style, CStylePiece& piece, int32_t layer, Piece
   for (float g : gaps) anyGap = anyGap || std::fabs(g) > 0.01f;
   if (anyGap && ShrinkOutline(plan.placing, gaps) != 0) return false;
   if (style.GetNotchCut() == 1) {
-    const CShapeGroup& shapes = plan.unfolded ? *plan.unfolded : static_cast<const CShapeGroup&>(piece);
+    const CShapeGroup& shapes = plan.unfolded ? *plan.unfolded : *plan.shapes;
     CutNotches(shapes, plan.placing);
     CutNotches(shapes, plan.base);
   }
@@ -92,7 +98,7 @@ std::unique_ptr<CPlacedPiece> MakeCopy(const CMarkerStyle& style, const CMarkerL
                   layer);
 
   auto placed = std::make_unique<CPlacedPiece>();
-  placed->CShapeGroup::CopyFrom(plan.unfolded ? *plan.unfolded : static_cast<const CShapeGroup&>(piece));
+  placed->CShapeGroup::CopyFrom(plan.unfolded ? *plan.unfolded : *plan.shapes);
   if (std::fabs(angle) > 0.01f) placed->Rotate(angle, &plan.centre);
   if (flag != 0) placed->Rotate(180, &plan.centre);
   if (side == 2) placed->Mirror(1, &plan.centre, plan.centre);

@@ -94,6 +94,15 @@ TEST_F(OutputSettingsDlgTest, WithoutFilesTheDefaultsShowAndEnableTheirParts) {
   EXPECT_FALSE(folder.Has("Par/$$PexaPartName.par"));
 }
 
+// With the marker program's own texts, as it shows the dialog.
+TEST_F(OutputSettingsDlgTest, EveryLabelFitsItsControl) {
+  LoadMarkerTextTable(VK_PEXA_RESOURCES "/pexastr.edt");
+  std::vector<std::string> cut;
+  Open([&cut](HWND h) { cut = markerdialogs_test::CutLabels(h); }, IDCANCEL);
+  FreeMarkerTextTable();
+  EXPECT_TRUE(cut.empty()) << ::testing::PrintToString(cut);
+}
+
 TEST_F(OutputSettingsDlgTest, NoCuttingElementStoresNoOrderAndReopensPieceByPiece) {
   Open([](HWND h) {
     Click(h, 1084);

@@ -104,6 +104,25 @@ TEST(GarmentSets, NewSetsAddEveryPieceTheyAskForOffTheFabric) {
   EXPECT_TRUE(m.Bytes() == before);
 }
 
+// A style piece that comes without outline lists has its outline found from its
+// shapes for the new copies, which carry the lists; the style piece keeps none, so one
+// undo gives the marker back as it was.
+TEST(GarmentSets, APieceWithoutOutlineListsComesBackUnchangedByUndo) {
+  Marker m;
+  CIntArray none;
+  m.pieces[0]->SetIdList(1, none);
+  m.pieces[0]->SetIdList(2, none);
+  const std::string before = m.Bytes();
+  ASSERT_EQ(AddSetsToLayer(m.file, *m.style, 1, 0, 1, 1), 0);
+  m.Layer().CommitStep();
+  ASSERT_EQ(m.Layer().GetPieceCount(), 3);
+  EXPECT_EQ(m.pieces[0]->m_ids2.GetSize(), 0);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(m.Layer().GetPieces().GetAt(i)->m_ids2.GetSize(), 6) << i;
+  ASSERT_EQ(m.Layer().Undo(), 0);
+  EXPECT_TRUE(m.Bytes() == before);
+  EXPECT_EQ(m.pieces[0]->m_ids2.GetSize(), 0);
+}
+
 TEST(GarmentSets, ReversedSetsLieTurnedHalfRoundAndRaiseTheReversedQuotas) {
   Marker normal, reversed;
   ASSERT_EQ(AddSetsToLayer(normal.file, *normal.style, 1, 0, 1, 1), 0);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/ElementKinds.h"
+#include "base/SysAttr.h"
 #include "marker/LayerParts.h"
 #include "marker/MarkerLayer.h"
 #include "marker/PieceValues.h"
@@ -19,7 +20,9 @@
 #include "markersetup/tests/FabricDialogKit.h"
 #include "markerviews/MarkerTools.h"
 #include "pattern/Shape.h"
+#include "platform/ui/Picture.h"
 #include "platform/ui/tests/DialogKit.h"
+#include "testkit/ProgramProcess.h"
 
 namespace {
 
@@ -517,6 +520,40 @@ TEST_F(GridSetEditTest, TheZoomBoxTakesTheMouseAndZoomOutStopsAtTenTimesTheHomeB
   edit.RightPress();
   EXPECT_FALSE(edit.HasActiveTool());
   EXPECT_EQ(host.applied, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The pieces of the work area are drawn in palette colour 5, blue, whatever the display
+// background and the fabric colours of the palette (which start at colour 21): on the
+// black background of the marker program as on a white one a piece's edge shows.
+// Pictures: pictures/work_area_black.png and work_area_white.png.
+TEST_F(GridSetEditTest, APieceShowsInBlueOnEitherBackground) {
+  Open();
+  UseGrid({6, 4}, {5});
+  edit.SetLayerNumber(1);
+  Add(Square(1, 1, 3, 3));
+  edit.ZoomToExtents();
+  const uint32_t saved = g_elementFilter.GetBackColor();
+  const struct {
+    uint32_t back;
+    const char* picture;
+  } rows[] = {{RGB(0, 0, 0), "work_area_black"}, {RGB(255, 255, 255), "work_area_white"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.picture);
+    g_elementFilter.SetBackColor(row.back);
+    edit.Invalidate(TRUE);
+    edit.UpdateWindow();
+    // The middle of the square's bottom edge and a point inside it, away from the
+    // grid's lines.
+    const CPoint edge = At(FPoint{8, 3}), inside = At(FPoint{8, 4});
+    EXPECT_EQ(GetWindowPixel(edit.m_hWnd, edge.x, edge.y), RGB(0, 0, 255));
+    EXPECT_EQ(GetWindowPixel(edit.m_hWnd, inside.x, inside.y), row.back);
+    EXPECT_TRUE(WriteWindowPng(edit.m_hWnd, (vk_process::PictureFolder() + "/" + row.picture + ".png").c_str()));
+  }
+  g_elementFilter.SetBackColor(saved);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "marker/MarkerStyle.h"
 #include "marker/StylePiece.h"
 #include "markerdialogs/ParWord.h"
+#include "markerdialogs/tests/MarkerDialogKit.h"
 #include "markersetup/PartSetOptionDlg.h"
 #include "markersetup/PlaidMatchDlg.h"
 #include "markerfiles/tests/PackageKit.h"
@@ -138,6 +139,17 @@ TEST_F(MarkerSetupDlgTest, OpensOverTheScreenWithItsLayoutAndTheStoredSwitches) 
     EXPECT_EQ(::IsDlgButtonChecked(d.m_hWnd, Dlg::kNotchBox), BST_CHECKED);
     EXPECT_EQ(d.Grid().GetShrinkFlag(), 0);
   });
+}
+
+// With the marker program's own texts, as it shows the dialog: no button, check box or
+// radio button label is cut by the widths the layout gives them.
+TEST_F(MarkerSetupDlgTest, EveryLabelFitsItsControl) {
+  LoadMarkerTextTable(VK_PEXA_RESOURCES "/pexastr.edt");
+  std::vector<std::string> cut;
+  Dlg dlg;
+  Run(dlg, [&cut](Dlg& d) { cut = markerdialogs_test::CutLabels(d.m_hWnd); });
+  FreeMarkerTextTable();
+  EXPECT_TRUE(cut.empty()) << ::testing::PrintToString(cut);
 }
 
 TEST_F(MarkerSetupDlgTest, StylesAreAddedLoadedAndDeletedAndTheComboNamesThemByPlace) {

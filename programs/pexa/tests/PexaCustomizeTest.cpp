@@ -155,6 +155,42 @@ TEST_F(PexaCustomizeTest, TheMultiFabricOutputAddedToTheRightButtonMenuOpensItsD
   EXPECT_EQ(shown, 623u);
 }
 
+// Every command of every popup, as the page lists it, fits whole into the command list
+// and into the list of the menu being composed, beside a shown scroll bar.
+TEST_F(PexaCustomizeTest, EveryCommandOfTheMenuFitsBothLists) {
+  Run([](CContextPage& page) {
+    CListBox& menus = List(page, CContextPage::kMenus);
+    CListBox& commands = List(page, CContextPage::kCommands);
+    CListBox& context = List(page, CContextPage::kContext);
+    // The text's room: the list less its sunken frame, the text's margin and the
+    // width of a scroll bar.
+    const auto room = [](CListBox& list) {
+      CRect c;
+      list.GetClientRect(&c);
+      return c.Width() - 2 * 2 - 2 - 16;
+    };
+    CClientDC dc(&commands);
+    CFont* old = dc.SelectObject(commands.GetFont());
+    int widest = 0;
+    CString widestText;
+    for (int p = 0; p < menus.GetCount(); ++p) {
+      menus.SetCurSel(p);
+      page.OnMenuChange();
+      for (int i = 0; i < commands.GetCount(); ++i) {
+        CString text;
+        commands.GetText(i, text);
+        const int cx = dc.GetTextExtent(text.GetString(), text.GetLength()).cx;
+        if (cx > widest) widest = cx, widestText = text;
+      }
+    }
+    dc.SelectObject(old);
+    EXPECT_GT(widest, 0);
+    EXPECT_LE(widest, room(commands)) << widestText.GetString();
+    EXPECT_LE(widest, room(context)) << widestText.GetString();
+    return IDCANCEL;
+  });
+}
+
 TEST_F(PexaCustomizeTest, MovesStopAtTheEndsAndDeletingTheLastSelectsTheFirst) {
   Run([](CContextPage& page) {
     CListBox& context = List(page, CContextPage::kContext);
