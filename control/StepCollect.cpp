@@ -192,9 +192,12 @@ int16_t CInputController::TakePick(int32_t x, int32_t y) {
     return elements ? CountStepPicks(r) : static_cast<int>(CGeometryEngine::GetComponentCount(r));
   };
   const int before = count(script->m_picked);
-  // The modifiers the step's earlier picks brought: the reference is built anew
-  // with each pick, and each pick keeps what it was taken with.
-  const uint16_t earlier = static_cast<uint16_t>(script->m_picked.flags & kPickModifiers);
+  // The modifiers the step's earlier element picks brought: the reference is built
+  // anew with each pick, and each pick keeps what it was taken with. On a point step
+  // they hold the band from the last point to its row or column, which is the last
+  // click's to say.
+  const bool pointStep = step->code == kKindP || step->code == kKindN;
+  const uint16_t earlier = pointStep ? uint16_t{0} : static_cast<uint16_t>(script->m_picked.flags & kPickModifiers);
   if (step->code == kKindP || step->code == kKindN || step->code == kKindW) {
     if ((step->code == kKindP || step->code == kKindW) && index == 1 && script->m_feedbackMode != 0)
       DrawStepFeedback(static_cast<int16_t>(-script->m_feedbackMode), script->m_device[index]);

@@ -316,8 +316,9 @@ TEST_F(ControllerTest, ReleasingShiftOrCtrlClearsOnlyItsBit) {
   EXPECT_EQ(Script()->m_picked.flags, 0);
 }
 
-// The step's reference is built anew with every pick; a modifier a click brought
-// stays on it when the next pick is taken.
+// The step's reference is built anew with every pick; a modifier an element click
+// brought stays on it when the next pick is taken. On a point step the modifier
+// holds the band from the last point to its row or column: the last click's.
 TEST_F(ControllerTest, EachPickKeepsTheModifierItWasTakenWith) {
   CShape line;
   MakeLine(line, 0, 10, 30, 10);
@@ -337,11 +338,14 @@ TEST_F(ControllerTest, EachPickKeepsTheModifierItWasTakenWith) {
       {"Shift, then Ctrl", 'D', 3, {kMouseShift, kMouseControl}, 3},
       {"plain twice", 'D', 3, {0, 0}, 0},
       {"Ctrl on a step that takes only Shift", 'D', 2, {kMouseControl, 0}, 0},
-      {"points: Ctrl, then plain", 'P', 1, {kMouseControl, 0}, 1},
+      {"window: Ctrl on the first corner", 'W', 3, {kMouseControl, 0}, 1},
+      {"points: Shift, then plain", 'P', 3, {kMouseShift, 0}, 0},
+      {"points: plain, then Shift", 'P', 3, {0, kMouseShift}, 2},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    std::vector<Step> steps = Chain(row.letter == 'D' ? "DP" : "PP");
+    const char letters[3] = {row.letter, 'P', '\0'};
+    std::vector<Step> steps = Chain(letters);
     steps[0].count = 2;
     steps[0].flags = row.allowed;
     Load({{151, steps}});
