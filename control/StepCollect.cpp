@@ -25,6 +25,7 @@ namespace {
 
 constexpr int16_t kMarkCandidateRed = 3;  // palette red
 constexpr int16_t kMarkPick = 5;          // palette blue: the step's own picks
+constexpr uint16_t kPickModifiers = 3;    // 1 Ctrl, 2 Shift: what a click adds to the step's reference
 
 int16_t Abs16(int16_t v) { return static_cast<int16_t>(v < 0 ? -v : v); }
 
@@ -191,6 +192,12 @@ int16_t CInputController::TakePick(int32_t x, int32_t y) {
     return elements ? CountStepPicks(r) : static_cast<int>(CGeometryEngine::GetComponentCount(r));
   };
   const int before = count(script->m_picked);
+  // The modifiers the step's earlier element picks brought: the reference is built
+  // anew with each pick, and each pick keeps what it was taken with. On a point step
+  // they hold the band from the last point to its row or column, which is the last
+  // click's to say.
+  const bool pointStep = step->code == kKindP || step->code == kKindN;
+  const uint16_t earlier = pointStep ? uint16_t{0} : static_cast<uint16_t>(script->m_picked.flags & kPickModifiers);
   if (step->code == kKindP || step->code == kKindN || step->code == kKindW) {
     if ((step->code == kKindP || step->code == kKindW) && index == 1 && script->m_feedbackMode != 0)
       DrawStepFeedback(static_cast<int16_t>(-script->m_feedbackMode), script->m_device[index]);
@@ -209,7 +216,7 @@ int16_t CInputController::TakePick(int32_t x, int32_t y) {
   const int after = count(script->m_picked);
   if (after > before) script->m_stepInputs = static_cast<int16_t>(script->m_stepInputs + (after - before));
   g_statusText.Compose(2, 3, script->m_stepInputs, nullptr, nullptr, nullptr);
-  script->m_picked.flags = static_cast<uint16_t>(script->m_picked.flags | script->m_modifier);
+  script->m_picked.flags = static_cast<uint16_t>(script->m_picked.flags | earlier | script->m_modifier);
   const int16_t current = script->m_currentStep;
   if (current < CCommandScript::kPickedRoom) script->m_pickedFirst[current] = script->m_picked;
   const ScriptStep* next = script->GetStep(StepNextField(*step) - 1);

@@ -193,7 +193,12 @@ void CPatternData::CopyShapes(int32_t pieceId, const CIntArray& numbers, int32_t
     } else {
       number = m_renumberMap.Map(old);
     }
-    if (AddElement(pieceId, layer, number, shape) != 0) copies.emplace_back(old, number);
+    if (AddElement(pieceId, layer, number, shape) == 0) continue;
+    copies.emplace_back(old, number);
+    // A replay makes its copies again under the numbers they had, over the instances
+    // that still hold them, which raises no number by itself: the next copy takes the
+    // next number all the same.
+    if (pieceId == m_masterPiece) SetMaxElementNumber(number, 0);
   }
 
   // The copies are new: their records of code 21 hold these very instances, so

@@ -1121,11 +1121,13 @@ void MatchMovePart(CRecordedRun& run, float y) {
 // The part at height y picked and moved onto the target line through (x, ty): the
 // source line's start on the target point, which `target` picks (nothing: the
 // target line's start), then the clicks that slide and the actions typed.
+// `keys`: the mouse key flags of the two element clicks.
 void MatchMoveOnto(CRecordedRun& run, float y, float x, float ty, const std::function<void()>& target,
-                   const std::vector<float>& slides, const std::vector<const char*>& actions) {
+                   const std::vector<float>& slides, const std::vector<const char*>& actions,
+                   const std::pair<int32_t, int32_t>& keys = {0, 0}) {
   run.driver.Start(10417);
-  run.driver.Click(2, y);
-  run.driver.Click(0, y + 1);
+  run.driver.Click(2, y, keys.first);
+  run.driver.Click(0, y + 1, keys.second);
   run.driver.RightClick(0, y + 1);  // the elements
   run.driver.Click(2, y);           // the source line
   run.driver.RightClick(2, y);      // from its start
@@ -1179,6 +1181,74 @@ TEST_F(RecordedDraftingTest, AMatchMoveOntoAMeasuredLineReplaysAsTheLiveRunPlace
     }
   };
   ReplaysAsTheLiveRunDraws({{"onto the middle, flipped", draft, 4}}, wire, placed);
+}
+
+// Ctrl on an element click copies the part: the copies stay where the part was
+// while the part goes onto the middle of the measured line, in every size, in a
+// replay into an empty pattern and with a wider waist. Ctrl on the first click
+// alone is enough: the second pick keeps it. Without Ctrl, two lines drawn
+// elsewhere under the numbers of the part's far ends stay where they are.
+TEST_F(RecordedDraftingTest, AMatchMoveWithCtrlLeavesItsCopiesWhereThePartWas) {
+  const auto wire = [](CRecordedRun& run) {
+    run.groups.Tools().dimension = &g_dimensionTool;
+    run.groups.Register(run.driver.Controller());
+  };
+  // Elements 4 and 5: the copies of lines 2 and 3, or the two lines from (20, 5).
+  struct Row {
+    const char* name;
+    std::pair<int32_t, int32_t> keys;
+    bool copies;
+    const char* picture;
+  };
+  const Row rows[] = {
+      {"Ctrl on both element clicks", {kMouseControl, kMouseControl}, true, "match_move_ctrl_both"},
+      {"Ctrl on the first element click", {kMouseControl, 0}, true, "match_move_ctrl_first"},
+      {"no Ctrl, two other lines", {0, 0}, false, "match_move_no_ctrl"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const auto draft = [&row](CRecordedRun& run) {
+      run.driver.Start(10203);
+      run.driver.Click(0, 20);
+      run.driver.Type("[Waist]/4,0");
+      run.Finish();
+      MatchMovePart(run, 0);
+      if (!row.copies) {
+        run.Draw(10202, {20, 5}, {24, 5});
+        run.Draw(10202, {20, 5}, {20, 7});
+      }
+      const auto middle = [&run] {
+        run.driver.Start(13114);  // the point mode of a middle
+        run.driver.Click(5, 20);
+        run.driver.Start(13111);
+      };
+      MatchMoveOnto(run, 0, 5, 20, middle, {}, {"1"}, row.keys);
+    };
+    // Lines 2 and 3 at the middle of each size's target line; 4 and 5 where they
+    // were drawn (the copies where lines 2 and 3 were); nothing else.
+    const auto placed = [&row](CRecordedRun& run, CPatternData& data, const std::vector<int32_t>& ids) {
+      CLabeledTable sizes;
+      data.GetSizeTable(sizes);
+      EXPECT_EQ(data.GetMaxElementNumber(), 5);
+      const float x = row.copies ? 0 : 20, y = row.copies ? 0 : 5;
+      for (size_t k = 0; k < ids.size(); ++k) {
+        SCOPED_TRACE(testing::Message() << "size " << k);
+        const float middle = sizes.GetCell(static_cast<int>(k) + 1, 1) / 8;
+        const std::vector<std::vector<float>> want = {
+            {middle, 20, middle + 4, 20}, {middle, 20, middle, 22}, {x, y, x + 4, y}, {x, y, x, y + 2}};
+        for (int32_t n = 2; n <= 5; ++n) {
+          const std::vector<float> got = run.Ends(ids[k], n);
+          ASSERT_EQ(got.size(), 4u) << n;
+          for (size_t i = 0; i < 4; ++i)
+            EXPECT_NEAR(got[i], want[static_cast<size_t>(n - 2)][i], 1e-3f) << n << " " << i;
+        }
+      }
+      // To look at: every size's part over the first size's waist.
+      Picture(data, ids.back(), {-5, -5, 35, 35},
+              std::string(row.picture) + "_waist_" + std::to_string(static_cast<int>(sizes.GetCell(1, 1))));
+    };
+    ReplaysAsTheLiveRunDraws({{row.name, draft, row.copies ? 4 : 6}}, wire, placed);
+  }
 }
 
 // Two match moves, each slid along its target line by its own clicks (3 and 1 from

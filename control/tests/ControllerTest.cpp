@@ -316,6 +316,51 @@ TEST_F(ControllerTest, ReleasingShiftOrCtrlClearsOnlyItsBit) {
   EXPECT_EQ(Script()->m_picked.flags, 0);
 }
 
+// The step's reference is built anew with every pick; a modifier an element click
+// brought stays on it when the next pick is taken. On a point step the modifier
+// holds the band from the last point to its row or column: the last click's.
+TEST_F(ControllerTest, EachPickKeepsTheModifierItWasTakenWith) {
+  CShape line;
+  MakeLine(line, 0, 10, 30, 10);
+  ASSERT_NE(data.AddElement(s, 1, 7, line), 0);
+  MakeLine(line, 0, 20, 30, 20);
+  ASSERT_NE(data.AddElement(s, 1, 8, line), 0);
+  struct Row {
+    const char* name;
+    char letter;
+    int16_t allowed;  // the step's flags: 1 Ctrl, 2 Shift
+    int32_t keys[2];  // of the two clicks
+    uint16_t want;
+  };
+  const Row rows[] = {
+      {"Ctrl, then plain", 'D', 3, {kMouseControl, 0}, 1},
+      {"plain, then Ctrl", 'D', 3, {0, kMouseControl}, 1},
+      {"Shift, then Ctrl", 'D', 3, {kMouseShift, kMouseControl}, 3},
+      {"plain twice", 'D', 3, {0, 0}, 0},
+      {"Ctrl on a step that takes only Shift", 'D', 2, {kMouseControl, 0}, 0},
+      {"window: Ctrl on the first corner", 'W', 3, {kMouseControl, 0}, 1},
+      {"points: Shift, then plain", 'P', 3, {kMouseShift, 0}, 0},
+      {"points: plain, then Shift", 'P', 3, {0, kMouseShift}, 2},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const char letters[3] = {row.letter, 'P', '\0'};
+    std::vector<Step> steps = Chain(letters);
+    steps[0].count = 2;
+    steps[0].flags = row.allowed;
+    Load({{151, steps}});
+    driver->Start(151);
+    driver->Click(15, 10.1f, row.keys[0]);
+    ASSERT_EQ(Script()->m_currentStep, 0) << "one of two taken";
+    driver->Click(15, 20.1f, row.keys[1]);
+    ASSERT_EQ(Script()->m_currentStep, 1);
+    const CGeoRef picked = Script()->m_pickedFirst[0];
+    EXPECT_GE(CGeometryEngine::GetComponentCount(picked), 2);
+    EXPECT_EQ(picked.flags & 3, row.want);
+    driver->EndCommands();
+  }
+}
+
 TEST_F(ControllerTest, TheResultReferencesAreCappedAtTwenty) {
   std::vector<Step> steps;
   for (int i = 0; i < 22; ++i) {

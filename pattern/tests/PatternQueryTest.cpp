@@ -255,6 +255,34 @@ TEST(PatternQuery, CopiedElementsNameTheirCopies) {
   }
 }
 
+// A replay makes its copies again under the numbers they had, the highest number
+// set back below them: each copy goes over its own earlier copy, not all over the
+// first, and the numbering goes on above the last.
+TEST(PatternQuery, CopiesMadeAgainTakeTheirOwnNumbersOverTheEarlierOnes) {
+  Fixture t;
+  const int32_t list[] = {1, 2, 4};
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    t.data.SetMaxElementNumber(11, 1);
+    t.data.ResetRenumberMap();
+    CIntArray numbers;
+    numbers.SetData(3, list);
+    ASSERT_EQ(t.data.CopyElements(t.a, numbers, 3), 0);
+    EXPECT_EQ(t.data.GetMaxElementNumber(), 14);
+    for (const auto& [old, number] : {std::pair{1, 12}, std::pair{2, 13}, std::pair{4, 14}}) {
+      const CPieceElement* original = t.data.FindPieceElement(t.a, old);
+      const CPieceElement* copy = t.data.FindPieceElement(t.a, number);
+      ASSERT_NE(copy, nullptr) << number;
+      ASSERT_EQ(copy->GetType(), original->GetType()) << number;
+      float want[4] = {}, got[4] = {};
+      ASSERT_EQ(copy->GetPoints(got), original->GetPoints(want)) << number;
+      for (int k = 0; k < 4; ++k) EXPECT_EQ(got[k], want[k]) << number << " " << k;
+    }
+    EXPECT_EQ(NamedIds(*t.data.FindPieceElement(t.a, 14)), V{t.Id(12)}) << "the mark's copy names the line's";
+    EXPECT_EQ(t.data.FindPieceElement(t.a, 15), nullptr);
+  }
+}
+
 // Undo takes the copies away, redo brings them back with their renamed references
 // as they were; the same copies in another size take the master's numbers. (The
 // elements made for the copies stay, without instances, as adding leaves them.)

@@ -269,7 +269,8 @@ int16_t CDimensionTool::ApplyMatchMove(CToolController& c, CGeoRef* refs) {
       request.painter = c.IsCurrentPieceShown() ? c.GetPainter() : nullptr;
       request.pieceId = piece;
       CIntArray ids;
-      g_geometry.GetTagIds(PieceSlot(refs[0], k, piece), ids);
+      // The numbered points a click brings along name no element.
+      g_geometry.GetTagIds(ElementSlot(refs[0], k, piece), ids);
       for (int i = 0; i < ids.GetSize(); ++i) request.numbers.AddUnique(GetElementIdNumber(ids.GetAt(i)));
       if (request.numbers.GetSize() == 0) {
         sizes.Leave();
