@@ -1,18 +1,18 @@
 // The running marker program on a private X server: File > New marker with the keys,
 // Yes, the set-up dialog over the whole screen, a style added from the shipped dress
-// pattern named in the pattern open dialog, a set count typed into its cell with Enter,
-// the fabric set-up given a width of 150 and a plaid on its grid page, the matching with
-// a strip piece put into the work area and a plaid point set, New, and the pieces
-// waiting beside the fabric;
-// one of them laid with the default tool (picked in the waiting view, dropped on the
-// fabric); the piece settings again with two columns of other pieces marked with Ctrl
-// and two side-gap values marked, one side gap typed under the marks, Modify; the piece
-// settings once more, Save through the save dialog and Open of the saved file. A
-// screenshot after each step (pictures/pexa_setup_*.png). The saved marker holds the
-// typed gap in exactly the marked cells, the laid piece where it was dropped and the
-// changed pieces waiting again, the plaid point on the matched piece, and what the
-// program kept at its end reads back equal to it; the last screenshot draws the pieces
-// as the headless program draws the kept marker.
+// pattern picked in the pattern open dialog's list (its preview shown), a set count
+// typed into its cell with Enter, the fabric set-up given a width of 150 and a plaid on
+// its grid page, the matching with a strip piece put into the work area and a plaid
+// point set, New, and the pieces waiting beside the fabric; one of them laid with the
+// default tool (picked in the waiting view, dropped on the fabric); the piece settings
+// again with two columns of other pieces marked with Ctrl and two side-gap values
+// marked, one side gap typed under the marks, Modify; the piece settings once more,
+// Save through the save dialog and Open of the saved file. A screenshot after each step
+// (pictures/pexa_setup_*.png). The saved marker holds the typed gap in exactly the
+// marked cells, the laid piece where it was dropped and the changed pieces waiting
+// again, the plaid point on the matched piece, and what the program kept at its end
+// reads back equal to it; the last screenshot draws the pieces as the headless program
+// draws the kept marker.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -31,6 +31,7 @@
 #include "marker/MarkerLayer.h"
 #include "marker/PlacedPiece.h"
 #include "marker/StylePiece.h"
+#include "markerdialogs/PexaPatternOpenDlg.h"
 #include "markersetup/FabricGridDlg.h"
 #include "markersetup/FabricTableDlg.h"
 #include "markersetup/MarkerSetupDlg.h"
@@ -56,6 +57,8 @@ using namespace pexa_run;
 // Where the set-up dialog's buttons lie on a screen of the kit's size, and its title.
 struct SetUpPlaces {
   CPoint add, create, firstCount, modify, save, open, close;
+  CPoint patternEntry, patternOk;  // the sample's entry in the pattern open dialog's list, its OK
+  bool patternPreview = false;     // the entry clicked shows its preview
   CPoint fabricTable, fabricWidth, fabricOk;  // the fabric set-up, the width of the fabric's row
   CPoint fabricPage, cells1, cells2, gridOk;   // the row's grid page: the cells of both families
   // The matching: its button and title, plaid matching, the first strip cell, a line of
@@ -173,8 +176,30 @@ SetUpPlaces PlacesHeadless() {
         out.title = title;
         // The normal sets of the first size, once the package is loaded.
         auto* dlg = static_cast<CMarkerSetupDlg*>(CWnd::FromHandlePermanent(h));
-        CommonDialogHook::PushFiles({CString((f.data / kPackage).c_str())});
+        // The sample picked with a click on its entry in the list, which shows its
+        // preview, then OK.
+        uitest::DialogScript pattern;
+        pattern.Then([&](HWND o) {
+          HWND list = ::GetDlgItem(o, kIdFileList);
+          const std::string name = fs::path(kPackage).filename().string();
+          const int at = static_cast<int>(
+              ::SendMessage(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name.c_str())));
+          CRect item, client;
+          ::GetClientRect(list, &client);
+          const auto rect = reinterpret_cast<LPARAM>(&item);
+          if (at >= 0 && ::SendMessage(list, LB_GETITEMRECT, static_cast<WPARAM>(at), rect) == 0 &&
+              client.PtInRect(item.CenterPoint())) {
+            out.patternEntry = CPoint(item.left + 20, item.CenterPoint().y);
+            ::ClientToScreen(list, &out.patternEntry);
+            out.patternOk = CenterOf(o, IDOK);
+            ClickHeadless(app, out.patternEntry);
+            const auto* open = static_cast<CPexaPatternOpenDlg*>(CWnd::FromHandlePermanent(o));
+            out.patternPreview = open != nullptr && open->HasPreview();
+          }
+          uitest::Click(::GetDlgItem(o, out.patternPreview ? IDOK : IDCANCEL));
+        });
         dlg->AddStyle();
+        if (!out.patternPreview) return;
         CPexaPartSetGrid& grid = dlg->Grid();
         const CRect counts = grid.RegionRect(CPexaPartSetGrid::kSetCounts);
         out.firstCount = CPoint(counts.left + grid.GetHalfColumn() / 2, counts.top + grid.GetRowHeightPixels() / 2);
@@ -339,13 +364,15 @@ TEST(PexaMarkerSetupX11Test, ANewMarkerIsLaidModifiedSavedAndOpenedAgainThroughT
   EXPECT_EQ(CRect(x, y, x + w, y + h), places.window) << "the set-up takes the whole screen";
   shot("dialog");
 
-  // Add, and the sample's name typed into the pattern open dialog, which lists the
-  // program folder's patterns.
+  // Add, and the sample picked with a click on its entry in the pattern open dialog,
+  // which lists the program folder's patterns and previews the one picked; OK.
+  ASSERT_TRUE(places.patternPreview) << "the headless pattern open dialog previewed no sample";
   ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(places.add) + " click 1"));
   settle();
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(places.patternEntry) + " click 1"));
+  settle();
   shot("open");
-  ASSERT_TRUE(uitest::RunTool(server.Name(), "type --delay 20 " + fs::path(kPackage).filename().string()));
-  ASSERT_TRUE(uitest::RunTool(server.Name(), "key Return"));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(places.patternOk) + " click 1"));
   settle();
   shot("style");
 
