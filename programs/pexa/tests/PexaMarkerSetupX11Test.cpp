@@ -452,14 +452,11 @@ TEST(PexaMarkerSetupX11Test, ANewMarkerIsLaidModifiedSavedAndOpenedAgainThroughT
   ASSERT_TRUE(pieceSettings());
   ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(server.Name(), places.title) > 0; })) << pexa.Log();
   settle();
-  for (const CPoint at : places.markedHeaders) {
-    ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(at) + " keydown ctrl click 1 keyup ctrl"));
-    settle();
-  }
-  for (const CPoint at : places.gapMarks) {
-    ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(at) + " click 1"));
-    settle();
-  }
+  std::string marks;
+  for (const CPoint at : places.markedHeaders) marks += " mousemove " + Point(at) + " keydown ctrl click 1 keyup ctrl";
+  for (const CPoint at : places.gapMarks) marks += " mousemove " + Point(at) + " click 1";
+  ASSERT_TRUE(uitest::RunTool(server.Name(), marks));
+  settle();
   shot("marks");
   ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(places.otherGap) + " click 1"));
   settle();
