@@ -1,32 +1,37 @@
 // The running marker program on a private X server: File > New marker with the keys,
 // Yes, the set-up dialog over the whole screen, a style added from the shipped dress
-// pattern named in the pattern open dialog, a set count typed into its cell with Enter,
-// the fabric set-up given a width of 150 and a plaid on its grid page, the matching with
-// a strip piece put into the work area and a plaid point set, New, and the pieces
-// waiting beside the fabric;
-// one of them laid with the default tool (picked in the waiting view, dropped on the
-// fabric); the piece settings again with a side gap of the other piece typed, Modify;
-// the piece settings once more, Save through the save dialog and Open of the saved
-// file. A screenshot after each step (pictures/pexa_setup_*.png). The saved marker
-// holds the laid piece where it was dropped and the changed piece waiting again, the
-// plaid point on the matched piece, and what the program kept at its end reads back
-// equal to it; the last screenshot draws the pieces as the headless program draws the
-// kept marker.
+// pattern picked in the pattern open dialog's list (its preview shown), a set count
+// typed into its cell with Enter, the fabric set-up given a width of 150 and a plaid on
+// its grid page, the matching with a strip piece put into the work area and a plaid
+// point set, New, and the pieces waiting beside the fabric; one of them laid with the
+// default tool (picked in the waiting view, dropped on the fabric); the piece settings
+// again with two columns of other pieces marked with Ctrl and two side-gap values
+// marked, one side gap typed under the marks, Modify; the piece settings once more,
+// Save through the save dialog and Open of the saved file. A screenshot after each step
+// (pictures/pexa_setup_*.png). The saved marker holds the typed gap in exactly the
+// marked cells, the laid piece where it was dropped and the changed pieces waiting
+// again, the plaid point on the matched piece, and what the program kept at its end
+// reads back equal to it; the last screenshot draws the pieces as the headless program
+// draws the kept marker.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <thread>
 #include <tuple>
 
 #include "base/ElementKinds.h"
 #include "base/FileStream.h"
+#include "base/UnitSetting.h"
 #include "base/Folders.h"
 #include "marker/MarkerFile.h"
 #include "marker/MarkerLayer.h"
 #include "marker/PlacedPiece.h"
 #include "marker/StylePiece.h"
+#include "markerdialogs/PexaPatternOpenDlg.h"
 #include "markersetup/FabricGridDlg.h"
 #include "markersetup/FabricTableDlg.h"
 #include "markersetup/MarkerSetupDlg.h"
@@ -52,6 +57,8 @@ using namespace pexa_run;
 // Where the set-up dialog's buttons lie on a screen of the kit's size, and its title.
 struct SetUpPlaces {
   CPoint add, create, firstCount, modify, save, open, close;
+  CPoint patternEntry, patternOk;  // the sample's entry in the pattern open dialog's list, its OK
+  bool patternPreview = false;     // the entry clicked shows its preview
   CPoint fabricTable, fabricWidth, fabricOk;  // the fabric set-up, the width of the fabric's row
   CPoint fabricPage, cells1, cells2, gridOk;   // the row's grid page: the cells of both families
   // The matching: its button and title, plaid matching, the first strip cell, a line of
@@ -67,7 +74,15 @@ struct SetUpPlaces {
   CPoint waitingItem;     // a waiting piece after New
   CPoint fabricSpot;      // where it is dropped on the fabric
   int laidPiece = 0;      // the piece number laid there
-  CPoint otherGap;        // the first side gap of the other piece
+  // The piece settings after the laying: the headers of two columns of pieces other than
+  // the laid one, marked with Ctrl, and the side-gap header cells of values 1 and 3
+  // marked; the first side gap of the first marked column, where the gap is typed.
+  CPoint markedHeaders[2];
+  int32_t markedPieces[2] = {0, 0};
+  CPoint gapMarks[2];
+  CPoint otherGap;
+  float typedGap = 0;  // what the typed text gives in centimetres
+  std::map<int32_t, std::array<float, 4>> gapsBefore;  // each piece's side gaps in the fabric
   std::string layout;     // the bars' layout with the waiting view shown
 };
 
@@ -116,6 +131,8 @@ Key KeyOf(const CPlacedPiece& p) {
 // The pattern the user picks, shipped in the program folder: a dress of four pieces in
 // five sizes, cut from "Shell".
 constexpr const char* kPackage = "Data/Dress.pac";
+// The side gap typed in the display unit.
+constexpr const char* kTypedGap = "1.5";
 
 SetUpPlaces PlacesHeadless() {
   SetUpPlaces out;
@@ -159,8 +176,30 @@ SetUpPlaces PlacesHeadless() {
         out.title = title;
         // The normal sets of the first size, once the package is loaded.
         auto* dlg = static_cast<CMarkerSetupDlg*>(CWnd::FromHandlePermanent(h));
-        CommonDialogHook::PushFiles({CString((f.data / kPackage).c_str())});
+        // The sample picked with a click on its entry in the list, which shows its
+        // preview, then OK.
+        uitest::DialogScript pattern;
+        pattern.Then([&](HWND o) {
+          HWND list = ::GetDlgItem(o, kIdFileList);
+          const std::string name = fs::path(kPackage).filename().string();
+          const int at = static_cast<int>(
+              ::SendMessage(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name.c_str())));
+          CRect item, client;
+          ::GetClientRect(list, &client);
+          const auto rect = reinterpret_cast<LPARAM>(&item);
+          if (at >= 0 && ::SendMessage(list, LB_GETITEMRECT, static_cast<WPARAM>(at), rect) == 0 &&
+              client.PtInRect(item.CenterPoint())) {
+            out.patternEntry = CPoint(item.left + 20, item.CenterPoint().y);
+            ::ClientToScreen(list, &out.patternEntry);
+            out.patternOk = CenterOf(o, IDOK);
+            ClickHeadless(app, out.patternEntry);
+            const auto* open = static_cast<CPexaPatternOpenDlg*>(CWnd::FromHandlePermanent(o));
+            out.patternPreview = open != nullptr && open->HasPreview();
+          }
+          uitest::Click(::GetDlgItem(o, out.patternPreview ? IDOK : IDCANCEL));
+        });
         dlg->AddStyle();
+        if (!out.patternPreview) return;
         CPexaPartSetGrid& grid = dlg->Grid();
         const CRect counts = grid.RegionRect(CPexaPartSetGrid::kSetCounts);
         out.firstCount = CPoint(counts.left + grid.GetHalfColumn() / 2, counts.top + grid.GetRowHeightPixels() / 2);
@@ -260,16 +299,31 @@ SetUpPlaces PlacesHeadless() {
     script.Then([&](HWND h) {
       auto* dlg = static_cast<CMarkerSetupDlg*>(CWnd::FromHandlePermanent(h));
       CPexaPartSetGrid& grid = dlg->Grid();
-      // The columns stand by area, largest first: the first that is not the laid piece.
-      int column = 0;
-      for (int i = 0; i < grid.GetColumns().GetCount() && column == 0; ++i)
-        if (grid.GetColumns().GetAt(i)->GetPieceNumber() != out.laidPiece) column = i + 1;
+      const int hc = grid.GetHalfColumn(), rh = grid.GetRowHeightPixels();
+      for (int i = 0; i < grid.GetColumns().GetCount(); ++i) {
+        const int32_t piece = grid.GetColumns().GetAt(i)->GetPieceNumber();
+        if (const auto* r = grid.FindLayerRecord(grid.PieceIndexOf(piece), grid.GetLayer()))
+          out.gapsBefore[piece] = {r->gaps[0], r->gaps[1], r->gaps[2], r->gaps[3]};
+      }
+      // The columns stand by area, largest first: the first two that are not the laid piece.
+      int columns[2] = {0, 0}, found = 0;
+      for (int i = 0; i < grid.GetColumns().GetCount() && found < 2; ++i)
+        if (grid.GetColumns().GetAt(i)->GetPieceNumber() != out.laidPiece) columns[found++] = i + 1;
       const CRect gaps = grid.RegionRect(CPexaPartSetGrid::kGapRows);
       const CRect body = grid.RegionRect(CPexaPartSetGrid::kBody);
-      if (column > 0 && !gaps.IsRectEmpty()) {
-        out.otherGap = CPoint(body.left + (column - 1) * 2 * grid.GetHalfColumn() + grid.GetHalfColumn() / 2,
-                              gaps.top + grid.GetRowHeightPixels() / 2);
+      const CRect headers = grid.RegionRect(CPexaPartSetGrid::kColumnHeaders);
+      if (found == 2 && columns[1] <= grid.GetVisibleColumns() && !gaps.IsRectEmpty()) {
+        for (int k = 0; k < 2; ++k) {
+          out.markedPieces[k] = grid.GetColumns().GetAt(columns[k] - 1)->GetPieceNumber();
+          out.markedHeaders[k] = CPoint(headers.left + (columns[k] - 1) * 2 * hc + hc, headers.top + headers.Height() / 2);
+          grid.ClientToScreen(&out.markedHeaders[k]);
+          // The header cells left of the body: 811 over 509, more than a half-column away.
+          out.gapMarks[k] = CPoint(body.left - hc - hc / 2, gaps.top + k * rh + rh / 2);
+          grid.ClientToScreen(&out.gapMarks[k]);
+        }
+        out.otherGap = CPoint(body.left + (columns[0] - 1) * 2 * hc + hc / 2, gaps.top + rh / 2);
         grid.ClientToScreen(&out.otherGap);
+        out.typedGap = g_unitSetting.ParseLength(kTypedGap);
       }
       ::PostMessage(h, WM_COMMAND, IDCANCEL, 0);
     });
@@ -310,13 +364,15 @@ TEST(PexaMarkerSetupX11Test, ANewMarkerIsLaidModifiedSavedAndOpenedAgainThroughT
   EXPECT_EQ(CRect(x, y, x + w, y + h), places.window) << "the set-up takes the whole screen";
   shot("dialog");
 
-  // Add, and the sample's name typed into the pattern open dialog, which lists the
-  // program folder's patterns.
+  // Add, and the sample picked with a click on its entry in the pattern open dialog,
+  // which lists the program folder's patterns and previews the one picked; OK.
+  ASSERT_TRUE(places.patternPreview) << "the headless pattern open dialog previewed no sample";
   ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(places.add) + " click 1"));
   settle();
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(places.patternEntry) + " click 1"));
+  settle();
   shot("open");
-  ASSERT_TRUE(uitest::RunTool(server.Name(), "type --delay 20 " + fs::path(kPackage).filename().string()));
-  ASSERT_TRUE(uitest::RunTool(server.Name(), "key Return"));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(places.patternOk) + " click 1"));
   settle();
   shot("style");
 
@@ -384,20 +440,27 @@ TEST(PexaMarkerSetupX11Test, ANewMarkerIsLaidModifiedSavedAndOpenedAgainThroughT
   settle();
   shot("laid");
 
-  // The piece settings, a side gap of the other piece typed, Modify.
+  // The piece settings: two columns of other pieces marked with Ctrl, the side-gap
+  // values under 811 and 509 marked, one side gap typed under the marks, Modify.
   ASSERT_NE(places.settings, CPoint(0, 0)) << "no piece settings button";
   // The pointer onto the button first: the view lets go of the mouse as it leaves.
   const auto pieceSettings = [&] {
     return uitest::RunTool(server.Name(), "mousemove " + Point(places.settings)) &&
            (uitest::WaitIdle(server.Name()), uitest::RunTool(server.Name(), "click 1"));
   };
-  ASSERT_NE(places.otherGap, CPoint(0, 0)) << "no side gap cell for the other piece";
+  ASSERT_NE(places.otherGap, CPoint(0, 0)) << "no two columns of other pieces with side gaps";
   ASSERT_TRUE(pieceSettings());
   ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(server.Name(), places.title) > 0; })) << pexa.Log();
   settle();
+  std::string marks;
+  for (const CPoint at : places.markedHeaders) marks += " mousemove " + Point(at) + " keydown ctrl click 1 keyup ctrl";
+  for (const CPoint at : places.gapMarks) marks += " mousemove " + Point(at) + " click 1";
+  ASSERT_TRUE(uitest::RunTool(server.Name(), marks));
+  settle();
+  shot("marks");
   ASSERT_TRUE(uitest::RunTool(server.Name(), "mousemove " + Point(places.otherGap) + " click 1"));
   settle();
-  ASSERT_TRUE(uitest::RunTool(server.Name(), "key ctrl+a type 1.5"));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), std::string("key ctrl+a type ") + kTypedGap));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key Return"));
   settle();
   shot("gap");
@@ -461,6 +524,29 @@ TEST(PexaMarkerSetupX11Test, ANewMarkerIsLaidModifiedSavedAndOpenedAgainThroughT
     EXPECT_EQ(p.GetPieceNumber(), places.laidPiece);
   }
   EXPECT_EQ(onBed, 1);
+  // The side gap typed once went to values 1 and 3 of both marked pieces, in every size,
+  // in the kept and in the saved marker; every other side gap is as it was.
+  ASSERT_GT(places.typedGap, 0.0f);
+  const auto gapsTyped = [&](const CMarkerFile& file, const char* which) {
+    const CMarkerStyle& s = *file.GetStyle(0);
+    for (int i = 0; i < s.GetPieceCount(); ++i) {
+      const CStylePiece& p = *s.GetPiece(i);
+      const auto before = places.gapsBefore.find(p.GetPieceNumber());
+      ASSERT_NE(before, places.gapsBefore.end()) << which << ": piece " << p.GetPieceNumber();
+      const bool marked = p.GetPieceNumber() == places.markedPieces[0] || p.GetPieceNumber() == places.markedPieces[1];
+      float gaps[4];
+      p.GetLayerRegionBox(shell, gaps);
+      for (int v = 1; v <= 4; ++v) {
+        const bool typed = marked && (v == 1 || v == 3);
+        if (typed) ASSERT_NE(before->second[size_t(v - 1)], places.typedGap) << "the typed gap changes nothing";
+        EXPECT_FLOAT_EQ(gaps[v - 1], typed ? places.typedGap : before->second[size_t(v - 1)])
+            << which << ": piece " << p.GetPieceNumber() << ", size " << p.GetSizeNumber() << ", side gap " << v;
+      }
+    }
+  };
+  ASSERT_EQ(plan.GetStyleCount(), 1);
+  gapsTyped(kept, "kept");
+  gapsTyped(plan, "saved");
   // The plaid point reached the matched piece through New and every step after.
   const CMarkerStyle& style = *kept.GetStyle(0);
   int tied = 0;
