@@ -88,7 +88,10 @@ CStyleBracket::~CStyleBracket() {
   }
   if (m_keptPen != nullptr) m_painter.m_gdiPen = std::move(m_keptPen);
   if (m_keptPlusPen != nullptr) m_painter.m_plusPen = std::move(m_keptPlusPen);
-  if (m_keptGraphics != nullptr) m_painter.m_graphics = std::move(m_keptGraphics);
+  if (m_keptGraphics != nullptr) {
+    if (m_painter.m_graphics != nullptr) m_painter.m_spareGraphics = std::move(m_painter.m_graphics);
+    m_painter.m_graphics = std::move(m_keptGraphics);
+  }
   m_painter.m_stylePrepared = 0;
 }
 
@@ -281,8 +284,17 @@ void CDevicePainter::PrepareShapeStyle(const CShape* shape, int16_t mode) {
   }
   m_penRgb = rgb;
   m_penMadeWidth = m_penWidth;
+  // The shape draws through a graphics of its own, as a new one on the context.
   m_graphics.reset();
-  if (m_dc != nullptr) m_graphics = std::make_unique<Gdiplus::Graphics>(m_dc->GetSafeHdc());
+  if (m_dc != nullptr) {
+    const HDC hdc = m_dc->GetSafeHdc();
+    if (m_spareGraphics != nullptr && m_spareGraphics->GetContextHandle() == hdc) {
+      m_graphics = std::move(m_spareGraphics);
+      m_graphics->Reset();
+    } else {
+      m_graphics = std::make_unique<Gdiplus::Graphics>(hdc);
+    }
+  }
 }
 
 void CDevicePainter::PreparePen(const CShape* shape, int16_t colourCode) {

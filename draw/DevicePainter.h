@@ -74,6 +74,9 @@ class CDrawContext {
   std::unique_ptr<Gdiplus::Pen> m_plusPen;
   std::unique_ptr<CPen> m_gdiPen;
   std::unique_ptr<Gdiplus::Graphics> m_graphics;
+  // The graphics of the shape drawn last, made again for the next shape on the same
+  // context only by being reset.
+  std::unique_ptr<Gdiplus::Graphics> m_spareGraphics;
   // The colour and width the prepared pens were made with, and the pens of the shape
   // drawn last with theirs: most shapes of a view share one pen, which is then not
   // made again for each.
@@ -277,6 +280,11 @@ class CDevicePainter : public CElementPainter, public CPainterBase {
   // Whether a line, arc, curve or polyline without marks lies wholly outside what is
   // drawn against (its box grown by the pen), so that drawing it would change no pixel.
   bool LiesOutsideView(const CShape& shape) const;
+  // What drawing a notch would answer when it draws nothing in the view (no end of a
+  // kind that draws, or every drawing end's reach outside the view), without
+  // flattening it; kNotchInView when it is to be drawn.
+  static constexpr int16_t kNotchInView = -100;
+  int16_t NotchAwayFromView(const CShape& shape) const;
   // Draws the chords gathered before a shape that may draw other than chords.
   void FlushChainsBefore(const CShape& shape);
   // Draws the run of joined chords gathered, in the pen it was gathered with.

@@ -6,6 +6,7 @@
 
 #include "base/GeomKernel.h"
 #include "base/Memory.h"
+#include "base/RecordLayout.h"
 #include "base/SegmentFrame.h"
 #include "base/SysAttr.h"
 #include "draw/DevicePainter.h"
@@ -66,6 +67,10 @@ int16_t CDevicePainter::DrawShape(CShape* shape, int16_t mode, CPatternData* pat
     if ((mask & kFilterLineMarksAny) == 0 && !MaskPasses(*shape, type, mask)) return kClassNothing;
   }
   if (LiesOutsideView(*shape)) return PassesFilter(*shape) ? kClassOutside : kClassNothing;
+  if (type == kGeomTwoArmMark && PassesFilter(*shape)) {
+    const int16_t away = NotchAwayFromView(*shape);
+    if (away != kNotchInView) return away;
+  }
   FlushChainsBefore(*shape);
   CStyleBracket bracket(*this, shape, mode);
   switch (type) {
@@ -222,6 +227,49 @@ bool CDevicePainter::LiesOutsideView(const CShape& shape) const {
   return ClassifyBox(grown) == kClassOutside;
 }
 
+int16_t CDevicePainter::NotchAwayFromView(const CShape& shape) const {
+  // The notch record's fields by end (0 at the net line, 1 at the seam line).
+  constexpr size_t kKind[2] = {2, 4}, kDepth[2] = {40, 44}, kWidth[2] = {48, 52};
+  constexpr size_t kLinkMode = 6, kSeamPoint = 16;
+  constexpr int16_t kTrimMouths = 1, kBorrowSeamKind = 4;
+  if (m_hitTestMode > 0 || m_recording != 0) return kNotchInView;
+  const auto* rec = static_cast<const uint8_t*>(shape.GetGeomDataPtr());
+  float anchor[8] = {};
+  if (rec == nullptr || shape.GetPoints(anchor) < 1) return kNotchInView;
+  // Kinds 1 to 4 draw; a net-line end without a kind may borrow the seam line's.
+  auto draws = [](int16_t kind) { return kind >= 1 && kind <= 4; };
+  const int16_t kinds[2] = {RecI16(rec, kKind[0]), RecI16(rec, kKind[1])};
+  const int16_t linkMode = RecI16(rec, kLinkMode);
+  const bool ends[2] = {draws(kinds[0]) || (kinds[0] == 0 && linkMode == kBorrowSeamKind && draws(kinds[1])),
+                        draws(kinds[1])};
+  if (!ends[0] && !ends[1]) return kClassNothing;  // no end draws anything
+  // A notch that draws only at ends whose reach (depth and width from the end's point)
+  // lies outside the view is not flattened. Mouths cut at the edge element may reach
+  // farther: such notches are flattened.
+  if (linkMode == kTrimMouths) return kNotchInView;
+  float box[4] = {1e30f, 1e30f, -1e30f, -1e30f};
+  for (int end = 0; end < 2; ++end) {
+    if (!ends[end]) continue;
+    const float x = end == 0 ? anchor[0] : RecF32(rec, kSeamPoint), y = end == 0 ? anchor[1] : RecF32(rec, kSeamPoint + 4);
+    const float reach = std::fabs(RecF32(rec, kDepth[end])) + std::fabs(RecF32(rec, kWidth[end]));
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(reach)) return kNotchInView;
+    box[0] = std::min(box[0], x - reach);
+    box[1] = std::min(box[1], y - reach);
+    box[2] = std::max(box[2], x + reach);
+    box[3] = std::max(box[3], y + reach);
+  }
+  // Grown as a line's box is, for the pen and the chords of its circle.
+  const float pixels = static_cast<float>(std::max<int16_t>(shape.m_penWidth, 1) + 4);
+  const float grow = pixels * std::fabs(GetScale()) + 0.001f * std::max(box[2] - box[0], box[3] - box[1]);
+  const float grown[4] = {box[0] - grow, box[1] - grow, box[2] + grow, box[3] + grow};
+  if (ClassifyBox(grown) != kClassOutside) return kNotchInView;
+  // What the drawing would answer: outside, where a shown end draws.
+  const bool shown[2] = {g_elementFilter.TestBits(kFilterAttachedLine) != 0,
+                         g_elementFilter.TestBits(kFilterOutlineLine) != 0};
+  if ((ends[0] && shown[0]) || (ends[1] && shown[1])) return kClassOutside;
+  return kNotchInView;
+}
+
 void CDevicePainter::FlushChainsBefore(const CShape& shape) {
   if (m_chordRun.empty()) return;
   // Lines, arcs, curves and polylines whose flags ask for no mark draw only chords,
@@ -234,6 +282,11 @@ void CDevicePainter::FlushChainsBefore(const CShape& shape) {
 int16_t CDevicePainter::DrawShapeRecorded(CShape* shape, int16_t mode, CPatternData* pattern) {
   if (shape == nullptr) return kClassNothing;
   if (LiesOutsideView(*shape)) return PassesFilter(*shape) ? kClassOutside : kClassNothing;
+  // A notch away from the view is neither drawn nor cached, as a line away from it.
+  if (shape->GetType() == kGeomTwoArmMark && PassesFilter(*shape)) {
+    const int16_t away = NotchAwayFromView(*shape);
+    if (away != kNotchInView) return away;
+  }
   FlushChainsBefore(*shape);
   CStyleBracket bracket(*this, shape, mode);
   if (shape->GetType() == kGeomPicture) return DrawShape(shape, mode, pattern);

@@ -204,7 +204,9 @@ int16_t CDevicePainter::DrawSolidSegment(float seg[4]) {
 // line a chord.
 bool CDevicePainter::ChordsGoAsPolylines() const {
   if (m_dc == nullptr || m_hitTestMode > 0 || m_lineHook != 0 || m_reverse != 0) return false;
-  if (m_stylePrepared == 0 || m_gdiPen == nullptr || m_dc->GetCurrentPen() != m_gdiPen.get()) return false;
+  if (m_stylePrepared == 0 || m_gdiPen == nullptr || m_gdiPen->m_hObject == nullptr ||
+      m_dc->GetCurrentPenHandle() != m_gdiPen->m_hObject)
+    return false;
   if (m_penWidth > 1 || PiecesRecordThemselves()) return false;
   if (g_sysAttr.m_words[kWordSmoothing] != 0 && m_graphics != nullptr && m_plusPen != nullptr) return false;
   return m_dc->GetROP2() == R2_COPYPEN && dynamic_cast<const CRasterDevice*>(m_dc->GetDevice()) != nullptr;
@@ -270,8 +272,7 @@ CChordRuns::CChordRuns(CDevicePainter& painter) : m_painter(painter) {
   }
   // Gathered in another pen or for another device, what is gathered goes first.
   LOGPEN pen{};
-  CPen* current = dc->GetCurrentPen();
-  if (current == nullptr || current->GetLogPen(&pen) == 0) pen = LOGPEN{};
+  if (!dc->GetCurrentLogPen(&pen)) pen = LOGPEN{};
   const LOGPEN& was = painter.m_chordPen;
   if (painter.m_chordDC != dc || was.lopnStyle != pen.lopnStyle || was.lopnWidth.x != pen.lopnWidth.x ||
       was.lopnColor != pen.lopnColor)
@@ -331,10 +332,8 @@ void CDevicePainter::DrawChordRun() {
   if (m_chordRun.size() >= 2 && dc != nullptr) {
     const int n = static_cast<int>(m_chordRun.size());
     LOGPEN now{};
-    CPen* current = m_chainDepth > 0 ? dc->GetCurrentPen() : nullptr;
-    if (m_chainDepth == 0 || (current != nullptr && current->GetLogPen(&now) != 0 &&
-                              now.lopnStyle == m_chordPen.lopnStyle && now.lopnWidth.x == m_chordPen.lopnWidth.x &&
-                              now.lopnColor == m_chordPen.lopnColor)) {
+    if (m_chainDepth == 0 || (dc->GetCurrentLogPen(&now) && now.lopnStyle == m_chordPen.lopnStyle &&
+                              now.lopnWidth.x == m_chordPen.lopnWidth.x && now.lopnColor == m_chordPen.lopnColor)) {
       dc->Polyline(m_chordRun.data(), n);
     } else {
       // The shape whose pen it was has put its pen away: an equal one draws the run.

@@ -5,7 +5,8 @@
 // chords go to a raster device as one polyline: the pixels must be those of the
 // chords' lines drawn one by one with the same pen, as they were; and the chords of
 // consecutive shapes joined while the painter gathers chains must give the pixels of
-// the shapes drawn one at a time, in their order.
+// the shapes drawn one at a time, in their order. Notches away from the view are not
+// flattened: they too must answer and draw as when flattened in full.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <string>
 
+#include "draw/tests/FlattenTestKit.h"
 #include "draw/tests/PainterKit.h"
 #include "draw/tests/SegmentCatcher.h"
 
@@ -94,6 +96,64 @@ TEST(PainterViewCull, ElementsOutsideTheViewDrawAsInFull) {
         const bool drew = std::any_of(full.pixels.begin(), full.pixels.end(), [](uint32_t p) { return p != RGB(255, 255, 255); });
         EXPECT_EQ(drew, row.drawsInside);
       }
+    }
+  }
+}
+
+TEST(PainterViewCull, NotchesAwayFromTheViewAnswerAsFlattened) {
+  KeptDrawWords kept;
+  g_sysAttr.m_words[752] = 0;
+  g_elementFilter.SetMask(0xFFFFFFFF & ~static_cast<uint32_t>(kFilterLineMarksAny));
+  // Both ends point up (+y); the seam-line end stands at its stored point (no pattern).
+  struct Row {
+    const char* name;
+    float x, y;            // the net-line end
+    float seamX, seamY;    // the seam-line end
+    int16_t kind0, kind1, linkMode;
+    float depth, width;
+    bool drawsInside;
+  } rows[] = {
+      {"both ends far below the view", 20, 0, 22, 1, 2, 4, 0, 1, 0.5f, false},
+      {"the depth reaching up into the view", 20, 8.5f, 22, 1, 1, 0, 0, 2, 0.5f, true},
+      {"the width reaching in from the left", 8.8f, 15, 22, 1, 2, 0, 0, 0.2f, 3, true},
+      {"just short of the view", 20, 7.6f, 22, 1, 2, 0, 0, 1.2f, 0.5f, false},
+      {"inside", 15, 15, 22, 1, 3, 4, 0, 1, 0.5f, true},
+      {"only the seam-line end reaches in", 20, 0, 25, 9, 0, 4, 0, 2, 0.5f, true},
+      {"the net-line end borrowing the seam-line kind, far away", 0, 0, 40, 0, 0, 2, 4, 1, 0.5f, false},
+      {"no end of a kind that draws, inside", 15, 15, 16, 15, 0, 0, 0, 1, 0.5f, false},
+      {"kinds beyond the four, inside", 15, 15, 16, 15, 7, 9, 0, 1, 0.5f, false},
+      {"mouths cut at the edge, far away", 0, 0, 40, 0, 3, 3, 1, 1, 0.5f, false},
+  };
+  auto draw = [](CShape& shape, int how, int16_t* result) {
+    auto device = std::make_shared<CRasterDevice>(200, 150, RGB(255, 255, 255));
+    CDC dc(device);
+    CDevicePainter painter;
+    Show(painter, dc);
+    shape.m_cacheCurrent = 0;
+    if (how == 0) *result = painter.DrawMarkPair(&shape, kDrawNormal, nullptr);
+    if (how == 1) *result = painter.DrawShape(&shape, kDrawNormal, nullptr);
+    if (how == 2) *result = painter.DrawElements(&shape, kDrawNormal, nullptr);
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < 150; ++y)
+      for (int x = 0; x < 200; ++x) pixels.push_back(device->PixelAt(x, y));
+    return pixels;
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    auto rec = flattentest::NotchRecord(row.kind0, row.kind1, row.depth, row.width, row.linkMode);
+    RecSetF32(rec.data(), 16, row.seamX);
+    RecSetF32(rec.data(), 20, row.seamY);
+    std::unique_ptr<CShape> shape = MakeShape(kGeomTwoArmMark, {row.x, row.y}, rec.data());
+    shape->m_colour = 1;
+    int16_t flattened = 0;
+    const std::vector<uint32_t> full = draw(*shape, 0, &flattened);
+    const bool drew = std::any_of(full.begin(), full.end(), [](uint32_t p) { return p != RGB(255, 255, 255); });
+    EXPECT_EQ(drew, row.drawsInside);
+    for (int how : {1, 2}) {
+      SCOPED_TRACE(how == 1 ? "drawn" : "from its record");
+      int16_t result = 0;
+      EXPECT_TRUE(draw(*shape, how, &result) == full) << "the picture changed";
+      EXPECT_EQ(result, flattened);
     }
   }
 }

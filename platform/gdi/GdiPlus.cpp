@@ -320,6 +320,15 @@ Graphics::Graphics(HDC hdc) : m_hdc(hdc) {
   TakeBase();
 }
 
+void Graphics::Reset() {
+  if (m_hdc) m_target = nullptr;
+  m_world = Matrix();
+  m_smoothing = SmoothingModeNone;
+  m_interpolation = InterpolationModeBilinear;
+  m_last = m_hdc && !CDC::FromHandle(m_hdc) ? InvalidParameter : Ok;
+  TakeBase();
+}
+
 void Graphics::TakeBase() {
   cairo_matrix_t base;
   cairo_matrix_init_identity(&base);

@@ -254,6 +254,12 @@ class Graphics {
   Graphics(const Graphics&) = delete;
   Graphics& operator=(const Graphics&) = delete;
 
+  // Back to the state of a graphics just made on its context or target (transform,
+  // smoothing, interpolation, last status), so that one graphics serves many drawings.
+  void Reset();
+  // The context a graphics was made on; null for one made on a cairo target.
+  HDC GetContextHandle() const { return m_hdc; }
+
   Status SetSmoothingMode(SmoothingMode mode);
   SmoothingMode GetSmoothingMode() const { return m_smoothing; }
   Status SetInterpolationMode(InterpolationMode mode);
