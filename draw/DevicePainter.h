@@ -188,6 +188,9 @@ class CDevicePainter : public CElementPainter, public CPainterBase {
   void EndChains() override;
   // Draws the chords gathered so far.
   void FlushChains();
+  // Selects again the pen and background mode the last shape's style replaced, where
+  // they were left for the next shape while chains are open.
+  void PutBackHeldPen();
 
   // ---- primitives in the prepared style
   int16_t DrawSymbolMark(const float* point, const void* counts);
@@ -300,6 +303,17 @@ class CDevicePainter : public CElementPainter, public CPainterBase {
   std::vector<int32_t> m_chordDevicePoints;  // the device points of a chord list
   int m_primitiveDepth = 0;  // only the outermost primitive routine records itself
   int m_markStart = 0;       // recorded items from here on belong to the next mark
+  // While chains are open, a shape's pen stays selected (the background mode
+  // transparent) after the shape: the next shape, mostly of the same style, finds it
+  // there. What it replaced is selected again when the chains end, the device
+  // changes, or anything but a shape's style may draw.
+  struct HeldPen {
+    CDC* dc = nullptr;
+    CPen* oldPen = nullptr;
+    int oldBkMode = 0;
+    bool held = false;
+  } m_heldPen;
+  int m_openBrackets = 0;  // style brackets open, the outermost first
   CPen* m_markOldPen = nullptr;  // what PreparePen replaced
   int m_markOldBkMode = 0;
   bool m_markPenSelected = false;

@@ -352,7 +352,10 @@ void CDevicePainter::FlushChains() {
 }
 
 void CDevicePainter::EndChains() {
-  if (m_chainDepth > 0 && --m_chainDepth == 0) FlushChains();
+  if (m_chainDepth > 0 && --m_chainDepth == 0) {
+    FlushChains();
+    PutBackHeldPen();
+  }
 }
 
 int16_t CDevicePainter::DrawDashedSegment(int16_t kind, const float* segment, const float pattern[2]) {

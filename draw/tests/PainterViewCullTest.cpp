@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <string>
 
+#include "draw/tests/FillsKit.h"
 #include "draw/tests/FlattenTestKit.h"
 #include "draw/tests/PainterKit.h"
 #include "draw/tests/SegmentCatcher.h"
@@ -231,6 +232,9 @@ TEST(PainterChains, ShapesGatheredIntoChainsKeepTheirPixelsAndOrder) {
     int32_t colour;
     int16_t width;
   };
+  // A drawing block whose members draw in their own styles, inside the block's.
+  const std::vector<uint8_t> block =
+      fillstest::DrawBlockRecord({{kGeomLine, {0, 0, 4, 3}, 5}, {kGeomLine, {4, 3, 0, 5}, 3}}, 0, 0);
   // An outline of joined lines and a curve, crossed by a line of another colour and
   // then by one of the first colour again: joining the first colour's shapes past the
   // second's would put the wrong colour on top where they cross. A point mark, a wide
@@ -251,7 +255,9 @@ TEST(PainterChains, ShapesGatheredIntoChainsKeepTheirPixelsAndOrder) {
       {kGeomArc, {20, 17, 3, 30, 300}, &one, 1, 1},
       {kGeomLine, {16, 13, 24, 21}, nullptr, 1, 3},
       {kGeomPolyline, {13, 23, 35, 23.5f, 24, 14, 17, 30, 14, 18}, nullptr, 3, 1},
+      {kGeomDrawBlock, {17, 13, 23, 19}, block.data(), 1, 1},
       {kGeomLine, {12, 20, 27, 14}, nullptr, 1, 1},
+      {kGeomLine, {27, 14, 28, 24}, nullptr, 1, 1},
   };
   std::vector<std::unique_ptr<CShape>> shapes;
   for (const Item& item : items) {
@@ -273,6 +279,9 @@ TEST(PainterChains, ShapesGatheredIntoChainsKeepTheirPixelsAndOrder) {
     } written{device, chains && !recorded};
     {
       CDC dc(device);
+      CPen own(PS_DASH, 1, RGB(0, 128, 0));
+      CPen* before = dc.SelectObject(&own);
+      dc.SetBkMode(OPAQUE);
       CDevicePainter painter;
       Show(painter, dc);
       if (chains) painter.BeginChains();
@@ -285,6 +294,10 @@ TEST(PainterChains, ShapesGatheredIntoChainsKeepTheirPixelsAndOrder) {
         }
       }
       if (chains) painter.EndChains();
+      // The context's pen and background mode are the caller's again.
+      EXPECT_EQ(dc.GetCurrentPenHandle(), own.m_hObject);
+      EXPECT_EQ(dc.GetBkMode(), OPAQUE);
+      dc.SelectObject(before);
     }
     std::vector<uint32_t> pixels;
     for (int y = 0; y < 150; ++y)
