@@ -218,7 +218,25 @@ bool CDevicePainter::LiesOutsideView(const CShape& shape) const {
   if (type != kGeomLine && type != kGeomArc && type != kGeomSmoothCurve && type != kGeomPolyline) return false;
   if (CGeometryEngine::AsksForMarks(shape.GetFlags())) return false;
   float box[4] = {1e30f, 1e30f, -1e30f, -1e30f};
-  if (!shape.GetBoundingBox(box) || !(box[0] <= box[2] && box[1] <= box[3])) return false;
+  // A line's box is its ends'; an arc lies in its circle's box, which is made without
+  // the angles (lying outside it is enough). Others ask their geometry.
+  bool boxed = false;
+  if (type == kGeomLine || type == kGeomArc) {
+    int16_t count = 0;
+    const CShapeGeom* geom = shape.GetGeom();
+    if (const float* p = geom != nullptr ? geom->GetCountedPoints(&count) : nullptr) {
+      if (type == kGeomLine) {
+        box[0] = std::min(p[0], p[2]), box[1] = std::min(p[1], p[3]);
+        box[2] = std::max(p[0], p[2]), box[3] = std::max(p[1], p[3]);
+      } else {
+        const float r = std::fabs(p[2]);
+        box[0] = p[0] - r, box[1] = p[1] - r, box[2] = p[0] + r, box[3] = p[1] + r;
+      }
+      boxed = true;
+    }
+  }
+  if (!boxed && !shape.GetBoundingBox(box)) return false;
+  if (!(box[0] <= box[2] && box[1] <= box[3])) return false;
   // The pen's width and a few pixels, and a little of the box for the rounding of the
   // chords an arc or a curve is drawn with.
   const float pixels = static_cast<float>(std::max<int16_t>(shape.m_penWidth, 1) + 4);

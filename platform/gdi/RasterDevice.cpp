@@ -105,7 +105,10 @@ void CRasterDevice::DropCairo() {
   m_cairo = nullptr;
 }
 
-bool CRasterDevice::TakesCalls() const { return typeid(*this) != typeid(CRasterDevice); }
+bool CRasterDevice::TakesCalls() const {
+  if (m_takesCalls < 0) m_takesCalls = typeid(*this) != typeid(CRasterDevice) ? 1 : 0;
+  return m_takesCalls != 0;
+}
 
 int CRasterDevice::Width() const { return m_pixels && m_pixels->Valid() ? m_pixels->width : 0; }
 int CRasterDevice::Height() const { return m_pixels && m_pixels->Valid() ? m_pixels->height : 0; }
@@ -295,6 +298,8 @@ void CRasterDevice::DrawThinOutlines(const SFigure& f, const CRect& box, const S
   const bool mono = px->bitsPixel == 1;
   px->Flush();
   const uint32_t pen = ToWord(f.penColour), back = ToWord(paint.bkColor);
+  uint32_t* const rows = px->Row(0);
+  const ptrdiff_t stride = px->Stride();
   for (size_t k = 0; k < hits.size(); ++k) {
     const uint64_t place = hits[k] >> 24;
     if (k + 1 < hits.size() && hits[k + 1] >> 24 == place) continue;  // a later visit decides
@@ -303,7 +308,7 @@ void CRasterDevice::DrawThinOutlines(const SFigure& f, const CRect& box, const S
     const int x = box.left + static_cast<int>(place % width), y = box.top + static_cast<int>(place / width);
     uint32_t s = v == 2 ? back : pen;
     if (mono) s = ToMonoWord(s);
-    uint32_t* row = px->Row(y);
+    uint32_t* row = rows + y * stride;
     row[x] = Rop2(paint.rop2, s, row[x] & 0xFFFFFF);
   }
   px->Dirty();
