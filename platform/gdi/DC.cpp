@@ -3,8 +3,8 @@
 
 #include <cmath>
 #include <cstring>
-#include <map>
 #include <mutex>
+#include <unordered_map>
 
 #include "platform/gdi/GdiData.h"
 
@@ -15,7 +15,7 @@ namespace {
 struct DcTable {
   std::mutex lock;
   uintptr_t next = 0x10000;
-  std::map<HDC, CDC*> contexts;
+  std::unordered_map<HDC, CDC*> contexts;  // hashed: a graphics looks its context up at every shape
 };
 DcTable& Contexts() {
   static DcTable* table = new DcTable;

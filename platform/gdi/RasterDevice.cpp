@@ -47,6 +47,15 @@ CRect GrownBox(double x0, double y0, double x1, double y1, double grow) {
                edge(std::ceil(y1 + grow)) + 1);
 }
 
+// A device coordinate as lround rounds it; most are whole already.
+int RoundedCoordinate(double v) {
+  if (v > -2.0e9 && v < 2.0e9) {
+    const int whole = static_cast<int>(v);
+    if (whole == v) return whole;
+  }
+  return static_cast<int>(std::lround(v));
+}
+
 // The pixels a thin pen's outlines walk inside `box`, in order: visit(x, y, value)
 // with 1 for the pen and, in an opaque dash gap, 2 for the background; a transparent
 // gap leaves its pixels unvisited.
@@ -63,8 +72,8 @@ void WalkThinOutlines(const SFigure& f, const CRect& box, bool opaque, Visit&& v
     for (size_t i = 0; i < segments; ++i) {
       const SPointD& a = o.points[i];
       const SPointD& b = o.points[(i + 1) % n];
-      const int x0 = static_cast<int>(std::lround(a.x)), y0 = static_cast<int>(std::lround(a.y));
-      const int x1 = static_cast<int>(std::lround(b.x)), y1 = static_cast<int>(std::lround(b.y));
+      const int x0 = RoundedCoordinate(a.x), y0 = RoundedCoordinate(a.y);
+      const int x1 = RoundedCoordinate(b.x), y1 = RoundedCoordinate(b.y);
       WalkLinePixels(x0, y0, x1, y1, box, [&](int x, int y, int k) {
         uint8_t value = 1;
         if (period > 0) {
