@@ -282,14 +282,14 @@ class CDevicePainter : public CElementPainter, public CPainterBase {
   static bool PassesFilter(const CShape& shape);
   // Whether a line, arc, curve or polyline without marks lies wholly outside what is
   // drawn against (its box grown by the pen), so that drawing it would change no pixel.
-  bool LiesOutsideView(const CShape& shape) const;
+  bool LiesOutsideView(const CShape& shape, int16_t type) const;
   // What drawing a notch would answer when it draws nothing in the view (no end of a
   // kind that draws, or every drawing end's reach outside the view), without
   // flattening it; kNotchInView when it is to be drawn.
   static constexpr int16_t kNotchInView = -100;
   int16_t NotchAwayFromView(const CShape& shape) const;
   // Draws the chords gathered before a shape that may draw other than chords.
-  void FlushChainsBefore(const CShape& shape);
+  void FlushChainsBefore(const CShape& shape, int16_t type);
   // Draws the run of joined chords gathered, in the pen it was gathered with.
   void DrawChordRun();
   // The run of joined chords being gathered: its device points, box and walked

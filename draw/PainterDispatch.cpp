@@ -62,16 +62,16 @@ int16_t CDevicePainter::DrawShape(CShape* shape, int16_t mode, CPatternData* pat
   // A line, arc or curve the filter hides, with no marks to draw, draws nothing: no
   // style is prepared for it (a plot passes over many such). The filter's mask is
   // read once for both tests.
+  const uint32_t mask = g_elementFilter.GetMask();
   if (type == kGeomLine || type == kGeomArc || type == kGeomSmoothCurve) {
-    const uint32_t mask = g_elementFilter.GetMask();
     if ((mask & kFilterLineMarksAny) == 0 && !MaskPasses(*shape, type, mask)) return kClassNothing;
   }
-  if (LiesOutsideView(*shape)) return PassesFilter(*shape) ? kClassOutside : kClassNothing;
-  if (type == kGeomTwoArmMark && PassesFilter(*shape)) {
+  if (LiesOutsideView(*shape, type)) return MaskPasses(*shape, type, mask) ? kClassOutside : kClassNothing;
+  if (type == kGeomTwoArmMark && MaskPasses(*shape, type, mask)) {
     const int16_t away = NotchAwayFromView(*shape);
     if (away != kNotchInView) return away;
   }
-  FlushChainsBefore(*shape);
+  FlushChainsBefore(*shape, type);
   CStyleBracket bracket(*this, shape, mode);
   switch (type) {
     case kGeomPieceInfo:
@@ -193,9 +193,9 @@ int16_t CDevicePainter::DrawBasicShape(CShape* shape, int16_t mode) {
 
 int16_t CDevicePainter::DrawBasicShapeCached(CShape* shape, int16_t mode, CPatternData* pattern) {
   if (shape == nullptr) return kClassNothing;
-  FlushChainsBefore(*shape);
-  CStyleBracket bracket(*this, shape, mode);
   const int16_t type = shape->GetType();
+  FlushChainsBefore(*shape, type);
+  CStyleBracket bracket(*this, shape, mode);
   const bool replayable = type == kGeomPoint || type == kGeomLine || type == kGeomArc || type == kGeomSmoothCurve ||
                           type == kGeomPolyline;
   if (replayable && shape->m_cacheCurrent != 0 && pattern != nullptr && shape->GetCache().GetCount() > 0)
@@ -211,10 +211,9 @@ int16_t CDevicePainter::DrawBasicShapeCached(CShape* shape, int16_t mode, CPatte
 // in full by kind with every primitive recorded; a full drawing that recorded all it
 // drew becomes the shape's cache, and the pattern's instance of the element in the
 // same piece takes it too. Hit tests neither take nor replace a cache.
-bool CDevicePainter::LiesOutsideView(const CShape& shape) const {
+bool CDevicePainter::LiesOutsideView(const CShape& shape, int16_t type) const {
   // Hit tests classify, and a recording must keep every primitive.
   if (m_hitTestMode > 0 || m_recording != 0) return false;
-  const int16_t type = shape.GetType();
   if (type != kGeomLine && type != kGeomArc && type != kGeomSmoothCurve && type != kGeomPolyline) return false;
   if (CGeometryEngine::AsksForMarks(shape.GetFlags())) return false;
   float box[4] = {1e30f, 1e30f, -1e30f, -1e30f};
@@ -288,24 +287,24 @@ int16_t CDevicePainter::NotchAwayFromView(const CShape& shape) const {
   return kNotchInView;
 }
 
-void CDevicePainter::FlushChainsBefore(const CShape& shape) {
+void CDevicePainter::FlushChainsBefore(const CShape& shape, int16_t type) {
   if (m_chordRun.empty()) return;
   // Lines, arcs, curves and polylines whose flags ask for no mark draw only chords,
   // which join the runs; any other shape may draw otherwise.
-  const int16_t type = shape.GetType();
   const bool chords = type == kGeomLine || type == kGeomArc || type == kGeomSmoothCurve || type == kGeomPolyline;
   if (!chords || CGeometryEngine::AsksForMarks(shape.GetFlags())) FlushChains();
 }
 
 int16_t CDevicePainter::DrawShapeRecorded(CShape* shape, int16_t mode, CPatternData* pattern) {
   if (shape == nullptr) return kClassNothing;
-  if (LiesOutsideView(*shape)) return PassesFilter(*shape) ? kClassOutside : kClassNothing;
+  const int16_t type = shape->GetType();
+  if (LiesOutsideView(*shape, type)) return PassesFilter(*shape) ? kClassOutside : kClassNothing;
   // A notch away from the view is neither drawn nor cached, as a line away from it.
-  if (shape->GetType() == kGeomTwoArmMark && PassesFilter(*shape)) {
+  if (type == kGeomTwoArmMark && PassesFilter(*shape)) {
     const int16_t away = NotchAwayFromView(*shape);
     if (away != kNotchInView) return away;
   }
-  FlushChainsBefore(*shape);
+  FlushChainsBefore(*shape, type);
   CStyleBracket bracket(*this, shape, mode);
   if (shape->GetType() == kGeomPicture) return DrawShape(shape, mode, pattern);
   if (shape->m_cacheCurrent != 0 && pattern != nullptr && shape->GetCache().GetCount() > 0) {
