@@ -316,7 +316,10 @@ Status Pen::GetColor(Color* color) const {
 Graphics::Graphics(cairo_t* target) : m_target(target) { TakeBase(); }
 
 Graphics::Graphics(HDC hdc) : m_hdc(hdc) {
-  if (!CDC::FromHandle(hdc)) m_last = InvalidParameter;
+  if (!CDC::FromHandle(hdc)) {
+    m_last = InvalidParameter;
+    m_noContext = true;
+  }
   TakeBase();
 }
 
@@ -325,7 +328,7 @@ void Graphics::Reset() {
   m_world = Matrix();
   m_smoothing = SmoothingModeNone;
   m_interpolation = InterpolationModeBilinear;
-  m_last = m_hdc && !CDC::FromHandle(m_hdc) ? InvalidParameter : Ok;
+  m_last = m_noContext ? InvalidParameter : Ok;
   TakeBase();
 }
 
