@@ -227,11 +227,25 @@ int16_t CDevicePainter::DrawChords(const FPoint* p, int count) {
   CChordRuns runs(*this);
   if (count >= 2 && AllPointsWithin(p, count)) {
     // Every chord lies inside, where clipping leaves it whole: each point is mapped
-    // once, and the chords join end to end.
-    std::vector<int32_t>& device = m_chordDevicePoints;
-    device.resize(static_cast<size_t>(count) * 2);
-    ToDevicePoints(&p[0].x, count, device.data());
-    for (int i = 0; i + 1 < count; ++i) runs.Add(device[2 * i], device[2 * i + 1], device[2 * i + 2], device[2 * i + 3]);
+    // once, and the chords join end to end. The mapping keeps the order of the
+    // coordinates: when the list's box maps to one device point, so does every point,
+    // and its chords are the first one over again (a small arc or curve far out).
+    float box[4] = {p[0].x, p[0].y, p[0].x, p[0].y};
+    for (int i = 1; i < count; ++i) {
+      box[0] = std::min(box[0], p[i].x), box[1] = std::min(box[1], p[i].y);
+      box[2] = std::max(box[2], p[i].x), box[3] = std::max(box[3], p[i].y);
+    }
+    int32_t corners[4];
+    ToDevicePoints(box, 2, corners);
+    if (corners[0] == corners[2] && corners[1] == corners[3]) {
+      runs.Add(corners[0], corners[1], corners[0], corners[1]);
+    } else {
+      std::vector<int32_t>& device = m_chordDevicePoints;
+      device.resize(static_cast<size_t>(count) * 2);
+      ToDevicePoints(&p[0].x, count, device.data());
+      for (int i = 0; i + 1 < count; ++i)
+        runs.Add(device[2 * i], device[2 * i + 1], device[2 * i + 2], device[2 * i + 3]);
+    }
     tally.Add(kClassInside);
   } else {
     for (int i = 0; i + 1 < count; ++i) {

@@ -220,6 +220,67 @@ TEST(PainterChains, JoinedChordsCoverThePixelsOfTheirLines) {
   }
 }
 
+// Arcs, curves and polylines far smaller than a pixel: inside one pixel they walk
+// none (their chords stay on one device point), across a pixel's edge they walk the
+// pixels of their chords' lines, chains open or not.
+TEST(PainterChains, ShapesWithinAPixelCoverThePixelsOfTheirLines) {
+  KeptDrawWords kept;
+  g_sysAttr.m_words[752] = 0;
+  g_elementFilter.SetMask(0xFFFFFFFF & ~static_cast<uint32_t>(kFilterLineMarksAny));
+  const int16_t one = 1;
+  struct Row {
+    const char* name;
+    int16_t type;
+    std::vector<float> points;
+    const void* second;
+    bool walks;
+  } rows[] = {
+      {"an arc inside one pixel", kGeomArc, {15.04f, 20.04f, 0.015f, 0, 300}, &one, false},
+      {"an arc across a pixel's corner", kGeomArc, {15.0f, 20.0f, 0.03f, 0, 300}, &one, true},
+      {"a curve inside one pixel", kGeomSmoothCurve, {15.01f, 20.02f, 15.03f, 20.07f, 15.08f, 20.03f, 0, 0}, nullptr, false},
+      {"a curve across a pixel's edge", kGeomSmoothCurve, {15.05f, 20.02f, 15.1f, 20.07f, 15.16f, 20.03f, 0, 0}, nullptr, true},
+      {"a polyline inside one pixel", kGeomPolyline, {15.02f, 20.02f, 15.08f, 20.05f, 15.03f, 20.08f}, nullptr, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::unique_ptr<CShape> shape = MakeShape(row.type, row.points, row.second);
+    auto lines = std::make_shared<CRasterDevice>(200, 150, RGB(255, 255, 255));
+    {
+      CDC sink(std::make_shared<CRasterDevice>(200, 150));
+      SegmentCatcher catcher;
+      Show(catcher, sink);
+      catcher.DrawShape(shape.get(), kDrawNormal, nullptr);
+      ASSERT_GE(catcher.segments.size(), 2u);
+      CDC dc(lines);
+      CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
+      CPen* old = dc.SelectObject(&pen);
+      for (const auto& seg : catcher.segments) {
+        dc.MoveTo(seg[0], seg[1]);
+        dc.LineTo(seg[2], seg[3]);
+      }
+      dc.SelectObject(old);
+    }
+    int dark = 0;
+    for (int y = 0; y < 150; ++y)
+      for (int x = 0; x < 200; ++x) dark += lines->PixelAt(x, y) != RGB(255, 255, 255);
+    EXPECT_EQ(dark > 0, row.walks);
+    for (bool chains : {false, true}) {
+      SCOPED_TRACE(chains ? "chains open" : "alone");
+      auto drawn = std::make_shared<CRasterDevice>(200, 150, RGB(255, 255, 255));
+      CDC dc(drawn);
+      CDevicePainter painter;
+      Show(painter, dc);
+      if (chains) painter.BeginChains();
+      EXPECT_EQ(painter.DrawShape(shape.get(), kDrawNormal, nullptr), kClassInside);
+      if (chains) painter.EndChains();
+      int differ = 0;
+      for (int y = 0; y < 150; ++y)
+        for (int x = 0; x < 200; ++x) differ += drawn->PixelAt(x, y) != lines->PixelAt(x, y);
+      EXPECT_EQ(differ, 0);
+    }
+  }
+}
+
 TEST(PainterChains, ShapesGatheredIntoChainsKeepTheirPixelsAndOrder) {
   KeptDrawWords kept;
   g_sysAttr.m_words[752] = 0;
