@@ -58,27 +58,58 @@ int16_t CPartTally::Result() const {
 }
 
 CStyleBracket::CStyleBracket(CDevicePainter& painter, const CShape* shape, int16_t mode) : m_painter(painter) {
-  if (painter.m_stylePrepared != 0 || mode == kDrawPrepared) return;
+  if (painter.m_stylePrepared != 0 || mode == kDrawPrepared) {
+    // The caller's pen draws, not the one the last shape left.
+    if (painter.m_stylePrepared == 0) painter.PutBackHeldPen();
+    return;
+  }
   m_keptPen = std::move(painter.m_gdiPen);
   m_keptPlusPen = std::move(painter.m_plusPen);
   m_keptGraphics = std::move(painter.m_graphics);
   painter.PrepareShapeStyle(shape, mode);
   m_open = true;
-  if (painter.m_dc != nullptr && painter.m_gdiPen != nullptr) {
-    m_oldPen = painter.m_dc->SelectObject(painter.m_gdiPen.get());
-    m_oldBkMode = painter.m_dc->SetBkMode(TRANSPARENT);
+  ++painter.m_openBrackets;
+  CDC* dc = painter.m_dc;
+  if (dc != nullptr && painter.m_gdiPen != nullptr) {
+    CDevicePainter::HeldPen& held = painter.m_heldPen;
+    if (held.held && held.dc == dc) {
+      // The last shape's pen is still selected: what it replaced is this shape's to
+      // put back, and the pen changes only when the style has.
+      held.held = false;
+      m_oldPen = held.oldPen;
+      m_oldBkMode = held.oldBkMode;
+      if (dc->GetCurrentPenHandle() != painter.m_gdiPen->m_hObject) dc->SelectObject(painter.m_gdiPen.get());
+      if (dc->GetBkMode() != TRANSPARENT) dc->SetBkMode(TRANSPARENT);
+    } else {
+      painter.PutBackHeldPen();
+      m_oldPen = dc->SelectObject(painter.m_gdiPen.get());
+      m_oldBkMode = dc->SetBkMode(TRANSPARENT);
+    }
     m_selected = true;
   }
 }
 
 CStyleBracket::~CStyleBracket() {
   if (!m_open) return;
+  // The shape's pens wait as the spare ones, or stay the painter's when there were
+  // none before; otherwise they go now.
+  const bool toSpare = m_keptPen != nullptr && m_keptPlusPen != nullptr && m_painter.m_gdiPen != nullptr &&
+                       m_painter.m_plusPen != nullptr;
+  const bool penStays = toSpare || m_keptPen == nullptr;
   if (m_selected) {
-    if (m_oldPen != nullptr) m_painter.m_dc->SelectObject(m_oldPen);
-    m_painter.m_dc->SetBkMode(m_oldBkMode);
+    CDC* dc = m_painter.m_dc;
+    const CPen* pen = m_painter.m_gdiPen.get();
+    // Only the outermost shape's pen is held: an enclosing drawing (a block's member,
+    // a mark under a prepared pen) goes on with its own.
+    if (m_painter.m_chainDepth > 0 && m_painter.m_openBrackets == 1 && !m_painter.m_markPenSelected && penStays &&
+        pen != nullptr && pen->m_hObject != nullptr && dc->GetCurrentPenHandle() == pen->m_hObject) {
+      m_painter.m_heldPen = CDevicePainter::HeldPen{dc, m_oldPen, m_oldBkMode, true};
+    } else {
+      if (m_oldPen != nullptr) dc->SelectObject(m_oldPen);
+      dc->SetBkMode(m_oldBkMode);
+    }
   }
-  if (m_keptPen != nullptr && m_keptPlusPen != nullptr && m_painter.m_gdiPen != nullptr &&
-      m_painter.m_plusPen != nullptr) {
+  if (toSpare) {
     // The shape's pens, no longer selected, wait for the next shape of their kind.
     auto& spare = m_painter.m_sparePens;
     spare.rgb = m_painter.m_penRgb;
@@ -88,8 +119,19 @@ CStyleBracket::~CStyleBracket() {
   }
   if (m_keptPen != nullptr) m_painter.m_gdiPen = std::move(m_keptPen);
   if (m_keptPlusPen != nullptr) m_painter.m_plusPen = std::move(m_keptPlusPen);
-  if (m_keptGraphics != nullptr) m_painter.m_graphics = std::move(m_keptGraphics);
+  if (m_keptGraphics != nullptr) {
+    if (m_painter.m_graphics != nullptr) m_painter.m_spareGraphics = std::move(m_painter.m_graphics);
+    m_painter.m_graphics = std::move(m_keptGraphics);
+  }
   m_painter.m_stylePrepared = 0;
+  --m_painter.m_openBrackets;
+}
+
+void CDevicePainter::PutBackHeldPen() {
+  if (!m_heldPen.held) return;
+  m_heldPen.held = false;
+  if (m_heldPen.oldPen != nullptr) m_heldPen.dc->SelectObject(m_heldPen.oldPen);
+  m_heldPen.dc->SetBkMode(m_heldPen.oldBkMode);
 }
 
 // ---- construction and binding
@@ -107,6 +149,7 @@ CDevicePainter::CDevicePainter(CGeometryEngine& engine) : m_engine(&engine) {
 
 CDevicePainter::~CDevicePainter() {
   FlushChains();
+  PutBackHeldPen();
   ReadStrokeGlyph(&m_fontA, &m_fontD, -1, 0, nullptr, nullptr, 0, nullptr);
   m_recorded.Clear();
   if (m_dc != nullptr && m_gdiPen != nullptr && m_dc->GetCurrentPen() == m_gdiPen.get())
@@ -115,6 +158,7 @@ CDevicePainter::~CDevicePainter() {
 
 Gdiplus::Graphics* CDevicePainter::AttachWindow(CWnd* window) {
   FlushChains();
+  PutBackHeldPen();
   m_window = window;
   m_dc = window != nullptr ? window->GetDC() : nullptr;
   m_graphics.reset();
@@ -124,6 +168,7 @@ Gdiplus::Graphics* CDevicePainter::AttachWindow(CWnd* window) {
 
 void CDevicePainter::DetachWindow(CWnd* window) {
   FlushChains();
+  PutBackHeldPen();
   if (window != nullptr && m_dc != nullptr) window->ReleaseDC(m_dc);
   m_graphics.reset();
   m_dc = nullptr;
@@ -131,6 +176,7 @@ void CDevicePainter::DetachWindow(CWnd* window) {
 
 void CDevicePainter::AttachDC(CDC* dc) {
   FlushChains();
+  PutBackHeldPen();
   m_dc = dc;
   m_graphics.reset();
   if (dc != nullptr) m_graphics = std::make_unique<Gdiplus::Graphics>(dc->GetSafeHdc());
@@ -281,13 +327,23 @@ void CDevicePainter::PrepareShapeStyle(const CShape* shape, int16_t mode) {
   }
   m_penRgb = rgb;
   m_penMadeWidth = m_penWidth;
+  // The shape draws through a graphics of its own, as a new one on the context.
   m_graphics.reset();
-  if (m_dc != nullptr) m_graphics = std::make_unique<Gdiplus::Graphics>(m_dc->GetSafeHdc());
+  if (m_dc != nullptr) {
+    const HDC hdc = m_dc->GetSafeHdc();
+    if (m_spareGraphics != nullptr && m_spareGraphics->GetContextHandle() == hdc) {
+      m_graphics = std::move(m_spareGraphics);
+      m_graphics->Reset();
+    } else {
+      m_graphics = std::make_unique<Gdiplus::Graphics>(hdc);
+    }
+  }
 }
 
 void CDevicePainter::PreparePen(const CShape* shape, int16_t colourCode) {
   if (shape == nullptr || m_markPenSelected) return;
   FlushChains();
+  PutBackHeldPen();
   PrepareShapeStyle(shape, colourCode);
   if (m_dc != nullptr && m_gdiPen != nullptr) {
     m_markOldPen = m_dc->SelectObject(m_gdiPen.get());

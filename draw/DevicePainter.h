@@ -74,6 +74,9 @@ class CDrawContext {
   std::unique_ptr<Gdiplus::Pen> m_plusPen;
   std::unique_ptr<CPen> m_gdiPen;
   std::unique_ptr<Gdiplus::Graphics> m_graphics;
+  // The graphics of the shape drawn last, made again for the next shape on the same
+  // context only by being reset.
+  std::unique_ptr<Gdiplus::Graphics> m_spareGraphics;
   // The colour and width the prepared pens were made with, and the pens of the shape
   // drawn last with theirs: most shapes of a view share one pen, which is then not
   // made again for each.
@@ -185,6 +188,9 @@ class CDevicePainter : public CElementPainter, public CPainterBase {
   void EndChains() override;
   // Draws the chords gathered so far.
   void FlushChains();
+  // Selects again the pen and background mode the last shape's style replaced, where
+  // they were left for the next shape while chains are open.
+  void PutBackHeldPen();
 
   // ---- primitives in the prepared style
   int16_t DrawSymbolMark(const float* point, const void* counts);
@@ -276,9 +282,14 @@ class CDevicePainter : public CElementPainter, public CPainterBase {
   static bool PassesFilter(const CShape& shape);
   // Whether a line, arc, curve or polyline without marks lies wholly outside what is
   // drawn against (its box grown by the pen), so that drawing it would change no pixel.
-  bool LiesOutsideView(const CShape& shape) const;
+  bool LiesOutsideView(const CShape& shape, int16_t type) const;
+  // What drawing a notch would answer when it draws nothing in the view (no end of a
+  // kind that draws, or every drawing end's reach outside the view), without
+  // flattening it; kNotchInView when it is to be drawn.
+  static constexpr int16_t kNotchInView = -100;
+  int16_t NotchAwayFromView(const CShape& shape) const;
   // Draws the chords gathered before a shape that may draw other than chords.
-  void FlushChainsBefore(const CShape& shape);
+  void FlushChainsBefore(const CShape& shape, int16_t type);
   // Draws the run of joined chords gathered, in the pen it was gathered with.
   void DrawChordRun();
   // The run of joined chords being gathered: its device points, box and walked
@@ -292,6 +303,17 @@ class CDevicePainter : public CElementPainter, public CPainterBase {
   std::vector<int32_t> m_chordDevicePoints;  // the device points of a chord list
   int m_primitiveDepth = 0;  // only the outermost primitive routine records itself
   int m_markStart = 0;       // recorded items from here on belong to the next mark
+  // While chains are open, a shape's pen stays selected (the background mode
+  // transparent) after the shape: the next shape, mostly of the same style, finds it
+  // there. What it replaced is selected again when the chains end, the device
+  // changes, or anything but a shape's style may draw.
+  struct HeldPen {
+    CDC* dc = nullptr;
+    CPen* oldPen = nullptr;
+    int oldBkMode = 0;
+    bool held = false;
+  } m_heldPen;
+  int m_openBrackets = 0;  // style brackets open, the outermost first
   CPen* m_markOldPen = nullptr;  // what PreparePen replaced
   int m_markOldBkMode = 0;
   bool m_markPenSelected = false;

@@ -6,6 +6,7 @@
 
 #include "base/GeomKernel.h"
 #include "base/Memory.h"
+#include "base/RecordLayout.h"
 #include "base/SegmentFrame.h"
 #include "base/SysAttr.h"
 #include "draw/DevicePainter.h"
@@ -61,12 +62,16 @@ int16_t CDevicePainter::DrawShape(CShape* shape, int16_t mode, CPatternData* pat
   // A line, arc or curve the filter hides, with no marks to draw, draws nothing: no
   // style is prepared for it (a plot passes over many such). The filter's mask is
   // read once for both tests.
+  const uint32_t mask = g_elementFilter.GetMask();
   if (type == kGeomLine || type == kGeomArc || type == kGeomSmoothCurve) {
-    const uint32_t mask = g_elementFilter.GetMask();
     if ((mask & kFilterLineMarksAny) == 0 && !MaskPasses(*shape, type, mask)) return kClassNothing;
   }
-  if (LiesOutsideView(*shape)) return PassesFilter(*shape) ? kClassOutside : kClassNothing;
-  FlushChainsBefore(*shape);
+  if (LiesOutsideView(*shape, type)) return MaskPasses(*shape, type, mask) ? kClassOutside : kClassNothing;
+  if (type == kGeomTwoArmMark && MaskPasses(*shape, type, mask)) {
+    const int16_t away = NotchAwayFromView(*shape);
+    if (away != kNotchInView) return away;
+  }
+  FlushChainsBefore(*shape, type);
   CStyleBracket bracket(*this, shape, mode);
   switch (type) {
     case kGeomPieceInfo:
@@ -188,9 +193,9 @@ int16_t CDevicePainter::DrawBasicShape(CShape* shape, int16_t mode) {
 
 int16_t CDevicePainter::DrawBasicShapeCached(CShape* shape, int16_t mode, CPatternData* pattern) {
   if (shape == nullptr) return kClassNothing;
-  FlushChainsBefore(*shape);
-  CStyleBracket bracket(*this, shape, mode);
   const int16_t type = shape->GetType();
+  FlushChainsBefore(*shape, type);
+  CStyleBracket bracket(*this, shape, mode);
   const bool replayable = type == kGeomPoint || type == kGeomLine || type == kGeomArc || type == kGeomSmoothCurve ||
                           type == kGeomPolyline;
   if (replayable && shape->m_cacheCurrent != 0 && pattern != nullptr && shape->GetCache().GetCount() > 0)
@@ -206,14 +211,31 @@ int16_t CDevicePainter::DrawBasicShapeCached(CShape* shape, int16_t mode, CPatte
 // in full by kind with every primitive recorded; a full drawing that recorded all it
 // drew becomes the shape's cache, and the pattern's instance of the element in the
 // same piece takes it too. Hit tests neither take nor replace a cache.
-bool CDevicePainter::LiesOutsideView(const CShape& shape) const {
+bool CDevicePainter::LiesOutsideView(const CShape& shape, int16_t type) const {
   // Hit tests classify, and a recording must keep every primitive.
   if (m_hitTestMode > 0 || m_recording != 0) return false;
-  const int16_t type = shape.GetType();
   if (type != kGeomLine && type != kGeomArc && type != kGeomSmoothCurve && type != kGeomPolyline) return false;
   if (CGeometryEngine::AsksForMarks(shape.GetFlags())) return false;
   float box[4] = {1e30f, 1e30f, -1e30f, -1e30f};
-  if (!shape.GetBoundingBox(box) || !(box[0] <= box[2] && box[1] <= box[3])) return false;
+  // A line's box is its ends'; an arc lies in its circle's box, which is made without
+  // the angles (lying outside it is enough). Others ask their geometry.
+  bool boxed = false;
+  if (type == kGeomLine || type == kGeomArc) {
+    int16_t count = 0;
+    const CShapeGeom* geom = shape.GetGeom();
+    if (const float* p = geom != nullptr ? geom->GetCountedPoints(&count) : nullptr) {
+      if (type == kGeomLine) {
+        box[0] = std::min(p[0], p[2]), box[1] = std::min(p[1], p[3]);
+        box[2] = std::max(p[0], p[2]), box[3] = std::max(p[1], p[3]);
+      } else {
+        const float r = std::fabs(p[2]);
+        box[0] = p[0] - r, box[1] = p[1] - r, box[2] = p[0] + r, box[3] = p[1] + r;
+      }
+      boxed = true;
+    }
+  }
+  if (!boxed && !shape.GetBoundingBox(box)) return false;
+  if (!(box[0] <= box[2] && box[1] <= box[3])) return false;
   // The pen's width and a few pixels, and a little of the box for the rounding of the
   // chords an arc or a curve is drawn with.
   const float pixels = static_cast<float>(std::max<int16_t>(shape.m_penWidth, 1) + 4);
@@ -222,19 +244,67 @@ bool CDevicePainter::LiesOutsideView(const CShape& shape) const {
   return ClassifyBox(grown) == kClassOutside;
 }
 
-void CDevicePainter::FlushChainsBefore(const CShape& shape) {
+int16_t CDevicePainter::NotchAwayFromView(const CShape& shape) const {
+  // The notch record's fields by end (0 at the net line, 1 at the seam line).
+  constexpr size_t kKind[2] = {2, 4}, kDepth[2] = {40, 44}, kWidth[2] = {48, 52};
+  constexpr size_t kLinkMode = 6, kSeamPoint = 16;
+  constexpr int16_t kTrimMouths = 1, kBorrowSeamKind = 4;
+  if (m_hitTestMode > 0 || m_recording != 0) return kNotchInView;
+  const auto* rec = static_cast<const uint8_t*>(shape.GetGeomDataPtr());
+  float anchor[8] = {};
+  if (rec == nullptr || shape.GetPoints(anchor) < 1) return kNotchInView;
+  // Kinds 1 to 4 draw; a net-line end without a kind may borrow the seam line's.
+  auto draws = [](int16_t kind) { return kind >= 1 && kind <= 4; };
+  const int16_t kinds[2] = {RecI16(rec, kKind[0]), RecI16(rec, kKind[1])};
+  const int16_t linkMode = RecI16(rec, kLinkMode);
+  const bool ends[2] = {draws(kinds[0]) || (kinds[0] == 0 && linkMode == kBorrowSeamKind && draws(kinds[1])),
+                        draws(kinds[1])};
+  if (!ends[0] && !ends[1]) return kClassNothing;  // no end draws anything
+  // A notch that draws only at ends whose reach (depth and width from the end's point)
+  // lies outside the view is not flattened. Mouths cut at the edge element may reach
+  // farther: such notches are flattened.
+  if (linkMode == kTrimMouths) return kNotchInView;
+  float box[4] = {1e30f, 1e30f, -1e30f, -1e30f};
+  for (int end = 0; end < 2; ++end) {
+    if (!ends[end]) continue;
+    const float x = end == 0 ? anchor[0] : RecF32(rec, kSeamPoint), y = end == 0 ? anchor[1] : RecF32(rec, kSeamPoint + 4);
+    const float reach = std::fabs(RecF32(rec, kDepth[end])) + std::fabs(RecF32(rec, kWidth[end]));
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(reach)) return kNotchInView;
+    box[0] = std::min(box[0], x - reach);
+    box[1] = std::min(box[1], y - reach);
+    box[2] = std::max(box[2], x + reach);
+    box[3] = std::max(box[3], y + reach);
+  }
+  // Grown as a line's box is, for the pen and the chords of its circle.
+  const float pixels = static_cast<float>(std::max<int16_t>(shape.m_penWidth, 1) + 4);
+  const float grow = pixels * std::fabs(GetScale()) + 0.001f * std::max(box[2] - box[0], box[3] - box[1]);
+  const float grown[4] = {box[0] - grow, box[1] - grow, box[2] + grow, box[3] + grow};
+  if (ClassifyBox(grown) != kClassOutside) return kNotchInView;
+  // What the drawing would answer: outside, where a shown end draws.
+  const bool shown[2] = {g_elementFilter.TestBits(kFilterAttachedLine) != 0,
+                         g_elementFilter.TestBits(kFilterOutlineLine) != 0};
+  if ((ends[0] && shown[0]) || (ends[1] && shown[1])) return kClassOutside;
+  return kNotchInView;
+}
+
+void CDevicePainter::FlushChainsBefore(const CShape& shape, int16_t type) {
   if (m_chordRun.empty()) return;
   // Lines, arcs, curves and polylines whose flags ask for no mark draw only chords,
   // which join the runs; any other shape may draw otherwise.
-  const int16_t type = shape.GetType();
   const bool chords = type == kGeomLine || type == kGeomArc || type == kGeomSmoothCurve || type == kGeomPolyline;
   if (!chords || CGeometryEngine::AsksForMarks(shape.GetFlags())) FlushChains();
 }
 
 int16_t CDevicePainter::DrawShapeRecorded(CShape* shape, int16_t mode, CPatternData* pattern) {
   if (shape == nullptr) return kClassNothing;
-  if (LiesOutsideView(*shape)) return PassesFilter(*shape) ? kClassOutside : kClassNothing;
-  FlushChainsBefore(*shape);
+  const int16_t type = shape->GetType();
+  if (LiesOutsideView(*shape, type)) return PassesFilter(*shape) ? kClassOutside : kClassNothing;
+  // A notch away from the view is neither drawn nor cached, as a line away from it.
+  if (type == kGeomTwoArmMark && PassesFilter(*shape)) {
+    const int16_t away = NotchAwayFromView(*shape);
+    if (away != kNotchInView) return away;
+  }
+  FlushChainsBefore(*shape, type);
   CStyleBracket bracket(*this, shape, mode);
   if (shape->GetType() == kGeomPicture) return DrawShape(shape, mode, pattern);
   if (shape->m_cacheCurrent != 0 && pattern != nullptr && shape->GetCache().GetCount() > 0) {

@@ -204,7 +204,9 @@ int16_t CDevicePainter::DrawSolidSegment(float seg[4]) {
 // line a chord.
 bool CDevicePainter::ChordsGoAsPolylines() const {
   if (m_dc == nullptr || m_hitTestMode > 0 || m_lineHook != 0 || m_reverse != 0) return false;
-  if (m_stylePrepared == 0 || m_gdiPen == nullptr || m_dc->GetCurrentPen() != m_gdiPen.get()) return false;
+  if (m_stylePrepared == 0 || m_gdiPen == nullptr || m_gdiPen->m_hObject == nullptr ||
+      m_dc->GetCurrentPenHandle() != m_gdiPen->m_hObject)
+    return false;
   if (m_penWidth > 1 || PiecesRecordThemselves()) return false;
   if (g_sysAttr.m_words[kWordSmoothing] != 0 && m_graphics != nullptr && m_plusPen != nullptr) return false;
   return m_dc->GetROP2() == R2_COPYPEN && dynamic_cast<const CRasterDevice*>(m_dc->GetDevice()) != nullptr;
@@ -225,11 +227,25 @@ int16_t CDevicePainter::DrawChords(const FPoint* p, int count) {
   CChordRuns runs(*this);
   if (count >= 2 && AllPointsWithin(p, count)) {
     // Every chord lies inside, where clipping leaves it whole: each point is mapped
-    // once, and the chords join end to end.
-    std::vector<int32_t>& device = m_chordDevicePoints;
-    device.resize(static_cast<size_t>(count) * 2);
-    ToDevicePoints(&p[0].x, count, device.data());
-    for (int i = 0; i + 1 < count; ++i) runs.Add(device[2 * i], device[2 * i + 1], device[2 * i + 2], device[2 * i + 3]);
+    // once, and the chords join end to end. The mapping keeps the order of the
+    // coordinates: when the list's box maps to one device point, so does every point,
+    // and its chords are the first one over again (a small arc or curve far out).
+    float box[4] = {p[0].x, p[0].y, p[0].x, p[0].y};
+    for (int i = 1; i < count; ++i) {
+      box[0] = std::min(box[0], p[i].x), box[1] = std::min(box[1], p[i].y);
+      box[2] = std::max(box[2], p[i].x), box[3] = std::max(box[3], p[i].y);
+    }
+    int32_t corners[4];
+    ToDevicePoints(box, 2, corners);
+    if (corners[0] == corners[2] && corners[1] == corners[3]) {
+      runs.Add(corners[0], corners[1], corners[0], corners[1]);
+    } else {
+      std::vector<int32_t>& device = m_chordDevicePoints;
+      device.resize(static_cast<size_t>(count) * 2);
+      ToDevicePoints(&p[0].x, count, device.data());
+      for (int i = 0; i + 1 < count; ++i)
+        runs.Add(device[2 * i], device[2 * i + 1], device[2 * i + 2], device[2 * i + 3]);
+    }
     tally.Add(kClassInside);
   } else {
     for (int i = 0; i + 1 < count; ++i) {
@@ -270,8 +286,7 @@ CChordRuns::CChordRuns(CDevicePainter& painter) : m_painter(painter) {
   }
   // Gathered in another pen or for another device, what is gathered goes first.
   LOGPEN pen{};
-  CPen* current = dc->GetCurrentPen();
-  if (current == nullptr || current->GetLogPen(&pen) == 0) pen = LOGPEN{};
+  if (!dc->GetCurrentLogPen(&pen)) pen = LOGPEN{};
   const LOGPEN& was = painter.m_chordPen;
   if (painter.m_chordDC != dc || was.lopnStyle != pen.lopnStyle || was.lopnWidth.x != pen.lopnWidth.x ||
       was.lopnColor != pen.lopnColor)
@@ -331,10 +346,8 @@ void CDevicePainter::DrawChordRun() {
   if (m_chordRun.size() >= 2 && dc != nullptr) {
     const int n = static_cast<int>(m_chordRun.size());
     LOGPEN now{};
-    CPen* current = m_chainDepth > 0 ? dc->GetCurrentPen() : nullptr;
-    if (m_chainDepth == 0 || (current != nullptr && current->GetLogPen(&now) != 0 &&
-                              now.lopnStyle == m_chordPen.lopnStyle && now.lopnWidth.x == m_chordPen.lopnWidth.x &&
-                              now.lopnColor == m_chordPen.lopnColor)) {
+    if (m_chainDepth == 0 || (dc->GetCurrentLogPen(&now) && now.lopnStyle == m_chordPen.lopnStyle &&
+                              now.lopnWidth.x == m_chordPen.lopnWidth.x && now.lopnColor == m_chordPen.lopnColor)) {
       dc->Polyline(m_chordRun.data(), n);
     } else {
       // The shape whose pen it was has put its pen away: an equal one draws the run.
@@ -353,7 +366,10 @@ void CDevicePainter::FlushChains() {
 }
 
 void CDevicePainter::EndChains() {
-  if (m_chainDepth > 0 && --m_chainDepth == 0) FlushChains();
+  if (m_chainDepth > 0 && --m_chainDepth == 0) {
+    FlushChains();
+    PutBackHeldPen();
+  }
 }
 
 int16_t CDevicePainter::DrawDashedSegment(int16_t kind, const float* segment, const float pattern[2]) {

@@ -5,7 +5,8 @@
 // chords go to a raster device as one polyline: the pixels must be those of the
 // chords' lines drawn one by one with the same pen, as they were; and the chords of
 // consecutive shapes joined while the painter gathers chains must give the pixels of
-// the shapes drawn one at a time, in their order.
+// the shapes drawn one at a time, in their order. Notches away from the view are not
+// flattened: they too must answer and draw as when flattened in full.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,8 @@
 #include <filesystem>
 #include <string>
 
+#include "draw/tests/FillsKit.h"
+#include "draw/tests/FlattenTestKit.h"
 #include "draw/tests/PainterKit.h"
 #include "draw/tests/SegmentCatcher.h"
 
@@ -98,6 +101,64 @@ TEST(PainterViewCull, ElementsOutsideTheViewDrawAsInFull) {
   }
 }
 
+TEST(PainterViewCull, NotchesAwayFromTheViewAnswerAsFlattened) {
+  KeptDrawWords kept;
+  g_sysAttr.m_words[752] = 0;
+  g_elementFilter.SetMask(0xFFFFFFFF & ~static_cast<uint32_t>(kFilterLineMarksAny));
+  // Both ends point up (+y); the seam-line end stands at its stored point (no pattern).
+  struct Row {
+    const char* name;
+    float x, y;            // the net-line end
+    float seamX, seamY;    // the seam-line end
+    int16_t kind0, kind1, linkMode;
+    float depth, width;
+    bool drawsInside;
+  } rows[] = {
+      {"both ends far below the view", 20, 0, 22, 1, 2, 4, 0, 1, 0.5f, false},
+      {"the depth reaching up into the view", 20, 8.5f, 22, 1, 1, 0, 0, 2, 0.5f, true},
+      {"the width reaching in from the left", 8.8f, 15, 22, 1, 2, 0, 0, 0.2f, 3, true},
+      {"just short of the view", 20, 7.6f, 22, 1, 2, 0, 0, 1.2f, 0.5f, false},
+      {"inside", 15, 15, 22, 1, 3, 4, 0, 1, 0.5f, true},
+      {"only the seam-line end reaches in", 20, 0, 25, 9, 0, 4, 0, 2, 0.5f, true},
+      {"the net-line end borrowing the seam-line kind, far away", 0, 0, 40, 0, 0, 2, 4, 1, 0.5f, false},
+      {"no end of a kind that draws, inside", 15, 15, 16, 15, 0, 0, 0, 1, 0.5f, false},
+      {"kinds beyond the four, inside", 15, 15, 16, 15, 7, 9, 0, 1, 0.5f, false},
+      {"mouths cut at the edge, far away", 0, 0, 40, 0, 3, 3, 1, 1, 0.5f, false},
+  };
+  auto draw = [](CShape& shape, int how, int16_t* result) {
+    auto device = std::make_shared<CRasterDevice>(200, 150, RGB(255, 255, 255));
+    CDC dc(device);
+    CDevicePainter painter;
+    Show(painter, dc);
+    shape.m_cacheCurrent = 0;
+    if (how == 0) *result = painter.DrawMarkPair(&shape, kDrawNormal, nullptr);
+    if (how == 1) *result = painter.DrawShape(&shape, kDrawNormal, nullptr);
+    if (how == 2) *result = painter.DrawElements(&shape, kDrawNormal, nullptr);
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < 150; ++y)
+      for (int x = 0; x < 200; ++x) pixels.push_back(device->PixelAt(x, y));
+    return pixels;
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    auto rec = flattentest::NotchRecord(row.kind0, row.kind1, row.depth, row.width, row.linkMode);
+    RecSetF32(rec.data(), 16, row.seamX);
+    RecSetF32(rec.data(), 20, row.seamY);
+    std::unique_ptr<CShape> shape = MakeShape(kGeomTwoArmMark, {row.x, row.y}, rec.data());
+    shape->m_colour = 1;
+    int16_t flattened = 0;
+    const std::vector<uint32_t> full = draw(*shape, 0, &flattened);
+    const bool drew = std::any_of(full.begin(), full.end(), [](uint32_t p) { return p != RGB(255, 255, 255); });
+    EXPECT_EQ(drew, row.drawsInside);
+    for (int how : {1, 2}) {
+      SCOPED_TRACE(how == 1 ? "drawn" : "from its record");
+      int16_t result = 0;
+      EXPECT_TRUE(draw(*shape, how, &result) == full) << "the picture changed";
+      EXPECT_EQ(result, flattened);
+    }
+  }
+}
+
 TEST(PainterChains, JoinedChordsCoverThePixelsOfTheirLines) {
   KeptDrawWords kept;
   g_sysAttr.m_words[752] = 0;
@@ -159,6 +220,67 @@ TEST(PainterChains, JoinedChordsCoverThePixelsOfTheirLines) {
   }
 }
 
+// Arcs, curves and polylines far smaller than a pixel: inside one pixel they walk
+// none (their chords stay on one device point), across a pixel's edge they walk the
+// pixels of their chords' lines, chains open or not.
+TEST(PainterChains, ShapesWithinAPixelCoverThePixelsOfTheirLines) {
+  KeptDrawWords kept;
+  g_sysAttr.m_words[752] = 0;
+  g_elementFilter.SetMask(0xFFFFFFFF & ~static_cast<uint32_t>(kFilterLineMarksAny));
+  const int16_t one = 1;
+  struct Row {
+    const char* name;
+    int16_t type;
+    std::vector<float> points;
+    const void* second;
+    bool walks;
+  } rows[] = {
+      {"an arc inside one pixel", kGeomArc, {15.04f, 20.04f, 0.015f, 0, 300}, &one, false},
+      {"an arc across a pixel's corner", kGeomArc, {15.0f, 20.0f, 0.03f, 0, 300}, &one, true},
+      {"a curve inside one pixel", kGeomSmoothCurve, {15.01f, 20.02f, 15.03f, 20.07f, 15.08f, 20.03f, 0, 0}, nullptr, false},
+      {"a curve across a pixel's edge", kGeomSmoothCurve, {15.05f, 20.02f, 15.1f, 20.07f, 15.16f, 20.03f, 0, 0}, nullptr, true},
+      {"a polyline inside one pixel", kGeomPolyline, {15.02f, 20.02f, 15.08f, 20.05f, 15.03f, 20.08f}, nullptr, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::unique_ptr<CShape> shape = MakeShape(row.type, row.points, row.second);
+    auto lines = std::make_shared<CRasterDevice>(200, 150, RGB(255, 255, 255));
+    {
+      CDC sink(std::make_shared<CRasterDevice>(200, 150));
+      SegmentCatcher catcher;
+      Show(catcher, sink);
+      catcher.DrawShape(shape.get(), kDrawNormal, nullptr);
+      ASSERT_GE(catcher.segments.size(), 2u);
+      CDC dc(lines);
+      CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
+      CPen* old = dc.SelectObject(&pen);
+      for (const auto& seg : catcher.segments) {
+        dc.MoveTo(seg[0], seg[1]);
+        dc.LineTo(seg[2], seg[3]);
+      }
+      dc.SelectObject(old);
+    }
+    int dark = 0;
+    for (int y = 0; y < 150; ++y)
+      for (int x = 0; x < 200; ++x) dark += lines->PixelAt(x, y) != RGB(255, 255, 255);
+    EXPECT_EQ(dark > 0, row.walks);
+    for (bool chains : {false, true}) {
+      SCOPED_TRACE(chains ? "chains open" : "alone");
+      auto drawn = std::make_shared<CRasterDevice>(200, 150, RGB(255, 255, 255));
+      CDC dc(drawn);
+      CDevicePainter painter;
+      Show(painter, dc);
+      if (chains) painter.BeginChains();
+      EXPECT_EQ(painter.DrawShape(shape.get(), kDrawNormal, nullptr), kClassInside);
+      if (chains) painter.EndChains();
+      int differ = 0;
+      for (int y = 0; y < 150; ++y)
+        for (int x = 0; x < 200; ++x) differ += drawn->PixelAt(x, y) != lines->PixelAt(x, y);
+      EXPECT_EQ(differ, 0);
+    }
+  }
+}
+
 TEST(PainterChains, ShapesGatheredIntoChainsKeepTheirPixelsAndOrder) {
   KeptDrawWords kept;
   g_sysAttr.m_words[752] = 0;
@@ -171,6 +293,9 @@ TEST(PainterChains, ShapesGatheredIntoChainsKeepTheirPixelsAndOrder) {
     int32_t colour;
     int16_t width;
   };
+  // A drawing block whose members draw in their own styles, inside the block's.
+  const std::vector<uint8_t> block =
+      fillstest::DrawBlockRecord({{kGeomLine, {0, 0, 4, 3}, 5}, {kGeomLine, {4, 3, 0, 5}, 3}}, 0, 0);
   // An outline of joined lines and a curve, crossed by a line of another colour and
   // then by one of the first colour again: joining the first colour's shapes past the
   // second's would put the wrong colour on top where they cross. A point mark, a wide
@@ -191,7 +316,9 @@ TEST(PainterChains, ShapesGatheredIntoChainsKeepTheirPixelsAndOrder) {
       {kGeomArc, {20, 17, 3, 30, 300}, &one, 1, 1},
       {kGeomLine, {16, 13, 24, 21}, nullptr, 1, 3},
       {kGeomPolyline, {13, 23, 35, 23.5f, 24, 14, 17, 30, 14, 18}, nullptr, 3, 1},
+      {kGeomDrawBlock, {17, 13, 23, 19}, block.data(), 1, 1},
       {kGeomLine, {12, 20, 27, 14}, nullptr, 1, 1},
+      {kGeomLine, {27, 14, 28, 24}, nullptr, 1, 1},
   };
   std::vector<std::unique_ptr<CShape>> shapes;
   for (const Item& item : items) {
@@ -213,6 +340,9 @@ TEST(PainterChains, ShapesGatheredIntoChainsKeepTheirPixelsAndOrder) {
     } written{device, chains && !recorded};
     {
       CDC dc(device);
+      CPen own(PS_DASH, 1, RGB(0, 128, 0));
+      CPen* before = dc.SelectObject(&own);
+      dc.SetBkMode(OPAQUE);
       CDevicePainter painter;
       Show(painter, dc);
       if (chains) painter.BeginChains();
@@ -225,6 +355,10 @@ TEST(PainterChains, ShapesGatheredIntoChainsKeepTheirPixelsAndOrder) {
         }
       }
       if (chains) painter.EndChains();
+      // The context's pen and background mode are the caller's again.
+      EXPECT_EQ(dc.GetCurrentPenHandle(), own.m_hObject);
+      EXPECT_EQ(dc.GetBkMode(), OPAQUE);
+      dc.SelectObject(before);
     }
     std::vector<uint32_t> pixels;
     for (int y = 0; y < 150; ++y)

@@ -3,8 +3,8 @@
 
 #include <cmath>
 #include <cstring>
-#include <map>
 #include <mutex>
+#include <unordered_map>
 
 #include "platform/gdi/GdiData.h"
 
@@ -15,7 +15,7 @@ namespace {
 struct DcTable {
   std::mutex lock;
   uintptr_t next = 0x10000;
-  std::map<HDC, CDC*> contexts;
+  std::unordered_map<HDC, CDC*> contexts;  // hashed: a graphics looks its context up at every shape
 };
 DcTable& Contexts() {
   static DcTable* table = new DcTable;
@@ -151,9 +151,20 @@ int CDC::AbortDoc() {
 
 cairo_t* CDC::CairoTarget() { return m_device ? m_device->Target(GetClipRegion()) : nullptr; }
 
-SPaintState CDC::Paint() const {
-  SPaintState p;
-  p.visible = ClipOrDevice();
+SPaintState CDC::Paint() const { return KeptPaint(); }
+
+const SPaintState& CDC::KeptPaint() const {
+  SPaintState& p = m_paint;
+  const CRect bounds(0, 0, GetDeviceCaps(HORZRES), GetDeviceCaps(VERTRES));
+  const bool same = m_paintKnown && m_paintHasClip == m_state.hasClip && bounds == m_paintBounds &&
+                    (!m_state.hasClip || m_paintClip == m_state.clip);
+  if (!same) {
+    p.visible = ClipOrDevice();
+    m_paintHasClip = m_state.hasClip;
+    m_paintBounds = bounds;
+    if (m_state.hasClip) m_paintClip = m_state.clip;
+    m_paintKnown = true;
+  }
   p.clip = GetClipRegion();
   p.bkColor = m_state.bkColor;
   p.textColor = m_state.textColor;
@@ -184,9 +195,9 @@ BOOL CDC::RestoreDC(int saved) {
 // ---- selection
 
 template <typename T>
-T* CDC::SelectTyped(T* object, UINT type, std::shared_ptr<SGdiData>& slot, HGDIOBJ& handle) {
+T* CDC::SelectTyped(T* object, std::shared_ptr<SGdiData> d, UINT type, std::shared_ptr<SGdiData>& slot,
+                    HGDIOBJ& handle) {
   if (!object) return nullptr;
-  auto d = GetGdiData(object->m_hObject);
   if (!d || d->type != type) return nullptr;
   HGDIOBJ previous = handle;
   slot = std::move(d);
@@ -197,25 +208,25 @@ T* CDC::SelectTyped(T* object, UINT type, std::shared_ptr<SGdiData>& slot, HGDIO
 CPen* CDC::SelectObject(CPen* pen) {
   auto d = pen ? GetGdiData(pen->m_hObject) : nullptr;
   if (d) Note("SelectPen", {H(pen->m_hObject), d->pen.lopnStyle, d->pen.lopnWidth.x, d->pen.lopnColor});
-  return SelectTyped(pen, OBJ_PEN, m_state.pen, m_state.hPen);
+  return SelectTyped(pen, std::move(d), OBJ_PEN, m_state.pen, m_state.hPen);
 }
 CBrush* CDC::SelectObject(CBrush* brush) {
   auto d = brush ? GetGdiData(brush->m_hObject) : nullptr;
   if (d) Note("SelectBrush", {H(brush->m_hObject), d->brush.lbStyle, d->brush.lbColor, d->brush.lbHatch});
-  return SelectTyped(brush, OBJ_BRUSH, m_state.brush, m_state.hBrush);
+  return SelectTyped(brush, std::move(d), OBJ_BRUSH, m_state.brush, m_state.hBrush);
 }
 CFont* CDC::SelectObject(CFont* font) {
   auto d = font ? GetGdiData(font->m_hObject) : nullptr;
   if (d) Note("SelectFont", {H(font->m_hObject), d->font.lfHeight, d->font.lfWeight, d->font.lfEscapement},
               d->font.lfFaceName, static_cast<int>(strnlen(d->font.lfFaceName, LF_FACESIZE)));
-  return SelectTyped(font, OBJ_FONT, m_state.font, m_state.hFont);
+  return SelectTyped(font, std::move(d), OBJ_FONT, m_state.font, m_state.hFont);
 }
 CBitmap* CDC::SelectObject(CBitmap* bitmap) {
   auto d = bitmap ? GetGdiData(bitmap->m_hObject) : nullptr;
   if (!d || d->type != OBJ_BITMAP || !m_state.hBitmap || !m_device || !m_device->SelectPixels(d->bitmap))
     return nullptr;
   Note("SelectBitmap", {H(bitmap->m_hObject), d->bitmap->width, d->bitmap->height});
-  return SelectTyped(bitmap, OBJ_BITMAP, m_state.bitmap, m_state.hBitmap);
+  return SelectTyped(bitmap, std::move(d), OBJ_BITMAP, m_state.bitmap, m_state.hBitmap);
 }
 int CDC::SelectObject(CRgn* region) { return SelectClipRgn(region); }
 
@@ -240,6 +251,11 @@ HGDIOBJ CDC::SelectObject(HGDIOBJ object) {
 CGdiObject* CDC::SelectStockObject(int index) { return SelectObject(CGdiObject::FromHandle(GetStockObject(index))); }
 
 CPen* CDC::GetCurrentPen() const { return CPen::FromHandle(m_state.hPen); }
+bool CDC::GetCurrentLogPen(LOGPEN* pen) const {
+  if (!m_state.pen || m_state.pen->type != OBJ_PEN || pen == nullptr) return false;
+  *pen = m_state.pen->pen;
+  return true;
+}
 CBrush* CDC::GetCurrentBrush() const { return CBrush::FromHandle(m_state.hBrush); }
 CFont* CDC::GetCurrentFont() const { return CFont::FromHandle(m_state.hFont); }
 CBitmap* CDC::GetCurrentBitmap() const { return CBitmap::FromHandle(m_state.hBitmap); }

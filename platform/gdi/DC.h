@@ -73,6 +73,10 @@ class CDC : public CObject {
   HGDIOBJ SelectObject(HGDIOBJ object);
   CGdiObject* SelectStockObject(int index);
   CPen* GetCurrentPen() const;
+  // The selected pen's handle and its logical pen (false when no pen is selected),
+  // read without looking the handle up: a painter asks for them at every line.
+  HGDIOBJ GetCurrentPenHandle() const { return m_state.hPen; }
+  bool GetCurrentLogPen(LOGPEN* pen) const;
   CBrush* GetCurrentBrush() const;
   CFont* GetCurrentFont() const;
   CBitmap* GetCurrentBitmap() const;
@@ -270,11 +274,24 @@ class CDC : public CObject {
   CRegionData ClipOrDevice() const;
   std::shared_ptr<SGdiData> EnsureFont() const;
   template <typename T>
-  T* SelectTyped(T* object, UINT type, std::shared_ptr<SGdiData>& slot, HGDIOBJ& handle);
+  T* SelectTyped(T* object, std::shared_ptr<SGdiData> data, UINT type, std::shared_ptr<SGdiData>& slot,
+                 HGDIOBJ& handle);
+  // The paint state of Paint() kept between drawings: the visible region is worked out
+  // again only when the clip or the device's size has changed.
+  const SPaintState& KeptPaint() const;
+  // Pen outlines (lines and polylines) through one figure kept between calls, the
+  // points mapped to device pixels as they are copied.
+  void DrawPenOutline(const POINT* points, int count);
+  void SetFigurePen(SFigure& f, bool useBrush, bool usePen) const;
 
   std::shared_ptr<CDrawDevice> m_device;
   SState m_state;
   std::vector<SState> m_saved;
+  mutable SPaintState m_paint;
+  mutable CRegionData m_paintClip;  // the clip m_paint.visible was made from
+  mutable CRect m_paintBounds;      // and the device's bounds
+  mutable bool m_paintHasClip = false, m_paintKnown = false;
+  SFigure m_outlineFigure;
 };
 
 // The flat calls the system's code makes on a handle.

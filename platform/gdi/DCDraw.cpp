@@ -14,23 +14,45 @@ void CDC::FillDeviceRegion(const CRegionData& region, const std::shared_ptr<SGdi
   m_device->FillRegion(region, brush, paint);
 }
 
-void CDC::DrawFigure(std::vector<SPointD> fill, std::vector<int> fillCounts, int fillMode,
-                     std::vector<SOutline> outlines, bool useBrush, bool usePen) {
-  if (!m_device) return;
+void CDC::SetFigurePen(SFigure& f, bool useBrush, bool usePen) const {
   const SGdiData* pen = m_state.pen.get();
-  SFigure f;
   f.penStyle = pen ? static_cast<int>(pen->pen.lopnStyle) & PS_STYLE_MASK : PS_NULL;
   f.usePen = usePen && pen && f.penStyle != PS_NULL;
-  if (useBrush && m_state.brush && m_state.brush->brush.lbStyle != BS_NULL && !fill.empty()) f.brush = m_state.brush;
+  f.brush.reset();
+  if (useBrush && m_state.brush && m_state.brush->brush.lbStyle != BS_NULL && !f.fill.empty()) f.brush = m_state.brush;
   const double logicalWidth = pen ? pen->pen.lopnWidth.x : 0;
   f.width = std::max(1, static_cast<int>(std::lround(logicalWidth * std::fabs(ScaleX()))));
   f.thin = logicalWidth == 0 || f.width <= 1;
   f.penColour = pen ? pen->pen.lopnColor : 0;
+}
+
+void CDC::DrawFigure(std::vector<SPointD> fill, std::vector<int> fillCounts, int fillMode,
+                     std::vector<SOutline> outlines, bool useBrush, bool usePen) {
+  if (!m_device) return;
+  SFigure f;
   f.fill = std::move(fill);
   f.fillCounts = std::move(fillCounts);
   f.fillMode = fillMode;
   f.outlines = std::move(outlines);
-  m_device->DrawFigure(f, Paint());
+  SetFigurePen(f, useBrush, usePen);
+  m_device->DrawFigure(f, KeptPaint());
+}
+
+void CDC::DrawPenOutline(const POINT* points, int count) {
+  if (!m_device) return;
+  SFigure& f = m_outlineFigure;
+  f.outlines.resize(1);
+  SOutline& line = f.outlines[0];
+  line.closed = false;
+  line.points.resize(static_cast<size_t>(count));
+  // As ToDevice maps each point, with the scale worked out once.
+  const double sx = ScaleX(), sy = ScaleY();
+  const double wx = m_state.windowOrg.x, wy = m_state.windowOrg.y;
+  const double vx = m_state.viewportOrg.x, vy = m_state.viewportOrg.y;
+  SPointD* out = line.points.data();
+  for (int i = 0; i < count; ++i) out[i] = {(points[i].x - wx) * sx + vx, (points[i].y - wy) * sy + vy};
+  SetFigurePen(f, false, true);
+  m_device->DrawFigure(f, KeptPaint());
 }
 
 // ---- lines
@@ -46,8 +68,8 @@ BOOL CDC::LineTo(int x, int y) {
   const CPoint from = m_state.position;
   m_state.position = CPoint(x, y);
   if (!Note("LineTo", {x, y})) return m_device != nullptr;
-  SOutline line{{ToDevice(from.x, from.y), ToDevice(x, y)}, false};
-  DrawFigure({}, {}, ALTERNATE, {std::move(line)}, false, true);
+  const POINT ends[2] = {{from.x, from.y}, {x, y}};
+  DrawPenOutline(ends, 2);
   return TRUE;
 }
 
@@ -63,9 +85,7 @@ BOOL CDC::Polyline(const POINT* points, int count) {
   } else if (m_device == nullptr) {
     return FALSE;
   }
-  SOutline line;
-  for (int i = 0; i < count; ++i) line.points.push_back(ToDevice(points[i].x, points[i].y));
-  DrawFigure({}, {}, ALTERNATE, {std::move(line)}, false, true);
+  DrawPenOutline(points, count);
   return TRUE;
 }
 

@@ -196,6 +196,7 @@ class CRasterDevice : public CDrawDevice {
   // allocate its own.
   std::vector<uint64_t> m_walked;
   std::vector<uint8_t> m_walkedValues;
+  mutable int m_takesCalls = -1;  // TakesCalls, once the device's class is known
 };
 
 // Draws vectors on PDF pages; paper has no pixels to read back.

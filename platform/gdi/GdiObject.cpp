@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <map>
+#include <unordered_map>
 
 #include "platform/gdi/DC.h"
 #include "platform/gdi/GdiData.h"
@@ -22,12 +23,13 @@ namespace {
 constexpr int64_t kMaxBitmapPixels = int64_t{1} << 26;
 constexpr int kMaxBitmapSide = 1 << 15;
 
+// Hashed: every selection of a pen or brush looks its handle up, most drawings several.
 struct HandleTable {
   std::mutex lock;
   uintptr_t next = 0x1000;
-  std::map<HGDIOBJ, std::shared_ptr<SGdiData>> data;
-  std::map<HGDIOBJ, CGdiObject*> owners;                     // objects holding a handle
-  std::map<HGDIOBJ, std::unique_ptr<CGdiObject>> wrappers;   // made by FromHandle
+  std::unordered_map<HGDIOBJ, std::shared_ptr<SGdiData>> data;
+  std::unordered_map<HGDIOBJ, CGdiObject*> owners;                     // objects holding a handle
+  std::unordered_map<HGDIOBJ, std::unique_ptr<CGdiObject>> wrappers;   // made by FromHandle
 };
 
 HandleTable& Table() {

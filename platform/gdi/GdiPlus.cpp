@@ -316,16 +316,33 @@ Status Pen::GetColor(Color* color) const {
 Graphics::Graphics(cairo_t* target) : m_target(target) { TakeBase(); }
 
 Graphics::Graphics(HDC hdc) : m_hdc(hdc) {
-  if (!CDC::FromHandle(hdc)) m_last = InvalidParameter;
+  if (!CDC::FromHandle(hdc)) {
+    m_last = InvalidParameter;
+    m_noContext = true;
+  }
+  TakeBase();
+}
+
+void Graphics::Reset() {
+  if (m_hdc) m_target = nullptr;
+  m_world = Matrix();
+  m_smoothing = SmoothingModeNone;
+  m_interpolation = InterpolationModeBilinear;
+  m_last = m_noContext ? InvalidParameter : Ok;
   TakeBase();
 }
 
 void Graphics::TakeBase() {
+  if (!m_target) {
+    // The identity, without asking cairo (a graphics is reset for every shape drawn).
+    m_base[0] = m_base[3] = 1;
+    m_base[1] = m_base[2] = m_base[4] = m_base[5] = 0;
+    return;
+  }
   cairo_matrix_t base;
-  cairo_matrix_init_identity(&base);
-  if (m_target) cairo_get_matrix(m_target, &base);
-  const double b[6] = {base.xx, base.yx, base.xy, base.yy, base.x0, base.y0};
-  std::memcpy(m_base, b, sizeof b);
+  cairo_get_matrix(m_target, &base);
+  m_base[0] = base.xx, m_base[1] = base.yx, m_base[2] = base.xy;
+  m_base[3] = base.yy, m_base[4] = base.x0, m_base[5] = base.y0;
 }
 
 // A context's target is asked for at every drawing: its device may change while the

@@ -254,6 +254,14 @@ class Graphics {
   Graphics(const Graphics&) = delete;
   Graphics& operator=(const Graphics&) = delete;
 
+  // Back to the state of a graphics just made on its context or target (transform,
+  // smoothing, interpolation, last status), so that one graphics serves many drawings.
+  // A context that named none when the graphics was made still gives InvalidParameter;
+  // one gone since gives it at the next drawing.
+  void Reset();
+  // The context a graphics was made on; null for one made on a cairo target.
+  HDC GetContextHandle() const { return m_hdc; }
+
   Status SetSmoothingMode(SmoothingMode mode);
   SmoothingMode GetSmoothingMode() const { return m_smoothing; }
   Status SetInterpolationMode(InterpolationMode mode);
@@ -296,6 +304,7 @@ class Graphics {
   SmoothingMode m_smoothing = SmoothingModeNone;
   InterpolationMode m_interpolation = InterpolationModeBilinear;
   Status m_last = Ok;
+  bool m_noContext = false;  // the handle named no context when the graphics was made
 };
 
 }  // namespace Gdiplus

@@ -47,6 +47,15 @@ CRect GrownBox(double x0, double y0, double x1, double y1, double grow) {
                edge(std::ceil(y1 + grow)) + 1);
 }
 
+// A device coordinate as lround rounds it; most are whole already.
+int RoundedCoordinate(double v) {
+  if (v > -2.0e9 && v < 2.0e9) {
+    const int whole = static_cast<int>(v);
+    if (whole == v) return whole;
+  }
+  return static_cast<int>(std::lround(v));
+}
+
 // The pixels a thin pen's outlines walk inside `box`, in order: visit(x, y, value)
 // with 1 for the pen and, in an opaque dash gap, 2 for the background; a transparent
 // gap leaves its pixels unvisited.
@@ -63,8 +72,8 @@ void WalkThinOutlines(const SFigure& f, const CRect& box, bool opaque, Visit&& v
     for (size_t i = 0; i < segments; ++i) {
       const SPointD& a = o.points[i];
       const SPointD& b = o.points[(i + 1) % n];
-      const int x0 = static_cast<int>(std::lround(a.x)), y0 = static_cast<int>(std::lround(a.y));
-      const int x1 = static_cast<int>(std::lround(b.x)), y1 = static_cast<int>(std::lround(b.y));
+      const int x0 = RoundedCoordinate(a.x), y0 = RoundedCoordinate(a.y);
+      const int x1 = RoundedCoordinate(b.x), y1 = RoundedCoordinate(b.y);
       WalkLinePixels(x0, y0, x1, y1, box, [&](int x, int y, int k) {
         uint8_t value = 1;
         if (period > 0) {
@@ -105,7 +114,10 @@ void CRasterDevice::DropCairo() {
   m_cairo = nullptr;
 }
 
-bool CRasterDevice::TakesCalls() const { return typeid(*this) != typeid(CRasterDevice); }
+bool CRasterDevice::TakesCalls() const {
+  if (m_takesCalls < 0) m_takesCalls = typeid(*this) != typeid(CRasterDevice) ? 1 : 0;
+  return m_takesCalls != 0;
+}
 
 int CRasterDevice::Width() const { return m_pixels && m_pixels->Valid() ? m_pixels->width : 0; }
 int CRasterDevice::Height() const { return m_pixels && m_pixels->Valid() ? m_pixels->height : 0; }
@@ -295,6 +307,8 @@ void CRasterDevice::DrawThinOutlines(const SFigure& f, const CRect& box, const S
   const bool mono = px->bitsPixel == 1;
   px->Flush();
   const uint32_t pen = ToWord(f.penColour), back = ToWord(paint.bkColor);
+  uint32_t* const rows = px->Row(0);
+  const ptrdiff_t stride = px->Stride();
   for (size_t k = 0; k < hits.size(); ++k) {
     const uint64_t place = hits[k] >> 24;
     if (k + 1 < hits.size() && hits[k + 1] >> 24 == place) continue;  // a later visit decides
@@ -303,7 +317,7 @@ void CRasterDevice::DrawThinOutlines(const SFigure& f, const CRect& box, const S
     const int x = box.left + static_cast<int>(place % width), y = box.top + static_cast<int>(place / width);
     uint32_t s = v == 2 ? back : pen;
     if (mono) s = ToMonoWord(s);
-    uint32_t* row = px->Row(y);
+    uint32_t* row = rows + y * stride;
     row[x] = Rop2(paint.rop2, s, row[x] & 0xFFFFFF);
   }
   px->Dirty();

@@ -428,6 +428,46 @@ TEST(DCClipping, DrawingStaysInsideTheClip) {
   EXPECT_FALSE(s.dc.RestoreDC(level));
 }
 
+// The context keeps what a drawing reads of its clip between drawings: a line drawn
+// after the clip changed must take the new clip.
+TEST(DCClipping, EachLineTakesTheClipOfItsTime) {
+  const COLORREF kRed = RGB(255, 0, 0);
+  struct Row {
+    const char* name;
+    std::function<void(CDC&)> before, between;
+    int blackFrom, blackTo, redFrom, redTo;  // columns of each line's pixels left at the end
+  };
+  const Row rows[] = {
+      {"a clip set between the lines", [](CDC&) {}, [](CDC& dc) { dc.IntersectClipRect(0, 0, 10, 20); }, 0, 20, 0, 10},
+      {"the clip taken away", [](CDC& dc) { dc.IntersectClipRect(0, 0, 10, 20); },
+       [](CDC& dc) { dc.SelectClipRgn(nullptr); }, 0, 10, 0, 20},
+      {"the clip moved", [](CDC& dc) { dc.IntersectClipRect(0, 0, 10, 20); }, [](CDC& dc) { dc.OffsetClipRgn(10, 0); },
+       0, 10, 10, 20},
+      {"the clip made smaller", [](CDC& dc) { dc.IntersectClipRect(0, 0, 10, 20); },
+       [](CDC& dc) { dc.IntersectClipRect(4, 0, 20, 20); }, 0, 10, 4, 10},
+      {"a saved state brought back", [](CDC& dc) { dc.SaveDC(); dc.IntersectClipRect(5, 0, 15, 20); },
+       [](CDC& dc) { dc.RestoreDC(-1); }, 5, 15, 0, 20},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    RasterDC r(20, 10);
+    const POINT line[2] = {{0, 5}, {20, 5}};
+    row.before(r.dc);
+    r.dc.Polyline(line, 2);
+    row.between(r.dc);
+    CPen red(PS_SOLID, 1, kRed);
+    CPen* old = r.dc.SelectObject(&red);
+    r.dc.Polyline(line, 2);
+    r.dc.SelectObject(old);
+    for (int x = 0; x < 20; ++x) {
+      const COLORREF want = x >= row.redFrom && x < row.redTo       ? kRed
+                            : x >= row.blackFrom && x < row.blackTo ? kBlack
+                                                                    : kWhite;
+      EXPECT_EQ(r.device->PixelAt(x, 5), want) << "column " << x;
+    }
+  }
+}
+
 // A window context that only reads, moves or selects has nothing to show; any call
 // that may write the pixels counts as drawing.
 TEST(DCClipping, DeviceOverKeptPixelsKnowsWhetherItDrew) {

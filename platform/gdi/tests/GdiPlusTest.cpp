@@ -419,6 +419,47 @@ TEST(GdiPlusGraphics, OnADeviceContextDrawsIntoItsDevice) {
   EXPECT_EQ(InvalidParameter, g.DrawLine(&pen, 0, 0, 5, 5));
 }
 
+// A graphics reset after drawing with its own transform, smoothing and interpolation
+// draws as one just made on the context.
+TEST(GdiPlusGraphics, ResetDrawsAsANewGraphics) {
+  const Pen pen(Color(255, 0, 0), 3);
+  const SolidBrush brush(Color(0, 0, 255));
+  const Point triangle[3] = {{10, 10}, {30, 10}, {10, 30}};
+  auto draw = [&](Graphics& g) {
+    EXPECT_EQ(Ok, g.FillPolygon(&brush, triangle, 3));
+    EXPECT_EQ(Ok, g.DrawLine(&pen, 0, 35, 39, 33));
+  };
+  RasterDC fresh(40, 40), reset(40, 40);
+  {
+    Graphics g(fresh.dc.GetSafeHdc());
+    draw(g);
+  }
+  {
+    Graphics g(reset.dc.GetSafeHdc());
+    g.SetSmoothingMode(SmoothingModeAntiAlias);
+    g.SetInterpolationMode(InterpolationModeNearestNeighbor);
+    g.TranslateTransform(5, 3);
+    g.RotateTransform(10);
+    EXPECT_EQ(Ok, g.DrawLine(&pen, 0, 0, 10, 10));
+    reset.dc.FillSolidRect(0, 0, 40, 40, RGB(255, 255, 255));
+    g.Reset();
+    EXPECT_EQ(SmoothingModeNone, g.GetSmoothingMode());
+    EXPECT_EQ(InterpolationModeBilinear, g.GetInterpolationMode());
+    draw(g);
+  }
+  EXPECT_TRUE(reset.Snapshot() == fresh.Snapshot()) << "the reset graphics drew otherwise";
+  // A graphics whose context is gone says so again after a reset.
+  HDC gone;
+  {
+    CDC dc(std::make_shared<CRecordingDevice>());
+    gone = dc.GetSafeHdc();
+  }
+  Graphics g(gone);
+  g.GetLastStatus();
+  g.Reset();
+  EXPECT_EQ(InvalidParameter, g.GetLastStatus());
+}
+
 TEST(GdiPlusStartup, HandsOutATokenForVersionOne) {
   GdiplusStartupInput input;
   std::uintptr_t token = 0;
