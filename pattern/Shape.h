@@ -150,6 +150,20 @@ class CShape : public CObject {
   // Takes a copy of another shape's drawing cache.
   void CopyCacheFrom(const CShape& other) { TakeCacheOf(other.GetCache()); }
 
+ protected:
+  // Told after every change of the primitive (made, replaced, transformed, read or
+  // cleared), so that what is kept about where a shape lies can follow it.
+  virtual void OnGeometryChanged() {}
+
+ private:
+  // Tells OnGeometryChanged when it goes, whichever way the change ends.
+  struct ChangeNote {
+    CShape& shape;
+    ~ChangeNote() { shape.OnGeometryChanged(); }
+  };
+
+ public:
+
   // Ordered so that the small fields share words: a marker holds two shapes a piece.
   int32_t m_id = 0;
   int32_t m_colour = 0;        // -1 by element kind, 0 automatic, else a palette index
