@@ -157,6 +157,16 @@ CGeoRef AppendToStep(CCommandContext* context, CStepInput& script, CGeoRef picke
 
 // ---- picking
 
+uint32_t GetMarkFlags() {
+  static const uint32_t flags = [] {
+    uint32_t all = 0;
+    for (int bit = 0; bit < 32; ++bit)
+      if (CGeometryEngine::AsksForMarks(uint32_t{1} << bit)) all |= uint32_t{1} << bit;
+    return all;
+  }();
+  return flags;
+}
+
 int16_t PickElements(CCommandContext* context, const CStepInput* script, int16_t mode, int16_t pieceId,
                      const int32_t* device, CGeoRef* result, int16_t* count) {
   *result = CGeoRef{};
@@ -243,7 +253,8 @@ int16_t PickElements(CCommandContext* context, const CStepInput* script, int16_t
   // gives, in its order, less the ones the box test below would pass over.
   std::vector<CPieceElement*> candidates;
   const bool byBox = (a <= 3 || a == 7) && (t == 1 || t == 2);
-  if (!byBox || !data->GetPiecesElementsNear(pieces, clip, candidates)) data->GetPiecesElements(pieces, candidates);
+  if (!byBox || !data->GetPiecesElementsNear(pieces, clip, GetMarkFlags(), candidates))
+    data->GetPiecesElements(pieces, candidates);
   if (t != 0) {
     painter->SetClipBox(clip);
     if (a != 0 && a != 7) pick = FPoint{(clip[0] + clip[2]) / 2, (clip[1] + clip[3]) / 2};

@@ -320,12 +320,12 @@ int CPatternData::GetPiecesElements(const std::vector<int32_t>& pieces, std::vec
   return static_cast<int>(out.size());
 }
 
-bool CPatternData::GetPiecesElementsNear(const std::vector<int32_t>& pieces, const float box[4],
+bool CPatternData::GetPiecesElementsNear(const std::vector<int32_t>& pieces, const float box[4], uint32_t besideFlags,
                                          std::vector<CPieceElement*>& out) const {
   out.clear();
   if (!m_pickIndexOn) return false;
   if (!m_pickIndex) m_pickIndex = std::make_unique<CPickIndex>();
-  return m_pickIndex->GetNear(m_elements, pieces, box, out);
+  return m_pickIndex->GetNear(m_elements, pieces, box, besideFlags, out);
 }
 
 void CPatternData::EnablePickIndex(bool on) {

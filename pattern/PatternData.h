@@ -187,11 +187,13 @@ class CPatternData : public CObject {
   // place. The count.
   int GetPiecesElements(const std::vector<int32_t>& pieces, std::vector<CPieceElement*>& out) const;
   // The same list and order less the lines, arcs, curves and polylines whose bounds
-  // (GetPickBounds) lie wholly outside `box` (xmin, ymin, xmax, ymax), found through
-  // the pick index rather than by walking every element. False, and out empty, when
-  // the index cannot answer (the caller walks GetPiecesElements): the first ask after
-  // any instance changed, a box that covers most of the pattern, or the index off.
-  bool GetPiecesElementsNear(const std::vector<int32_t>& pieces, const float box[4],
+  // (GetPickBounds) lie wholly outside `box` (xmin, ymin, xmax, ymax) and whose
+  // drawing stays on them (IsPickIndexed: no flag of `besideFlags`, a built-in line
+  // style), found through the pick index rather than by walking every element. False,
+  // and out empty, when the index cannot answer (the caller walks GetPiecesElements):
+  // the first ask after any instance changed, a box that covers most of the pattern,
+  // or the index off.
+  bool GetPiecesElementsNear(const std::vector<int32_t>& pieces, const float box[4], uint32_t besideFlags,
                              std::vector<CPieceElement*>& out) const;
   // On unless turned off, as a comparison with the walk does; the index stays made.
   void EnablePickIndex(bool on);

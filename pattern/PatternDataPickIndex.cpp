@@ -37,9 +37,11 @@ bool GetPickBounds(const CShape& shape, float box[4]) {
   return shape.GetBoundingBox(box);
 }
 
-bool IsPickIndexed(const CShape& shape, float box[4]) {
+bool IsPickIndexed(const CShape& shape, uint32_t besideFlags, float box[4]) {
   const int16_t type = shape.GetType();
   if (type != kGeomLine && type != kGeomArc && type != kGeomSmoothCurve && type != kGeomPolyline) return false;
+  if ((shape.GetFlags() & besideFlags) != 0 || shape.m_lineStyle < 0 || shape.m_lineStyle >= kLineStyleDashTable)
+    return false;
   if (!GetPickBounds(shape, box)) return false;
   return std::isfinite(box[0]) && std::isfinite(box[1]) && std::isfinite(box[2]) && std::isfinite(box[3]) &&
          box[0] <= box[2] && box[1] <= box[3];
@@ -70,14 +72,15 @@ bool CPickIndex::Ready(uint64_t changes, size_t elements) {
   return false;
 }
 
-CPickIndex::PieceGrid CPickIndex::Build(const std::vector<std::unique_ptr<CElement>>& elements, int32_t piece) {
+CPickIndex::PieceGrid CPickIndex::Build(const std::vector<std::unique_ptr<CElement>>& elements, int32_t piece,
+                                        uint32_t besideFlags) {
   PieceGrid grid;
   std::vector<Entry> boxed;
   for (size_t i = 0; i < elements.size(); ++i) {
     const CPieceElement* instance = elements[i] ? elements[i]->FindInstance(piece) : nullptr;
     if (instance == nullptr) continue;
     Entry b{static_cast<uint32_t>(i), {}};
-    if (IsPickIndexed(*instance, b.box))
+    if (IsPickIndexed(*instance, besideFlags, b.box))
       boxed.push_back(b);
     else
       grid.always.push_back(static_cast<uint32_t>(i));
@@ -177,8 +180,12 @@ bool CPickIndex::Find(const PieceGrid& grid, const double q[4], std::vector<uint
 }
 
 bool CPickIndex::GetNear(const std::vector<std::unique_ptr<CElement>>& elements, const std::vector<int32_t>& pieces,
-                         const float box[4], std::vector<CPieceElement*>& out) {
+                         const float box[4], uint32_t besideFlags, std::vector<CPieceElement*>& out) {
   if (!Ready(CPieceElement::GetChangeCount(), elements.size())) return false;
+  if (besideFlags != m_besideFlags) {
+    m_grids.clear();
+    m_besideFlags = besideFlags;
+  }
   const double lo[2] = {std::min<double>(box[0], box[2]), std::min<double>(box[1], box[3])};
   const double hi[2] = {std::max<double>(box[0], box[2]), std::max<double>(box[1], box[3])};
   if (!std::isfinite(lo[0] + lo[1] + hi[0] + hi[1])) return false;
@@ -191,7 +198,7 @@ bool CPickIndex::GetNear(const std::vector<std::unique_ptr<CElement>>& elements,
   const size_t from = out.size();
   for (const int32_t piece : distinct) {
     auto at = m_grids.find(piece);
-    if (at == m_grids.end()) at = m_grids.emplace(piece, Build(elements, piece)).first;
+    if (at == m_grids.end()) at = m_grids.emplace(piece, Build(elements, piece, besideFlags)).first;
     const PieceGrid& grid = at->second;
     if (!Find(grid, q, m_places)) {
       out.resize(from);

@@ -20,9 +20,11 @@ class CShape;
 bool GetPickBounds(const CShape& shape, float box[4]);
 
 // Whether the index keeps the instance by its bounds: a line, arc, curve or polyline
-// with finite, ordered bounds (whose box a pick always tests). Every other instance
+// with finite, ordered bounds whose drawing stays on its primitive: no flag of
+// `besideFlags` (the flags asking for marks beside it) and a built-in line style
+// (below 99; the library's styles may draw beside the path). Every other instance
 // comes with every answer.
-bool IsPickIndexed(const CShape& shape, float box[4]);
+bool IsPickIndexed(const CShape& shape, uint32_t besideFlags, float box[4]);
 
 class CPickIndex {
  public:
@@ -36,7 +38,7 @@ class CPickIndex {
   // it was made (it is made again at the next ask that finds nothing changed since
   // this one), or the box is so large that a walk is cheaper.
   bool GetNear(const std::vector<std::unique_ptr<CElement>>& elements, const std::vector<int32_t>& pieces,
-               const float box[4], std::vector<CPieceElement*>& out);
+               const float box[4], uint32_t besideFlags, std::vector<CPieceElement*>& out);
   void Clear();
 
  private:
@@ -57,13 +59,15 @@ class CPickIndex {
     size_t indexed = 0;
   };
   bool Ready(uint64_t changes, size_t elements);
-  static PieceGrid Build(const std::vector<std::unique_ptr<CElement>>& elements, int32_t piece);
+  static PieceGrid Build(const std::vector<std::unique_ptr<CElement>>& elements, int32_t piece,
+                         uint32_t besideFlags);
   // The places of the piece's indexed instances whose bounds meet the box,
   // ascending; false when the box covers many more cells than the grid holds
   // instances.
   static bool Find(const PieceGrid& grid, const double q[4], std::vector<uint32_t>& places);
 
   std::unordered_map<int32_t, PieceGrid> m_grids;
+  uint32_t m_besideFlags = 0;  // the grids were made with
   bool m_current = false;  // the grids follow the elements as they were at m_built*
   uint64_t m_builtChanges = 0;
   size_t m_builtElements = 0;

@@ -303,6 +303,7 @@ int CShape::GetLineStyleData(uint8_t out[kStyleDataSize]) const {
 }
 
 int CShape::SetLineStyle(int16_t code, const uint8_t data[kStyleDataSize]) {
+  const ChangeNote note{*this};
   if (LineStyleHasData(code) && data != nullptr && !StyleDataFits(code, data)) return 1;
   if (code != m_lineStyle) m_cacheCurrent = 0;
   m_lineStyle = code;

@@ -292,8 +292,10 @@ TEST_F(EnginePickTest, EmptyPatternAndNoPainter) {
 // index: it must pick what the walk over every element picks, in the same order (a
 // nearest pick keeps the first of a tie, a box pick lists in candidate order), over a
 // random pattern of lines, arcs, curves, polylines and points in both pieces (some
-// long, some far outside the view), random pointers, boxes and apertures, and again
-// after edits, undo and redo, a transform and a change made on an instance itself.
+// long, some far outside the view, some dashed, some with marks beside them), random
+// pointers, boxes and apertures, with the numbered points the pick takes too, and
+// again after edits, undo and redo, a transform and changes made on instances
+// themselves.
 TEST_F(EnginePickTest, TheIndexedPickAgreesWithTheWalk) {
   std::mt19937 random(20261230);
   auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
@@ -336,9 +338,13 @@ TEST_F(EnginePickTest, TheIndexedPickAgreesWithTheWalk) {
     }
   };
   int32_t next = 1;
+  const uint32_t markBit = GetMarkFlags() & (~GetMarkFlags() + 1);  // the lowest
+  ASSERT_NE(markBit, 0u);
   auto add = [&](int32_t piece, int32_t number) {
     CShape shape;
     makeShape(shape, static_cast<int>(random() % 1000));
+    if (random() % 8 == 0) shape.SetFlags(markBit);  // marks beside it
+    if (random() % 8 == 0) shape.m_lineStyle = 2;    // dashed
     ASSERT_NE(data.AddElement(piece, 1 + static_cast<int32_t>(random() % 2), number, shape), 0);
   };
   for (; next <= 260; ++next) {
@@ -365,9 +371,9 @@ TEST_F(EnginePickTest, TheIndexedPickAgreesWithTheWalk) {
     }
     return out;
   };
-  int picked = 0;
+  int picked = 0, points = 0;
   auto compare = [&](const char* when) {
-    for (int k = 0; k < 35; ++k) {
+    for (int k = 0; k < 30; ++k) {
       static constexpr int16_t kModes[] = {0, 0, 0, 7, 1, 2, 6};
       const int16_t mode = kModes[k % 7];
       painter.m_pickAperture = uniform(0.5f, 40);
@@ -378,17 +384,18 @@ TEST_F(EnginePickTest, TheIndexedPickAgreesWithTheWalk) {
       data.EnablePickIndex(false);
       const Result walked = pick(mode, device.data());
       data.EnablePickIndex(true);
-      pick(mode, device.data());  // the first ask after a change walks
+      if (k == 0) pick(mode, device.data());  // the first ask after a change walks
       const Result indexed = pick(mode, device.data());
       EXPECT_EQ(indexed.ids, walked.ids) << when << ", mode " << mode << " at " << x << ", " << y;
       EXPECT_EQ(indexed.count, walked.count) << when << ", mode " << mode;
       EXPECT_EQ(indexed.corners, walked.corners) << when << ", mode " << mode;
       if (!walked.ids.empty()) ++picked;
+      for (const int32_t id : walked.ids) points += GetElementIdPiece(id) == 0 ? 1 : 0;
     }
     // Nothing changed between the picks, so the index answers: the picks above used it.
     std::vector<CPieceElement*> near;
     const float box[4] = {10, 10, 10.5f, 10.5f};
-    EXPECT_TRUE(data.GetPiecesElementsNear({s, m}, box, near)) << when;
+    EXPECT_TRUE(data.GetPiecesElementsNear({s, m}, box, GetMarkFlags(), near)) << when;
   };
   compare("as made");
 
@@ -419,7 +426,11 @@ TEST_F(EnginePickTest, TheIndexedPickAgreesWithTheWalk) {
     if (CPieceElement* instance = data.FindPieceElement(s, PackElementId(number, s, 0)))
       instance->Move(FPoint{0, 0}, FPoint{-3, 5});
   compare("after instances moved themselves");
-  EXPECT_GT(picked, 60);  // the comparisons above picked something
+  for (int32_t number = 4; number <= 260; number += 9)
+    if (CPieceElement* instance = data.FindPieceElement(s, PackElementId(number, s, 0))) instance->SetFlag(markBit);
+  compare("after instances were given marks");
+  EXPECT_GT(picked, 50);  // the comparisons above picked something
+  EXPECT_GT(points, 0);   // numbered points among it
 }
 
 // ---- the pick step

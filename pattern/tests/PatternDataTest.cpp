@@ -469,7 +469,7 @@ TEST(PatternData, PickIndexListsTheWalkLessTheLinesOutsideTheBox) {
     data.GetPiecesElements(pieces, all);
     for (CPieceElement* instance : all) {
       float bounds[4];
-      if (IsPickIndexed(*instance, bounds) &&
+      if (IsPickIndexed(*instance, 0, bounds) &&
           (bounds[0] > box[2] || bounds[2] < box[0] || bounds[1] > box[3] || bounds[3] < box[1]))
         continue;
       out.push_back(instance);
@@ -492,11 +492,11 @@ TEST(PatternData, PickIndexListsTheWalkLessTheLinesOutsideTheBox) {
       {"everything", {a, b}, {-1000, -1000, 1000, 1000}},
   };
   std::vector<CPieceElement*> got;
-  EXPECT_FALSE(data.GetPiecesElementsNear({a}, rows[0].box, got));  // the first ask
+  EXPECT_FALSE(data.GetPiecesElementsNear({a}, rows[0].box, 0, got));  // the first ask
   EXPECT_TRUE(got.empty());
   auto check = [&](const char* when) {
     for (const Row& row : rows) {
-      const bool answered = data.GetPiecesElementsNear(row.pieces, row.box, got);
+      const bool answered = data.GetPiecesElementsNear(row.pieces, row.box, 0, got);
       const std::vector<CPieceElement*> want = expected(row.pieces, row.box);
       const bool whole = std::string(row.name) == "everything";
       if (answered)
@@ -512,21 +512,21 @@ TEST(PatternData, PickIndexListsTheWalkLessTheLinesOutsideTheBox) {
   CPieceElement* moved = data.FindPieceElement(a, PackElementId(60, a, 0));
   ASSERT_NE(moved, nullptr);
   moved->Move(FPoint{0, 9}, FPoint{9, 3});
-  EXPECT_FALSE(data.GetPiecesElementsNear({a}, rows[0].box, got));
+  EXPECT_FALSE(data.GetPiecesElementsNear({a}, rows[0].box, 0, got));
   check("after a move on the instance");
-  data.GetPiecesElementsNear({a}, rows[0].box, got);
+  data.GetPiecesElementsNear({a}, rows[0].box, 0, got);
   EXPECT_NE(std::find(got.begin(), got.end(), moved), got.end());
 
   // Element 40 out of the middle of the list, the later ones a place earlier, and back.
   int position = -1;
   std::unique_ptr<CElement> taken = data.DetachElement(40, &position);
   ASSERT_NE(taken, nullptr);
-  EXPECT_FALSE(data.GetPiecesElementsNear({a}, rows[0].box, got));
+  EXPECT_FALSE(data.GetPiecesElementsNear({a}, rows[0].box, 0, got));
   check("with an element taken out");
   data.AttachElement(std::move(taken), position);
-  EXPECT_FALSE(data.GetPiecesElementsNear({a}, rows[0].box, got));
+  EXPECT_FALSE(data.GetPiecesElementsNear({a}, rows[0].box, 0, got));
   check("with it put back");
 
   data.EnablePickIndex(false);
-  EXPECT_FALSE(data.GetPiecesElementsNear({a}, rows[0].box, got));
+  EXPECT_FALSE(data.GetPiecesElementsNear({a}, rows[0].box, 0, got));
 }
