@@ -129,6 +129,25 @@ BENCHMARK(BM_PickAtPointer)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benc
 BENCHMARK(BM_PickAtPointerWithCurves)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PickAtPointerByWalk)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMicrosecond);
 
+// The first two motions after an edit: the first walks, the second makes the index
+// again and picks through it (beside two motions of BM_PickAtPointerByWalk).
+void BM_PickTwiceAfterAnEdit(benchmark::State& state) {
+  CPoolScope pool{g_geometry};
+  PickPattern scene(static_cast<int>(state.range(0)));
+  const int32_t at[2] = {kViewWidth / 2, kViewHeight / 2};
+  for (auto _ : state) {
+    CPieceElement::NoteChange();
+    for (int motion = 0; motion < 2; ++motion) {
+      CPoolScope step{g_geometry};
+      CGeoRef picked;
+      int16_t count = 0;
+      PickElements(&scene.context, nullptr, 0, 0, at, &picked, &count);
+      benchmark::DoNotOptimize(count);
+    }
+  }
+}
+BENCHMARK(BM_PickTwiceAfterAnEdit)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMicrosecond);
+
 // The floor: every instance of the shown pieces visited once, its box read.
 void BM_VisitInstanceBoxes(benchmark::State& state) {
   CPoolScope pool{g_geometry};
