@@ -1,8 +1,9 @@
 // What one screen update costs without a display. The candidate gathering of one
 // pointer motion with a point-taking tool (the nearest pick at the pointer) over
-// patterns of 1,000 to 100,000 lines (and of lines with every third a curve), beside
-// a walk over the same instances reading each one's box (the least a motion can do
-// that looks at every shown element); the growth exponents come from fit_growth.py.
+// patterns of 1,000 to 100,000 lines (and of lines with every third a curve), through
+// the pattern's pick index, beside the same pick walking every shown element and a
+// walk over the same instances reading each one's box (the least a motion can do that
+// looks at every shown element); the growth exponents come from fit_growth.py.
 // Then the compose of a damaged rectangle of a 1280 x 1024 window on the headless
 // display: into the window's kept frame, beside composing the whole window into a
 // fresh image (what a present did before) and a plain copy of the rectangle's pixels. Last a view of generated patterns of 400 to 12,000
@@ -100,10 +101,18 @@ struct PickPattern {
   }
 };
 
-void PickAtPointer(benchmark::State& state, bool curves) {
+// With `walk` the pattern's pick index is off: every motion walks the shown elements.
+void PickAtPointer(benchmark::State& state, bool curves, bool walk = false) {
   CPoolScope pool{g_geometry};
   PickPattern scene(static_cast<int>(state.range(0)), curves);
+  scene.data.EnablePickIndex(!walk);
   const int32_t at[2] = {kViewWidth / 2, kViewHeight / 2};
+  for (int warm = 0; warm < 2; ++warm) {  // the index is made at the second motion
+    CPoolScope motion{g_geometry};
+    CGeoRef picked;
+    int16_t count = 0;
+    PickElements(&scene.context, nullptr, 0, 0, at, &picked, &count);
+  }
   for (auto _ : state) {
     CPoolScope motion{g_geometry};  // what one motion appends goes with it
     CGeoRef picked;
@@ -115,8 +124,29 @@ void PickAtPointer(benchmark::State& state, bool curves) {
 }
 void BM_PickAtPointer(benchmark::State& state) { PickAtPointer(state, false); }
 void BM_PickAtPointerWithCurves(benchmark::State& state) { PickAtPointer(state, true); }
+void BM_PickAtPointerByWalk(benchmark::State& state) { PickAtPointer(state, false, true); }
 BENCHMARK(BM_PickAtPointer)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PickAtPointerWithCurves)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PickAtPointerByWalk)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMicrosecond);
+
+// The first two motions after an edit: the first walks, the second makes the index
+// again and picks through it (beside two motions of BM_PickAtPointerByWalk).
+void BM_PickTwiceAfterAnEdit(benchmark::State& state) {
+  CPoolScope pool{g_geometry};
+  PickPattern scene(static_cast<int>(state.range(0)));
+  const int32_t at[2] = {kViewWidth / 2, kViewHeight / 2};
+  for (auto _ : state) {
+    CPieceElement::NoteChange();
+    for (int motion = 0; motion < 2; ++motion) {
+      CPoolScope step{g_geometry};
+      CGeoRef picked;
+      int16_t count = 0;
+      PickElements(&scene.context, nullptr, 0, 0, at, &picked, &count);
+      benchmark::DoNotOptimize(count);
+    }
+  }
+}
+BENCHMARK(BM_PickTwiceAfterAnEdit)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMicrosecond);
 
 // The floor: every instance of the shown pieces visited once, its box read.
 void BM_VisitInstanceBoxes(benchmark::State& state) {

@@ -25,6 +25,7 @@
 #include "formula/StepInput.h"
 #include "pattern/LayerPiece.h"
 #include "pattern/PatternData.h"
+#include "pattern/PatternDataPickIndex.h"
 #include "pattern/PatternHandle.h"
 #include "pattern/PieceElement.h"
 #include "pattern/ShapeGroup.h"
@@ -156,6 +157,16 @@ CGeoRef AppendToStep(CCommandContext* context, CStepInput& script, CGeoRef picke
 
 // ---- picking
 
+uint32_t GetMarkFlags() {
+  static const uint32_t flags = [] {
+    uint32_t all = 0;
+    for (int bit = 0; bit < 32; ++bit)
+      if (CGeometryEngine::AsksForMarks(uint32_t{1} << bit)) all |= uint32_t{1} << bit;
+    return all;
+  }();
+  return flags;
+}
+
 int16_t PickElements(CCommandContext* context, const CStepInput* script, int16_t mode, int16_t pieceId,
                      const int32_t* device, CGeoRef* result, int16_t* count) {
   *result = CGeoRef{};
@@ -235,11 +246,15 @@ int16_t PickElements(CCommandContext* context, const CStepInput* script, int16_t
   if (masterOnly < 1)
     for (int position = 1; position <= shown; ++position)
       if (const int32_t piece = model->GetShownPieceId(position); piece != master) takePiece(piece);
-  std::vector<CPieceElement*> candidates;
-  data->GetPiecesElements(pieces, candidates);
-
   const float clip[4] = {std::min(box[0], box[2]), std::min(box[1], box[3]), std::max(box[0], box[2]),
                          std::max(box[1], box[3])};
+  // A pick that passes over every line, arc, curve and polyline whose box lies outside
+  // the clip box takes its candidates from the pattern's pick index: those the walk
+  // gives, in its order, less the ones the box test below would pass over.
+  std::vector<CPieceElement*> candidates;
+  const bool byBox = (a <= 3 || a == 7) && (t == 1 || t == 2);
+  if (!byBox || !data->GetPiecesElementsNear(pieces, clip, GetMarkFlags(), candidates))
+    data->GetPiecesElements(pieces, candidates);
   if (t != 0) {
     painter->SetClipBox(clip);
     if (a != 0 && a != 7) pick = FPoint{(clip[0] + clip[2]) / 2, (clip[1] + clip[3]) / 2};
@@ -269,7 +284,7 @@ int16_t PickElements(CCommandContext* context, const CStepInput* script, int16_t
     if (a <= 3 || a == 7) {
       painter->EnableClipBox(t);
       float bounds[4];
-      if (probe->GetType() != kGeomPoint && probe->GetBoundingBox(bounds)) {
+      if (probe->GetType() != kGeomPoint && GetPickBounds(*probe, bounds)) {
         const int16_t cls = painter->ClassifyBox(bounds);
         if ((t <= 2 && cls == kClassOutside) || (t == 3 && cls == kClassInside)) continue;
       }

@@ -27,6 +27,11 @@ inline bool IsPointTag(const CGeoRef& r) { return r.kind == kRefTagged && r.aux 
 // numbered points in the box join as the script's current entry allows. `script` may
 // be null (no entry: every category; not master-only). *result is all zero and
 // *count 0 when nothing is picked. 0.
+// The flags of an instance that ask for marks beside its line, arc or curve, which a
+// pick by the instance's bounds alone would miss: the pattern's pick index hands such
+// instances to every pick.
+uint32_t GetMarkFlags();
+
 int16_t PickElements(CCommandContext* context, const CStepInput* script, int16_t mode, int16_t pieceId,
                      const int32_t* device, CGeoRef* result, int16_t* count);
 // PickElements at world points: p alone for mode 0, p and q as the box corners else;

@@ -269,8 +269,12 @@ int16_t CPatternModel::PickPoints(int16_t windowMode, CElementPainter* elementPa
       if (m_data->GetPieceTable().IsPieceChecked(piece) && m_data->GetPieceTable().IsPieceShown(piece)) pieces.push_back(piece);
     }
   }
+  // Only an instance whose drawing meets the box takes part, so the pattern's pick
+  // index may leave out those whose bounds lie outside it (the walk's order kept).
+  // Mapped, the instance tested is the current size's: only the walk finds those.
   std::vector<CPieceElement*> instances;
-  m_data->GetPiecesElements(pieces, instances);
+  if (mapped || !m_data->GetPiecesElementsNear(pieces, box, GetMarkFlags(), instances))
+    m_data->GetPiecesElements(pieces, instances);
   std::unordered_set<const CPieceElement*> mappedTaken;
   for (const CPieceElement* instance : instances) {
     if (mapped) {

@@ -121,6 +121,7 @@ int CElement::SetInstanceStyle(int32_t pieceId, const ShapeStyle& style, const u
   instance->m_styleData.Assign(styleData);
   instance->m_name.Set(name);  // the name stays a terminated text
   instance->m_cacheCurrent = 0;
+  CPieceElement::NoteChange();  // a line style may draw beside the primitive
   return 0;
 }
 

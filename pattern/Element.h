@@ -56,11 +56,13 @@ class CElement : public CObject {
   // keeps it; else the element takes it over at `position` (at the end when outside
   // its instances), 0.
   int AttachInstance(std::unique_ptr<CPieceElement>& instance, int position = -1) {
+    CPieceElement::NoteChange();
     return m_instances.Attach(instance, position);
   }
   // Takes the instance out and hands it to the caller, its index into *position when
   // given; null when absent.
   std::unique_ptr<CPieceElement> DetachInstance(int32_t pieceId, int* position = nullptr) {
+    CPieceElement::NoteChange();
     return m_instances.Detach(pieceId, position);
   }
 

@@ -1,5 +1,6 @@
 #include "pattern/PatternData.h"
 #include "pattern/PatternHandle.h"
+#include "pattern/PatternDataPickIndex.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,6 +43,7 @@ void CPatternData::ClearContents() {
   m_elements.clear();
   m_elementIndex.clear();
   m_elementsIndexed = 0;
+  m_pickIndex.reset();
   m_specialElements.Clear();
   m_gradeRules.Clear();
   m_namedRules.Clear();
@@ -188,6 +190,7 @@ std::unique_ptr<CElement> CPatternData::DetachElement(int32_t number, int* posit
   std::unique_ptr<CElement> taken = TakeOut(m_elements, element, &at);
   if (position != nullptr) *position = at;
   if (!taken) return taken;
+  CPieceElement::NoteChange();  // the elements after it moved up a place
   if (static_cast<size_t>(at) == m_elements.size() && m_elementsIndexed == m_elements.size() + 1) {
     m_elementIndex.erase(number);  // it was the index's entry for the number: no other element has it
     m_elementsIndexed = m_elements.size();
@@ -201,6 +204,7 @@ std::unique_ptr<CElement> CPatternData::DetachElement(int32_t number, int* posit
 void CPatternData::AttachElement(std::unique_ptr<CElement> element, int position) {
   const bool atEnd = position < 0 || static_cast<size_t>(position) >= m_elements.size();
   PutBack(m_elements, std::move(element), position);
+  CPieceElement::NoteChange();
   if (atEnd) return;  // entered at the next lookup, as an appended element is
   m_elementIndex.clear();
   m_elementsIndexed = 0;
@@ -314,6 +318,18 @@ int CPatternData::GetPiecesElements(const std::vector<int32_t>& pieces, std::vec
   out.reserve(total);
   for (const auto& bucket : buckets) out.insert(out.end(), bucket.begin(), bucket.end());
   return static_cast<int>(out.size());
+}
+
+bool CPatternData::GetPiecesElementsNear(const std::vector<int32_t>& pieces, const float box[4], uint32_t besideFlags,
+                                         std::vector<CPieceElement*>& out) const {
+  out.clear();
+  if (!m_pickIndexOn) return false;
+  if (!m_pickIndex) m_pickIndex = std::make_unique<CPickIndex>();
+  return m_pickIndex->GetNear(m_elements, pieces, box, besideFlags, out);
+}
+
+void CPatternData::EnablePickIndex(bool on) {
+  m_pickIndexOn = on;
 }
 
 int CPatternData::GetLayerPieceElements(int32_t pieceId, int32_t layer, CShapeRefList& out) const {

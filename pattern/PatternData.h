@@ -37,6 +37,7 @@ class CElementPainter;
 class CFileStream;
 class CLayer;
 class CLayerPiece;
+class CPickIndex;
 class CPieceElement;
 class CRefList;
 class CShape;
@@ -185,6 +186,17 @@ class CPatternData : public CObject {
   // lists them one piece at a time. A piece named twice is listed once, at its first
   // place. The count.
   int GetPiecesElements(const std::vector<int32_t>& pieces, std::vector<CPieceElement*>& out) const;
+  // The same list and order less the lines, arcs, curves and polylines whose bounds
+  // (GetPickBounds) lie wholly outside `box` (xmin, ymin, xmax, ymax) and whose
+  // drawing stays on them (IsPickIndexed: no flag of `besideFlags`, a built-in line
+  // style), found through the pick index rather than by walking every element. False,
+  // and out empty, when the index cannot answer (the caller walks GetPiecesElements):
+  // the first ask after any instance changed, a box that covers most of the pattern,
+  // or the index off.
+  bool GetPiecesElementsNear(const std::vector<int32_t>& pieces, const float box[4], uint32_t besideFlags,
+                             std::vector<CPieceElement*>& out) const;
+  // On unless turned off, as a comparison with the walk does; the index stays made.
+  void EnablePickIndex(bool on);
   int GetLayerPieceElements(int32_t pieceId, int32_t layer, CShapeRefList& out) const;
   int GetLayerPieceShapeIds(int32_t pieceId, int32_t layer, CIntArray& out) const;
   int GetLayerPieceBounds(int32_t pieceId, int32_t layer, CBoundBox& out) const;  // 0, 1
@@ -526,6 +538,10 @@ class CPatternData : public CObject {
   // back anywhere but at the end (DetachElement, AttachElement), empties the index.
   mutable std::unordered_map<int32_t, CElement*> m_elementIndex;
   mutable size_t m_elementsIndexed = 0;
+  // Where the instances lie, made on demand; it follows every change of an instance
+  // by CPieceElement::GetChangeCount.
+  mutable std::unique_ptr<CPickIndex> m_pickIndex;
+  bool m_pickIndexOn = true;
 
   // ---- element editing helpers (PatternEdit.cpp)
   // The layer with that number; appended, and the highest layer number raised,

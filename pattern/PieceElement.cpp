@@ -2,6 +2,7 @@
 #include "pattern/PieceElement.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "base/ElementId.h"
 #include "base/FileStream.h"
@@ -35,7 +36,16 @@ int GetPieceElementVersion(const CFileStream& stream) {
   return VersionInForce(stream, &CStreamVersions::pieceElement, PieceElementVersion::kCurrent);
 }
 
+namespace {
+std::atomic<uint64_t> g_instanceChanges{0};
+}  // namespace
+
+uint64_t CPieceElement::GetChangeCount() { return g_instanceChanges.load(std::memory_order_relaxed); }
+
+void CPieceElement::NoteChange() { g_instanceChanges.fetch_add(1, std::memory_order_relaxed); }
+
 CPieceElement::~CPieceElement() {
+  NoteChange();
   if (const std::shared_ptr<CLayerPieceIndex> index = m_hitIndex.lock()) index->Remove(this);
 }
 

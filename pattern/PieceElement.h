@@ -70,6 +70,15 @@ class CPieceElement : public CShape {
   int32_t m_layerNumber = 0;
   int32_t m_pieceId = 0;
 
+  // Counts every change of any instance's primitive, every instance gone, and every
+  // instance or element put into or taken out of its list: what is kept about where
+  // the instances lie (the pattern's pick index) holds while the count stays.
+  static uint64_t GetChangeCount();
+  static void NoteChange();
+
+ protected:
+  void OnGeometryChanged() override { NoteChange(); }
+
  private:
   // Element ids of piece-information entries and two-arm marks name this piece.
   void RetargetIds();

@@ -134,10 +134,12 @@ int16_t CShape::GetGeomData(int16_t* type, void** block) const {
 
 void CShape::Scale(float factor, const FPoint& centre) {
   if (m_geom) m_geom->Scale(factor, centre);
+  OnGeometryChanged();
 }
 
 void CShape::Rotate(float angle, const FPoint& centre) {
   if (m_geom) m_geom->Rotate(angle, centre);
+  OnGeometryChanged();
 }
 
 void CShape::Mirror(int16_t subMode, const FPoint& first, const FPoint& second) {
@@ -150,10 +152,12 @@ void CShape::Mirror(int16_t subMode, const FPoint& first, const FPoint& second) 
     m_flags = (m_flags & ~kFlagMarksSideB) | kFlagMarksSideA;
   }
   m_cacheCurrent = 0;
+  OnGeometryChanged();
 }
 
 void CShape::Move(const FPoint& from, const FPoint& to) {
   if (m_geom) m_geom->Move(from, to);
+  OnGeometryChanged();
 }
 
 bool CShape::HitTest(const FPoint& point, float tolerance) const {
@@ -173,6 +177,7 @@ bool CShape::IsValid() const { return m_geom && m_geom->IsValid(); }
 bool CShape::GetBoundingBox(float box[4]) const { return m_geom && m_geom->GetBoundingBox(box); }
 
 int16_t CShape::SetGeomData(int16_t type, const void* block) {
+  const ChangeNote note{*this};
   if (!m_geom || type != m_geom->GetType()) return 1;
   return m_geom->SetData(block);
 }
@@ -190,6 +195,7 @@ int16_t CShape::SetLinkKind(int16_t kind) { return m_geom ? m_geom->SetLinkKind(
 int16_t CShape::GetLinkKind() const { return m_geom ? m_geom->GetLinkKind() : 0; }
 
 void CShape::Clear() {
+  const ChangeNote note{*this};
   m_geom.reset();
   m_flags = 0;
   m_cacheCurrent = 0;
@@ -199,6 +205,7 @@ void CShape::Clear() {
 int16_t CShape::GetType() const { return m_geom ? m_geom->GetType() : -1; }
 
 int16_t CShape::SetGeometry(int16_t type, const float* points, const void* second) {
+  const ChangeNote note{*this};
   if (m_geom && m_geom->GetType() == type) return m_geom->SetPoints(points, second) ? 1 : 0;
   std::unique_ptr<CShapeGeom> made = CreateShapeGeom(type);
   if (!made) return 1;
@@ -227,6 +234,7 @@ int16_t CShape::CopyPoints(int16_t* type, float** points, void** second) const {
 
 int16_t CShape::CopyFrom(const CShape& source) {
   if (&source == this) return 0;
+  const ChangeNote note{*this};
   if (!m_geom || m_geom->GetType() != source.GetType()) {
     Clear();
     if (!source.m_geom) return 1;
@@ -295,6 +303,7 @@ int CShape::GetLineStyleData(uint8_t out[kStyleDataSize]) const {
 }
 
 int CShape::SetLineStyle(int16_t code, const uint8_t data[kStyleDataSize]) {
+  const ChangeNote note{*this};
   if (LineStyleHasData(code) && data != nullptr && !StyleDataFits(code, data)) return 1;
   if (code != m_lineStyle) m_cacheCurrent = 0;
   m_lineStyle = code;
@@ -302,7 +311,10 @@ int CShape::SetLineStyle(int16_t code, const uint8_t data[kStyleDataSize]) {
   return 0;
 }
 
-void CShape::MakeEmpty() { m_geom = CreateShapeGeom(kGeomEmpty); }
+void CShape::MakeEmpty() {
+  m_geom = CreateShapeGeom(kGeomEmpty);
+  OnGeometryChanged();
+}
 
 const CShapeItemList& CShape::GetCache() const {
   static const CShapeItemList kNone;
@@ -329,6 +341,7 @@ void CShape::TakeCache(const CElementPainter& painter) {
 // The shape record.
 
 int16_t CShape::Read(CFileStream& stream, int version) {
+  const ChangeNote note{*this};
   Clear();
   const int v = version != 0 ? version : GetShapeVersion(stream);
   CRecordReader r(stream);

@@ -123,10 +123,19 @@ class CShape : public CObject {
   int16_t CopyFrom(const CShape& source);
 
   uint32_t GetFlags() const { return m_flags; }
-  void SetFlags(uint32_t flags) { m_flags = flags; }
+  void SetFlags(uint32_t flags) {
+    m_flags = flags;
+    OnGeometryChanged();
+  }
   bool TestFlag(uint32_t mask) const { return (m_flags & mask) != 0; }
-  void SetFlag(uint32_t mask) { m_flags |= mask; }
-  void ClearFlag(uint32_t mask) { m_flags &= ~mask; }
+  void SetFlag(uint32_t mask) {
+    m_flags |= mask;
+    OnGeometryChanged();
+  }
+  void ClearFlag(uint32_t mask) {
+    m_flags &= ~mask;
+    OnGeometryChanged();
+  }
 
   void* GetGeomDataPtr() const;
   const CShapeGeom* GetGeom() const { return m_geom.get(); }
@@ -149,6 +158,22 @@ class CShape : public CObject {
   const CShapeItemList& GetCache() const;
   // Takes a copy of another shape's drawing cache.
   void CopyCacheFrom(const CShape& other) { TakeCacheOf(other.GetCache()); }
+
+ protected:
+  // Told after every change of the primitive (made, replaced, transformed, read or
+  // cleared), of the flag word and of the line style (which decide what a drawing
+  // adds beside the primitive), so that what is kept about where a shape lies can
+  // follow it.
+  virtual void OnGeometryChanged() {}
+
+ private:
+  // Tells OnGeometryChanged when it goes, whichever way the change ends.
+  struct ChangeNote {
+    CShape& shape;
+    ~ChangeNote() { shape.OnGeometryChanged(); }
+  };
+
+ public:
 
   // Ordered so that the small fields share words: a marker holds two shapes a piece.
   int32_t m_id = 0;

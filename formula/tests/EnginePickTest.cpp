@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include "formula/EnginePick.h"
 #include "formula/StepInput.h"
 #include "formula/tests/PickScene.h"
+#include "pattern/PatternData.h"
+#include "pattern/PieceElement.h"
 #include "pattern/ShapeGroup.h"
 
 namespace {
@@ -283,6 +286,155 @@ TEST_F(EnginePickTest, EmptyPatternAndNoPainter) {
   EXPECT_EQ(PickElements(&bare, nullptr, 6, 0, device, &result, &count), 0);
   EXPECT_EQ(count, 2);
   EXPECT_EQ(PickAtWorldPoints(&context, nullptr, 0, CGeoRef{}, CGeoRef{}).kind, 0);  // no point given
+}
+
+// A pick at the pointer or in a box takes its candidates from the pattern's pick
+// index: it must pick what the walk over every element picks, in the same order (a
+// nearest pick keeps the first of a tie, a box pick lists in candidate order), over a
+// random pattern of lines, arcs, curves, polylines and points in both pieces (some
+// long, some far outside the view, some dashed, some with marks beside them), random
+// pointers, boxes and apertures, with the numbered points the pick takes too, and
+// again after edits, undo and redo, a transform and changes made on instances
+// themselves.
+TEST_F(EnginePickTest, TheIndexedPickAgreesWithTheWalk) {
+  std::mt19937 random(20261230);
+  auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+  auto makeShape = [&](CShape& shape, int kind) {
+    const float x = uniform(-8, 38), y = uniform(-8, 28);
+    const float size = kind % 7 == 0 ? uniform(10, 60) : uniform(0, 3);
+    switch (kind % 5) {
+      case 0:
+        MakeLine(shape, x, y, x + uniform(-size, size), y + uniform(-size, size));
+        break;
+      case 1:
+        MakeArc(shape, x, y, size / 2 + 0.01f);
+        break;
+      case 2: {
+        float p[18];
+        for (int k = 0; k < 8; ++k) {
+          p[2 * k] = x + size * float(k) / 7;
+          p[2 * k + 1] = y + uniform(-size, size) / 4;
+        }
+        p[16] = p[17] = 0;  // the trim cell
+        const int16_t count = 8;
+        ASSERT_EQ(shape.SetGeometry(kGeomSmoothCurve, p, &count), 0);
+        break;
+      }
+      case 3: {
+        float p[8];
+        for (int k = 0; k < 4; ++k) {
+          p[2 * k] = x + uniform(-size, size);
+          p[2 * k + 1] = y + uniform(-size, size);
+        }
+        const int16_t count = 4;
+        ASSERT_EQ(shape.SetGeometry(kGeomPolyline, p, &count), 0);
+        break;
+      }
+      default: {
+        const float p[2] = {x, y};
+        const int16_t count = 1;
+        ASSERT_EQ(shape.SetGeometry(kGeomPoint, p, &count), 0);
+      }
+    }
+  };
+  int32_t next = 1;
+  const uint32_t markBit = GetMarkFlags() & (~GetMarkFlags() + 1);  // the lowest
+  ASSERT_NE(markBit, 0u);
+  auto add = [&](int32_t piece, int32_t number) {
+    CShape shape;
+    makeShape(shape, static_cast<int>(random() % 1000));
+    if (random() % 8 == 0) shape.SetFlags(markBit);  // marks beside it
+    if (random() % 8 == 0) shape.m_lineStyle = 2;    // dashed
+    ASSERT_NE(data.AddElement(piece, 1 + static_cast<int32_t>(random() % 2), number, shape), 0);
+  };
+  for (; next <= 220; ++next) {
+    const unsigned where = random() % 4;  // S, M or both
+    if (where != 1) add(s, next);
+    if (where != 0) add(m, next);
+  }
+  data.CommitJournalStep(0);
+
+  struct Result {
+    std::vector<int32_t> ids;
+    std::vector<float> corners;
+    int16_t count = 0;
+  };
+  auto pick = [&](int16_t mode, const int32_t* device) {
+    Result out;
+    CGeoRef result;
+    EXPECT_EQ(PickElements(&context, nullptr, mode, 0, device, &result, &out.count), 0);
+    out.ids = Ids(result);
+    for (uint16_t i = 1; mode == 6 && i <= CGeometryEngine::GetComponentCount(result); ++i) {
+      CExpansion x;
+      g_geometry.Expand(g_geometry.GetComponents(result, i, i), x);
+      if (x.points != nullptr) out.corners.insert(out.corners.end(), x.points, x.points + 2);
+    }
+    return out;
+  };
+  int picked = 0, points = 0;
+  auto compare = [&](const char* when) {
+    for (int k = 0; k < 24; ++k) {
+      static constexpr int16_t kModes[] = {0, 0, 0, 7, 1, 2, 6};
+      const int16_t mode = kModes[k % 7];
+      painter.m_pickAperture = uniform(0.5f, 40);
+      const float x = uniform(-6, 36), y = uniform(-6, 26);
+      std::vector<int32_t> device = Device(x, y);
+      const std::vector<int32_t> corner = Device(x + uniform(-8, 8), y + uniform(-8, 8));
+      device.insert(device.end(), corner.begin(), corner.end());
+      // A pick draws what it takes, and the drawing an instance keeps can answer a
+      // later hit test otherwise than a full drawing (a curve with marks, wholly
+      // inside): the picks compared follow one that leaves the drawings as they stay.
+      data.EnablePickIndex(false);
+      pick(mode, device.data());
+      const Result walked = pick(mode, device.data());
+      data.EnablePickIndex(true);
+      if (k == 0) pick(mode, device.data());  // the first ask after a change walks
+      const Result indexed = pick(mode, device.data());
+      EXPECT_EQ(indexed.ids, walked.ids) << when << ", mode " << mode << " at " << x << ", " << y;
+      EXPECT_EQ(indexed.count, walked.count) << when << ", mode " << mode;
+      EXPECT_EQ(indexed.corners, walked.corners) << when << ", mode " << mode;
+      if (!walked.ids.empty()) ++picked;
+      for (const int32_t id : walked.ids) points += GetElementIdPiece(id) == 0 ? 1 : 0;
+    }
+    // Nothing changed between the picks, so the index answers: the picks above used it.
+    std::vector<CPieceElement*> near;
+    const float box[4] = {10, 10, 10.5f, 10.5f};
+    EXPECT_TRUE(data.GetPiecesElementsNear({s, m}, box, GetMarkFlags(), near)) << when;
+  };
+  compare("as made");
+
+  for (int k = 0; k < 30; ++k) {
+    const int32_t number = 1 + static_cast<int32_t>(random() % 220);
+    const int32_t piece = k % 3 == 0 ? m : s;
+    if (data.FindPieceElement(piece, PackElementId(number, piece, 0)) == nullptr) continue;
+    CShape shape;
+    makeShape(shape, k);
+    data.ModifyElement(piece, PackElementId(number, piece, 0), shape);
+  }
+  for (int k = 0; k < 10; ++k) data.DeleteElement(s, 1 + static_cast<int32_t>(random() % 220));
+  for (int k = 0; k < 20; ++k, ++next) add(k % 2 == 0 ? s : m, next);
+  data.CommitJournalStep(0);
+  compare("after edits");
+  ASSERT_EQ(data.Undo(), 0);
+  compare("after undo");
+  ASSERT_EQ(data.Undo(), 0);
+  compare("after undoing the first step");
+  ASSERT_EQ(data.Redo(), 0);
+  compare("after redo");
+  CIntArray moved;
+  for (int32_t number = 1; number <= 220; number += 3) moved.Add(number);
+  data.TransformElements(nullptr, 2, FPoint{7, -4}, FPoint{}, FPoint{}, s, moved);
+  data.CommitJournalStep(0);
+  compare("after a move");
+  for (int32_t number = 2; number <= 220; number += 5)
+    if (CPieceElement* instance = data.FindPieceElement(s, PackElementId(number, s, 0)))
+      instance->Move(FPoint{0, 0}, FPoint{-3, 5});
+  compare("after instances moved themselves");
+  for (int32_t number = 4; number <= 220; number += 9)
+    if (CPieceElement* instance = data.FindPieceElement(s, PackElementId(number, s, 0))) instance->SetFlag(markBit);
+  compare("after instances were given marks");
+  EXPECT_GT(picked, 40);  // the comparisons above picked something
+  EXPECT_GT(points, 0);   // numbered points among it
 }
 
 // ---- the pick step

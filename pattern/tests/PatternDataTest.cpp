@@ -3,15 +3,19 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "base/BoundBox.h"
 #include "base/ElementId.h"
+#include "pattern/Element.h"
 #include "pattern/IdBuffer.h"
 #include "pattern/JournalRecord.h"
 #include "pattern/PatternData.h"
+#include "pattern/PatternDataPickIndex.h"
 #include "pattern/PatternHandle.h"
 #include "pattern/RefList.h"
+#include "pattern/PieceElement.h"
 #include "pattern/ShapeGroup.h"
 #include "testkit/PatternSamples.h"
 #include "testkit/RecordingPainter.h"
@@ -430,4 +434,99 @@ TEST(PatternData, InstancesOfSeveralPiecesInOneWalk) {
     EXPECT_EQ(n, static_cast<int>(expected.size()));
     EXPECT_EQ(std::vector<CShape*>(got.begin(), got.end()), expected) << pieces.size() << " pieces";
   }
+}
+
+// The pick index lists what the walk lists, in its order, less the lines whose bounds
+// miss the box: boxes of every size (one covering all), boxes touching a line's end,
+// an empty box and one far away, over pieces asked for in either order and twice; the
+// points (not indexed) and an empty instance come every time. It answers only once an
+// ask finds nothing changed since the last one, and follows a change made on an
+// instance itself and an element taken out of the middle of the list and put back.
+TEST(PatternData, PickIndexListsTheWalkLessTheLinesOutsideTheBox) {
+  TestPattern data;
+  data.GetPieceTable().AddPiece("A");
+  data.GetPieceTable().AddPiece("B");
+  const int32_t a = data.GetPieceTable().GetPieceIdAt(1), b = data.GetPieceTable().GetPieceIdAt(2);
+  // Element n: a line of 2 from (n mod 20, n / 20 * 3) in A, every third also in B
+  // shifted by 100; every seventh a point in A instead; element 31 long across all.
+  for (int32_t n = 1; n <= 120; ++n) {
+    const float x = float(n % 20) * 4, y = float(n / 20) * 3;
+    if (n % 7 == 0) {
+      const float p[2] = {x, y};
+      const int16_t count = 1;
+      ASSERT_NE(data.Place(n, a, 1, kGeomPoint, p, &count), nullptr);
+    } else {
+      ASSERT_NE(data.Place(n, a, 1, *LineGeom(x, y, x + 2, y + (n == 31 ? 300 : 1))), nullptr);
+    }
+    if (n % 3 == 0) ASSERT_NE(data.Place(n, b, 1, *LineGeom(x + 100, y, x + 102, y + 1)), nullptr);
+  }
+  ASSERT_NE(data.AddEmptyInstance(b, 1, 1), 0);
+
+  // What the walk gives, less the lines and curves whose bounds miss the box (edges
+  // that only touch count as meeting).
+  auto expected = [&](const std::vector<int32_t>& pieces, const float box[4]) {
+    std::vector<CPieceElement*> all, out;
+    data.GetPiecesElements(pieces, all);
+    for (CPieceElement* instance : all) {
+      float bounds[4];
+      if (IsPickIndexed(*instance, 0, bounds) &&
+          (bounds[0] > box[2] || bounds[2] < box[0] || bounds[1] > box[3] || bounds[3] < box[1]))
+        continue;
+      out.push_back(instance);
+    }
+    return out;
+  };
+  struct Row {
+    const char* name;
+    std::vector<int32_t> pieces;
+    float box[4];
+  };
+  const std::vector<Row> rows = {
+      {"a small box in A", {a}, {8.5f, 2.5f, 9.5f, 3.5f}},
+      {"the box touches a line's end", {a}, {10, 4, 10.5f, 4.5f}},
+      {"an empty box on a line", {a}, {13, 12.5f, 13, 12.5f}},
+      {"the long element only", {a}, {44, 200, 45, 201}},
+      {"far away", {a, b}, {5000, 5000, 5001, 5001}},
+      {"both pieces, B first, A twice", {b, a, a}, {0, 0, 101, 2}},
+      {"a row of B", {b}, {90, 5.9f, 200, 6.1f}},
+      {"everything", {a, b}, {-1000, -1000, 1000, 1000}},
+  };
+  std::vector<CPieceElement*> got;
+  EXPECT_FALSE(data.GetPiecesElementsNear({a}, rows[0].box, 0, got));  // the first ask
+  EXPECT_TRUE(got.empty());
+  auto check = [&](const char* when) {
+    for (const Row& row : rows) {
+      const bool answered = data.GetPiecesElementsNear(row.pieces, row.box, 0, got);
+      const std::vector<CPieceElement*> want = expected(row.pieces, row.box);
+      const bool whole = std::string(row.name) == "everything";
+      if (answered)
+        EXPECT_EQ(got, want) << when << ": " << row.name;
+      else
+        EXPECT_TRUE(whole) << when << ": " << row.name << ": only a box over the whole pattern may walk";
+      if (!whole) EXPECT_LT(want.size(), 60u) << row.name;  // the box looks at a part of the pattern
+    }
+  };
+  check("made");
+
+  // A line moved on the instance itself into the small box of the first row.
+  CPieceElement* moved = data.FindPieceElement(a, PackElementId(60, a, 0));
+  ASSERT_NE(moved, nullptr);
+  moved->Move(FPoint{0, 9}, FPoint{9, 3});
+  EXPECT_FALSE(data.GetPiecesElementsNear({a}, rows[0].box, 0, got));
+  check("after a move on the instance");
+  data.GetPiecesElementsNear({a}, rows[0].box, 0, got);
+  EXPECT_NE(std::find(got.begin(), got.end(), moved), got.end());
+
+  // Element 40 out of the middle of the list, the later ones a place earlier, and back.
+  int position = -1;
+  std::unique_ptr<CElement> taken = data.DetachElement(40, &position);
+  ASSERT_NE(taken, nullptr);
+  EXPECT_FALSE(data.GetPiecesElementsNear({a}, rows[0].box, 0, got));
+  check("with an element taken out");
+  data.AttachElement(std::move(taken), position);
+  EXPECT_FALSE(data.GetPiecesElementsNear({a}, rows[0].box, 0, got));
+  check("with it put back");
+
+  data.EnablePickIndex(false);
+  EXPECT_FALSE(data.GetPiecesElementsNear({a}, rows[0].box, 0, got));
 }
