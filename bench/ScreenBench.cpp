@@ -195,6 +195,24 @@ void BM_ComposeDamageIntoKeptFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ComposeDamageIntoKeptFrame)->Unit(benchmark::kMicrosecond);
 
+// The same rectangle of a window holding children nested as the studio's are (frame,
+// MDI client, child frame, view), each covering the rectangle.
+void BM_ComposeDamageIntoKeptFrameNested(benchmark::State& state) {
+  HeadlessWindow window;
+  HWND parent = window.hwnd;
+  UpdateWindow(parent);
+  for (int depth = 0; depth < 3; ++depth) {
+    parent = CreateWindowEx(0, "VkScreenBench", "", WS_CHILD | WS_VISIBLE, 10, 10, kViewWidth - 40 * (depth + 1),
+                            kViewHeight - 40 * (depth + 1), parent, 1, nullptr);
+    UpdateWindow(parent);  // painted: each has its picture
+  }
+  cairo_surface_t* frame = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kViewWidth, kViewHeight);
+  for (auto _ : state) benchmark::DoNotOptimize(vkui::ComposeWindowRect(window.hwnd, kDamage, frame));
+  cairo_surface_destroy(frame);
+  state.SetBytesProcessed(state.iterations() * kDamage.Width() * kDamage.Height() * 4);
+}
+BENCHMARK(BM_ComposeDamageIntoKeptFrameNested)->Unit(benchmark::kMicrosecond);
+
 void BM_ComposeWholeWindowFresh(benchmark::State& state) {
   HeadlessWindow window;
   for (auto _ : state) benchmark::DoNotOptimize(vkui::ComposeWindow(window.hwnd));

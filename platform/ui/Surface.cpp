@@ -79,6 +79,55 @@ void DrawTree(cairo_t* cr, WindowRec* w, int dx, int dy) {
     cairo_restore(cr);
   }
 }
+// The deepest child window whose own picture covers all of `r` (top-level image
+// coordinates) with nothing drawn after it there but its own children, with the
+// image position DrawTree gives it; null when no child does. Every window's picture
+// is opaque, so drawing from that child on gives the rectangle's pixels a whole
+// composition gives.
+WindowRec* TopCover(WindowRec* top, const CRect& r, int* x, int* y) {
+  WindowRec* cover = nullptr;
+  WindowRec* w = top;
+  int dx = 0, dy = 0;
+  *x = *y = 0;
+  if (!top->pixels || !top->pixels->Valid()) return nullptr;
+  const CRect own(0, CaptionHeight(top), top->pixels->width, CaptionHeight(top) + top->pixels->height);
+  CRect within;
+  if (!within.IntersectRect(&own, &r) || within != r) return nullptr;  // children are clipped to it
+  for (;;) {
+    const int clientTop = dy + CaptionHeight(w);
+    // The child drawn last over `r`: opaque ones after transparent ones, each set
+    // from the bottom of the z-order up, so the first met from the top here.
+    WindowRec* last = nullptr;
+    for (bool transparent : {false, true}) {
+      for (HWND child : w->children) {
+        WindowRec* c = Find(child);
+        if (!c || !(c->style & WS_VISIBLE) || ((c->exStyle & WS_EX_TRANSPARENT) != 0) != transparent) continue;
+        const CRect shown(dx + c->rect.left, clientTop + c->rect.top, dx + c->rect.right, clientTop + c->rect.bottom);
+        CRect meet;
+        if (meet.IntersectRect(&shown, &r)) {
+          last = c;
+          break;
+        }
+      }
+      if (last) break;
+    }
+    if (!last) break;
+    const int cx = dx + last->rect.left, cy = clientTop + last->rect.top;
+    const int pixelsTop = cy + CaptionHeight(last);
+    if (!last->pixels || !last->pixels->Valid()) break;
+    const CRect picture(cx, pixelsTop, cx + last->pixels->width, pixelsTop + last->pixels->height);
+    CRect inside;
+    if (!inside.IntersectRect(&picture, &r) || inside != r) break;
+    cover = last;
+    w = last;
+    dx = cx;
+    dy = cy;
+  }
+  *x = dx;
+  *y = dy;
+  return cover;
+}
+
 }  // namespace
 
 std::shared_ptr<CWindowImage> ComposeWindow(HWND h) {
@@ -119,6 +168,14 @@ bool ComposeWindowRect(HWND h, const CRect& r, cairo_surface_t* target) {
   cairo_t* cr = cairo_create(target);
   cairo_rectangle(cr, r.left, r.top, r.Width(), r.Height());
   cairo_clip(cr);
+  int dx = 0, dy = 0;
+  if (WindowRec* cover = TopCover(w, r, &dx, &dy)) {
+    // Only the windows over that one show in the rectangle.
+    DrawTree(cr, cover, dx, dy);
+    cairo_destroy(cr);
+    cairo_surface_flush(target);
+    return true;
+  }
   // A fresh image starts black where no window draws: the kept one is cleared to it,
   // unless the window's own opaque picture covers all of it.
   const bool covered = CaptionHeight(w) == 0 && w->pixels && w->pixels->Valid() &&

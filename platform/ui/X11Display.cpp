@@ -326,12 +326,25 @@ class CX11Display : public CDisplay {
     if (!r.IntersectRect(&rect, &all)) return;
     std::lock_guard<std::mutex> g(m_putLock);
     Frame* f = FrameFor(h, width, height);
+    if (f && f->xi) {
+      // The server reads a put's rectangle of the segment when it gets to it: a
+      // compose over a rectangle still to be read waits until it has been.
+      const bool meets = std::any_of(f->unread.begin(), f->unread.end(), [&](const CRect& u) {
+        CRect both;
+        return both.IntersectRect(&u, &r) != 0;
+      });
+      if (meets || f->unread.size() >= kUnreadPuts) {
+        XSync(m_dpy, False);
+        f->unread.clear();
+      }
+    }
     // A window grown since its size was read is presented whole by its own resize.
     if (!f || !ComposeWindowRect(h, r, f->surface)) return;
     if (f->xi) {
       XShmPutImage(m_dpy, xwin, gc, f->xi, r.left, r.top, r.left, r.top, static_cast<unsigned>(r.Width()),
                    static_cast<unsigned>(r.Height()), False);
-      XSync(m_dpy, False);  // the server has read the segment before the next compose
+      XFlush(m_dpy);
+      f->unread.push_back(r);
       ++m_sharedPuts;
       return;
     }
@@ -627,7 +640,10 @@ class CX11Display : public CDisplay {
     XImage* xi = nullptr;
     XShmSegmentInfo info{};
     int w = 0, h = 0;
+    std::vector<CRect> unread;  // rectangles put since the last round trip
   };
+  // Puts left unread at most before a round trip, so the list stays short.
+  static constexpr size_t kUnreadPuts = 16;
 
   void FreeFrame(Frame& f) {
     if (f.surface) cairo_surface_destroy(f.surface);

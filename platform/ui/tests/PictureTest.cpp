@@ -1,4 +1,5 @@
 // Window pictures on the headless display, and the display thread's poll loop.
+#include <cairo.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include "platform/ui/Display.h"
 #include "platform/ui/HeadlessDisplay.h"
 #include "platform/ui/Picture.h"
+#include "platform/ui/Surface.h"
 #include "platform/ui/Thread.h"
 #include "platform/ui/Wnd.h"
 
@@ -152,6 +154,72 @@ TEST_F(PictureTest, AClientContextPresentsOnlyWhatItChanged) {
   EXPECT_EQ(presented(), (std::vector<CRect>{CRect(149, 139, 150, 140)}));
   headless->KeepPresented(false);
   top.DestroyWindow();
+}
+
+// Composing a rectangle into a kept image gives the pixels of the whole composition
+// there and leaves the rest of the image alone, wherever the rectangle lies: inside
+// a nested child, across siblings that overlap, over a transparent child drawn under
+// its siblings, beside a hidden one.
+TEST_F(PictureTest, ARectangleComposesAsTheWholeWindowDoes) {
+  HWND top = MakeColoured("Blue", 0xFF0000, WS_POPUP | WS_VISIBLE, nullptr, CRect(0, 0, 200, 160));
+  HWND a = MakeColoured("Red", 0x0000FF, WS_CHILD | WS_VISIBLE, top, CRect(10, 10, 150, 130));
+  HWND a1 = MakeColoured("Green", 0x00FF00, WS_CHILD | WS_VISIBLE, a, CRect(20, 20, 100, 90));
+  MakeColoured("Yellow", 0x00FFFF, WS_CHILD | WS_VISIBLE, a1, CRect(5, 5, 40, 40));
+  MakeColoured("Cyan", 0xFFFF00, WS_CHILD | WS_VISIBLE, a, CRect(80, 50, 130, 110));  // below the green one
+  WNDCLASS wc{0, DefWindowProc, nullptr, 0xFF00FF, "Magenta"};
+  RegisterClass(&wc);
+  CreateWindowEx(WS_EX_TRANSPARENT, "Magenta", "", WS_CHILD | WS_VISIBLE, 0, 0, 60, 40, a, 2, nullptr);
+  MakeColoured("White", 0xFFFFFF, WS_CHILD | WS_VISIBLE, top, CRect(120, 100, 190, 150));  // below the red one
+  MakeColoured("Black", 0x000000, WS_CHILD, top, CRect(0, 0, 200, 160));                   // hidden
+  Pump();
+  auto whole = vkui::ComposeWindow(top);
+  ASSERT_NE(whole, nullptr);
+  ASSERT_EQ(whole->width, 200);
+  ASSERT_EQ(whole->height, 160);
+  const struct {
+    const char* name;
+    CRect r;
+  } rows[] = {{"in the innermost child", CRect(40, 40, 60, 60)},
+              {"in a child around its own child", CRect(32, 32, 110, 100)},
+              {"across overlapping siblings", CRect(85, 55, 145, 125)},
+              {"in the lower sibling only", CRect(112, 62, 138, 118)},
+              {"over the transparent child", CRect(8, 8, 50, 45)},
+              {"in the transparent child", CRect(12, 12, 28, 28)},
+              {"in the transparent child under an opaque one", CRect(35, 35, 60, 45)},
+              {"across two children of the top", CRect(140, 110, 180, 140)},
+              {"in the top's own picture only", CRect(155, 5, 195, 95)},
+              {"one pixel", CRect(70, 70, 71, 71)},
+              {"the whole window", CRect(0, 0, 200, 160)}};
+  constexpr uint32_t kUntouched = 0x123456;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    cairo_surface_t* kept = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 200, 160);
+    cairo_surface_flush(kept);
+    const int stride = cairo_image_surface_get_stride(kept);
+    unsigned char* data = cairo_image_surface_get_data(kept);
+    for (int y = 0; y < 160; ++y)
+      std::fill_n(reinterpret_cast<uint32_t*>(data + y * stride), 200, kUntouched);
+    cairo_surface_mark_dirty(kept);
+    ASSERT_TRUE(vkui::ComposeWindowRect(top, row.r, kept));
+    int wrong = 0;
+    for (int y = 0; y < 160; ++y)
+      for (int x = 0; x < 200; ++x) {
+        const uint32_t got = reinterpret_cast<const uint32_t*>(data + y * stride)[x] & 0xFFFFFF;
+        const uint32_t want = row.r.PtInRect(CPoint(x, y))
+                                  ? reinterpret_cast<const uint32_t*>(whole->data + y * whole->stride)[x] & 0xFFFFFF
+                                  : kUntouched;
+        if (got != want && wrong++ == 0) ADD_FAILURE() << "first wrong pixel at " << x << "," << y;
+      }
+    EXPECT_EQ(wrong, 0);
+    cairo_surface_destroy(kept);
+  }
+  // The composition itself: the pixels the rows compare with are those of the z-order.
+  const struct {
+    int x, y;
+    DWORD colour;
+  } pixels[] = {{45, 45, 0x00FFFF}, {100, 95, 0x00FF00}, {125, 115, 0xFFFF00},
+                {12, 12, 0xFF00FF}, {145, 125, 0x0000FF}, {170, 140, 0xFFFFFF}, {5, 150, 0xFF0000}};
+  for (const auto& p : pixels) EXPECT_EQ(GetWindowPixel(top, p.x, p.y), p.colour) << p.x << "," << p.y;
 }
 
 TEST_F(PictureTest, ScrollingInvalidatesWhatWasUncovered) {

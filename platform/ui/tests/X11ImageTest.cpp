@@ -3,7 +3,8 @@
 // process in another IPC namespace, as in containers, where the attach is refused
 // with an X error). Each case runs a child process showing a window on a private Xvfb;
 // the screen must show the picture, again after a small part of it is drawn anew
-// (the kept frame must not bring back the old pixels) and after the window grows.
+// (the kept frame must not bring back the old pixels), after a burst of small draws
+// shown one by one, and after the window grows.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -20,6 +21,7 @@
 #include "platform/ui/Message.h"
 #include "platform/ui/Picture.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/Wnd.h"
 #include "platform/ui/tests/X11Kit.h"
 
 // After gtest and the window layer: Xlib's macros (None, Bool, Status) would break them.
@@ -101,6 +103,25 @@ TEST(X11ImageChild, DISABLED_ShowsItsPicture) {
   EXPECT_EQ(screenDiffers(&picture), 0) << "the screen misses the redrawn part";
   EXPECT_EQ(picture[80 * kWidth + 80], kPatch);
   EXPECT_EQ(picture[5 * kWidth + 5], kBack);
+
+  // A burst of small draws outside painting, each shown at once: rectangles that
+  // overlap the one before, then more apart than the puts kept unread before a round
+  // trip. The screen ends with every last one.
+  {
+    const COLORREF colours[] = {RGB(10, 200, 10), RGB(220, 220, 20), RGB(90, 10, 160)};
+    for (int i = 0; i < 24; ++i) {
+      CClientDC dc(CWnd::FromHandle(w));
+      dc.FillSolidRect(20 + 10 * i, 150, 20, 10, colours[i % 3]);
+    }
+    for (int i = 0; i < 20; ++i) {
+      CClientDC dc(CWnd::FromHandle(w));
+      dc.FillSolidRect(10 + 12 * i, 200, 8, 8, colours[i % 3]);
+    }
+  }
+  PumpFor(300);
+  EXPECT_EQ(screenDiffers(&picture), 0) << "the screen misses part of a burst of draws";
+  EXPECT_EQ(picture[155 * kWidth + 255], RGB(90, 10, 160));  // the last of the overlapping ones
+  EXPECT_EQ(picture[204 * kWidth + 242], RGB(220, 220, 20));  // the last square
 
   // Grown: the frame is made again at the new size.
   SetWindowPos(w, nullptr, kLeft, kTop, kWidth + 100, kHeight + 60, SWP_NOZORDER);
