@@ -276,10 +276,14 @@ class CDevicePainter : public CElementPainter, public CPainterBase {
   int16_t ColourIndexOfCode(int16_t code) const;
   // Draws (when `show`, or while hit testing) and records the primitives, re-coding
   // what they record under the category base, into the tally; true when the hit-test
-  // mode stops the drawing.
+  // mode stops the drawing. Base 0 codes a line 2 as -2; kNoCategory keeps the codes.
+  static constexpr int16_t kNoCategory = INT16_MAX;
   bool DrawPrimitives(const CPrimitiveArray& primitives, bool show, int16_t categoryBase, CPartTally& tally);
   // Whether the element filter lets the shape's kind be drawn.
   static bool PassesFilter(const CShape& shape);
+  // Whether the shape is drawn from its kept drawing: it is current, a pattern is
+  // given and the painter draws (hit tests classify the shape in full).
+  bool ReplaysCache(const CShape& shape, const CPatternData* pattern) const;
   // Whether a line, arc, curve or polyline without marks lies wholly outside what is
   // drawn against (its box grown by the pen), so that drawing it would change no pixel.
   bool LiesOutsideView(const CShape& shape, int16_t type) const;

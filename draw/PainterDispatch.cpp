@@ -198,8 +198,7 @@ int16_t CDevicePainter::DrawBasicShapeCached(CShape* shape, int16_t mode, CPatte
   CStyleBracket bracket(*this, shape, mode);
   const bool replayable = type == kGeomPoint || type == kGeomLine || type == kGeomArc || type == kGeomSmoothCurve ||
                           type == kGeomPolyline;
-  if (replayable && shape->m_cacheCurrent != 0 && pattern != nullptr && shape->GetCache().GetCount() > 0)
-    return shape->DrawCache(*this);
+  if (replayable && ReplaysCache(*shape, pattern)) return shape->DrawCache(*this);
   int16_t copiedType = 0;
   HeapBlock<float> points;
   HeapBlock<void> second;
@@ -207,10 +206,19 @@ int16_t CDevicePainter::DrawBasicShapeCached(CShape* shape, int16_t mode, CPatte
   return DrawPrimitiveByType(copiedType, points.get(), second.get());
 }
 
+// A kept drawing holds what was drawn, not what a hit test classifies: it counts the
+// marks beside a line, which a full drawing draws but does not answer for, and it
+// leaves out the parts the filter hid, which a hit test classifies whatever the
+// filter. A hit test therefore classifies the shape in full, so its answer is the
+// same whether or not the shape has been drawn before.
+bool CDevicePainter::ReplaysCache(const CShape& shape, const CPatternData* pattern) const {
+  return m_hitTestMode <= 0 && shape.m_cacheCurrent != 0 && pattern != nullptr && shape.GetCache().GetCount() > 0;
+}
+
 // Drawn from the shape's cache when it is current and a pattern is given, otherwise
 // in full by kind with every primitive recorded; a full drawing that recorded all it
 // drew becomes the shape's cache, and the pattern's instance of the element in the
-// same piece takes it too. Hit tests neither take nor replace a cache.
+// same piece takes it too. Hit tests neither take, replace nor replay a cache.
 bool CDevicePainter::LiesOutsideView(const CShape& shape, int16_t type) const {
   // Hit tests classify, and a recording must keep every primitive.
   if (m_hitTestMode > 0 || m_recording != 0) return false;
@@ -307,7 +315,7 @@ int16_t CDevicePainter::DrawShapeRecorded(CShape* shape, int16_t mode, CPatternD
   FlushChainsBefore(*shape, type);
   CStyleBracket bracket(*this, shape, mode);
   if (shape->GetType() == kGeomPicture) return DrawShape(shape, mode, pattern);
-  if (shape->m_cacheCurrent != 0 && pattern != nullptr && shape->GetCache().GetCount() > 0) {
+  if (ReplaysCache(*shape, pattern)) {
     if (!PassesFilter(*shape)) return kClassNothing;
     return shape->DrawCache(*this);
   }

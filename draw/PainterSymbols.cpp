@@ -18,7 +18,7 @@ bool CDevicePainter::DrawPrimitives(const CPrimitiveArray& primitives, bool show
       stop = tally.Add(DrawPrimitiveByType(type, p.values, p.block));
     else
       RecordPrimitive(type, p.values, p.block);
-    if (categoryBase != 0 && m_recording != 0) m_recorded.SetCategory(categoryBase, start);
+    if (categoryBase != kNoCategory && m_recording != 0) m_recorded.SetCategory(categoryBase, start);
     if (stop) return true;
   }
   return false;
@@ -47,6 +47,6 @@ int16_t CDevicePainter::DrawPlacedSymbol(CShape* shape, int16_t mode) {
   CPartTally tally(m_hitTestMode);
   CShapeFlattener flattener;
   flattener.AddType40(shape, m_pattern);
-  DrawPrimitives(flattener.GetPrimitives(), true, 0, tally);
+  DrawPrimitives(flattener.GetPrimitives(), true, kNoCategory, tally);
   return tally.Any() ? tally.Result() : kClassNothing;
 }

@@ -8,6 +8,7 @@
 #include "draw/FlattenShape.h"
 #include "draw/tests/FlattenTestKit.h"
 #include "draw/tests/PainterKit.h"
+#include "pattern/PatternData.h"
 
 namespace {
 
@@ -50,6 +51,28 @@ TEST(PainterSymbols, MarkPairShowsEachMarkUnderItsOwnFilterBit) {
     if (c.filterOff == kFilterTwoArmMark) continue;
     // Drawn or not, the parts are recorded under the seam-line mark's category.
     EXPECT_EQ(Codes(*shape), (std::map<int, int>{{-102, 2}}));
+  }
+}
+
+TEST(PainterSymbols, AKeptMarkPairStaysHiddenUnderItsFilterBit) {
+  // Net-line mark of form 2, seam-line mark of form 0: drawn once with its parts
+  // kept, the net-line mark is replayed only while its bit is on.
+  const auto rec = flattentest::NotchRecord(2, 0, 1, 0.5f);
+  PainterFixture f;
+  const DeviceRect d{0, 0, 100, 100};
+  const WorldRect w{0, -5, 30, 25};
+  f.painter.SetMapping(0, &d, &w);
+  CPatternData pattern;
+  auto shape = MakeShape(kGeomTwoArmMark, {5, 0}, rec.data());
+  EXPECT_EQ(f.painter.DrawShapeRecorded(shape.get(), 0, &pattern), kClassInside);
+  ASSERT_EQ(shape->m_cacheCurrent, 1);
+  EXPECT_EQ(Codes(*shape), (std::map<int, int>{{-2, 2}}));
+  for (const bool shown : {false, true}) {
+    SCOPED_TRACE(shown ? "shown" : "hidden");
+    g_elementFilter.SetMask(shown ? 0xFFFFFFFF : 0xFFFFFFFF & ~static_cast<uint32_t>(kFilterAttachedLine));
+    f.device->Clear();
+    f.painter.DrawShapeRecorded(shape.get(), 0, &pattern);
+    EXPECT_EQ(f.Count("LineTo"), shown ? 2u : 0u);
   }
 }
 

@@ -3,10 +3,12 @@
 // recorded for a later replay, and the styled parallel copy; and a picture of them.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "base/Folders.h"
 #include "base/RecordLayout.h"
 #include "base/SysAttr.h"
+#include "draw/tests/FlattenTestKit.h"
 #include "draw/tests/PainterKit.h"
 #include "geometry/GeometryEngine.h"
 #include "pattern/PatternData.h"
@@ -280,6 +283,55 @@ TEST(ShapeMarks, DrawnMarksAreRecordedByCategoryAndHiddenOnReplay) {
   const size_t fewer = f.Count("LineTo");
   EXPECT_LT(fewer, allLines);
   EXPECT_GT(fewer, 0u);
+}
+
+TEST(ShapeMarks, AHitTestAnswersTheSameBeforeAndAfterTheShapeKeptItsDrawing) {
+  // The answer of a full drawing: a line answers for itself, not for the marks beside
+  // it; a mark pair's parts are classified whatever the filter shows.
+  const auto notch = flattentest::NotchRecord(2, 2, 1, 0.5f);
+  struct Case {
+    const char* what;
+    std::function<std::unique_ptr<CShape>()> make;
+    uint32_t filterOff;
+    std::array<float, 4> box;
+    int16_t mode;
+    int16_t expected;
+  } cases[] = {
+      {"wholly inside: a line whose marks reach out of the box",
+       [] { return Line(1, 1, 9, 1, kWidth | kLength | kLengthText | kFirstEndA); }, 0, {0.5f, 0.5f, 9.5f, 1.5f}, 1,
+       kClassInside},
+      {"never stopping: the same line", [] { return Line(1, 1, 9, 1, kWidth | kLength | kLengthText | kFirstEndA); },
+       0, {0.5f, 0.5f, 9.5f, 1.5f}, 3, kClassInside},
+      {"touching: a box over the marks only",
+       [] { return Line(1, 1, 9, 1, kWidth | kLength | kLengthText | kFirstEndA); }, 0, {-20, 1.6f, 30, 20}, 2,
+       kClassOutside},
+      {"wholly inside: a mark pair whose mark the filter hides",
+       [&] { return MakeShape(kGeomTwoArmMark, {5, 0}, notch.data()); }, kFilterAttachedLine, {4, -1, 6, 2}, 1,
+       kClassInside},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MarksFixture f;
+    const DeviceRect d{0, 0, 100, 100};
+    const WorldRect w{-5, -10, 25, 20};
+    f.painter.SetMapping(0, &d, &w);
+    g_elementFilter.SetMask(0xFFFFFFFF & ~c.filterOff);
+    CPatternData pattern;
+    auto shape = c.make();
+    auto hitTest = [&] {
+      f.painter.EnableClipBox(c.mode);
+      f.painter.SetClipBox(c.box.data());
+      const int16_t answer = f.painter.DrawElements(shape.get(), 0, &pattern);
+      f.painter.EnableClipBox(0);
+      return answer;
+    };
+    EXPECT_EQ(hitTest(), c.expected) << "before it was drawn";
+    EXPECT_EQ(shape->m_cacheCurrent, 0) << "a hit test keeps no drawing";
+    f.painter.DrawElements(shape.get(), 0, &pattern);
+    ASSERT_EQ(shape->m_cacheCurrent, 1);
+    EXPECT_EQ(hitTest(), c.expected) << "once it kept its drawing";
+    EXPECT_EQ(hitTest(), c.expected) << "asked again";
+  }
 }
 
 TEST(ShapeMarks, StyledCopyTakesItsLineStyleFromTheName) {

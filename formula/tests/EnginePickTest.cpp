@@ -91,6 +91,20 @@ TEST_F(EnginePickTest, NearestAndBoxModes) {
   }
 }
 
+// A line with length and width marks beside it is picked by the line alone, and a
+// second box pick answers as the first though the first drew the line it took.
+TEST_F(EnginePickTest, ABoxPickOfALineWithMarksAnswersTheSameTwice) {
+  CShape shape;
+  MakeLine(shape, 2, 2, 12, 2);
+  shape.SetFlags(0x1 | 0x2 | 0x4 | 0x10000);  // length with its text, width, from the first end
+  ASSERT_TRUE(CGeometryEngine::AsksForMarks(shape.GetFlags()));
+  ASSERT_NE(data.AddElement(s, 1, 1, shape), 0);
+  // Wholly inside: the marks reach out of the box.
+  const std::vector<FPoint> box = {{1, 1.5f}, {13, 2.5f}};
+  EXPECT_EQ(Pick(1, box).ids, std::vector<int32_t>{Id(1)}) << "first pick";
+  EXPECT_EQ(Pick(1, box).ids, std::vector<int32_t>{Id(1)}) << "second pick";
+}
+
 // Outlines read from pattern files are polylines, which the nearest pick measures by
 // their nearest point (the engine drops no perpendicular on them): along a segment,
 // at a bend, just beyond an end, and against a line that lies nearer.
@@ -381,11 +395,7 @@ TEST_F(EnginePickTest, TheIndexedPickAgreesWithTheWalk) {
       std::vector<int32_t> device = Device(x, y);
       const std::vector<int32_t> corner = Device(x + uniform(-8, 8), y + uniform(-8, 8));
       device.insert(device.end(), corner.begin(), corner.end());
-      // A pick draws what it takes, and the drawing an instance keeps can answer a
-      // later hit test otherwise than a full drawing (a curve with marks, wholly
-      // inside): the picks compared follow one that leaves the drawings as they stay.
       data.EnablePickIndex(false);
-      pick(mode, device.data());
       const Result walked = pick(mode, device.data());
       data.EnablePickIndex(true);
       if (k == 0) pick(mode, device.data());  // the first ask after a change walks
