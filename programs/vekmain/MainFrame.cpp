@@ -296,6 +296,15 @@ CDocument* CMainFrame::GetActiveDocument() {
   return CMDIFrameWnd::GetActiveDocument();
 }
 
+BOOL CMainFrame::PreTranslateMessage(MSG* msg) {
+  // Only the release: a press in a key-in field types capitals there, and Shift or
+  // Ctrl going down may move the command to another step.
+  if (msg->message == WM_KEYUP && (msg->wParam == VK_SHIFT || msg->wParam == VK_CONTROL) &&
+      msg->hwnd != m_inputEdit.m_hWnd && g_designController.GetCurrentScript() != nullptr)
+    PostMessage(kReplyMessage, kInputKeyUp, static_cast<LPARAM>(msg->wParam));
+  return CMDIFrame::PreTranslateMessage(msg);
+}
+
 BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* info) {
   if (nID == ID_FILE_SAVE || nID == ID_FILE_SAVE_AS || nID == CVekDoc::kCommandSaveToFolder) {
     CVekView* view = ActiveVekView();

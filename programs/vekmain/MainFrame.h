@@ -88,6 +88,10 @@ class CMainFrame : public CMDIFrame,
   // File Save, Save As and the save to the style folder go to the active window's
   // style (the document bases' saves), ahead of the plain document's own.
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* info) override;
+  // Shift or Ctrl let go in any of the frame's windows but the status bar's input
+  // (which tells the controller itself) is told to the running command too, so the
+  // bit a Shift- or Ctrl-click set in its step goes with the key wherever the focus is.
+  BOOL PreTranslateMessage(MSG* msg) override;
   void GetMessageString(UINT id, CString& message) const override;
   // The MDI client, subclassed to tile the workspace background (bitmap 162).
   BOOL OnCreateClient(LPCREATESTRUCT cs, CCreateContext* context) override;

@@ -30,9 +30,11 @@
 #include "pattern/PatternBounds.h"
 #include "platform/sys/MessageBox.h"
 #include "platform/sys/NamedLock.h"
+#include "platform/ui/App.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Display.h"
+#include "platform/ui/Input.h"
 #include "platform/ui/Message.h"
 #include "platform/ui/ToolBar.h"
 #include "platform/ui/Window.h"
@@ -661,6 +663,60 @@ TEST_F(StudioTest, ATypedKeyInNameStartsItsDraftingCommand) {
   ASSERT_NE(script, nullptr);
   EXPECT_EQ(script->GetCommandId(), 10210);
   while (g_designController.GetCurrentScript() != nullptr) g_designController.EndCommand();
+}
+
+// A Ctrl-click sets Ctrl's bit in the running step's element reference, and letting
+// go of Ctrl clears it again, whichever of the studio's windows has the keyboard
+// focus: the status bar's input, or a value field of the key-in bar that the user
+// typed into (the views hand the focus back to it after every click).
+TEST_F(StudioTest, ReleasingCtrlClearsItsBitWhereverTheFocusIs) {
+  ASSERT_TRUE(StartStudio({m_folder / "Data/Bodice.pac"}));
+  CMainFrame* frame = Frame();
+  frame->ShowKeyInBar();
+  auto pump = [] {
+    MSG m;
+    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+      if (AfxPreTranslateMessage(&m)) continue;
+      TranslateMessage(&m);
+      DispatchMessage(&m);
+    }
+  };
+  struct Row {
+    const char* name;
+    CWnd* focus;
+  } rows[] = {
+      {"the status bar's input", &frame->m_inputEdit},
+      {"a value field of the key-in bar", &frame->m_keyInBar.GetValueEdit(0)},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ASSERT_NE(row.focus->m_hWnd, nullptr);
+    frame->SendMessage(CMainFrame::kReplyMessage, 1025, 10407);  // move to a point: Ctrl keeps the picked
+    pump();
+    CCommandScript* script = g_designController.GetCurrentScript();
+    ASSERT_NE(script, nullptr);
+    ASSERT_EQ(script->GetCommandId(), 10407);
+    row.focus->SetFocus();
+    pump();
+    CMDIChildWnd* child = frame->MDIGetActive();
+    CView* view = child != nullptr ? child->GetActiveView() : nullptr;
+    ASSERT_NE(view, nullptr);
+    CRect r;
+    view->GetWindowRect(&r);
+    const CPoint c = r.CenterPoint();
+    UiInput::MouseMove(c.x, c.y);
+    UiInput::Key(VK_CONTROL, true);
+    UiInput::MouseButton(UiInput::kLeft, true, c.x, c.y, UiInput::kSinglePress);
+    UiInput::MouseButton(UiInput::kLeft, false, c.x, c.y, UiInput::kSinglePress);
+    pump();
+    EXPECT_EQ(::GetFocus(), row.focus->m_hWnd) << "the click handed the focus back";
+    EXPECT_EQ(script->m_picked.flags & 1, 1) << "held at the click";
+    UiInput::Key(VK_CONTROL, false);
+    pump();
+    EXPECT_EQ(script->m_picked.flags & 1, 0) << "released";
+    while (g_designController.GetCurrentScript() != nullptr) g_designController.EndCommand();
+    pump();
+  }
 }
 
 TEST_F(StudioTest, PlotFilesGoToTheCurrentPlottersFolder) {
