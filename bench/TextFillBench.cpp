@@ -12,8 +12,9 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "bench/RatioReporter.h"
+#include "RatioReporter.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/GdiData.h"
 #include "platform/gdi/TextLayout.h"
