@@ -26,7 +26,8 @@ LOGFONT Font(LONG height, const char* face, LONG weight = FW_NORMAL, LONG escape
 // Fills the cache with fonts no other test asks for, so that every layout made before is
 // dropped.
 void CrowdOut() {
-  for (size_t i = 0; i < kTextLayoutsKept; ++i) SharedTextLayout(Font(-200 - static_cast<LONG>(i), "DejaVu Sans"), 1, 1, false);
+  for (size_t i = 0; i < kTextLayoutsKept; ++i)
+    SharedTextLayout(Font(-200 - static_cast<LONG>(i), "DejaVu Sans"), 1, 1, false);
 }
 
 TEST(TextLayouts, OneLayoutPerDescriptionScaleAndAntialiasing) {
@@ -43,8 +44,9 @@ TEST(TextLayouts, OneLayoutPerDescriptionScaleAndAntialiasing) {
   LOGFONT bold = lf, underlined = lf;
   bold.lfWeight = FW_BOLD;
   underlined.lfUnderline = 1;
-  for (const auto& other : {SharedTextLayout(lf, 2, 1, false), SharedTextLayout(lf, 1, 1, true), SharedTextLayout(bold, 1, 1, false),
-                            SharedTextLayout(underlined, 1, 1, false), SharedTextLayout(Font(-18, "DejaVu Sans"), 1, 1, false)})
+  for (const auto& other : {SharedTextLayout(lf, 2, 1, false), SharedTextLayout(lf, 1, 1, true),
+                            SharedTextLayout(bold, 1, 1, false), SharedTextLayout(underlined, 1, 1, false),
+                            SharedTextLayout(Font(-18, "DejaVu Sans"), 1, 1, false)})
     EXPECT_NE(other, a);
   EXPECT_EQ(TextLayoutsMade(), made + 6);
 }
