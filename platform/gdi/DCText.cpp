@@ -15,10 +15,10 @@
 
 namespace {
 
-std::unique_ptr<CTextLayout> LayoutFor(const SGdiData* font, double sx, double sy, bool antialias) {
+std::shared_ptr<const CTextLayout> LayoutFor(const SGdiData* font, double sx, double sy, bool antialias) {
   LOGFONT lf;
   if (font) lf = font->font;
-  return std::make_unique<CTextLayout>(lf, sx, sy, antialias);
+  return SharedTextLayout(lf, sx, sy, antialias);
 }
 
 }  // namespace

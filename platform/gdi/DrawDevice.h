@@ -173,6 +173,9 @@ class CRasterDevice : public CDrawDevice {
   bool DrawText(const STextFigure& text, const SPaintState& paint) override;
   // Only a device derived from this one may watch the calls.
   bool TakesCalls() const override;
+  // Solid fills copied onto rectangles write their rows directly (the default); off,
+  // they go through the coverage mask as every other fill does (for comparing the two).
+  void SetDirectFills(bool on) { m_directFills = on; }
 
  protected:
   cairo_t* BareTarget() override;
@@ -182,6 +185,9 @@ class CRasterDevice : public CDrawDevice {
   // background colour) combined with the pixels by the binary raster operation.
   void CombineMask(const SMask& mask, const SGdiData* brush, COLORREF penColour, int rop2, const SPaintState& paint);
   void DrawThinOutlines(const SFigure& figure, const CRect& box, const SPaintState& paint);
+  // The pixels of `region` (the whole of `box` when null) inside the clip set to the
+  // colour, as a solid brush copied gives them.
+  void FillSolid(const CRect& box, const CRegionData* region, COLORREF colour, const SPaintState& paint);
   void DropCairo();
 
   std::shared_ptr<SBitmapData> m_pixels;
@@ -197,6 +203,7 @@ class CRasterDevice : public CDrawDevice {
   std::vector<uint64_t> m_walked;
   std::vector<uint8_t> m_walkedValues;
   mutable int m_takesCalls = -1;  // TakesCalls, once the device's class is known
+  bool m_directFills = true;
 };
 
 // Draws vectors on PDF pages; paper has no pixels to read back.

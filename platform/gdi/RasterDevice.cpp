@@ -180,22 +180,48 @@ void CRasterDevice::CombineMask(const SMask& mask, const SGdiData* brush, COLORR
   } else {
     parts = CRegionData::Combine(paint.visible, CRegionData::FromRect(mask.box), RGN_AND).Rects();
   }
+  // The colours that do not change from pixel to pixel, worked out once.
+  const bool solid = !brush || brush->brush.lbStyle == BS_SOLID;
+  uint32_t fore = ToWord(brush ? brush->brush.lbColor : penColour), back = ToWord(paint.bkColor);
+  if (mono) fore = ToMonoWord(fore), back = ToMonoWord(back);
+  const size_t maskWidth = static_cast<size_t>(mask.box.Width());
   for (const RECT& r : parts) {
     for (int y = r.top; y < r.bottom; ++y) {
       uint32_t* row = px->Row(y);
+      const uint8_t* cover = mask.v.data() + static_cast<size_t>(y - mask.box.top) * maskWidth;
       for (int x = r.left; x < r.right; ++x) {
-        const uint8_t v = mask.At(x, y);
+        const uint8_t v = cover[x - mask.box.left];
         if (!v) continue;
         uint32_t s = 0;
-        if (brush) {
-          if (!source.At(x, y, s)) continue;
+        if (solid) {
+          s = brush || v != 2 ? fore : back;
         } else {
-          s = ToWord(v == 2 ? paint.bkColor : penColour);
+          if (!source.At(x, y, s)) continue;
+          if (mono) s = ToMonoWord(s);
         }
-        if (mono) s = ToMonoWord(s);
         row[x] = Rop2(rop2, s, row[x] & 0xFFFFFF);
       }
     }
+  }
+  px->Dirty();
+}
+
+void CRasterDevice::FillSolid(const CRect& box, const CRegionData* region, COLORREF colour, const SPaintState& paint) {
+  SBitmapData* px = m_pixels.get();
+  const CRect inside = box & paint.visible.Bounds() & CRect(0, 0, Width(), Height());
+  if (!px || !px->Valid() || inside.IsRectEmpty()) return;
+  std::vector<RECT> parts;
+  if (paint.visible.Complexity() == SIMPLEREGION && (!region || region->Complexity() == SIMPLEREGION)) {
+    parts.push_back(inside);
+  } else {
+    parts = CRegionData::Combine(paint.visible, region ? *region : CRegionData::FromRect(box), RGN_AND).Rects();
+  }
+  uint32_t word = ToWord(colour);
+  if (px->bitsPixel == 1) word = ToMonoWord(word);
+  px->Flush();
+  for (const RECT& r : parts) {
+    const CRect part = CRect(r) & inside;
+    for (int y = part.top; y < part.bottom; ++y) std::fill_n(px->Row(y) + part.left, part.Width(), word);
   }
   px->Dirty();
 }
@@ -208,6 +234,10 @@ void CRasterDevice::InvertMask(const SMask& mask, const SPaintState& paint) {
 void CRasterDevice::FillRegion(const CRegionData& region, const std::shared_ptr<SGdiData>& brush,
                                const SPaintState& paint) {
   Touch(region.Bounds() & paint.visible.Bounds());
+  if (m_directFills && brush && brush->brush.lbStyle == BS_SOLID && paint.rop2 == R2_COPYPEN) {
+    FillSolid(region.Bounds(), &region, brush->brush.lbColor, paint);
+    return;
+  }
   SMask mask;
   mask.Init(region.Bounds() & paint.visible.Bounds());
   mask.AddRegion(region, 1);
@@ -355,10 +385,14 @@ bool CRasterDevice::DrawText(const STextFigure& t, const SPaintState& paint) {
   const CRect box = paint.visible.Bounds();
   if (t.opaqueRect) {
     Touch(*t.opaqueRect & box);
-    SMask back;
-    back.Init(*t.opaqueRect & box);
-    std::fill(back.v.begin(), back.v.end(), uint8_t{2});
-    CombineMask(back, nullptr, paint.textColor, R2_COPYPEN, paint);
+    if (m_directFills) {
+      FillSolid(*t.opaqueRect, nullptr, paint.bkColor, paint);
+    } else {
+      SMask back;
+      back.Init(*t.opaqueRect & box);
+      std::fill(back.v.begin(), back.v.end(), uint8_t{2});
+      CombineMask(back, nullptr, paint.textColor, R2_COPYPEN, paint);
+    }
   }
   if (!t.hasText) return true;
   // Glyphs stay near their cell: the mask covers the cell grown by an em within the

@@ -9,11 +9,15 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstring>
+#include <list>
 #include <map>
 #include <mutex>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 
 #include "platform/gdi/FontMatch.h"
 
@@ -174,16 +178,35 @@ cairo_scaled_font_t* CTextLayout::DrawFont(cairo_scaled_font_t* measured) const 
   return measured == m_cjk ? m_cjkDraw : m_primaryDraw;
 }
 
+void CTextLayout::AsciiChar(unsigned char c, SChar& out) const {
+  out.font = m_primary;
+  if (!m_asciiKnown[c]) {
+    m_asciiGlyph[c] = GlyphIndex(m_primary, c);
+    m_asciiAdvance[c] = Advance(m_primary, m_asciiGlyph[c]);
+    m_asciiKnown[c] = true;
+  }
+  out.glyph = m_asciiGlyph[c];
+  out.advance = m_asciiAdvance[c];
+}
+
 std::vector<CTextLayout::SChar> CTextLayout::Shape(const char* gbk, int count) const {
   std::vector<SChar> out;
   if (!Valid() || !gbk) return out;
   const auto* p = reinterpret_cast<const unsigned char*>(gbk);
+  out.reserve(static_cast<size_t>(std::max(0, count)));
+  std::lock_guard<std::mutex> hold(m_asciiLock);
   for (int i = 0; i < count;) {
     const int n = GbkCharBytes(p + i, count - i);
     SChar c;
     c.firstByte = i;
     c.bytes = n;
-    const uint32_t cp = n == 1 && p[i] < 0x80 ? p[i] : FirstCodePoint(GbkToUtf8(gbk + i, static_cast<size_t>(n)));
+    if (n == 1 && p[i] < 0x80) {
+      AsciiChar(p[i], c);
+      out.push_back(c);
+      i += n;
+      continue;
+    }
+    const uint32_t cp = FirstCodePoint(GbkToUtf8(gbk + i, static_cast<size_t>(n)));
     c.font = m_primary;
     c.glyph = GlyphIndex(m_primary, cp);
     if (c.glyph == 0 && m_cjk && cp >= 0x80) {
@@ -205,3 +228,82 @@ int CTextLayout::Width(const std::vector<SChar>& chars) const {
   for (const SChar& c : chars) w += c.advance;
   return w;
 }
+
+// ---- the shared layouts
+
+namespace {
+
+// A font's description, scale and antialiasing as bytes: the face name up to its end
+// (what follows the terminator is not part of the name), the scales by their bits.
+std::string LayoutKey(const LOGFONT& lf, double sx, double sy, bool antialias) {
+  std::string key;
+  key.reserve(72);
+  auto put = [&key](const void* p, size_t n) { key.append(static_cast<const char*>(p), n); };
+  put(&lf.lfHeight, sizeof lf.lfHeight);
+  put(&lf.lfWidth, sizeof lf.lfWidth);
+  put(&lf.lfEscapement, sizeof lf.lfEscapement);
+  put(&lf.lfOrientation, sizeof lf.lfOrientation);
+  put(&lf.lfWeight, sizeof lf.lfWeight);
+  const BYTE bytes[] = {lf.lfItalic,      lf.lfUnderline,     lf.lfStrikeOut, lf.lfCharSet,
+                        lf.lfOutPrecision, lf.lfClipPrecision, lf.lfQuality,   lf.lfPitchAndFamily,
+                        static_cast<BYTE>(antialias ? 1 : 0)};
+  put(bytes, sizeof bytes);
+  sx = std::fabs(sx);
+  sy = std::fabs(sy);
+  put(&sx, sizeof sx);
+  put(&sy, sizeof sy);
+  put(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE - 1));
+  return key;
+}
+
+// Most recently used first; the map finds an entry of the list by its key.
+struct SLayoutCache {
+  std::mutex lock;
+  std::list<std::pair<std::string, std::shared_ptr<const CTextLayout>>> order;
+  std::unordered_map<std::string, decltype(order)::iterator> byKey;
+  std::atomic<size_t> made{0};
+};
+
+SLayoutCache& Layouts() {
+  static auto* cache = new SLayoutCache;  // kept for the process, as the faces are
+  return *cache;
+}
+
+}  // namespace
+
+std::shared_ptr<const CTextLayout> SharedTextLayout(const LOGFONT& lf, double sx, double sy, bool antialias) {
+  SLayoutCache& cache = Layouts();
+  std::string key = LayoutKey(lf, sx, sy, antialias);
+  {
+    std::lock_guard<std::mutex> hold(cache.lock);
+    auto it = cache.byKey.find(key);
+    if (it != cache.byKey.end()) {
+      cache.order.splice(cache.order.begin(), cache.order, it->second);
+      return it->second->second;
+    }
+  }
+  // Made outside the lock: another thread may measure with another font meanwhile.
+  auto layout = std::make_shared<const CTextLayout>(lf, sx, sy, antialias);
+  cache.made.fetch_add(1, std::memory_order_relaxed);
+  std::lock_guard<std::mutex> hold(cache.lock);
+  auto it = cache.byKey.find(key);
+  if (it != cache.byKey.end()) {  // made twice at once: keep the first
+    cache.order.splice(cache.order.begin(), cache.order, it->second);
+    return it->second->second;
+  }
+  cache.order.emplace_front(key, layout);
+  cache.byKey.emplace(std::move(key), cache.order.begin());
+  while (cache.order.size() > kTextLayoutsKept) {
+    cache.byKey.erase(cache.order.back().first);
+    cache.order.pop_back();  // a caller still holding it keeps it alive
+  }
+  return layout;
+}
+
+size_t TextLayoutsKept() {
+  SLayoutCache& cache = Layouts();
+  std::lock_guard<std::mutex> hold(cache.lock);
+  return cache.order.size();
+}
+
+size_t TextLayoutsMade() { return Layouts().made.load(std::memory_order_relaxed); }

@@ -3,7 +3,10 @@
 // device pixels and the characters of GBK text with their glyphs and whole-pixel
 // advances, so that measuring and drawing agree.
 #pragma once
+#include <array>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 #include "platform/gdi/GdiTypes.h"
@@ -45,6 +48,9 @@ class CTextLayout {
   cairo_scaled_font_t* DrawFont(cairo_scaled_font_t* measured) const;
 
  private:
+  // The glyph and advance of an ASCII character, looked up once (the lock held).
+  void AsciiChar(unsigned char c, SChar& out) const;
+
   LOGFONT m_lf;
   cairo_scaled_font_t* m_primary = nullptr;
   cairo_scaled_font_t* m_cjk = nullptr;
@@ -52,7 +58,22 @@ class CTextLayout {
   cairo_scaled_font_t* m_cjkDraw = nullptr;
   int m_ascent = 0, m_descent = 0, m_em = 0, m_externalLeading = 0, m_averageWidth = 0, m_maxWidth = 0;
   double m_angle = 0;
+  mutable std::mutex m_asciiLock;
+  mutable std::array<bool, 128> m_asciiKnown{};
+  mutable std::array<unsigned long, 128> m_asciiGlyph{};
+  mutable std::array<int, 128> m_asciiAdvance{};
 };
+
+// The layout of a font at a device scale, shared by every caller that asks for the same
+// description, scale and antialiasing: the most recently used layouts are kept (at most
+// kTextLayoutsKept), so measuring and drawing the same font again costs a look-up. The
+// key is the font's description itself, so a font object changed or deleted and made
+// again meets the layout of what it now describes.
+constexpr size_t kTextLayoutsKept = 64;
+std::shared_ptr<const CTextLayout> SharedTextLayout(const LOGFONT& lf, double sx, double sy, bool antialias);
+// How many layouts are kept and how many were made since the process started.
+size_t TextLayoutsKept();
+size_t TextLayoutsMade();
 
 // The number of bytes of the GBK character starting at `p` (1, 2 or 4), never past `left`.
 int GbkCharBytes(const unsigned char* p, int left);
