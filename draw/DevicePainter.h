@@ -180,10 +180,11 @@ class CDevicePainter : public CElementPainter, public CPainterBase {
 
   // ---- chains
   // Between BeginChains and EndChains the joined chords of consecutive shapes drawn
-  // in one thin solid pen go to the device as one polyline, drawn when a chord does
-  // not join, when the pen changes, before anything else is drawn and at EndChains;
-  // the pixels are those the shapes give one by one. Nothing but the painter may draw
-  // on its device meanwhile. Pairs nest.
+  // in one thin solid pen go to the device as one polyline (smoothed, as one batch of
+  // lines each laid on its own), drawn when a chord does not join, when the pen
+  // changes, before anything else is drawn and at EndChains; the pixels are those the
+  // shapes give one by one. Nothing but the painter may draw on its device meanwhile.
+  // Pairs nest.
   void BeginChains() override { ++m_chainDepth; }
   void EndChains() override;
   // Draws the chords gathered so far.
@@ -258,7 +259,13 @@ class CDevicePainter : public CElementPainter, public CPainterBase {
   // The chords of a point list through DrawStyledLine with the stop rules, or, where
   // that covers the same pixels, the runs of joined chords as one device polyline each.
   int16_t DrawChords(const FPoint* p, int count);
-  bool ChordsGoAsPolylines() const;
+  // How the chords of the prepared pen reach the device.
+  enum class ChordWay : uint8_t {
+    kNone,      // a line a chord, through DrawStyledLine
+    kPolyline,  // runs of joined chords, each one device polyline
+    kSmoothed,  // runs of joined chords, each chord a smoothed line laid on its own
+  };
+  ChordWay ChordRunKind() const;
   // Whether every point is finite and inside the region, so that clipping leaves each
   // chord between them whole.
   bool AllPointsWithin(const FPoint* p, int count) const;
@@ -303,6 +310,10 @@ class CDevicePainter : public CElementPainter, public CPainterBase {
   int32_t m_chordWalked = 0;
   LOGPEN m_chordPen{};
   CDC* m_chordDC = nullptr;
+  // A smoothed run: its lines go through the smoothing pen of this colour and width.
+  bool m_chordSmoothed = false;
+  uint32_t m_chordPlusColour = 0;
+  float m_chordPlusWidth = 0;
   int m_chainDepth = 0;
   std::vector<int32_t> m_chordDevicePoints;  // the device points of a chord list
   int m_primitiveDepth = 0;  // only the outermost primitive routine records itself
@@ -330,7 +341,7 @@ class CDevicePainter : public CElementPainter, public CPainterBase {
 // drawn); the device position is left at the last chord's end.
 class CChordRuns {
  public:
-  explicit CChordRuns(CDevicePainter& painter);
+  CChordRuns(CDevicePainter& painter, CDevicePainter::ChordWay way);
   ~CChordRuns() = default;
   CChordRuns(const CChordRuns&) = delete;
   CChordRuns& operator=(const CChordRuns&) = delete;
@@ -345,6 +356,7 @@ class CChordRuns {
  private:
   CDevicePainter& m_painter;
   bool m_added = false;
+  bool m_smoothed = false;  // smoothed lines leave the device position where it was
   POINT m_lastEnd{0, 0};
 };
 

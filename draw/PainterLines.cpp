@@ -16,6 +16,7 @@
 #include "base/SysAttr.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/DrawDevice.h"
+#include "platform/gdi/GdiPlus.h"
 
 namespace {
 constexpr float kTwoPi = 6.2831855f;
@@ -187,11 +188,14 @@ int16_t CDevicePainter::DrawSolidSegment(float seg[4]) {
   int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   Convert(1, &seg[0], &seg[1], &x1, &y1);
   Convert(1, &seg[2], &seg[3], &x2, &y2);
-  if (m_chainDepth > 0 && ChordsGoAsPolylines()) {
-    CChordRuns runs(*this);
-    runs.Add(x1, y1, x2, y2);
-    runs.Finish();
-    return result;
+  if (m_chainDepth > 0) {
+    const ChordWay way = ChordRunKind();
+    if (way != ChordWay::kNone) {
+      CChordRuns runs(*this, way);
+      runs.Add(x1, y1, x2, y2);
+      runs.Finish();
+      return result;
+    }
   }
   DrawDeviceLine(*this, x1, y1, x2, y2, m_penWidth, m_lineStyle, CurrentRgb(), m_ownColour);
   return result;
@@ -199,22 +203,27 @@ int16_t CDevicePainter::DrawSolidSegment(float seg[4]) {
 
 // A thin solid pen drawn over the pixels (not combined with them) on a raster device
 // covers with a polyline exactly the pixels its chords' lines cover one by one: each
-// chord is walked alike and every pixel set once either way. Dashes, wide or smoothed
-// pens, inverting raster operations, reversed chords, hooks and other devices keep a
-// line a chord.
-bool CDevicePainter::ChordsGoAsPolylines() const {
-  if (m_dc == nullptr || m_hitTestMode > 0 || m_lineHook != 0 || m_reverse != 0) return false;
+// chord is walked alike and every pixel set once either way. Smoothed lines blend
+// where they meet, so a smoothed run keeps each chord a line of its own, laid one
+// over the other as before, only without taking the device for each (a chord of no
+// length draws nothing either way). Dashes, wide pens (unless smoothed), inverting
+// raster operations, reversed chords, hooks and other devices keep a line a chord.
+CDevicePainter::ChordWay CDevicePainter::ChordRunKind() const {
+  if (m_dc == nullptr || m_hitTestMode > 0 || m_lineHook != 0 || m_reverse != 0) return ChordWay::kNone;
   if (m_stylePrepared == 0 || m_gdiPen == nullptr || m_gdiPen->m_hObject == nullptr ||
       m_dc->GetCurrentPenHandle() != m_gdiPen->m_hObject)
-    return false;
-  if (m_penWidth > 1 || PiecesRecordThemselves()) return false;
-  if (g_sysAttr.m_words[kWordSmoothing] != 0 && m_graphics != nullptr && m_plusPen != nullptr) return false;
-  return m_dc->GetROP2() == R2_COPYPEN && dynamic_cast<const CRasterDevice*>(m_dc->GetDevice()) != nullptr;
+    return ChordWay::kNone;
+  if (PiecesRecordThemselves()) return ChordWay::kNone;
+  const bool smoothed = g_sysAttr.m_words[kWordSmoothing] != 0 && m_graphics != nullptr && m_plusPen != nullptr;
+  if (!smoothed && (m_penWidth > 1 || m_dc->GetROP2() != R2_COPYPEN)) return ChordWay::kNone;
+  if (dynamic_cast<const CRasterDevice*>(m_dc->GetDevice()) == nullptr) return ChordWay::kNone;
+  return smoothed ? ChordWay::kSmoothed : ChordWay::kPolyline;
 }
 
 int16_t CDevicePainter::DrawChords(const FPoint* p, int count) {
   CPartTally tally(m_hitTestMode);
-  if (!ChordsGoAsPolylines()) {
+  const ChordWay way = ChordRunKind();
+  if (way == ChordWay::kNone) {
     for (int i = 0; i + 1 < count; ++i) {
       const float seg[4] = {p[i].x, p[i].y, p[i + 1].x, p[i + 1].y};
       if (tally.Add(DrawStyledLine(seg))) break;
@@ -224,7 +233,7 @@ int16_t CDevicePainter::DrawChords(const FPoint* p, int count) {
   // A run ends where a chord does not start at the last one's end, and before its box
   // grows far beyond the pixels it walks (the device visits its whole box). A chord
   // that stays on one device point walks no pixel: the run passes over it.
-  CChordRuns runs(*this);
+  CChordRuns runs(*this, way);
   if (count >= 2 && AllPointsWithin(p, count)) {
     // Every chord lies inside, where clipping leaves it whole: each point is mapped
     // once, and the chords join end to end. The mapping keeps the order of the
@@ -277,11 +286,23 @@ bool CDevicePainter::AllPointsWithin(const FPoint* p, int count) const {
   return true;
 }
 
-CChordRuns::CChordRuns(CDevicePainter& painter) : m_painter(painter) {
+CChordRuns::CChordRuns(CDevicePainter& painter, CDevicePainter::ChordWay way)
+    : m_painter(painter), m_smoothed(way == CDevicePainter::ChordWay::kSmoothed) {
   CDC* dc = painter.m_dc;
+  uint32_t plusColour = 0;
+  float plusWidth = 0;
+  if (m_smoothed) {
+    Gdiplus::Color c;
+    painter.m_plusPen->GetColor(&c);
+    plusColour = c.GetValue();
+    plusWidth = painter.m_plusPen->GetWidth();
+  }
   if (painter.m_chainDepth == 0) {
     painter.m_chordRun.clear();
     painter.m_chordDC = dc;
+    painter.m_chordSmoothed = m_smoothed;
+    painter.m_chordPlusColour = plusColour;
+    painter.m_chordPlusWidth = plusWidth;
     return;
   }
   // Gathered in another pen or for another device, what is gathered goes first.
@@ -289,10 +310,14 @@ CChordRuns::CChordRuns(CDevicePainter& painter) : m_painter(painter) {
   if (!dc->GetCurrentLogPen(&pen)) pen = LOGPEN{};
   const LOGPEN& was = painter.m_chordPen;
   if (painter.m_chordDC != dc || was.lopnStyle != pen.lopnStyle || was.lopnWidth.x != pen.lopnWidth.x ||
-      was.lopnColor != pen.lopnColor)
+      was.lopnColor != pen.lopnColor || painter.m_chordSmoothed != m_smoothed ||
+      painter.m_chordPlusColour != plusColour || painter.m_chordPlusWidth != plusWidth)
     painter.FlushChains();
   painter.m_chordPen = pen;
   painter.m_chordDC = dc;
+  painter.m_chordSmoothed = m_smoothed;
+  painter.m_chordPlusColour = plusColour;
+  painter.m_chordPlusWidth = plusWidth;
 }
 
 void CChordRuns::Add(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
@@ -302,7 +327,7 @@ void CChordRuns::Add(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   m_lastEnd = POINT{x2, y2};
   const bool joins = !run.empty() && run.back().x == x1 && run.back().y == y1;
   if (joins && x1 == x2 && y1 == y2) return;  // on the run's last point: nothing to walk
-  if (joins) {
+  if (joins && !m_smoothed) {
     CRect grown(std::min(box.left, x2), std::min(box.top, y2), std::max(box.right, x2), std::max(box.bottom, y2));
     const int64_t area = int64_t{grown.Width() + 1} * (grown.Height() + 1);
     if (area > 64 * int64_t{m_painter.m_chordWalked} + 4096) {
@@ -330,7 +355,7 @@ void CChordRuns::Break() {
   if (run.empty()) return;
   const POINT end = run.back();
   m_painter.DrawChordRun();
-  m_painter.m_dc->MoveTo(end);  // where the chords' last line would leave the position
+  if (!m_smoothed) m_painter.m_dc->MoveTo(end);  // where the chords' last line would leave the position
 }
 
 void CChordRuns::Finish() {
@@ -338,12 +363,21 @@ void CChordRuns::Finish() {
     Break();
     return;
   }
-  if (m_added) m_painter.m_dc->MoveTo(m_lastEnd);
+  if (m_added && !m_smoothed) m_painter.m_dc->MoveTo(m_lastEnd);
 }
 
 void CDevicePainter::DrawChordRun() {
   CDC* dc = m_chordDC;
-  if (m_chordRun.size() >= 2 && dc != nullptr) {
+  if (m_chordRun.size() >= 2 && dc != nullptr && m_chordSmoothed) {
+    // Through a graphics of its own, as the shape's (a new one on the context,
+    // smoothing): the shape's own may be gone or serving another.
+    std::vector<Gdiplus::Point> points(m_chordRun.size());
+    for (size_t i = 0; i < points.size(); ++i) points[i] = Gdiplus::Point{static_cast<int>(m_chordRun[i].x), static_cast<int>(m_chordRun[i].y)};
+    const Gdiplus::Pen pen(Gdiplus::Color(m_chordPlusColour), m_chordPlusWidth);
+    Gdiplus::Graphics graphics(dc->GetSafeHdc());
+    graphics.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
+    graphics.DrawLineEach(&pen, points.data(), static_cast<int>(points.size()));
+  } else if (m_chordRun.size() >= 2 && dc != nullptr) {
     const int n = static_cast<int>(m_chordRun.size());
     LOGPEN now{};
     if (m_chainDepth == 0 || (dc->GetCurrentLogPen(&now) && now.lopnStyle == m_chordPen.lopnStyle &&

@@ -365,16 +365,26 @@ TEST(PainterChains, ShapesGatheredIntoChainsKeepTheirPixelsAndOrder) {
       for (int x = 0; x < 200; ++x) pixels.push_back(device->PixelAt(x, y));
     return pixels;
   };
-  for (bool recorded : {false, true}) {
-    SCOPED_TRACE(recorded ? "from their records" : "drawn");
-    const std::vector<uint32_t> alone = draw(false, recorded);
-    const std::vector<uint32_t> chained = draw(true, recorded);
-    EXPECT_TRUE(chained == alone) << "the picture changed";
-    std::vector<uint32_t> colours(alone.begin(), alone.end());
-    std::sort(colours.begin(), colours.end());
-    colours.erase(std::unique(colours.begin(), colours.end()), colours.end());
-    EXPECT_EQ(colours.size(), 4u) << "the white ground and three pen colours";
+  // Smoothed, the lines blend their edges with what is under them: the chains keep
+  // each chord a line of its own, laid in the same order.
+  for (int16_t smoothing : {0, 1}) {
+    g_sysAttr.m_words[752] = smoothing;
+    for (bool recorded : {false, true}) {
+      SCOPED_TRACE(std::string(recorded ? "from their records" : "drawn") + (smoothing != 0 ? ", smoothed" : ""));
+      const std::vector<uint32_t> alone = draw(false, recorded);
+      const std::vector<uint32_t> chained = draw(true, recorded);
+      EXPECT_TRUE(chained == alone) << "the picture changed";
+      std::vector<uint32_t> colours(alone.begin(), alone.end());
+      std::sort(colours.begin(), colours.end());
+      colours.erase(std::unique(colours.begin(), colours.end()), colours.end());
+      if (smoothing == 0) {
+        EXPECT_EQ(colours.size(), 4u) << "the white ground and three pen colours";
+      } else {
+        EXPECT_GT(colours.size(), 20u) << "the edges blended";
+      }
+    }
   }
+  g_sysAttr.m_words[752] = 0;
   // With the line marks shown, a line between the others asks for its length mark,
   // which the marks draw before the line: what was gathered goes first.
   g_elementFilter.SetMask(0xFFFFFFFF);

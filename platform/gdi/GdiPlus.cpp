@@ -431,9 +431,9 @@ void Graphics::Enter(bool stroke) const {
 
 namespace {
 
-// Strokes the current path with a pen; a width under one device pixel draws one
-// pixel wide (measured in the target's own space, `base`).
-void StrokeWith(cairo_t* cr, const Pen* pen, const cairo_matrix_t& base) {
+// Sets a pen's colour and width; a width under one device pixel draws one pixel wide
+// (measured in the target's own space, `base`), stroked in that space: true then.
+bool PrepareStroke(cairo_t* cr, const Pen* pen, const cairo_matrix_t& base) {
   Color c;
   pen->GetColor(&c);
   SetColour(cr, c);
@@ -446,11 +446,16 @@ void StrokeWith(cairo_t* cr, const Pen* pen, const cairo_matrix_t& base) {
     cairo_matrix_transform_distance(&inverse, &hx, &hy);
   }
   if (std::hypot(wx, wy) < 1 && std::hypot(hx, hy) < 1) {
-    cairo_set_matrix(cr, &base);  // the path stays where it was built
-    cairo_set_line_width(cr, 1);
-  } else {
-    cairo_set_line_width(cr, pen->GetWidth());
+    cairo_set_line_width(cr, 1);  // taken in the space the stroke is made in
+    return true;
   }
+  cairo_set_line_width(cr, pen->GetWidth());
+  return false;
+}
+
+// Strokes the current path with a pen.
+void StrokeWith(cairo_t* cr, const Pen* pen, const cairo_matrix_t& base) {
+  if (PrepareStroke(cr, pen, base)) cairo_set_matrix(cr, &base);  // the path stays where it was built
   cairo_stroke(cr);
 }
 
@@ -504,6 +509,42 @@ Status Graphics::DrawLine(const Pen* pen, REAL x1, REAL y1, REAL x2, REAL y2) {
 
 Status Graphics::DrawLines(const Pen* pen, const Point* points, INT count) {
   return pen ? Polygon(pen, nullptr, points, count, FillModeAlternate, false) : Result(InvalidParameter);
+}
+
+Status Graphics::DrawLineEach(const Pen* pen, const Point* points, INT count) {
+  if (!pen || !points || count <= 0) return Result(InvalidParameter);
+  if (count == 1) return Ok;  // no line
+  SRecordedCall call;
+  call.name = "GdipDrawLine";
+  Color c;
+  pen->GetColor(&c);
+  call.args = {c.GetValue(), points[0].X, points[0].Y, points[1].X, points[1].Y};
+  Status status;
+  if (!Acquire(call, status)) {
+    if (status != Ok) return Result(status);
+    // Kept by the device as calls: one for each line.
+    for (INT k = 2; k < count; ++k) DrawLine(pen, points[k - 1].X, points[k - 1].Y, points[k].X, points[k].Y);
+    return Ok;
+  }
+  Enter(true);
+  cairo_matrix_t built;
+  cairo_get_matrix(m_target, &built);
+  const cairo_matrix_t base = ToCairo(m_base);
+  const bool inBase = PrepareStroke(m_target, pen, base);
+  // With butt ends a line of no length draws nothing.
+  const bool butt = cairo_get_line_cap(m_target) == CAIRO_LINE_CAP_BUTT;
+  for (INT k = 1; k < count; ++k) {
+    const Point& a = points[k - 1];
+    const Point& b = points[k];
+    if (butt && a.X == b.X && a.Y == b.Y) continue;
+    if (inBase) cairo_set_matrix(m_target, &built);
+    cairo_move_to(m_target, a.X, a.Y);
+    cairo_line_to(m_target, b.X, b.Y);
+    if (inBase) cairo_set_matrix(m_target, &base);
+    cairo_stroke(m_target);
+  }
+  cairo_restore(m_target);
+  return Ok;
 }
 
 Status Graphics::DrawPolygon(const Pen* pen, const Point* points, INT count) {

@@ -277,6 +277,10 @@ class Graphics {
   Status DrawLine(const Pen* pen, INT x1, INT y1, INT x2, INT y2);
   Status DrawLine(const Pen* pen, REAL x1, REAL y1, REAL x2, REAL y2);
   Status DrawLines(const Pen* pen, const Point* points, INT count);
+  // The line from each point to the next, each drawn as DrawLine draws it, one over
+  // the other (where two meet, each lays its own edge): the same pixels and recorded
+  // calls as count - 1 DrawLine calls, with the target taken and set up once.
+  Status DrawLineEach(const Pen* pen, const Point* points, INT count);
   Status DrawPolygon(const Pen* pen, const Point* points, INT count);
   Status DrawPolygon(const Pen* pen, const PointF* points, INT count);
   Status FillPolygon(const Brush* brush, const Point* points, INT count, FillMode mode = FillModeAlternate);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <set>
+#include <vector>
 
 #include "platform/gdi/GlyphOutline.h"
 #include "platform/gdi/tests/RasterKit.h"
@@ -417,6 +418,78 @@ TEST(GdiPlusGraphics, OnADeviceContextDrawsIntoItsDevice) {
   Graphics g(gone);
   EXPECT_EQ(InvalidParameter, g.GetLastStatus());
   EXPECT_EQ(InvalidParameter, g.DrawLine(&pen, 0, 0, 5, 5));
+}
+
+// Lines from point to point in one call lay the pixels, and record the calls, that as
+// many DrawLine calls give; a polyline of the same points blends its corners otherwise.
+TEST(GdiPlusGraphics, LineEachDrawsAsItsLinesOneByOne) {
+  struct Row {
+    const char* name;
+    std::vector<Point> points;
+    REAL width;
+    bool smoothed;
+    REAL scale;  // of the world transform
+    bool clipped;
+  };
+  const std::vector<Point> zigzag = {{3, 30}, {12, 4}, {20, 31}, {29, 5}, {37, 33}, {37, 33}, {8, 18}};
+  const std::vector<Row> rows = {
+      {"a zigzag, smoothed", zigzag, 1, true, 1, false},
+      {"a zigzag, not smoothed", zigzag, 1, false, 1, false},
+      {"a wide pen, smoothed", zigzag, 3, true, 1, false},
+      {"a pen thinner than a pixel, scaled", {{6, 60}, {30, 8}, {30, 8}, {60, 64}, {70, 10}}, 1, true, 0.5f, false},
+      {"repeated points and a line back", {{5, 5}, {5, 5}, {30, 20}, {5, 5}, {5, 5}, {35, 6}}, 1, true, 1, false},
+      {"through a clip", zigzag, 2, true, 1, true},
+      {"one point", {{10, 10}}, 1, true, 1, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const Pen pen(Color(200, 30, 90, 160), row.width);
+    const INT n = static_cast<INT>(row.points.size());
+    auto draw = [&](bool each) {
+      RasterDC r(40, 40);
+      r.dc.FillSolidRect(0, 20, 40, 20, RGB(250, 210, 60));  // something to blend with
+      if (row.clipped) r.dc.IntersectClipRect(6, 3, 33, 26);
+      Graphics g(r.dc.GetSafeHdc());
+      if (row.smoothed) g.SetSmoothingMode(SmoothingModeAntiAlias);
+      g.ScaleTransform(row.scale, row.scale);
+      if (each) {
+        EXPECT_EQ(Ok, g.DrawLineEach(&pen, row.points.data(), n));
+      } else {
+        for (INT k = 1; k < n; ++k)
+          EXPECT_EQ(Ok, g.DrawLine(&pen, row.points[k - 1].X, row.points[k - 1].Y, row.points[k].X, row.points[k].Y));
+      }
+      return r.Snapshot();
+    };
+    const std::vector<COLORREF> lines = draw(false);
+    EXPECT_TRUE(draw(true) == lines) << "the pixels differ from the lines drawn one by one";
+    if (row.smoothed && n > 2) {
+      RasterDC r(40, 40);
+      r.dc.FillSolidRect(0, 20, 40, 20, RGB(250, 210, 60));
+      if (row.clipped) r.dc.IntersectClipRect(6, 3, 33, 26);
+      Graphics g(r.dc.GetSafeHdc());
+      g.SetSmoothingMode(SmoothingModeAntiAlias);
+      g.ScaleTransform(row.scale, row.scale);
+      EXPECT_EQ(Ok, g.DrawLines(&pen, row.points.data(), n));
+      EXPECT_FALSE(r.Snapshot() == lines) << "a polyline blends its corners otherwise";
+    }
+    // On the recording device: a call for each line.
+    auto recorder = std::make_shared<CRecordingDevice>();
+    CDC dc(recorder);
+    Graphics g(dc.GetSafeHdc());
+    ASSERT_EQ(Ok, g.DrawLineEach(&pen, row.points.data(), n));
+    const auto calls = recorder->CallsNamed("GdipDrawLine");
+    ASSERT_EQ(static_cast<size_t>(n - 1), calls.size());
+    for (INT k = 1; k < n; ++k) {
+      const Point& a = row.points[k - 1];
+      const Point& b = row.points[k];
+      EXPECT_EQ((std::vector<long long>{0xC81E5AA0, a.X, a.Y, b.X, b.Y}), calls[k - 1].args);
+    }
+  }
+  const Pen pen(Color(0, 0, 0), 1);
+  RasterDC r(10, 10);
+  Graphics g(r.dc.GetSafeHdc());
+  EXPECT_EQ(InvalidParameter, g.DrawLineEach(&pen, nullptr, 2));
+  EXPECT_EQ(InvalidParameter, g.DrawLineEach(nullptr, nullptr, 0));
 }
 
 // A graphics reset after drawing with its own transform, smoothing and interpolation
