@@ -31,7 +31,10 @@ bool CDC::DrawTextRun(double x, double y, const char* text, int count, const int
                       UINT, LPCRECT opaqueRect) {
   if (!m_device) return false;
   auto layout = LayoutFor(EnsureFont().get(), ScaleX(), ScaleY(), m_device->SmoothText());
-  if (!layout->Valid()) return false;
+  // Without a usable face no text is drawn, but an opaque rectangle (FillSolidRect's
+  // fill) still is.
+  const bool shaped = layout->Valid();
+  if (!shaped && !opaqueRect) return false;
   const auto chars = layout->Shape(text, count);
   // Advances: the caller's (logical, per byte) or the font's.
   std::vector<double> advances;
@@ -124,7 +127,7 @@ bool CDC::DrawTextRun(double x, double y, const char* text, int count, const int
   if (clipRect) figure.clipRect = &clip;
   figure.em = layout->Em();
   figure.drawGlyphs = drawGlyphs;
-  return m_device->DrawText(figure, Paint());
+  return m_device->DrawText(figure, Paint()) && (shaped || count == 0);
 }
 
 BOOL CDC::TextOut(int x, int y, const char* text, int count) {

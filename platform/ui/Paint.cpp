@@ -2,14 +2,11 @@
 // the background erase and scrolling a window's picture.
 #include <cairo.h>
 
-#include <algorithm>
 #include <vector>
 
 #include "platform/gdi/DC.h"
 #include "platform/gdi/DrawDevice.h"
 #include "platform/gdi/GdiData.h"
-#include "platform/gdi/RasterOps.h"
-#include "platform/gdi/Region.h"
 #include "platform/ui/Display.h"
 #include "platform/ui/Message.h"
 #include "platform/ui/Surface.h"
@@ -58,34 +55,6 @@ std::shared_ptr<CDrawDevice> DeviceOf(HWND hwnd) {
   return w ? WindowDevice(w) : nullptr;
 }
 
-// The background fill on a window's picture as FillSolidRect gives it (the colour
-// becomes the context's background colour; the clip keeps it to the update region),
-// written a row at a time. False where the context does not draw on plain pixels.
-bool FillBackground(CDC* dc, const CRect& client, COLORREF colour) {
-  auto* raster = dynamic_cast<CRasterDevice*>(dc->GetDevice());
-  if (raster == nullptr || raster->TakesCalls()) return false;
-  const std::shared_ptr<SBitmapData>& pixels = raster->SharedPixels();
-  if (!pixels || !pixels->Valid() || pixels->bitsPixel != 32) return false;
-  dc->SetBkColor(colour);
-  CRect box = client;
-  dc->LPtoDP(&box);
-  box.NormalizeRect();
-  box &= CRect(0, 0, pixels->width, pixels->height);
-  if (box.IsRectEmpty()) return true;
-  const CRegionData* clip = dc->GetClipRegion();
-  const std::vector<RECT> parts = clip != nullptr
-                                      ? CRegionData::Combine(*clip, CRegionData::FromRect(box), RGN_AND).Rects()
-                                      : std::vector<RECT>{box};
-  if (parts.empty()) return true;
-  SBitmapData* px = raster->Pixels();  // marks the device drawn
-  const uint32_t word = Rop2(R2_COPYPEN, ToWord(colour), 0);
-  px->Flush();
-  for (const RECT& r : parts)
-    for (int y = r.top; y < r.bottom; ++y) std::fill(px->Row(y) + r.left, px->Row(y) + r.right, word);
-  px->Dirty();
-  return true;
-}
-
 }  // namespace
 
 namespace vkui {
@@ -101,7 +70,7 @@ bool EraseBackground(HWND hwnd, HDC hdc) {
   }
   if (bg == 0xFFFFFFFF) return false;
   if (CDC* dc = CDC::FromHandle(hdc)) {
-    if (!FillBackground(dc, client, bg)) dc->FillSolidRect(&client, bg);
+    dc->FillSolidRect(&client, bg);  // the context's clip keeps it to the update region
     return true;
   }
   // Without a context: the whole client area.
