@@ -26,6 +26,7 @@
 #include "base/ElementId.h"
 #include "base/ElementKinds.h"
 #include "base/SysAttr.h"
+#include "draw/DeviceMarks.h"
 #include "draw/DevicePainter.h"
 #include "draw/tests/SegmentCatcher.h"
 #include "formula/CommandContext.h"
@@ -268,9 +269,13 @@ void ShowView(CDevicePainter& painter, CDC& dc, const WorldRect& w) {
   painter.SetMapping(0, &d, &w);
 }
 
-void DrawView(benchmark::State& state, bool zoomed) {
+void DrawView(benchmark::State& state, bool zoomed, bool smoothed = false) {
   ViewScene& scene = SceneOf(static_cast<int>(state.range(0)));
   g_elementFilter.SetMask(0xFFFFFFFF);
+  // Smoothed as the studio shows lines on screen (word 752), or not as the headless
+  // pictures draw them.
+  const int16_t wasSmoothed = g_sysAttr.m_words[kWordSmoothing];
+  g_sysAttr.m_words[kWordSmoothing] = smoothed ? 1 : 0;
   auto device = std::make_shared<CRasterDevice>(kViewWidth, kViewHeight);
   CDC dc(device);
   CDevicePainter painter;
@@ -285,16 +290,23 @@ void DrawView(benchmark::State& state, bool zoomed) {
   // VK_SCREEN_BENCH_PNG names a folder that takes each view's picture, to compare the
   // painter's pixels between builds.
   if (const char* folder = std::getenv("VK_SCREEN_BENCH_PNG")) {
-    const std::string name = std::string(zoomed ? "zoomed-" : "whole-") + std::to_string(state.range(0)) + ".png";
+    const std::string name = std::string(zoomed ? "zoomed-" : "whole-") + (smoothed ? "smoothed-" : "") +
+                             std::to_string(state.range(0)) + ".png";
     device->WritePng(std::string(folder) + "/" + name);
   }
+  g_sysAttr.m_words[kWordSmoothing] = wasSmoothed;
 }
 void BM_DrawWholeView(benchmark::State& state) { DrawView(state, false); }
 void BM_DrawZoomedView(benchmark::State& state) { DrawView(state, true); }
+void BM_DrawWholeViewSmoothed(benchmark::State& state) { DrawView(state, false, true); }
+void BM_DrawZoomedViewSmoothed(benchmark::State& state) { DrawView(state, true, true); }
 BENCHMARK(BM_DrawWholeView)->Arg(400)->Arg(4000)->Arg(12000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawZoomedView)->Arg(400)->Arg(4000)->Arg(12000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawWholeViewSmoothed)->Arg(400)->Arg(4000)->Arg(12000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawZoomedViewSmoothed)->Arg(400)->Arg(4000)->Arg(12000)->Unit(benchmark::kMillisecond);
 
-// The floor: cairo stroking the same segments, one path per run of joined segments.
+// The floor: cairo stroking the same segments, one path per run of joined segments
+// (smoothed, as cairo strokes by default).
 void BM_CairoChainsOfTheWholeView(benchmark::State& state) {
   ViewScene& scene = SceneOf(static_cast<int>(state.range(0)));
   g_elementFilter.SetMask(0xFFFFFFFF);

@@ -10,6 +10,7 @@
 #include "platform/gdi/DC.h"
 #include "platform/gdi/DrawDevice.h"
 #include "platform/gdi/ImageDecode.h"
+#include "platform/gdi/ThinStroke.h"
 
 namespace Gdiplus {
 
@@ -461,6 +462,24 @@ void StrokeWith(cairo_t* cr, const Pen* pen, const cairo_matrix_t& base) {
 
 }  // namespace
 
+// Smoothed lines go straight into an image target, each line laid on its own, where
+// the target's space is the image's own pixels; false where the target or the pen asks
+// for cairo's stroke. `built` maps the points into device space; `inBase`: the pen,
+// thinner than a pixel, strokes one pixel wide in the target's own space.
+template <class P>
+bool Graphics::ThinLines(const Pen* pen, const P* points, INT count, const cairo_matrix_t& built, bool inBase) {
+  if (m_smoothing != SmoothingModeAntiAlias) return false;
+  const cairo_matrix_t base = ToCairo(m_base);
+  const bool unitBase = base.xx == 1 && base.yy == 1 && base.xy == 0 && base.yx == 0;
+  const bool unitBuilt = built.xx == 1 && built.yy == 1 && built.xy == 0 && built.yx == 0;
+  if (!(inBase ? unitBase : unitBuilt)) return false;
+  vkgdi::CThinStroke thin;
+  if (!thin.Take(m_target, built, inBase ? 1.0 : static_cast<double>(pen->GetWidth()))) return false;
+  for (INT k = 1; k < count; ++k) thin.Line(points[k - 1].X, points[k - 1].Y, points[k].X, points[k].Y);
+  thin.Finish();
+  return true;
+}
+
 template <class P>
 Status Graphics::Polygon(const Pen* pen, const Brush* brush, const P* points, INT count, FillMode mode, bool close) {
   if ((!pen && !brush) || !points || count <= 0 || (brush && !brush->Pattern())) return Result(InvalidParameter);
@@ -491,6 +510,19 @@ Status Graphics::Polygon(const Pen* pen, const Brush* brush, const P* points, IN
     cairo_fill(m_target);
   } else {
     const cairo_matrix_t base = ToCairo(m_base);
+    if (count == 2 && !close) {
+      // A line: laid as each of DrawLineEach's lines is.
+      cairo_new_path(m_target);
+      cairo_matrix_t built;
+      cairo_get_matrix(m_target, &built);
+      const bool inBase = PrepareStroke(m_target, pen, base);
+      if (ThinLines(pen, points, count, built, inBase)) {
+        cairo_restore(m_target);
+        return Ok;
+      }
+      cairo_move_to(m_target, points[0].X, points[0].Y);
+      cairo_line_to(m_target, points[1].X, points[1].Y);
+    }
     StrokeWith(m_target, pen, base);
   }
   cairo_restore(m_target);
@@ -531,6 +563,10 @@ Status Graphics::DrawLineEach(const Pen* pen, const Point* points, INT count) {
   cairo_get_matrix(m_target, &built);
   const cairo_matrix_t base = ToCairo(m_base);
   const bool inBase = PrepareStroke(m_target, pen, base);
+  if (ThinLines(pen, points, count, built, inBase)) {
+    cairo_restore(m_target);
+    return Ok;
+  }
   // With butt ends a line of no length draws nothing.
   const bool butt = cairo_get_line_cap(m_target) == CAIRO_LINE_CAP_BUTT;
   for (INT k = 1; k < count; ++k) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <typeinfo>
 
 #include "platform/gdi/DrawDevice.h"
@@ -190,6 +191,15 @@ void CRasterDevice::CombineMask(const SMask& mask, const SGdiData* brush, COLORR
       uint32_t* row = px->Row(y);
       const uint8_t* cover = mask.v.data() + static_cast<size_t>(y - mask.box.top) * maskWidth;
       for (int x = r.left; x < r.right; ++x) {
+        // Eight pixels at a time past what the mask leaves out.
+        if (x + 8 <= r.right) {
+          uint64_t word;
+          std::memcpy(&word, cover + (x - mask.box.left), 8);
+          if (!word) {
+            x += 7;
+            continue;
+          }
+        }
         const uint8_t v = cover[x - mask.box.left];
         if (!v) continue;
         uint32_t s = 0;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 void SMask::Init(const CRect& area) {
   box = area;
@@ -50,9 +51,22 @@ void SMask::AddCairo(uint8_t value, const std::function<void(cairo_t*)>& draw) {
   cairo_surface_flush(s);
   const uint8_t* data = cairo_image_surface_get_data(s);
   const int stride = cairo_image_surface_get_stride(s);
-  for (int y = 0; y < box.Height(); ++y)
-    for (int x = 0; x < box.Width(); ++x)
-      if (data[y * stride + x] >= 128) v[static_cast<size_t>(y) * static_cast<size_t>(box.Width()) + static_cast<size_t>(x)] = value;
+  const int width = box.Width();
+  for (int y = 0; y < box.Height(); ++y) {
+    const uint8_t* row = data + static_cast<size_t>(y) * static_cast<size_t>(stride);
+    uint8_t* out = v.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
+    int x = 0;
+    // Most of a text's box is empty: eight pixels at a time where none is drawn.
+    for (; x + 8 <= width; x += 8) {
+      uint64_t word;
+      std::memcpy(&word, row + x, 8);
+      if (!(word & 0x8080808080808080ull)) continue;
+      for (int k = x; k < x + 8; ++k)
+        if (row[k] >= 128) out[k] = value;
+    }
+    for (; x < width; ++x)
+      if (row[x] >= 128) out[x] = value;
+  }
   cairo_surface_destroy(s);
 }
 

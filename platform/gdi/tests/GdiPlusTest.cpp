@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/gdi/GlyphOutline.h"
+#include "platform/gdi/ThinStroke.h"
 #include "platform/gdi/tests/RasterKit.h"
 #include "platform/gdi/tests/ImageDecodeSamples.h"
 
@@ -490,6 +491,116 @@ TEST(GdiPlusGraphics, LineEachDrawsAsItsLinesOneByOne) {
   Graphics g(r.dc.GetSafeHdc());
   EXPECT_EQ(InvalidParameter, g.DrawLineEach(&pen, nullptr, 2));
   EXPECT_EQ(InvalidParameter, g.DrawLineEach(nullptr, nullptr, 0));
+}
+
+// Smoothed lines in an opaque pen cover each pixel by the area the
+// line's rectangle has in it, laid over what is there as cairo lays a stroke. Against
+// cairo's own stroke of the same lines: level and upright lines come out the same,
+// slanted ones within a few levels (cairo samples fifteen rows a pixel where the area
+// is taken exactly here), and nothing outside the clip or the line's reach changes.
+TEST(GdiPlusGraphics, ThinSmoothedLinesCoverPixelsByTheirArea) {
+  struct Row {
+    const char* name;
+    std::vector<Point> points;
+    REAL width;  // of the pen: under a pixel, or more
+    Point shift;  // of the world transform
+    bool clipped;
+    bool same;  // pixel for pixel with cairo's
+  };
+  const std::vector<Row> rows = {
+      {"level and upright lines", {{4, 6}, {40, 6}, {40, 30}, {5, 30}, {5, 7}}, 1, {0, 0}, false, true},
+      {"a line a pixel long", {{10, 10}, {11, 10}}, 0, {0, 0}, false, true},
+      {"a pen two pixels wide", {{3, 40}, {12, 4}, {20, 41}, {29, 5}, {46, 43}}, 2, {0, 0}, false, false},
+      {"a pen three pixels wide, level", {{4, 6}, {40, 6}, {40, 30}}, 3, {0, 0}, false, true},
+      {"a zigzag of slanted lines", {{3, 40}, {12, 4}, {20, 41}, {29, 5}, {46, 43}}, 0, {0, 0}, false, false},
+      {"shallow and steep lines", {{2, 20}, {47, 24}, {45, 2}, {43, 47}}, 1, {0, 0}, false, false},
+      {"short chords of a curve", {{10, 30}, {11, 28}, {13, 27}, {14, 25}, {17, 24}, {18, 24}, {21, 25}}, 0, {0, 0}, false, false},
+      {"moved by the world transform", {{3, 40}, {12, 4}, {20, 41}}, 0, {7, -2}, false, false},
+      {"through a clip", {{3, 40}, {12, 4}, {20, 41}, {29, 5}, {46, 43}, {2, 20}, {47, 20}}, 0, {0, 0}, true, false},
+      {"partly off the image", {{-20, 10}, {30, -8}, {60, 30}, {20, 70}}, 0, {0, 0}, false, false},
+  };
+  const CRect clip(8, 6, 37, 33);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const Pen pen(Color(255, 30, 90, 160), row.width);
+    const INT n = static_cast<INT>(row.points.size());
+    RasterDC ours(48, 48), theirs(48, 48);
+    for (RasterDC* r : {&ours, &theirs}) {
+      r->dc.FillSolidRect(0, 24, 48, 24, RGB(250, 210, 60));  // something to blend with
+      if (row.clipped) r->dc.IntersectClipRect(clip.left, clip.top, clip.right, clip.bottom);
+    }
+    {
+      Graphics g(ours.dc.GetSafeHdc());
+      g.SetSmoothingMode(SmoothingModeAntiAlias);
+      g.TranslateTransform(static_cast<REAL>(row.shift.X), static_cast<REAL>(row.shift.Y));
+      ASSERT_EQ(Ok, g.DrawLineEach(&pen, row.points.data(), n));
+    }
+    // cairo's stroke of each line through the pixel centres.
+    cairo_t* cr = theirs.dc.CairoTarget();
+    ASSERT_NE(nullptr, cr);
+    cairo_save(cr);
+    cairo_set_source_rgb(cr, 30 / 255.0, 90 / 255.0, 160 / 255.0);
+    cairo_set_line_width(cr, row.width < 1 ? 1 : row.width);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_GOOD);
+    for (INT k = 1; k < n; ++k) {
+      const Point& a = row.points[k - 1];
+      const Point& b = row.points[k];
+      cairo_move_to(cr, a.X + row.shift.X + 0.5, a.Y + row.shift.Y + 0.5);
+      cairo_line_to(cr, b.X + row.shift.X + 0.5, b.Y + row.shift.Y + 0.5);
+      cairo_stroke(cr);
+    }
+    cairo_restore(cr);
+    const std::vector<COLORREF> mine = ours.Snapshot(), cairos = theirs.Snapshot();
+    int worst = 0, differing = 0, drawn = 0;
+    for (size_t i = 0; i < mine.size(); ++i) {
+      const int x = static_cast<int>(i % 48), y = static_cast<int>(i / 48);
+      const COLORREF background = y < 24 ? RGB(255, 255, 255) : RGB(250, 210, 60);
+      if (row.clipped && !clip.PtInRect(CPoint(x, y))) {
+        EXPECT_EQ(background, mine[i]) << "outside the clip at " << x << "," << y;
+      }
+      if (cairos[i] == background && mine[i] == background) continue;
+      ++drawn;
+      int d = 0;
+      for (int shift : {0, 8, 16}) d = std::max(d, std::abs(int((mine[i] >> shift) & 255) - int((cairos[i] >> shift) & 255)));
+      worst = std::max(worst, d);
+      differing += d != 0;
+      // Where cairo does not reach, the line reaches at most a trace, and the other way round.
+      if (cairos[i] == background) EXPECT_LE(d, 8) << "drawn where cairo does not at " << x << "," << y;
+      if (mine[i] == background) EXPECT_LE(d, 8) << "left out where cairo draws at " << x << "," << y;
+    }
+    EXPECT_GT(drawn, 0);
+    if (row.same) {
+      EXPECT_EQ(0, differing);
+    } else {
+      EXPECT_LE(worst, 16);
+      EXPECT_LE(differing * 10, drawn * 9) << "hardly any pixel the same as cairo's";
+    }
+  }
+}
+
+// Each row's coverage sums to the line's area in that row: over a line, its length
+// times its width.
+TEST(GdiPlusGraphics, ThinLineCoverageAddsUpToTheLinesArea) {
+  const double lines[][5] = {{0.5, 0.5, 10.5, 0.5, 1},   {2.5, 3.5, 9.5, 17.5, 1}, {1.5, 9.5, 30.5, 2.5, 1},
+                             {4.25, 4.75, 5.5, 5.0, 1}, {3.5, 3.5, 40.5, 40.5, 1}, {20.5, 1.5, 19.5, 60.5, 1},
+                             {3.5, 9.5, 30.5, 20.5, 2}, {8.5, 8.5, 30.5, 8.5, 3}, {30.5, 2.5, 4.5, 50.5, 2.5}};
+  for (const auto& l : lines) {
+    SCOPED_TRACE(testing::Message() << l[0] << "," << l[1] << " - " << l[2] << "," << l[3]);
+    const double area = std::hypot(l[2] - l[0], l[3] - l[1]) * l[4];
+    double sum = 0;
+    int pixels = 0;
+    std::vector<uint8_t> cover;
+    for (int r = -2; r < 70; ++r) {
+      int x0 = 0;
+      const int count = vkgdi::CThinStroke::RowCoverage(l[0], l[1], l[2], l[3], l[4], r, &x0, &cover);
+      for (int k = 0; k < count; ++k) sum += cover[k] / 255.0;
+      pixels += count;
+    }
+    EXPECT_NEAR(area, sum, pixels * 0.5 / 255 + 1e-9);
+  }
+  std::vector<uint8_t> cover;
+  int x0 = 0;
+  EXPECT_EQ(0, vkgdi::CThinStroke::RowCoverage(3, 3, 3, 3, 1, 3, &x0, &cover)) << "a line of no length";
 }
 
 // A graphics reset after drawing with its own transform, smoothing and interpolation
