@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <climits>
 #include <cstring>
 
 namespace vkgdi {
@@ -103,10 +104,10 @@ int Edges(double ax, double ay, double bx, double by, double width, SEdge edges[
   return n;
 }
 
-// The coverage of row r of the line whose edges are given: the first column in *x0,
-// the alphas in cover (room for `room`), their number returned (0: none). `acc` has
-// room + 2 zeroed doubles and is left zeroed.
-int Row(const SEdge* edges, int n, int r, int* x0, uint8_t* cover, double* acc, int room) {
+// Row r's area differences of the line whose edges are given, into acc from column
+// *first on (room for `room` + 2 doubles, zeroed); returns the columns reached (0:
+// none; minus the room needed when there is too little).
+int RowAreas(const SEdge* edges, int n, int r, int* first, double* acc, int room) {
   double xa[4], xb[4], d[4];
   bool in[4];
   double lo = HUGE_VAL, hi = -HUGE_VAL;
@@ -115,30 +116,19 @@ int Row(const SEdge* edges, int n, int r, int* x0, uint8_t* cover, double* acc, 
     if (in[i]) lo = std::min({lo, xa[i], xb[i]}), hi = std::max({hi, xa[i], xb[i]});
   }
   if (!(lo <= hi)) return 0;
-  const int first = static_cast<int>(std::floor(lo));
-  const int count = static_cast<int>(std::ceil(hi)) - first + 1;
+  *first = static_cast<int>(std::floor(lo));
+  const int count = static_cast<int>(std::ceil(hi)) - *first + 1;
   if (count > room) return -count;
-  double* a = acc - first;
+  double* a = acc - *first;
   for (int i = 0; i < n; ++i)
     if (in[i]) Accumulate(xa[i], xb[i], d[i], a);
-  double sum = 0;
-  int lead = -1, used = 0;
-  for (int k = 0; k < count; ++k) {
-    sum += acc[k];
-    acc[k] = 0;
-    const double c = std::min(std::fabs(sum), 1.0);
-    const int alpha = static_cast<int>(c * 255 + 0.5);
-    cover[k] = static_cast<uint8_t>(alpha);
-    if (alpha) {
-      if (lead < 0) lead = k;
-      used = k + 1;
-    }
-  }
-  acc[count] = acc[count + 1] = 0;
-  if (lead < 0) return 0;
-  *x0 = first + lead;
-  if (lead > 0) std::memmove(cover, cover + lead, used - lead);
-  return used - lead;
+  return count;
+}
+
+// A running sum of area differences as an alpha.
+inline uint32_t Alpha(double sum) {
+  const double c = std::min(std::fabs(sum), 1.0);
+  return static_cast<uint32_t>(c * 255 + 0.5);
 }
 
 }  // namespace
@@ -153,13 +143,31 @@ int CThinStroke::RowCoverage(double ax, double ay, double bx, double by, double 
   int room = 64;
   for (;;) {
     std::vector<double> acc(room + 2, 0.0);
-    out->assign(room, 0);
-    const int count = Row(edges, n, r, x0, out->data(), acc.data(), room);
-    if (count >= 0) {
-      out->resize(count);
-      return count;
+    int first = 0;
+    const int count = RowAreas(edges, n, r, &first, acc.data(), room);
+    if (count < 0) {
+      room = -count;
+      continue;
     }
-    room = -count;
+    double sum = 0;
+    int lead = -1, used = 0;
+    for (int k = 0; k < count; ++k) {
+      sum += acc[k];
+      const uint32_t alpha = Alpha(sum);
+      out->push_back(static_cast<uint8_t>(alpha));
+      if (alpha) {
+        if (lead < 0) lead = k;
+        used = k + 1;
+      }
+    }
+    if (lead < 0) {
+      out->clear();
+      return 0;
+    }
+    out->erase(out->begin() + used, out->end());
+    out->erase(out->begin(), out->begin() + lead);
+    *x0 = first + lead;
+    return used - lead;
   }
 }
 
@@ -233,8 +241,36 @@ void CThinStroke::Line(double x1, double y1, double x2, double y2) {
   x1 += m_offsetX, y1 += m_offsetY, x2 += m_offsetX, y2 += m_offsetY;
   if (!(std::isfinite(x1) && std::isfinite(y1) && std::isfinite(x2) && std::isfinite(y2))) return;
   if (x1 == x2 && y1 == y2) return;
-  // Rows the rectangle reaches (half its width round the ends is enough), within the clip.
   const double half = 0.5 * m_lineWidth;
+  // A line far longer than the clip is cut where its rectangle is well outside the
+  // clip (a pixel and its width round it): what the clip shows of it stays the same.
+  {
+    const double margin = m_lineWidth + 2;
+    const double bx0 = m_bounds.left - margin, by0 = m_bounds.top - margin;
+    const double bx1 = m_bounds.right + margin, by1 = m_bounds.bottom + margin;
+    const double dx = x2 - x1, dy = y2 - y1;
+    double t0 = 0, t1 = 1;
+    const double p[4] = {-dx, dx, -dy, dy}, q[4] = {x1 - bx0, bx1 - x1, y1 - by0, by1 - y1};
+    for (int i = 0; i < 4; ++i) {
+      if (p[i] == 0) {
+        if (q[i] < 0) return;
+        continue;
+      }
+      const double t = q[i] / p[i];
+      if (p[i] < 0) {
+        t0 = std::max(t0, t);
+      } else {
+        t1 = std::min(t1, t);
+      }
+    }
+    if (t0 >= t1) return;
+    if (t0 > 0 || t1 < 1) {
+      const double ax = x1 + t0 * dx, ay = y1 + t0 * dy;
+      x2 = x1 + t1 * dx, y2 = y1 + t1 * dy;
+      x1 = ax, y1 = ay;
+    }
+  }
+  // Rows the rectangle reaches (half its width round the ends is enough), within the clip.
   const double top = std::min(y1, y2) - half, bottom = std::max(y1, y2) + half;
   const double left = std::min(x1, x2) - half, right = std::max(x1, x2) + half;
   if (right <= m_bounds.left || left >= m_bounds.right || bottom <= m_bounds.top || top >= m_bounds.bottom) return;
@@ -242,42 +278,51 @@ void CThinStroke::Line(double x1, double y1, double x2, double y2) {
   const int r1 = std::min(static_cast<int>(std::ceil(bottom)), m_bounds.bottom);
   SEdge edges[4];
   const int n = Edges(x1, y1, x2, y2, m_lineWidth, edges);
-  // A row reaches at most the line's width in x and a pixel round it.
+  // A row reaches no further than the line does in x, and a pixel round it.
   const int room = static_cast<int>(std::ceil(right - left)) + 4;
-  if (static_cast<int>(m_cover.size()) < room) {
-    m_cover.resize(room);
-    m_acc.assign(room + 2, 0.0);
-  }
+  if (static_cast<int>(m_acc.size()) < room + 2) m_acc.assign(room + 2, 0.0);
   for (int r = r0; r < r1; ++r) {
-    int x0 = 0;
-    const int count = Row(edges, n, r, &x0, m_cover.data(), m_acc.data(), room);
-    if (count > 0) Span(r, x0, m_cover.data(), count);
+    int first = 0;
+    const int count = RowAreas(edges, n, r, &first, m_acc.data(), room);
+    if (count > 0) Span(r, first, count);
   }
 }
 
-void CThinStroke::Span(int y, int x0, const uint8_t* cover, int count) {
+// Lays row y's coverage (its area differences in m_acc from column x0 on) over the
+// pixels within the clip, and leaves m_acc zeroed.
+void CThinStroke::Span(int y, int x0, int count) {
+  double* acc = m_acc.data();
+  auto* row = reinterpret_cast<uint32_t*>(m_data + static_cast<std::ptrdiff_t>(y) * m_stride);
+  int left = INT32_MAX, right = INT32_MIN;
   for (const SBox& b : m_clip) {
     if (y < b.top || y >= b.bottom) continue;
     const int from = std::max(x0, b.left), to = std::min(x0 + count, b.right);
     if (from >= to) continue;
-    auto* row = reinterpret_cast<uint32_t*>(m_data + static_cast<std::ptrdiff_t>(y) * m_stride);
-    for (int x = from; x < to; ++x) {
-      const uint32_t a = cover[x - x0];
+    double sum = 0;
+    int x = x0;
+    for (; x < from; ++x) sum += acc[x - x0];
+    for (; x < to; ++x) {
+      sum += acc[x - x0];
+      const uint32_t a = Alpha(sum);
       if (a == 255) {
         row[x] = m_pixel;
       } else if (a != 0) {
         row[x] = Lerp(m_pixel, a, row[x]);
       }
     }
-    if (!m_touched) {
-      m_dirty = SBox{from, y, to, y + 1};
-      m_touched = true;
-    } else {
-      m_dirty.left = std::min(m_dirty.left, from);
-      m_dirty.top = std::min(m_dirty.top, y);
-      m_dirty.right = std::max(m_dirty.right, to);
-      m_dirty.bottom = std::max(m_dirty.bottom, y + 1);
-    }
+    left = std::min(left, from);
+    right = std::max(right, to);
+  }
+  std::fill(acc, acc + count + 2, 0.0);
+  if (left >= right) return;
+  if (!m_touched) {
+    m_dirty = SBox{left, y, right, y + 1};
+    m_touched = true;
+  } else {
+    m_dirty.left = std::min(m_dirty.left, left);
+    m_dirty.top = std::min(m_dirty.top, y);
+    m_dirty.right = std::max(m_dirty.right, right);
+    m_dirty.bottom = std::max(m_dirty.bottom, y + 1);
   }
 }
 

@@ -32,7 +32,7 @@ class CThinStroke {
                          std::vector<uint8_t>* out);
 
  private:
-  void Span(int y, int x0, const uint8_t* cover, int count);
+  void Span(int y, int x0, int count);
 
   cairo_surface_t* m_surface = nullptr;
   unsigned char* m_data = nullptr;
@@ -48,7 +48,6 @@ class CThinStroke {
   SBox m_bounds{0, 0, 0, 0};  // of the clip
   SBox m_dirty{0, 0, 0, 0};
   bool m_touched = false;
-  std::vector<uint8_t> m_cover;
   std::vector<double> m_acc;  // kept zeroed
 };
 
