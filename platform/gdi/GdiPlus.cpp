@@ -462,19 +462,40 @@ void StrokeWith(cairo_t* cr, const Pen* pen, const cairo_matrix_t& base) {
 
 }  // namespace
 
-// Smoothed lines go straight into an image target, each line laid on its own, where
-// the target's space is the image's own pixels; false where the target or the pen asks
-// for cairo's stroke. `built` maps the points into device space; `inBase`: the pen,
-// thinner than a pixel, strokes one pixel wide in the target's own space.
+// Smoothed lines in an opaque pen go straight into an image target, each line laid
+// on its own, where the target's space is the image's own pixels; false where the
+// target or the pen asks for cairo's stroke. The lines are placed and as wide as the
+// stroke Enter and PrepareStroke set up would make them.
 template <class P>
-bool Graphics::ThinLines(const Pen* pen, const P* points, INT count, const cairo_matrix_t& built, bool inBase) {
+bool Graphics::ThinLines(const Pen* pen, const P* points, INT count) {
   if (m_smoothing != SmoothingModeAntiAlias) return false;
-  const cairo_matrix_t base = ToCairo(m_base);
-  const bool unitBase = base.xx == 1 && base.yy == 1 && base.xy == 0 && base.yx == 0;
-  const bool unitBuilt = built.xx == 1 && built.yy == 1 && built.xy == 0 && built.yx == 0;
-  if (!(inBase ? unitBase : unitBuilt)) return false;
+  Color colour;
+  pen->GetColor(&colour);
+  if (colour.GetA() != 255) return false;
+  const cairo_matrix_t base = ToCairo(m_base), world = ToCairo(m_world.m);
+  if (!(base.xx == 1 && base.yy == 1 && base.xy == 0 && base.yx == 0)) return false;
+  // The world transform, then half a pixel, then the target's own.
+  cairo_matrix_t half, built;
+  cairo_matrix_init_translate(&half, 0.5, 0.5);
+  cairo_matrix_multiply(&built, &world, &half);
+  cairo_matrix_multiply(&built, &built, &base);
+  // Thinner than a pixel in the target's space: one pixel wide; else as wide as the
+  // pen where the world transform keeps sizes.
+  double wx = pen->GetWidth(), wy = 0, hx = 0, hy = pen->GetWidth();
+  cairo_matrix_transform_distance(&world, &wx, &wy);
+  cairo_matrix_transform_distance(&world, &hx, &hy);
+  double width = 1;
+  if (!(std::hypot(wx, wy) < 1 && std::hypot(hx, hy) < 1)) {
+    if (!(world.xx == 1 && world.yy == 1 && world.xy == 0 && world.yx == 0)) return false;
+    width = pen->GetWidth();
+  }
+  vkgdi::SThinClip clip;
+  if (m_hdc) {
+    if (CDC* dc = CDC::FromHandle(m_hdc)) clip = {true, dc->GetClipRegion()};  // the target's clip
+  }
   vkgdi::CThinStroke thin;
-  if (!thin.Take(m_target, built, inBase ? 1.0 : static_cast<double>(pen->GetWidth()))) return false;
+  const uint32_t rgb = uint32_t{colour.GetR()} << 16 | uint32_t{colour.GetG()} << 8 | colour.GetB();
+  if (!thin.Take(m_target, built, width, rgb, clip)) return false;
   for (INT k = 1; k < count; ++k) thin.Line(points[k - 1].X, points[k - 1].Y, points[k].X, points[k].Y);
   thin.Finish();
   return true;
@@ -498,6 +519,7 @@ Status Graphics::Polygon(const Pen* pen, const Brush* brush, const P* points, IN
   }
   Status status;
   if (!Acquire(call, status)) return Result(status);
+  if (!brush && count == 2 && !close && ThinLines(pen, points, count)) return Ok;  // as DrawLineEach lays a line
   Enter(!brush);
   cairo_move_to(m_target, points[0].X, points[0].Y);
   for (INT k = 1; k < count; ++k) cairo_line_to(m_target, points[k].X, points[k].Y);
@@ -510,19 +532,6 @@ Status Graphics::Polygon(const Pen* pen, const Brush* brush, const P* points, IN
     cairo_fill(m_target);
   } else {
     const cairo_matrix_t base = ToCairo(m_base);
-    if (count == 2 && !close) {
-      // A line: laid as each of DrawLineEach's lines is.
-      cairo_new_path(m_target);
-      cairo_matrix_t built;
-      cairo_get_matrix(m_target, &built);
-      const bool inBase = PrepareStroke(m_target, pen, base);
-      if (ThinLines(pen, points, count, built, inBase)) {
-        cairo_restore(m_target);
-        return Ok;
-      }
-      cairo_move_to(m_target, points[0].X, points[0].Y);
-      cairo_line_to(m_target, points[1].X, points[1].Y);
-    }
     StrokeWith(m_target, pen, base);
   }
   cairo_restore(m_target);
@@ -558,15 +567,12 @@ Status Graphics::DrawLineEach(const Pen* pen, const Point* points, INT count) {
     for (INT k = 2; k < count; ++k) DrawLine(pen, points[k - 1].X, points[k - 1].Y, points[k].X, points[k].Y);
     return Ok;
   }
+  if (ThinLines(pen, points, count)) return Ok;
   Enter(true);
   cairo_matrix_t built;
   cairo_get_matrix(m_target, &built);
   const cairo_matrix_t base = ToCairo(m_base);
   const bool inBase = PrepareStroke(m_target, pen, base);
-  if (ThinLines(pen, points, count, built, inBase)) {
-    cairo_restore(m_target);
-    return Ok;
-  }
   // With butt ends a line of no length draws nothing.
   const bool butt = cairo_get_line_cap(m_target) == CAIRO_LINE_CAP_BUTT;
   for (INT k = 1; k < count; ++k) {

@@ -12,7 +12,6 @@
 typedef struct _cairo cairo_t;
 typedef struct _cairo_surface cairo_surface_t;
 typedef struct _cairo_pattern cairo_pattern_t;
-typedef struct _cairo_matrix cairo_matrix_t;
 struct SRecordedCall;
 
 namespace Gdiplus {
@@ -296,7 +295,7 @@ class Graphics {
   Status GetLastStatus();
 
  private:
-  template <class P> bool ThinLines(const Pen* pen, const P* points, INT count, const cairo_matrix_t& built, bool inBase);
+  template <class P> bool ThinLines(const Pen* pen, const P* points, INT count);
   template <class P> Status Polygon(const Pen* pen, const Brush* brush, const P* points, INT count, FillMode mode, bool close);
   Status Result(Status status);
   void Enter(bool stroke) const;

@@ -7,6 +7,8 @@
 #include <climits>
 #include <cstring>
 
+#include "platform/gdi/GdiTypes.h"
+
 namespace vkgdi {
 
 namespace {
@@ -29,12 +31,6 @@ inline uint32_t Add2(uint32_t x, uint32_t y) {
 inline uint32_t Lerp(uint32_t src, uint32_t a, uint32_t dst) {
   const uint32_t na = 255 - a;
   return Add2(Mul2(src, a), Mul2(dst, na)) | (Add2(Mul2(src >> 8, a), Mul2(dst >> 8, na)) << 8);
-}
-
-// A channel as cairo stores a colour's: through 16 bits.
-inline uint32_t Channel(double v) {
-  v = std::clamp(v, 0.0, 1.0);
-  return static_cast<uint32_t>(v * 65535.0 + 0.5) >> 8;
 }
 
 // One edge of the line's rectangle, top to bottom.
@@ -171,7 +167,7 @@ int CThinStroke::RowCoverage(double ax, double ay, double bx, double by, double 
   }
 }
 
-bool CThinStroke::Take(cairo_t* cr, const cairo_matrix_t& device, double lineWidth) {
+bool CThinStroke::Take(cairo_t* cr, const cairo_matrix_t& device, double lineWidth, uint32_t rgb, SThinClip known) {
   Finish();
   m_surface = nullptr;
   if (!(lineWidth > 0 && lineWidth <= 64)) return false;
@@ -182,35 +178,42 @@ bool CThinStroke::Take(cairo_t* cr, const cairo_matrix_t& device, double lineWid
   if (cairo_get_operator(cr) != CAIRO_OPERATOR_OVER || cairo_get_dash_count(cr) != 0 ||
       cairo_get_line_cap(cr) != CAIRO_LINE_CAP_BUTT)
     return false;
-  cairo_pattern_t* source = cairo_get_source(cr);
-  double red, green, blue, alpha;
-  if (cairo_pattern_get_type(source) != CAIRO_PATTERN_TYPE_SOLID ||
-      cairo_pattern_get_rgba(source, &red, &green, &blue, &alpha) != CAIRO_STATUS_SUCCESS || alpha < 1)
-    return false;
-  // The clip in device space, as whole pixels.
-  cairo_save(cr);
-  cairo_identity_matrix(cr);
-  cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(cr);
-  cairo_restore(cr);
-  if (!list) return false;
-  const bool listed = list->status == CAIRO_STATUS_SUCCESS;
   double ox = 0, oy = 0;
   cairo_surface_get_device_offset(s, &ox, &oy);
   m_clip.clear();
   const int width = cairo_image_surface_get_width(s), height = cairo_image_surface_get_height(s);
-  bool whole = listed;
-  for (int i = 0; listed && i < list->num_rectangles; ++i) {
-    const cairo_rectangle_t& r = list->rectangles[i];
-    const double l = r.x + ox, t = r.y + oy, rr = r.x + r.width + ox, b = r.y + r.height + oy;
-    if (l != std::floor(l) || t != std::floor(t) || rr != std::floor(rr) || b != std::floor(b)) {
-      whole = false;
-      break;
-    }
-    SBox box{std::max(int(l), 0), std::max(int(t), 0), std::min(int(rr), width), std::min(int(b), height)};
+  auto keep = [&](double l, double t, double r, double b) {
+    if (l != std::floor(l) || t != std::floor(t) || r != std::floor(r) || b != std::floor(b)) return false;
+    const SBox box{std::max(int(std::max(l, -1.0)), 0), std::max(int(std::max(t, -1.0)), 0),
+                   std::min(int(std::min(r, width + 1.0)), width), std::min(int(std::min(b, height + 1.0)), height)};
     if (box.left < box.right && box.top < box.bottom) m_clip.push_back(box);
+    return true;
+  };
+  if (known.known) {
+    // The caller's clip, in the same device space as cairo's.
+    if (!known.region) {
+      keep(ox, oy, width + ox, height + oy);
+    } else if (known.region->Complexity() == SIMPLEREGION) {
+      const CRect r = known.region->Bounds();
+      keep(r.left + ox, r.top + oy, r.right + ox, r.bottom + oy);
+    } else {
+      for (const RECT& r : known.region->Rects()) keep(r.left + ox, r.top + oy, r.right + ox, r.bottom + oy);
+    }
+  } else {
+    // The clip in device space, as whole pixels.
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(cr);
+    cairo_restore(cr);
+    if (!list) return false;
+    bool whole = list->status == CAIRO_STATUS_SUCCESS;
+    for (int i = 0; whole && i < list->num_rectangles; ++i) {
+      const cairo_rectangle_t& r = list->rectangles[i];
+      whole = keep(r.x + ox, r.y + oy, r.x + r.width + ox, r.y + r.height + oy);
+    }
+    cairo_rectangle_list_destroy(list);
+    if (!whole) return false;
   }
-  cairo_rectangle_list_destroy(list);
-  if (!whole) return false;
   cairo_surface_flush(s);
   m_data = cairo_image_surface_get_data(s);
   if (!m_data) return false;
@@ -222,7 +225,7 @@ bool CThinStroke::Take(cairo_t* cr, const cairo_matrix_t& device, double lineWid
   m_lineWidth = lineWidth;
   m_offsetX = ox;
   m_offsetY = oy;
-  m_pixel = 0xff000000u | Channel(red) << 16 | Channel(green) << 8 | Channel(blue);
+  m_pixel = 0xff000000u | (rgb & 0xffffffu);
   m_bounds = SBox{width, height, 0, 0};
   for (const SBox& b : m_clip) {
     m_bounds.left = std::min(m_bounds.left, b.left);

@@ -6,7 +6,16 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/gdi/Region.h"
+
 namespace vkgdi {
+
+// The clip when the caller knows it (the context's own, in its device space): no
+// region, the whole image; otherwise it is asked of cairo.
+struct SThinClip {
+  bool known = false;
+  const CRegionData* region = nullptr;
+};
 
 // A line with butt ends covers each pixel by the area the line's rectangle has in it; the pen's colour is laid over the pixel by that coverage as
 // cairo lays a solid colour through a coverage mask. Drawing a chord a time this way
@@ -15,10 +24,10 @@ namespace vkgdi {
 class CThinStroke {
  public:
   // Ready when the context draws on a 32-bit image through a clip of whole-pixel
-  // rectangles, with the OVER operator, no dashes, butt ends and an opaque solid
-  // source; `device` maps the points given to Line into the context's device space,
-  // where the lines are `width` pixels wide.
-  bool Take(cairo_t* cr, const cairo_matrix_t& device, double width);
+  // rectangles, with the OVER operator, no dashes and butt ends; `device` maps the
+  // points given to Line into the context's device space, where the lines are `width`
+  // pixels wide, in the opaque colour rgb (0xRRGGBB).
+  bool Take(cairo_t* cr, const cairo_matrix_t& device, double width, uint32_t rgb, SThinClip clip = {});
   // The line between two points; lines of no length draw nothing.
   void Line(double x1, double y1, double x2, double y2);
   // Tells cairo which pixels changed; also done when the stroke is destroyed.

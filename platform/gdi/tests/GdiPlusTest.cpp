@@ -600,6 +600,27 @@ TEST(GdiPlusGraphics, ThinSmoothedLinesFarBeyondTheImageShowTheirPartInIt) {
   EXPECT_LE(worst, 1);
 }
 
+// On a cairo target of its own, the target's clip holds for smoothed lines too.
+TEST(GdiPlusGraphics, ThinSmoothedLinesKeepACairoTargetsClip) {
+  CCanvas canvas(40, 40);
+  cairo_rectangle(canvas.cr, 5, 5, 20, 10);
+  cairo_rectangle(canvas.cr, 5, 25, 10, 10);
+  cairo_clip(canvas.cr);
+  Graphics g(canvas.cr);
+  g.SetSmoothingMode(SmoothingModeAntiAlias);
+  const Pen pen(Color(255, 0, 0, 0), 1);
+  const Point zigzag[4] = {{0, 0}, {39, 20}, {0, 39}, {39, 39}};
+  ASSERT_EQ(Ok, g.DrawLineEach(&pen, zigzag, 4));
+  int inside = 0;
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 40; ++x) {
+      const bool in = (x >= 5 && x < 25 && y >= 5 && y < 15) || (x >= 5 && x < 15 && y >= 25 && y < 35);
+      if (!in) EXPECT_TRUE(canvas.White(x, y)) << x << "," << y;
+      inside += in && !canvas.White(x, y);
+    }
+  EXPECT_GT(inside, 10);
+}
+
 // Each row's coverage sums to the line's area in that row: over a line, its length
 // times its width.
 TEST(GdiPlusGraphics, ThinLineCoverageAddsUpToTheLinesArea) {
