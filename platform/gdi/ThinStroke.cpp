@@ -299,7 +299,8 @@ void CThinStroke::Span(int y, int x0, int count) {
   int left = INT32_MAX, right = INT32_MIN;
   for (const SBox& b : m_clip) {
     if (y < b.top || y >= b.bottom) continue;
-    const int from = std::max(x0, b.left), to = std::min(x0 + count, b.right);
+    // (The last column of the differences only takes the sum back to nothing.)
+    const int from = std::max(x0, b.left), to = std::min(x0 + count - 1, b.right);
     if (from >= to) continue;
     double sum = 0;
     int x = x0;
