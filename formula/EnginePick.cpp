@@ -251,10 +251,15 @@ int16_t PickElements(CCommandContext* context, const CStepInput* script, int16_t
   // A pick that passes over every line, arc, curve and polyline whose box lies outside
   // the clip box takes its candidates from the pattern's pick index: those the walk
   // gives, in its order, less the ones the box test below would pass over.
+  // The index also hands over the bounds it keeps of each instance, which are those
+  // the box test would make again.
   std::vector<CPieceElement*> candidates;
+  std::vector<const float*> keptBounds;
   const bool byBox = (a <= 3 || a == 7) && (t == 1 || t == 2);
-  if (!byBox || !data->GetPiecesElementsNear(pieces, clip, GetMarkFlags(), candidates))
+  if (!byBox || !data->GetPiecesElementsNear(pieces, clip, GetMarkFlags(), candidates, &keptBounds)) {
+    keptBounds.clear();
     data->GetPiecesElements(pieces, candidates);
+  }
   if (t != 0) {
     painter->SetClipBox(clip);
     if (a != 0 && a != 7) pick = FPoint{(clip[0] + clip[2]) / 2, (clip[1] + clip[3]) / 2};
@@ -263,7 +268,9 @@ int16_t PickElements(CCommandContext* context, const CStepInput* script, int16_t
   std::vector<CGeoRef> taken;
   float best = kNoBest;
   const int16_t viewFlag = painter->m_viewFlag;
-  for (CPieceElement* instance : candidates) {
+  for (size_t c = 0; c < candidates.size(); ++c) {
+    CPieceElement* instance = candidates[c];
+    const float* kept = c < keptBounds.size() ? keptBounds[c] : nullptr;
     const int32_t id = PackElementId(instance->m_elementNumber, instance->m_pieceId, 0);
     // The tests that need no copy look at the instance itself; only a candidate that
     // passes them is copied for the hit test (most of a big pattern lies far from the
@@ -284,7 +291,14 @@ int16_t PickElements(CCommandContext* context, const CStepInput* script, int16_t
     if (a <= 3 || a == 7) {
       painter->EnableClipBox(t);
       float bounds[4];
-      if (probe->GetType() != kGeomPoint && GetPickBounds(*probe, bounds)) {
+      bool boxed = false;
+      if (kept != nullptr && probe == instance) {
+        std::memcpy(bounds, kept, sizeof bounds);
+        boxed = true;
+      } else {
+        boxed = probe->GetType() != kGeomPoint && GetPickBounds(*probe, bounds);
+      }
+      if (boxed) {
         const int16_t cls = painter->ClassifyBox(bounds);
         if ((t <= 2 && cls == kClassOutside) || (t == 3 && cls == kClassInside)) continue;
       }
