@@ -3,6 +3,7 @@
 // classification against the visible window or a clip box, and the hit-test mode that
 // turns every drawing routine of the painter into a classifier.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <ostream>
 
@@ -156,23 +157,46 @@ void CViewTransform::ClassifyChords(const float* xy, int count, bool reversed, T
     const float x = xy[2 * i], y = xy[2 * i + 1];
     return (x - x) + (y - y) == 0 ? coder.Code(x, y) : -1;
   };
-  int from = code(0);
-  for (int i = 0; i + 1 < count; ++i) {
-    const int to = code(i + 1);
-    int16_t result;
-    if (from < 0 || to < 0) {
-      result = kClassOutside;
-    } else if ((from | to) == 0) {
-      result = kClassInside;
-    } else if ((from & to) != 0) {
-      result = kClassOutside;
-    } else {
-      const float* a = xy + 2 * i;
-      float seg[4] = {a[0], a[1], a[2], a[3]};
-      if (reversed) seg[0] = a[2], seg[1] = a[3], seg[2] = a[0], seg[3] = a[1];
-      result = ClipSegment(seg);
+  constexpr int kRun = 8;  // points looked at together
+  int i = 0;               // the chord from point i
+  while (i + 1 < count) {
+    if (count - i >= kRun) {
+      // Finite points that all lie beyond one edge: each of their chords is outside.
+      // The region is ordered, so no point is both left and right (or below and above).
+      int common = 15, finite = 1;
+      for (int k = i; k < i + kRun; ++k) {
+        const float x = xy[2 * k], y = xy[2 * k + 1];
+        finite &= static_cast<int>((x - x) + (y - y) == 0);
+        common &= static_cast<int>(x < coder.left) | static_cast<int>(x > coder.right) << 1 |
+                  static_cast<int>(y < coder.bottom) << 2 | static_cast<int>(y > coder.top) << 3;
+      }
+      if (finite != 0 && common != 0) {
+        for (int k = 0; k + 1 < kRun; ++k)
+          if (take(kClassOutside)) return;
+        i += kRun - 1;
+        continue;
+      }
     }
-    if (take(result)) return;
-    from = to;
+    // The chords of the next run one by one.
+    const int last = std::min(count - 1, i + kRun - 1);
+    int from = code(i);
+    for (; i < last; ++i) {
+      const int to = code(i + 1);
+      int16_t result;
+      if (from < 0 || to < 0) {
+        result = kClassOutside;
+      } else if ((from | to) == 0) {
+        result = kClassInside;
+      } else if ((from & to) != 0) {
+        result = kClassOutside;
+      } else {
+        const float* a = xy + 2 * i;
+        float seg[4] = {a[0], a[1], a[2], a[3]};
+        if (reversed) seg[0] = a[2], seg[1] = a[3], seg[2] = a[0], seg[3] = a[1];
+        result = ClipSegment(seg);
+      }
+      if (take(result)) return;
+      from = to;
+    }
   }
 }

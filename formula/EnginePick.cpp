@@ -116,15 +116,7 @@ bool DistanceToShape(const CShape& shape, CGeoRef click, const FPoint& at, float
     int16_t n = 0;
     std::memcpy(&n, second.get(), sizeof n);
     if (n < 1) return false;
-    const auto* p = reinterpret_cast<const FPoint*>(points.get());
-    double best = geom::Dist(p[0], at);
-    for (int i = 0; i + 1 < n; ++i) {
-      const double dx = static_cast<double>(p[i + 1].x) - p[i].x, dy = static_cast<double>(p[i + 1].y) - p[i].y;
-      const double length2 = dx * dx + dy * dy;
-      const double t = length2 > 0 ? std::clamp(((at.x - p[i].x) * dx + (at.y - p[i].y) * dy) / length2, 0.0, 1.0) : 0.0;
-      best = std::min(best, geom::Dist(FPoint{static_cast<float>(p[i].x + t * dx), static_cast<float>(p[i].y + t * dy)}, at));
-    }
-    *d = static_cast<float>(best);
+    *d = PolylineDistance(reinterpret_cast<const FPoint*>(points.get()), n, at);
     return true;
   }
   const CGeoRef element = g_geometry.MakeElementFromShape(shape);
@@ -142,6 +134,27 @@ CPatternData* DataOf(const CCommandContext* context) {
 }  // namespace
 
 // ---- what the pick and the point step share
+
+float PolylineDistance(const FPoint* p, int n, const FPoint& at) {
+  // The least of the squared distances, rooted once: a root is monotonic and
+  // correctly rounded, so this is the least of the distances. A chord whose box lies
+  // no nearer than the best so far is passed over: its foot, rounded to float, stays
+  // in its box.
+  double best = geom::Dist2(p[0], at);
+  for (int i = 0; i + 1 < n; ++i) {
+    const double gapX = std::max({0.0, static_cast<double>(std::min(p[i].x, p[i + 1].x)) - at.x,
+                                  static_cast<double>(at.x) - std::max(p[i].x, p[i + 1].x)});
+    const double gapY = std::max({0.0, static_cast<double>(std::min(p[i].y, p[i + 1].y)) - at.y,
+                                  static_cast<double>(at.y) - std::max(p[i].y, p[i + 1].y)});
+    if (gapX * gapX + gapY * gapY >= best) continue;
+    const double dx = static_cast<double>(p[i + 1].x) - p[i].x, dy = static_cast<double>(p[i + 1].y) - p[i].y;
+    const double length2 = dx * dx + dy * dy;
+    const double t = length2 > 0 ? std::clamp(((at.x - p[i].x) * dx + (at.y - p[i].y) * dy) / length2, 0.0, 1.0) : 0.0;
+    best = std::min(best, geom::Dist2(FPoint{static_cast<float>(p[i].x + t * dx), static_cast<float>(p[i].y + t * dy)}, at));
+  }
+  return static_cast<float>(std::sqrt(best));
+}
+
 
 FPoint ExpandedPoint(CGeoRef r) {
   CExpansion x;
@@ -272,9 +285,9 @@ int16_t PickElements(CCommandContext* context, const CStepInput* script, int16_t
     CPieceElement* instance = candidates[c];
     const float* kept = c < keptBounds.size() ? keptBounds[c] : nullptr;
     const int32_t id = PackElementId(instance->m_elementNumber, instance->m_pieceId, 0);
-    // The tests that need no copy look at the instance itself; only a candidate that
-    // passes them is copied for the hit test (most of a big pattern lies far from the
-    // pointer).
+    // The tests look at the instance itself (a hit test only reads the shape); only a
+    // candidate that passes them is copied, for the distance or the union box (most
+    // candidates of a big pattern lie beside the pick, not on it).
     CShape shape;
     const CShape* probe = instance;
     if (instance->GetType() == kGeomEmpty) {
@@ -303,13 +316,13 @@ int16_t PickElements(CCommandContext* context, const CStepInput* script, int16_t
         if ((t <= 2 && cls == kClassOutside) || (t == 3 && cls == kClassInside)) continue;
       }
     }
-    if (probe == instance && shape.CopyFrom(*instance) != 0) continue;
     if (a <= 3 || a == 7) {
-      const int16_t h = painter->DrawElements(&shape, kColourPicked, data);
+      const int16_t h = painter->DrawElements(probe == instance ? instance : &shape, kColourPicked, data);
       if (h == kClassNothing || (t == 1 && h != kClassInside) || (t == 2 && h == kClassOutside) ||
           (t == 3 && h < kClassOutside))
         continue;
     }
+    if (probe == instance && shape.CopyFrom(*instance) != 0) continue;
     if (mode == 6) {
       float bounds[4];
       if (shape.GetBoundingBox(bounds)) {
