@@ -30,6 +30,7 @@
 #include "pattern/PieceElement.h"
 #include "pattern/ShapeGroup.h"
 #include "pattern/Shape.h"
+#include "pattern/ShapeGeom.h"
 
 namespace {
 
@@ -109,6 +110,13 @@ CGeoRef Gather(const std::vector<CGeoRef>& items, int32_t handle) {
 // there is no foot.
 bool DistanceToShape(const CShape& shape, CGeoRef click, const FPoint& at, float* d) {
   if (shape.GetType() == kGeomPolyline) {
+    // The points in place where the geometry keeps them so, else a copy.
+    int16_t count = 0;
+    if (const float* kept = shape.GetGeom() != nullptr ? shape.GetGeom()->GetCountedPoints(&count) : nullptr) {
+      if (count < 1) return false;
+      *d = PolylineDistance(reinterpret_cast<const FPoint*>(kept), count, at);
+      return true;
+    }
     int16_t type = 0;
     HeapBlock<float> points;
     HeapBlock<void> second;
@@ -135,6 +143,20 @@ CPatternData* DataOf(const CCommandContext* context) {
 
 // ---- what the pick and the point step share
 
+namespace {
+// The squared distance from `at` to the box of the chord from a to b (each of its
+// coordinates between those of the ends as std::min and std::max take them), no more
+// than that to any point of the box.
+inline double Gap2(const FPoint& a, const FPoint& b, const FPoint& at) {
+  auto gap = [](float u, float v, float at) {
+    const float lo = std::min(u, v), hi = std::max(u, v);
+    return at < lo ? static_cast<double>(lo) - at : at > hi ? static_cast<double>(at) - hi : 0.0;
+  };
+  const double x = gap(a.x, b.x, at.x), y = gap(a.y, b.y, at.y);
+  return x * x + y * y;
+}
+}  // namespace
+
 float PolylineDistance(const FPoint* p, int n, const FPoint& at) {
   // The least of the squared distances, rooted once: a root is monotonic and
   // correctly rounded, so this is the least of the distances. A chord whose box lies
@@ -142,11 +164,7 @@ float PolylineDistance(const FPoint* p, int n, const FPoint& at) {
   // in its box.
   double best = geom::Dist2(p[0], at);
   for (int i = 0; i + 1 < n; ++i) {
-    const double gapX = std::max({0.0, static_cast<double>(std::min(p[i].x, p[i + 1].x)) - at.x,
-                                  static_cast<double>(at.x) - std::max(p[i].x, p[i + 1].x)});
-    const double gapY = std::max({0.0, static_cast<double>(std::min(p[i].y, p[i + 1].y)) - at.y,
-                                  static_cast<double>(at.y) - std::max(p[i].y, p[i + 1].y)});
-    if (gapX * gapX + gapY * gapY >= best) continue;
+    if (Gap2(p[i], p[i + 1], at) >= best) continue;
     const double dx = static_cast<double>(p[i + 1].x) - p[i].x, dy = static_cast<double>(p[i + 1].y) - p[i].y;
     const double length2 = dx * dx + dy * dy;
     const double t = length2 > 0 ? std::clamp(((at.x - p[i].x) * dx + (at.y - p[i].y) * dy) / length2, 0.0, 1.0) : 0.0;
