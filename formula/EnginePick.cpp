@@ -148,9 +148,9 @@ namespace {
 // coordinates between those of the ends as std::min and std::max take them), no more
 // than that to any point of the box.
 inline double Gap2(const FPoint& a, const FPoint& b, const FPoint& at) {
-  auto gap = [](float u, float v, float at) {
+  auto gap = [](float u, float v, float c) {
     const float lo = std::min(u, v), hi = std::max(u, v);
-    return at < lo ? static_cast<double>(lo) - at : at > hi ? static_cast<double>(at) - hi : 0.0;
+    return c < lo ? static_cast<double>(lo) - c : c > hi ? static_cast<double>(c) - hi : 0.0;
   };
   const double x = gap(a.x, b.x, at.x), y = gap(a.y, b.y, at.y);
   return x * x + y * y;
@@ -172,7 +172,6 @@ float PolylineDistance(const FPoint* p, int n, const FPoint& at) {
   }
   return static_cast<float>(std::sqrt(best));
 }
-
 
 FPoint ExpandedPoint(CGeoRef r) {
   CExpansion x;
