@@ -3,7 +3,9 @@
 // patterns of 1,000 to 100,000 lines (and of lines with every third a curve), through
 // the pattern's pick index, beside the same pick walking every shown element and a
 // walk over the same instances reading each one's box (the least a motion can do that
-// looks at every shown element); the growth exponents come from fit_growth.py.
+// looks at every shown element); the growth exponents come from fit_growth.py. The
+// same pick over the generated drafting pattern of about 30 MB, whose long polylines
+// make the hit test and the distance the cost.
 // Then the compose of a damaged rectangle of a 1280 x 1024 window on the headless
 // display: into the window's kept frame, beside composing the whole window into a
 // fresh image (what a present did before) and a plain copy of the rectangle's pixels. Last a view of generated patterns of 400 to 12,000
@@ -43,6 +45,7 @@
 #include "platform/ui/Window.h"
 #include "testkit/InstanceSamples.h"
 #include "testkit/PatternSamples.h"
+#include "GeneratedDrafting.h"
 #include "GeneratedPattern.h"
 
 namespace {
@@ -129,6 +132,54 @@ void BM_PickAtPointerByWalk(benchmark::State& state) { PickAtPointer(state, fals
 BENCHMARK(BM_PickAtPointer)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PickAtPointerWithCurves)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PickAtPointerByWalk)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMicrosecond);
+
+// The pick of one pointer motion over the generated drafting pattern of about 30 MB
+// the studio's motion timings open (3,000 elements in each of 20 pieces, every third
+// a polyline of 150 points running across the view), every piece shown and the view
+// showing the whole pattern: most candidates the index gives are long polylines whose
+// box meets the pick box, so this is the hit test's and the distance's own cost.
+void BM_PickInDraftingPattern(benchmark::State& state) {
+  CPoolScope pool{g_geometry};
+  static GeneratedDrafting* drafting = [] {
+    auto* made = new GeneratedDrafting(GeneratedDrafting::kPieces, GeneratedDrafting::kSizes, 3000);
+    CPieceTable& table = made->GetPieceTable();
+    for (int i = 1; i <= table.GetPieceCount(); ++i) table.SetPieceChecked(table.GetPieceIdAt(i), 1);
+    table.RebuildShownList();
+    made->SetMasterPiece(table.GetPieceIdAt(1));
+    return made;
+  }();
+  CPatternModel model;
+  model.SetPatternData(drafting);
+  g_drawState.SetCurrentSize(static_cast<int16_t>(drafting->GetPieceTable().GetPieceIdAt(1)));
+  auto device = std::make_shared<CRasterDevice>(kViewWidth, kViewHeight);
+  CDC dc{device};
+  CDevicePainter painter;
+  painter.AttachDC(&dc);
+  const DeviceRect d{0, 0, kViewWidth, kViewHeight};
+  const WorldRect w{-5, -5, 160, 110};
+  painter.SetMapping(0, &d, &w);
+  CFormula formula;
+  CCommandContext context;
+  context.SetModel(&model);
+  context.SetPainter(&painter);
+  context.SetFormula(&formula);
+  const int32_t at[2] = {static_cast<int32_t>(state.range(0)), kViewHeight / 2};
+  for (int warm = 0; warm < 2; ++warm) {  // the index is made at the second motion
+    CPoolScope motion{g_geometry};
+    CGeoRef picked;
+    int16_t count = 0;
+    PickElements(&context, nullptr, 0, 0, at, &picked, &count);
+  }
+  int16_t count = 0;
+  for (auto _ : state) {
+    CPoolScope motion{g_geometry};
+    CGeoRef picked;
+    PickElements(&context, nullptr, 0, 0, at, &picked, &count);
+    benchmark::DoNotOptimize(count);
+  }
+  state.counters["picked"] = count;
+}
+BENCHMARK(BM_PickInDraftingPattern)->Arg(200)->Arg(640)->Arg(1100)->Unit(benchmark::kMicrosecond);
 
 // The first two motions after an edit: the first walks, the second makes the index
 // again and picks through it (beside two motions of BM_PickAtPointerByWalk).

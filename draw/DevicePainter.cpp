@@ -43,14 +43,6 @@ int16_t KindColourWord(const CShape& shape) {
 
 // ---- the part tally and the preparation bracket
 
-bool CPartTally::Add(int16_t result) {
-  if (result < 0) return false;
-  m_any = true;
-  if (result == kClassPartly) m_partly = true;
-  if (result == kClassInside) m_inside = true;
-  return (m_mode == 1 && result != kClassInside) || (m_mode == 2 && result != kClassOutside);
-}
-
 int16_t CPartTally::Result() const {
   if (m_partly) return kClassPartly;
   if (!m_inside) return kClassOutside;

@@ -365,8 +365,15 @@ class CChordRuns {
 class CPartTally {
  public:
   explicit CPartTally(int16_t hitMode) : m_mode(hitMode) {}
-  // True when drawing should stop after this part.
-  bool Add(int16_t result);
+  // True when drawing should stop after this part. Here, as a hit test adds a part
+  // for every chord it looks at.
+  bool Add(int16_t result) {
+    if (result < 0) return false;
+    m_any = true;
+    if (result == kClassPartly) m_partly = true;
+    if (result == kClassInside) m_inside = true;
+    return (m_mode == 1 && result != kClassInside) || (m_mode == 2 && result != kClassOutside);
+  }
   int16_t Result() const;
   bool Any() const { return m_any; }
 

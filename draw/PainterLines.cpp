@@ -222,6 +222,12 @@ CDevicePainter::ChordWay CDevicePainter::ChordRunKind() const {
 
 int16_t CDevicePainter::DrawChords(const FPoint* p, int count) {
   CPartTally tally(m_hitTestMode);
+  if (m_hitTestMode > 0 && !PiecesRecordThemselves()) {
+    // Hit testing a solid line: each chord would only be clipped to the region (in
+    // its drawn direction), so the chords are classified on the points as they are.
+    ClassifyChords(&p[0].x, count, m_reverse != 0, [&](int16_t result) { return tally.Add(result); });
+    return tally.Any() ? tally.Result() : kClassOutside;
+  }
   const ChordWay way = ChordRunKind();
   if (way == ChordWay::kNone) {
     for (int i = 0; i + 1 < count; ++i) {

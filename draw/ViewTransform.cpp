@@ -5,7 +5,6 @@
 #include <cmath>
 
 namespace {
-constexpr float kEdge = CViewTransform::kEdgeTolerance;  // boxes and segments within this of an edge count as inside
 // Cohen-Sutherland settles a proper region in a few moves per end; past this many
 // rounds float rounding is walking an end along a corner and the segment is dropped.
 constexpr int kMaxClipRounds = 16;
@@ -18,21 +17,7 @@ int32_t Truncate(float v) {
   return static_cast<int32_t>(v);
 }
 
-// The region's edges moved out by the tolerance: a point beyond one is outside.
-struct OuterEdges {
-  float left, bottom, right, top;
-  explicit OuterEdges(const WorldRect& r)
-      : left(r.x0 - kEdge), bottom(r.y0 - kEdge), right(r.x1 + kEdge), top(r.y1 + kEdge) {}
-};
-
-int OutCode(float x, float y, const OuterEdges& e) {
-  int code = 0;
-  if (x < e.left) code = 1;
-  if (x > e.right) code = 2;
-  if (y < e.bottom) code += 4;
-  if (y > e.top) code += 8;
-  return code;
-}
+int OutCode(float x, float y, const CViewTransform::OutCoder& e) { return e.Code(x, y); }
 }  // namespace
 
 std::ostream& operator<<(std::ostream& os, const WorldRect& r) {
@@ -100,7 +85,7 @@ int16_t CViewTransform::ClipSegment(float seg[4]) const {
   const WorldRect& r = Region();
   // Taken once: the ends moved below are not the region, though they could be as far
   // as the compiler knows.
-  const OuterEdges edges(r);
+  const OutCoder edges = Coder();
   // A disordered region has no inside; left alone an end could take both codes of
   // one axis, which no edge move clears, and the loop would never end.
   if (r.x0 > edges.right || r.y0 > edges.top) return kClassOutside;

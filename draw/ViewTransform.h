@@ -3,6 +3,7 @@
 // classification against the visible window or a clip box, and the hit-test mode that
 // turns every drawing routine of the painter into a classifier.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <ostream>
 
@@ -66,6 +67,13 @@ class CViewTransform {
   }
   // Cohen-Sutherland: 0 wholly inside (unchanged), 1 clipped in place, 2 outside.
   int16_t ClipSegment(float seg[4]) const;
+  // ClipSegment's answer for each chord of a point list (from point i to i + 1, or
+  // from i + 1 to i when `reversed`), without clipping the list: chords that lie
+  // wholly inside or wholly beyond one edge are settled by the out codes of their
+  // ends, each point coded once; only the others are clipped. `take` is called with
+  // each chord's answer in order and stops the walk by returning true.
+  template <typename Take>
+  void ClassifyChords(const float* xy, int count, bool reversed, Take take) const;
   // Whether a box of finite bounds (xmin, ymin, xmax, ymax, each minimum at most its
   // maximum) lies wholly inside the region as ClipSegment takes it: ClipSegment
   // leaves the segment between its corners, and so every segment in the box, whole.
@@ -77,6 +85,23 @@ class CViewTransform {
   }
   // Geometry within this of the region's edges counts as inside.
   static constexpr float kEdgeTolerance = 0.00001f;
+  // ClipSegment's out code of a point against the region's edges moved out by the
+  // tolerance: 1 left, 2 right, 4 below, 8 above.
+  struct OutCoder {
+    float left, bottom, right, top;
+    int Code(float x, float y) const {
+      int code = 0;
+      if (x < left) code = 1;
+      if (x > right) code = 2;
+      if (y < bottom) code += 4;
+      if (y > top) code += 8;
+      return code;
+    }
+  };
+  OutCoder Coder() const {
+    const WorldRect& r = Region();
+    return {r.x0 - kEdgeTolerance, r.y0 - kEdgeTolerance, r.x1 + kEdgeTolerance, r.y1 + kEdgeTolerance};
+  }
   // The region's edges moved out by the tolerance, taken once for many finite points:
   // a segment between two points within them is one ClipSegment leaves whole.
   struct PointTest {
@@ -114,3 +139,64 @@ class CViewTransform {
   float m_scale = 1.0f;
   int16_t m_hitTestMode = 0;
 };
+
+template <typename Take>
+void CViewTransform::ClassifyChords(const float* xy, int count, bool reversed, Take take) const {
+  if (count < 2) return;
+  const OutCoder coder = Coder();
+  const WorldRect& r = Region();
+  // A disordered region has no inside: ClipSegment answers outside for every chord.
+  if (r.x0 > coder.right || r.y0 > coder.top) {
+    for (int i = 0; i + 1 < count; ++i)
+      if (take(kClassOutside)) return;
+    return;
+  }
+  // A point that is not finite takes code -1: every chord with it is outside, as
+  // ClipSegment drops it. (v - v is 0 for a finite v and NaN otherwise.)
+  auto code = [&](int i) {
+    const float x = xy[2 * i], y = xy[2 * i + 1];
+    return (x - x) + (y - y) == 0 ? coder.Code(x, y) : -1;
+  };
+  constexpr int kRun = 8;  // points looked at together
+  int i = 0;               // the chord from point i
+  while (i + 1 < count) {
+    if (count - i >= kRun) {
+      // Finite points that all lie beyond one edge: each of their chords is outside.
+      // The region is ordered, so no point is both left and right (or below and above).
+      int common = 15, finite = 1;
+      for (int k = i; k < i + kRun; ++k) {
+        const float x = xy[2 * k], y = xy[2 * k + 1];
+        finite &= static_cast<int>((x - x) + (y - y) == 0);
+        common &= static_cast<int>(x < coder.left) | static_cast<int>(x > coder.right) << 1 |
+                  static_cast<int>(y < coder.bottom) << 2 | static_cast<int>(y > coder.top) << 3;
+      }
+      if (finite != 0 && common != 0) {
+        for (int k = 0; k + 1 < kRun; ++k)
+          if (take(kClassOutside)) return;
+        i += kRun - 1;
+        continue;
+      }
+    }
+    // The chords of the next run one by one.
+    const int last = std::min(count - 1, i + kRun - 1);
+    int from = code(i);
+    for (; i < last; ++i) {
+      const int to = code(i + 1);
+      int16_t result;
+      if (from < 0 || to < 0) {
+        result = kClassOutside;
+      } else if ((from | to) == 0) {
+        result = kClassInside;
+      } else if ((from & to) != 0) {
+        result = kClassOutside;
+      } else {
+        const float* a = xy + 2 * i;
+        float seg[4] = {a[0], a[1], a[2], a[3]};
+        if (reversed) seg[0] = a[2], seg[1] = a[3], seg[2] = a[0], seg[3] = a[1];
+        result = ClipSegment(seg);
+      }
+      if (take(result)) return;
+      from = to;
+    }
+  }
+}

@@ -30,6 +30,7 @@
 #include "pattern/PieceElement.h"
 #include "pattern/ShapeGroup.h"
 #include "pattern/Shape.h"
+#include "pattern/ShapeGeom.h"
 
 namespace {
 
@@ -109,6 +110,13 @@ CGeoRef Gather(const std::vector<CGeoRef>& items, int32_t handle) {
 // there is no foot.
 bool DistanceToShape(const CShape& shape, CGeoRef click, const FPoint& at, float* d) {
   if (shape.GetType() == kGeomPolyline) {
+    // The points in place where the geometry keeps them so, else a copy.
+    int16_t count = 0;
+    if (const float* kept = shape.GetGeom() != nullptr ? shape.GetGeom()->GetCountedPoints(&count) : nullptr) {
+      if (count < 1) return false;
+      *d = PolylineDistance(reinterpret_cast<const FPoint*>(kept), count, at);
+      return true;
+    }
     int16_t type = 0;
     HeapBlock<float> points;
     HeapBlock<void> second;
@@ -116,15 +124,7 @@ bool DistanceToShape(const CShape& shape, CGeoRef click, const FPoint& at, float
     int16_t n = 0;
     std::memcpy(&n, second.get(), sizeof n);
     if (n < 1) return false;
-    const auto* p = reinterpret_cast<const FPoint*>(points.get());
-    double best = geom::Dist(p[0], at);
-    for (int i = 0; i + 1 < n; ++i) {
-      const double dx = static_cast<double>(p[i + 1].x) - p[i].x, dy = static_cast<double>(p[i + 1].y) - p[i].y;
-      const double length2 = dx * dx + dy * dy;
-      const double t = length2 > 0 ? std::clamp(((at.x - p[i].x) * dx + (at.y - p[i].y) * dy) / length2, 0.0, 1.0) : 0.0;
-      best = std::min(best, geom::Dist(FPoint{static_cast<float>(p[i].x + t * dx), static_cast<float>(p[i].y + t * dy)}, at));
-    }
-    *d = static_cast<float>(best);
+    *d = PolylineDistance(reinterpret_cast<const FPoint*>(points.get()), n, at);
     return true;
   }
   const CGeoRef element = g_geometry.MakeElementFromShape(shape);
@@ -142,6 +142,36 @@ CPatternData* DataOf(const CCommandContext* context) {
 }  // namespace
 
 // ---- what the pick and the point step share
+
+namespace {
+// The squared distance from `at` to the box of the chord from a to b (each of its
+// coordinates between those of the ends as std::min and std::max take them), no more
+// than that to any point of the box.
+inline double Gap2(const FPoint& a, const FPoint& b, const FPoint& at) {
+  auto gap = [](float u, float v, float c) {
+    const float lo = std::min(u, v), hi = std::max(u, v);
+    return c < lo ? static_cast<double>(lo) - c : c > hi ? static_cast<double>(c) - hi : 0.0;
+  };
+  const double x = gap(a.x, b.x, at.x), y = gap(a.y, b.y, at.y);
+  return x * x + y * y;
+}
+}  // namespace
+
+float PolylineDistance(const FPoint* p, int n, const FPoint& at) {
+  // The least of the squared distances, rooted once: a root is monotonic and
+  // correctly rounded, so this is the least of the distances. A chord whose box lies
+  // no nearer than the best so far is passed over: its foot, rounded to float, stays
+  // in its box.
+  double best = geom::Dist2(p[0], at);
+  for (int i = 0; i + 1 < n; ++i) {
+    if (Gap2(p[i], p[i + 1], at) >= best) continue;
+    const double dx = static_cast<double>(p[i + 1].x) - p[i].x, dy = static_cast<double>(p[i + 1].y) - p[i].y;
+    const double length2 = dx * dx + dy * dy;
+    const double t = length2 > 0 ? std::clamp(((at.x - p[i].x) * dx + (at.y - p[i].y) * dy) / length2, 0.0, 1.0) : 0.0;
+    best = std::min(best, geom::Dist2(FPoint{static_cast<float>(p[i].x + t * dx), static_cast<float>(p[i].y + t * dy)}, at));
+  }
+  return static_cast<float>(std::sqrt(best));
+}
 
 FPoint ExpandedPoint(CGeoRef r) {
   CExpansion x;
@@ -251,10 +281,15 @@ int16_t PickElements(CCommandContext* context, const CStepInput* script, int16_t
   // A pick that passes over every line, arc, curve and polyline whose box lies outside
   // the clip box takes its candidates from the pattern's pick index: those the walk
   // gives, in its order, less the ones the box test below would pass over.
+  // The index also hands over the bounds it keeps of each instance, which are those
+  // the box test would make again.
   std::vector<CPieceElement*> candidates;
+  std::vector<const float*> keptBounds;
   const bool byBox = (a <= 3 || a == 7) && (t == 1 || t == 2);
-  if (!byBox || !data->GetPiecesElementsNear(pieces, clip, GetMarkFlags(), candidates))
+  if (!byBox || !data->GetPiecesElementsNear(pieces, clip, GetMarkFlags(), candidates, &keptBounds)) {
+    keptBounds.clear();
     data->GetPiecesElements(pieces, candidates);
+  }
   if (t != 0) {
     painter->SetClipBox(clip);
     if (a != 0 && a != 7) pick = FPoint{(clip[0] + clip[2]) / 2, (clip[1] + clip[3]) / 2};
@@ -263,11 +298,13 @@ int16_t PickElements(CCommandContext* context, const CStepInput* script, int16_t
   std::vector<CGeoRef> taken;
   float best = kNoBest;
   const int16_t viewFlag = painter->m_viewFlag;
-  for (CPieceElement* instance : candidates) {
+  for (size_t c = 0; c < candidates.size(); ++c) {
+    CPieceElement* instance = candidates[c];
+    const float* kept = c < keptBounds.size() ? keptBounds[c] : nullptr;
     const int32_t id = PackElementId(instance->m_elementNumber, instance->m_pieceId, 0);
-    // The tests that need no copy look at the instance itself; only a candidate that
-    // passes them is copied for the hit test (most of a big pattern lies far from the
-    // pointer).
+    // The tests look at the instance itself (a hit test only reads the shape); only a
+    // candidate that passes them is copied, for the distance or the union box (most
+    // candidates of a big pattern lie beside the pick, not on it).
     CShape shape;
     const CShape* probe = instance;
     if (instance->GetType() == kGeomEmpty) {
@@ -284,18 +321,25 @@ int16_t PickElements(CCommandContext* context, const CStepInput* script, int16_t
     if (a <= 3 || a == 7) {
       painter->EnableClipBox(t);
       float bounds[4];
-      if (probe->GetType() != kGeomPoint && GetPickBounds(*probe, bounds)) {
+      bool boxed = false;
+      if (kept != nullptr && probe == instance) {
+        std::memcpy(bounds, kept, sizeof bounds);
+        boxed = true;
+      } else {
+        boxed = probe->GetType() != kGeomPoint && GetPickBounds(*probe, bounds);
+      }
+      if (boxed) {
         const int16_t cls = painter->ClassifyBox(bounds);
         if ((t <= 2 && cls == kClassOutside) || (t == 3 && cls == kClassInside)) continue;
       }
     }
-    if (probe == instance && shape.CopyFrom(*instance) != 0) continue;
     if (a <= 3 || a == 7) {
-      const int16_t h = painter->DrawElements(&shape, kColourPicked, data);
+      const int16_t h = painter->DrawElements(probe == instance ? instance : &shape, kColourPicked, data);
       if (h == kClassNothing || (t == 1 && h != kClassInside) || (t == 2 && h == kClassOutside) ||
           (t == 3 && h < kClassOutside))
         continue;
     }
+    if (probe == instance && shape.CopyFrom(*instance) != 0) continue;
     if (mode == 6) {
       float bounds[4];
       if (shape.GetBoundingBox(bounds)) {

@@ -8,6 +8,7 @@
 #pragma once
 #include <cstdint>
 
+#include "base/FPoint.h"
 #include "geometry/GeometryEngine.h"
 
 class CCommandContext;
@@ -31,6 +32,9 @@ inline bool IsPointTag(const CGeoRef& r) { return r.kind == kRefTagged && r.aux 
 // pick by the instance's bounds alone would miss: the pattern's pick index hands such
 // instances to every pick.
 uint32_t GetMarkFlags();
+// How far `at` lies from a polyline of n points (n at least 1): the least distance to
+// the nearest point of a chord, an end included, as the nearest pick measures it.
+float PolylineDistance(const FPoint* p, int n, const FPoint& at);
 
 int16_t PickElements(CCommandContext* context, const CStepInput* script, int16_t mode, int16_t pieceId,
                      const int32_t* device, CGeoRef* result, int16_t* count);

@@ -321,11 +321,12 @@ int CPatternData::GetPiecesElements(const std::vector<int32_t>& pieces, std::vec
 }
 
 bool CPatternData::GetPiecesElementsNear(const std::vector<int32_t>& pieces, const float box[4], uint32_t besideFlags,
-                                         std::vector<CPieceElement*>& out) const {
+                                         std::vector<CPieceElement*>& out, std::vector<const float*>* bounds) const {
   out.clear();
+  if (bounds != nullptr) bounds->clear();
   if (!m_pickIndexOn) return false;
   if (!m_pickIndex) m_pickIndex = std::make_unique<CPickIndex>();
-  return m_pickIndex->GetNear(m_elements, pieces, box, besideFlags, out);
+  return m_pickIndex->GetNear(m_elements, pieces, box, besideFlags, out, bounds);
 }
 
 void CPatternData::EnablePickIndex(bool on) {

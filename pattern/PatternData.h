@@ -193,8 +193,10 @@ class CPatternData : public CObject {
   // and out empty, when the index cannot answer (the caller walks GetPiecesElements):
   // the first ask after any instance changed, a box that covers most of the pattern,
   // or the index off.
+  // With `bounds`, the bounds the index keeps of each instance go there beside it
+  // (null for one it does not keep by its bounds), valid until the next ask or change.
   bool GetPiecesElementsNear(const std::vector<int32_t>& pieces, const float box[4], uint32_t besideFlags,
-                             std::vector<CPieceElement*>& out) const;
+                             std::vector<CPieceElement*>& out, std::vector<const float*>* bounds = nullptr) const;
   // On unless turned off, as a comparison with the walk does; the index stays made.
   void EnablePickIndex(bool on);
   int GetLayerPieceElements(int32_t pieceId, int32_t layer, CShapeRefList& out) const;

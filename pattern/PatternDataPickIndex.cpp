@@ -152,8 +152,8 @@ CPickIndex::PieceGrid CPickIndex::Build(const std::vector<std::unique_ptr<CEleme
   return grid;
 }
 
-bool CPickIndex::Find(const PieceGrid& grid, const double q[4], std::vector<uint32_t>& places) {
-  places.clear();
+bool CPickIndex::Find(const PieceGrid& grid, const double q[4], std::vector<const Entry*>& found) {
+  found.clear();
   if (grid.indexed == 0 || q[2] < grid.x0 || q[0] > grid.x1 || q[3] < grid.y0 || q[1] > grid.y1) return true;
   size_t visits = 0;
   for (const Level& level : grid.levels) {
@@ -171,16 +171,19 @@ bool CPickIndex::Find(const PieceGrid& grid, const double q[4], std::vector<uint
       const Entry* from = level.entries.data() + level.start[row + cx0];
       const Entry* to = level.entries.data() + level.start[row + cx1 + 1];
       for (const Entry* e = from; e != to; ++e)
-        if (!(e->box[0] > q[2] || e->box[2] < q[0] || e->box[1] > q[3] || e->box[3] < q[1])) places.push_back(e->place);
+        if (!(e->box[0] > q[2] || e->box[2] < q[0] || e->box[1] > q[3] || e->box[3] < q[1])) found.push_back(e);
     }
   }
-  std::sort(places.begin(), places.end());
-  places.erase(std::unique(places.begin(), places.end()), places.end());
+  // An instance in several cells is found once a cell, with the same bounds each time.
+  std::sort(found.begin(), found.end(), [](const Entry* a, const Entry* b) { return a->place < b->place; });
+  found.erase(std::unique(found.begin(), found.end(), [](const Entry* a, const Entry* b) { return a->place == b->place; }),
+              found.end());
   return true;
 }
 
 bool CPickIndex::GetNear(const std::vector<std::unique_ptr<CElement>>& elements, const std::vector<int32_t>& pieces,
-                         const float box[4], uint32_t besideFlags, std::vector<CPieceElement*>& out) {
+                         const float box[4], uint32_t besideFlags, std::vector<CPieceElement*>& out,
+                         std::vector<const float*>* bounds) {
   if (!Ready(CPieceElement::GetChangeCount(), elements.size())) return false;
   if (besideFlags != m_besideFlags) {
     m_grids.clear();
@@ -196,19 +199,32 @@ bool CPickIndex::GetNear(const std::vector<std::unique_ptr<CElement>>& elements,
   for (const int32_t piece : pieces)
     if (std::find(distinct.begin(), distinct.end(), piece) == distinct.end()) distinct.push_back(piece);
   const size_t from = out.size();
+  const size_t boundsFrom = bounds != nullptr ? bounds->size() : 0;
+  auto take = [&](uint32_t place, int32_t piece, const float* box) {
+    if (place >= elements.size() || !elements[place]) return;
+    if (CPieceElement* instance = elements[place]->FindInstance(piece)) {
+      out.push_back(instance);
+      if (bounds != nullptr) bounds->push_back(box);
+    }
+  };
   for (const int32_t piece : distinct) {
     auto at = m_grids.find(piece);
     if (at == m_grids.end()) at = m_grids.emplace(piece, Build(elements, piece, besideFlags)).first;
     const PieceGrid& grid = at->second;
-    if (!Find(grid, q, m_places)) {
+    if (!Find(grid, q, m_found)) {
       out.resize(from);
+      if (bounds != nullptr) bounds->resize(boundsFrom);
       return false;
     }
-    m_merged.clear();
-    std::merge(m_places.begin(), m_places.end(), grid.always.begin(), grid.always.end(), std::back_inserter(m_merged));
-    for (const uint32_t place : m_merged) {
-      if (place >= elements.size() || !elements[place]) continue;
-      if (CPieceElement* instance = elements[place]->FindInstance(piece)) out.push_back(instance);
+    // The found and the always-given instances merged by place (no place is both).
+    size_t f = 0, a = 0;
+    while (f < m_found.size() || a < grid.always.size()) {
+      if (a == grid.always.size() || (f < m_found.size() && m_found[f]->place < grid.always[a])) {
+        take(m_found[f]->place, piece, m_found[f]->box);
+        ++f;
+      } else {
+        take(grid.always[a++], piece, nullptr);
+      }
     }
   }
   return true;

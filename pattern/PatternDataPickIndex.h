@@ -37,8 +37,12 @@ class CPickIndex {
   // False (nothing appended) when the index cannot answer: the elements changed since
   // it was made (it is made again at the next ask that finds nothing changed since
   // this one), or the box is so large that a walk is cheaper.
+  // With `bounds`, each instance appended also appends there the bounds the index
+  // keeps of it (GetPickBounds' values when it was indexed), or null for one that
+  // comes with every answer; they stay valid until the next ask or change.
   bool GetNear(const std::vector<std::unique_ptr<CElement>>& elements, const std::vector<int32_t>& pieces,
-               const float box[4], uint32_t besideFlags, std::vector<CPieceElement*>& out);
+               const float box[4], uint32_t besideFlags, std::vector<CPieceElement*>& out,
+               std::vector<const float*>* bounds = nullptr);
   void Clear();
 
  private:
@@ -61,10 +65,10 @@ class CPickIndex {
   bool Ready(uint64_t changes, size_t elements);
   static PieceGrid Build(const std::vector<std::unique_ptr<CElement>>& elements, int32_t piece,
                          uint32_t besideFlags);
-  // The places of the piece's indexed instances whose bounds meet the box,
-  // ascending; false when the box covers many more cells than the grid holds
+  // The piece's indexed instances whose bounds meet the box, by ascending place,
+  // each once; false when the box covers many more cells than the grid holds
   // instances.
-  static bool Find(const PieceGrid& grid, const double q[4], std::vector<uint32_t>& places);
+  static bool Find(const PieceGrid& grid, const double q[4], std::vector<const Entry*>& found);
 
   std::unordered_map<int32_t, PieceGrid> m_grids;
   uint32_t m_besideFlags = 0;  // the grids were made with
@@ -74,5 +78,5 @@ class CPickIndex {
   bool m_asked = false;  // an ask found the elements as at m_asked* and the grids stale
   uint64_t m_askedChanges = 0;
   size_t m_askedElements = 0;
-  std::vector<uint32_t> m_places, m_merged;  // kept to spare an allocation an ask
+  std::vector<const Entry*> m_found;  // kept to spare an allocation an ask
 };

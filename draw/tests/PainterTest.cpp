@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <random>
+#include <vector>
 
 #include "base/UnitSetting.h"
 #include "draw/tests/PainterKit.h"
@@ -333,6 +335,66 @@ TEST(DevicePainter, PolylineStopsInHitTestMode) {
     EXPECT_EQ(f.painter.DrawPolyline(p, 4), row.expected);
   }
   EXPECT_EQ(f.painter.DrawPolyline(p, 1), kClassOutside);
+}
+
+// A hit test classifies a solid chord list on its points; its answer is the one of
+// drawing the chords one by one through DrawStyledLine (each clipped in its drawn
+// direction) with the stop rules, over random lists, pick points and tolerances:
+// points on a coarse grid meet the box's edges and corners, some lie far out, some
+// are not finite, some boxes are disordered, some lists reversed.
+TEST(DevicePainter, ChordHitTestAnswersAsTheChordsOneByOne) {
+  PainterFixture f;
+  std::mt19937 random(20261230);
+  auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  const float nan = std::nanf(""), inf = INFINITY;
+  int differing = 0, partly = 0, inside = 0, outside = 0;
+  for (int round = 0; round < 20000; ++round) {
+    const float px = uniform(-2, 12), py = uniform(-2, 12);
+    const float tolerance = pick(8) == 0 ? 0.0f : std::pow(10.0f, uniform(-5, 1));
+    float box[4] = {px - tolerance, py - tolerance, px + tolerance, py + tolerance};
+    if (pick(20) == 0) std::swap(box[0], box[2]);
+    if (pick(4) == 0) {  // on the grid, so that chords run along and through its edges
+      box[0] = std::round(box[0]), box[1] = std::round(box[1]), box[2] = std::round(box[2]), box[3] = std::round(box[3]);
+    }
+    f.painter.SetClipBox(box);
+    const int n = 1 + pick(12);
+    std::vector<float> points;
+    for (int i = 0; i < n; ++i) {
+      float x = 0, y = 0;
+      switch (pick(10)) {
+        case 0: x = uniform(-1e6f, 1e6f), y = uniform(-1e6f, 1e6f); break;
+        case 1: x = pick(2) == 0 ? nan : inf, y = uniform(0, 10); break;
+        case 2: case 3: case 4: x = float(pick(13) - 1), y = float(pick(13) - 1); break;
+        case 5: x = box[pick(2) * 2], y = uniform(-2, 12); break;
+        case 6: case 7: x = px + uniform(-1, 1) * tolerance, y = py + uniform(-1, 1) * tolerance; break;
+        default: x = px + uniform(-3, 3) * (tolerance + 0.1f), y = py + uniform(-3, 3) * (tolerance + 0.1f); break;
+      }
+      points.push_back(x);
+      points.push_back(y);
+    }
+    const int16_t mode = static_cast<int16_t>(1 + pick(3));
+    const uint8_t reverse = static_cast<uint8_t>(pick(2));
+    f.painter.EnableClipBox(mode);
+    f.painter.m_reverse = reverse;
+    const int16_t got = f.painter.DrawPolyline(points.data(), static_cast<int16_t>(n));
+    // The chords one by one, as the painter drew them to hit test.
+    CPartTally tally(mode);
+    for (int i = 0; i + 1 < n; ++i)
+      if (tally.Add(f.painter.DrawStyledLine(&points[2 * static_cast<size_t>(i)]))) break;
+    const int16_t expected = n < 2 || !tally.Any() ? kClassOutside : tally.Result();
+    EXPECT_EQ(f.painter.m_reverse, reverse);
+    if (got != expected && ++differing <= 5)
+      ADD_FAILURE() << "round " << round << " mode " << mode << " reversed " << int(reverse) << ": " << got
+                    << " against " << expected;
+    partly += expected == kClassPartly, inside += expected == kClassInside, outside += expected == kClassOutside;
+  }
+  EXPECT_EQ(differing, 0);
+  // The cases reach every answer.
+  EXPECT_GT(partly, 1000);
+  EXPECT_GT(inside, 200);
+  EXPECT_GT(outside, 1000);
+  EXPECT_EQ(f.Count("LineTo"), 0u);  // hit tests draw nothing
 }
 
 // A point that is not finite drew a stray line from the view's corner (NaN became

@@ -3,11 +3,15 @@
 // that continue at a point, and the pick step with its chain and outline modes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "base/GeomMath.h"
 #include "formula/CommandScript.h"
 #include "formula/EnginePick.h"
 #include "formula/StepInput.h"
@@ -300,6 +304,51 @@ TEST_F(EnginePickTest, EmptyPatternAndNoPainter) {
   EXPECT_EQ(PickElements(&bare, nullptr, 6, 0, device, &result, &count), 0);
   EXPECT_EQ(count, 2);
   EXPECT_EQ(PickAtWorldPoints(&context, nullptr, 0, CGeoRef{}, CGeoRef{}).kind, 0);  // no point given
+}
+
+// The nearest pick measures a polyline by the least of its squared distances,
+// rooted once, and passes over chords whose box lies no nearer than the best so far:
+// the answer is the float of the least root over every chord, bit for bit, over
+// random polylines (points on a coarse grid, so that distances tie; some far out,
+// some not finite) and pointers.
+TEST(PolylineDistance, AnswersAsTheLeastRootOverEveryChord) {
+  auto everyChord = [](const FPoint* p, int n, const FPoint& at) {
+    double best = geom::Dist(p[0], at);
+    for (int i = 0; i + 1 < n; ++i) {
+      const double dx = static_cast<double>(p[i + 1].x) - p[i].x, dy = static_cast<double>(p[i + 1].y) - p[i].y;
+      const double length2 = dx * dx + dy * dy;
+      const double t = length2 > 0 ? std::clamp(((at.x - p[i].x) * dx + (at.y - p[i].y) * dy) / length2, 0.0, 1.0) : 0.0;
+      best = std::min(best, geom::Dist(FPoint{static_cast<float>(p[i].x + t * dx), static_cast<float>(p[i].y + t * dy)}, at));
+    }
+    return static_cast<float>(best);
+  };
+  std::mt19937 random(20261230);
+  auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+  const float nan = std::nanf("");
+  int differing = 0, notFinite = 0;
+  for (int round = 0; round < 20000; ++round) {
+    const int n = 1 + static_cast<int>(random() % 40);
+    std::vector<FPoint> points;
+    for (int i = 0; i < n; ++i) {
+      switch (random() % 12) {
+        case 0: points.push_back({uniform(-1e7f, 1e7f), uniform(-1e7f, 1e7f)}); break;
+        case 1: points.push_back({random() % 2 == 0 ? nan : INFINITY, uniform(0, 10)}); break;
+        case 2: case 3: case 4: case 5:
+          points.push_back({float(random() % 11), float(random() % 11)});
+          break;
+        default: points.push_back({uniform(-2, 12), uniform(-2, 12)}); break;
+      }
+    }
+    const FPoint at = random() % 3 == 0 ? FPoint{float(random() % 11), float(random() % 11)}
+                                        : FPoint{uniform(-3, 13), uniform(-3, 13)};
+    const float got = PolylineDistance(points.data(), n, at), expected = everyChord(points.data(), n, at);
+    if (std::isnan(expected)) ++notFinite;
+    const bool same = std::memcmp(&got, &expected, sizeof got) == 0 || (std::isnan(got) && std::isnan(expected));
+    if (!same && ++differing <= 5)
+      ADD_FAILURE() << "round " << round << ": " << got << " against " << expected;
+  }
+  EXPECT_EQ(differing, 0);
+  EXPECT_GT(notFinite, 0);
 }
 
 // A pick at the pointer or in a box takes its candidates from the pattern's pick
