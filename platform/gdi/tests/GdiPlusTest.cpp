@@ -600,6 +600,25 @@ TEST(GdiPlusGraphics, ThinSmoothedLinesFarBeyondTheImageShowTheirPartInIt) {
   EXPECT_LE(worst, 1);
 }
 
+// Lines at the ends of what points and transforms can say draw what they can and
+// touch nothing outside the image (the sanitizers watch the arithmetic).
+TEST(GdiPlusGraphics, ThinSmoothedLinesTakeExtremePointsAndScales) {
+  const INT values[] = {0, 1, -1, 17, 40, 1000000000, -1000000000, INT32_MAX, INT32_MIN};
+  const REAL scales[] = {1, 1e-30f, 1e-9f, 0.5f, 1e9f};
+  for (REAL scale : scales) {
+    RasterDC r(40, 40);
+    Graphics g(r.dc.GetSafeHdc());
+    g.SetSmoothingMode(SmoothingModeAntiAlias);
+    g.ScaleTransform(scale, scale);
+    const Pen pen(Color(255, 0, 0, 0), 0);
+    for (INT a : values)
+      for (INT b : values) {
+        const Point line[3] = {{a, b}, {b, a}, {a, a}};
+        EXPECT_EQ(Ok, g.DrawLineEach(&pen, line, 3));
+      }
+  }
+}
+
 // On a cairo target of its own, the target's clip holds for smoothed lines too.
 TEST(GdiPlusGraphics, ThinSmoothedLinesKeepACairoTargetsClip) {
   CCanvas canvas(40, 40);
