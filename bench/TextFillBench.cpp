@@ -78,13 +78,21 @@ LOGFONT LabelFont() {
   return lf;
 }
 
-void BM_TextExtent(benchmark::State& state) {
-  auto device = std::make_shared<CRasterDevice>(64, 64);
-  CDC dc(device);
+// A context on a raster device of the size, with the label's font selected.
+struct LabelDC {
+  std::shared_ptr<CRasterDevice> device;
+  CDC dc;
   CFont font;
-  const LOGFONT lf = LabelFont();
-  font.CreateFontIndirect(&lf);
-  dc.SelectObject(&font);
+  LabelDC(int width, int height) : device(std::make_shared<CRasterDevice>(width, height)), dc(device) {
+    const LOGFONT lf = LabelFont();
+    font.CreateFontIndirect(&lf);
+    dc.SelectObject(&font);
+  }
+};
+
+void BM_TextExtent(benchmark::State& state) {
+  LabelDC label(64, 64);
+  CDC& dc = label.dc;
   long sum = 0;
   for (auto _ : state) sum += dc.GetTextExtent(kLabel, kLabelBytes).cx;
   benchmark::DoNotOptimize(sum);
@@ -110,15 +118,10 @@ void BM_TextExtentKeptLayoutFloor(benchmark::State& state) {
 }
 
 void BM_TextOut(benchmark::State& state) {
-  auto device = std::make_shared<CRasterDevice>(400, 40);
-  CDC dc(device);
-  CFont font;
-  const LOGFONT lf = LabelFont();
-  font.CreateFontIndirect(&lf);
-  dc.SelectObject(&font);
-  dc.SetBkMode(TRANSPARENT);
-  for (auto _ : state) dc.TextOut(10, 10, kLabel, kLabelBytes);
-  benchmark::DoNotOptimize(device->PixelAt(12, 20));
+  LabelDC label(400, 40);
+  label.dc.SetBkMode(TRANSPARENT);
+  for (auto _ : state) label.dc.TextOut(10, 10, kLabel, kLabelBytes);
+  benchmark::DoNotOptimize(label.device->PixelAt(12, 20));
 }
 
 // The floor of drawing: cairo showing the same glyphs with a kept layout's font into

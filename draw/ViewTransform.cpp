@@ -17,7 +17,6 @@ int32_t Truncate(float v) {
   return static_cast<int32_t>(v);
 }
 
-int OutCode(float x, float y, const CViewTransform::OutCoder& e) { return e.Code(x, y); }
 }  // namespace
 
 std::ostream& operator<<(std::ostream& os, const WorldRect& r) {
@@ -85,15 +84,15 @@ int16_t CViewTransform::ClipSegment(float seg[4]) const {
   const WorldRect& r = Region();
   // Taken once: the ends moved below are not the region, though they could be as far
   // as the compiler knows.
-  const OutCoder edges = Coder();
+  const PointTest edges = InsideTest();
   // A disordered region has no inside; left alone an end could take both codes of
   // one axis, which no edge move clears, and the loop would never end.
-  if (r.x0 > edges.right || r.y0 > edges.top) return kClassOutside;
+  if (!edges.ordered) return kClassOutside;
   // A point that is not finite has no place: NaN takes no out code and would be
   // drawn from the device's corner, an infinite end clips into NaN. Its segment goes.
   // (v - v is 0 for a finite v and NaN otherwise, and a NaN stays in the sum.)
   if (!((seg[0] - seg[0]) + (seg[1] - seg[1]) + (seg[2] - seg[2]) + (seg[3] - seg[3]) == 0)) return kClassOutside;
-  int code[2] = {OutCode(seg[0], seg[1], edges), OutCode(seg[2], seg[3], edges)};
+  int code[2] = {edges.Code(seg[0], seg[1]), edges.Code(seg[2], seg[3])};
   bool moved = false;
   for (int round = 0; round < kMaxClipRounds; ++round) {
     if (code[0] == 0 && code[1] == 0) return moved ? kClassPartly : kClassInside;
@@ -113,7 +112,7 @@ int16_t CViewTransform::ClipSegment(float seg[4]) const {
       y = edge;
     }
     moved = true;
-    code[k] = OutCode(x, y, edges);
+    code[k] = edges.Code(x, y);
   }
   return kClassOutside;
 }

@@ -86,16 +86,13 @@ class CViewTransform {
   // Geometry within this of the region's edges counts as inside.
   static constexpr float kEdgeTolerance = 0.00001f;
   // ClipSegment's out code of a point against the region's edges moved out by the
-  // tolerance: 1 left, 2 right, 4 below, 8 above.
+  // tolerance: 1 left, 2 right, 4 below, 8 above (of an ordered region, where no
+  // point is both left and right or below and above).
   struct OutCoder {
     float left, bottom, right, top;
     int Code(float x, float y) const {
-      int code = 0;
-      if (x < left) code = 1;
-      if (x > right) code = 2;
-      if (y < bottom) code += 4;
-      if (y > top) code += 8;
-      return code;
+      return static_cast<int>(x < left) | static_cast<int>(x > right) << 1 | static_cast<int>(y < bottom) << 2 |
+             static_cast<int>(y > top) << 3;
     }
   };
   OutCoder Coder() const {
@@ -104,18 +101,14 @@ class CViewTransform {
   }
   // The region's edges moved out by the tolerance, taken once for many finite points:
   // a segment between two points within them is one ClipSegment leaves whole.
-  struct PointTest {
-    float left, bottom, right, top;
+  struct PointTest : OutCoder {
     bool ordered;  // false for a disordered region, which has no inside
-    bool Within(float x, float y) const {
-      return ordered && !(x < left) && !(x > right) && !(y < bottom) && !(y > top);
-    }
+    bool Within(float x, float y) const { return ordered && Code(x, y) == 0; }
   };
   PointTest InsideTest() const {
+    const OutCoder edges = Coder();
     const WorldRect& r = Region();
-    PointTest t{r.x0 - kEdgeTolerance, r.y0 - kEdgeTolerance, r.x1 + kEdgeTolerance, r.y1 + kEdgeTolerance, false};
-    t.ordered = !(r.x0 > t.right || r.y0 > t.top);
-    return t;
+    return PointTest{edges, !(r.x0 > edges.right || r.y0 > edges.top)};
   }
   void GetCenterWorld(float* x, float* y) const;
 
@@ -143,10 +136,9 @@ class CViewTransform {
 template <typename Take>
 void CViewTransform::ClassifyChords(const float* xy, int count, bool reversed, Take take) const {
   if (count < 2) return;
-  const OutCoder coder = Coder();
-  const WorldRect& r = Region();
+  const PointTest coder = InsideTest();
   // A disordered region has no inside: ClipSegment answers outside for every chord.
-  if (r.x0 > coder.right || r.y0 > coder.top) {
+  if (!coder.ordered) {
     for (int i = 0; i + 1 < count; ++i)
       if (take(kClassOutside)) return;
     return;
@@ -167,8 +159,7 @@ void CViewTransform::ClassifyChords(const float* xy, int count, bool reversed, T
       for (int k = i; k < i + kRun; ++k) {
         const float x = xy[2 * k], y = xy[2 * k + 1];
         finite &= static_cast<int>((x - x) + (y - y) == 0);
-        common &= static_cast<int>(x < coder.left) | static_cast<int>(x > coder.right) << 1 |
-                  static_cast<int>(y < coder.bottom) << 2 | static_cast<int>(y > coder.top) << 3;
+        common &= coder.Code(x, y);
       }
       if (finite != 0 && common != 0) {
         for (int k = 0; k + 1 < kRun; ++k)

@@ -472,8 +472,10 @@ bool Graphics::ThinLines(const Pen* pen, const P* points, INT count) {
   Color colour;
   pen->GetColor(&colour);
   if (colour.GetA() != 255) return false;
+  // Whether a transform only moves: sizes in its space are device pixels.
+  auto onlyMoves = [](const cairo_matrix_t& m) { return m.xx == 1 && m.yy == 1 && m.xy == 0 && m.yx == 0; };
   const cairo_matrix_t base = ToCairo(m_base), world = ToCairo(m_world.m);
-  if (!(base.xx == 1 && base.yy == 1 && base.xy == 0 && base.yx == 0)) return false;
+  if (!onlyMoves(base)) return false;
   // The world transform, then half a pixel, then the target's own.
   cairo_matrix_t half, built;
   cairo_matrix_init_translate(&half, 0.5, 0.5);
@@ -486,7 +488,7 @@ bool Graphics::ThinLines(const Pen* pen, const P* points, INT count) {
   cairo_matrix_transform_distance(&world, &hx, &hy);
   double width = 1;
   if (!(std::hypot(wx, wy) < 1 && std::hypot(hx, hy) < 1)) {
-    if (!(world.xx == 1 && world.yy == 1 && world.xy == 0 && world.yx == 0)) return false;
+    if (!onlyMoves(world)) return false;
     width = pen->GetWidth();
   }
   vkgdi::SThinClip clip;

@@ -1,4 +1,4 @@
-// Smoothed lines one device pixel wide, laid straight into a 32-bit image.
+// Smoothed lines a few device pixels wide, laid straight into a 32-bit image.
 #include "platform/gdi/ThinStroke.h"
 
 #include <algorithm>
@@ -136,35 +136,30 @@ int CThinStroke::RowCoverage(double ax, double ay, double bx, double by, double 
   if (ax == bx && ay == by) return 0;
   SEdge edges[4];
   const int n = Edges(ax, ay, bx, by, width, edges);
-  int room = 64;
-  for (;;) {
-    std::vector<double> acc(room + 2, 0.0);
-    int first = 0;
-    const int count = RowAreas(edges, n, r, &first, acc.data(), room);
-    if (count < 0) {
-      room = -count;
-      continue;
+  // A row reaches no further than the line does in x, and a pixel round it.
+  const int room = static_cast<int>(std::ceil(std::fabs(bx - ax) + width)) + 4;
+  std::vector<double> acc(room + 2, 0.0);
+  int first = 0;
+  const int count = RowAreas(edges, n, r, &first, acc.data(), room);
+  double sum = 0;
+  int lead = -1, used = 0;
+  for (int k = 0; k < count; ++k) {
+    sum += acc[k];
+    const uint32_t alpha = Alpha(sum);
+    out->push_back(static_cast<uint8_t>(alpha));
+    if (alpha) {
+      if (lead < 0) lead = k;
+      used = k + 1;
     }
-    double sum = 0;
-    int lead = -1, used = 0;
-    for (int k = 0; k < count; ++k) {
-      sum += acc[k];
-      const uint32_t alpha = Alpha(sum);
-      out->push_back(static_cast<uint8_t>(alpha));
-      if (alpha) {
-        if (lead < 0) lead = k;
-        used = k + 1;
-      }
-    }
-    if (lead < 0) {
-      out->clear();
-      return 0;
-    }
-    out->erase(out->begin() + used, out->end());
-    out->erase(out->begin(), out->begin() + lead);
-    *x0 = first + lead;
-    return used - lead;
   }
+  if (lead < 0) {
+    out->clear();
+    return 0;
+  }
+  out->erase(out->begin() + used, out->end());
+  out->erase(out->begin(), out->begin() + lead);
+  *x0 = first + lead;
+  return used - lead;
 }
 
 bool CThinStroke::Take(cairo_t* cr, const cairo_matrix_t& device, double lineWidth, uint32_t rgb, SThinClip known) {
@@ -184,9 +179,9 @@ bool CThinStroke::Take(cairo_t* cr, const cairo_matrix_t& device, double lineWid
   const int width = cairo_image_surface_get_width(s), height = cairo_image_surface_get_height(s);
   auto keep = [&](double l, double t, double r, double b) {
     if (l != std::floor(l) || t != std::floor(t) || r != std::floor(r) || b != std::floor(b)) return false;
-    const SBox box{std::max(int(std::max(l, -1.0)), 0), std::max(int(std::max(t, -1.0)), 0),
-                   std::min(int(std::min(r, width + 1.0)), width), std::min(int(std::min(b, height + 1.0)), height)};
-    if (box.left < box.right && box.top < box.bottom) m_clip.push_back(box);
+    const CRect box(std::max(int(std::max(l, -1.0)), 0), std::max(int(std::max(t, -1.0)), 0),
+                    std::min(int(std::min(r, width + 1.0)), width), std::min(int(std::min(b, height + 1.0)), height));
+    if (!box.IsRectEmpty()) m_clip.push_back(box);
     return true;
   };
   if (known.known) {
@@ -219,21 +214,14 @@ bool CThinStroke::Take(cairo_t* cr, const cairo_matrix_t& device, double lineWid
   if (!m_data) return false;
   m_surface = s;
   m_stride = cairo_image_surface_get_stride(s);
-  m_width = width;
-  m_height = height;
   m_device = device;
   m_lineWidth = lineWidth;
   m_offsetX = ox;
   m_offsetY = oy;
   m_pixel = 0xff000000u | (rgb & 0xffffffu);
-  m_bounds = SBox{width, height, 0, 0};
-  for (const SBox& b : m_clip) {
-    m_bounds.left = std::min(m_bounds.left, b.left);
-    m_bounds.top = std::min(m_bounds.top, b.top);
-    m_bounds.right = std::max(m_bounds.right, b.right);
-    m_bounds.bottom = std::max(m_bounds.bottom, b.bottom);
-  }
-  m_touched = false;
+  m_bounds = CRect();
+  for (const CRect& b : m_clip) m_bounds |= b;
+  m_dirty = CRect();
   return true;
 }
 
@@ -297,7 +285,7 @@ void CThinStroke::Span(int y, int x0, int count) {
   double* acc = m_acc.data();
   auto* row = reinterpret_cast<uint32_t*>(m_data + static_cast<std::ptrdiff_t>(y) * m_stride);
   int left = INT32_MAX, right = INT32_MIN;
-  for (const SBox& b : m_clip) {
+  for (const CRect& b : m_clip) {
     if (y < b.top || y >= b.bottom) continue;
     // (The last column of the differences only takes the sum back to nothing.)
     const int from = std::max(x0, b.left), to = std::min(x0 + count - 1, b.right);
@@ -318,26 +306,16 @@ void CThinStroke::Span(int y, int x0, int count) {
     right = std::max(right, to);
   }
   std::fill(acc, acc + count + 2, 0.0);
-  if (left >= right) return;
-  if (!m_touched) {
-    m_dirty = SBox{left, y, right, y + 1};
-    m_touched = true;
-  } else {
-    m_dirty.left = std::min(m_dirty.left, left);
-    m_dirty.top = std::min(m_dirty.top, y);
-    m_dirty.right = std::max(m_dirty.right, right);
-    m_dirty.bottom = std::max(m_dirty.bottom, y + 1);
-  }
+  if (left < right) m_dirty |= CRect(left, y, right, y + 1);
 }
 
 void CThinStroke::Finish() {
-  if (m_surface && m_touched) {
+  if (m_surface && !m_dirty.IsRectEmpty()) {
     // (Given in device space: cairo adds the surface's offset.)
     cairo_surface_mark_dirty_rectangle(m_surface, m_dirty.left - static_cast<int>(m_offsetX),
-                                       m_dirty.top - static_cast<int>(m_offsetY), m_dirty.right - m_dirty.left,
-                                       m_dirty.bottom - m_dirty.top);
+                                       m_dirty.top - static_cast<int>(m_offsetY), m_dirty.Width(), m_dirty.Height());
   }
-  m_touched = false;
+  m_dirty = CRect();
 }
 
 }  // namespace vkgdi

@@ -17,10 +17,11 @@ struct SThinClip {
   const CRegionData* region = nullptr;
 };
 
-// A line with butt ends covers each pixel by the area the line's rectangle has in it; the pen's colour is laid over the pixel by that coverage as
-// cairo lays a solid colour through a coverage mask. Drawing a chord a time this way
-// costs a fraction of a stroke through cairo, where the stroke's setting up is most of
-// the cost of a short chord.
+// A line with butt ends covers each pixel by the area the line's rectangle has in it;
+// the pen's colour is laid over the pixel by that coverage as cairo lays a solid
+// colour through a coverage mask. Drawing a chord a time this way costs a fraction of
+// a stroke through cairo, where the stroke's setting up is most of the cost of a
+// short chord.
 class CThinStroke {
  public:
   // Ready when the context draws on a 32-bit image through a clip of whole-pixel
@@ -45,18 +46,14 @@ class CThinStroke {
 
   cairo_surface_t* m_surface = nullptr;
   unsigned char* m_data = nullptr;
-  int m_stride = 0, m_width = 0, m_height = 0;
+  int m_stride = 0;
   cairo_matrix_t m_device{};
   double m_offsetX = 0, m_offsetY = 0;
   double m_lineWidth = 1;
   uint32_t m_pixel = 0;
-  struct SBox {
-    int left, top, right, bottom;
-  };
-  std::vector<SBox> m_clip;  // pixels; none: nothing is drawn
-  SBox m_bounds{0, 0, 0, 0};  // of the clip
-  SBox m_dirty{0, 0, 0, 0};
-  bool m_touched = false;
+  std::vector<CRect> m_clip;  // pixels; none: nothing is drawn
+  CRect m_bounds;             // of the clip
+  CRect m_dirty;              // the pixels written since Take or Finish
   std::vector<double> m_acc;  // kept zeroed
 };
 
