@@ -84,6 +84,10 @@ std::vector<OutlinePair> RandomPairs(unsigned seed, const std::vector<float>& to
     // A small star near the middle of a long edge, inside it.
     const Outline selvedge{{0, 0}, {1000, 0}, {1000, 50}, {0, 50}, {0, 0}};
     pairs.push_back({selvedge, RandomStar(random, along(random), 6.05f + gap(random), corners(random)), t});
+    // A strip 1.5 high, its corners all within 0.5 of the long edge.
+    const float x0 = along(random), y0 = 0.05f + gap(random);
+    pairs.push_back({selvedge, {{x0, y0}, {x0 + 10, y0}, {x0 + 20, y0}, {x0 + 20, y0 + 1.5f}, {x0 + 10, y0 + 1.5f},
+                                {x0, y0 + 1.5f}, {x0, y0}}, t});
     // Right triangles along their diagonal, apart by up to 0.3: each box centre lies on
     // its own long edge.
     const float w = 10 + place(random) * 5, h = 4 + place(random), g = gap(random), len = std::hypot(w, h);
