@@ -56,7 +56,7 @@ def congruent(shape, angle, placed):
     the other."""
     turned = affinity.rotate(shape, angle, origin=(0, 0))
     moved = affinity.translate(turned, placed.bounds[0] - turned.bounds[0], placed.bounds[1] - turned.bounds[1])
-    return moved.exterior.hausdorff_distance(placed.exterior) <= CONGRUENT
+    return moved.boundary.hausdorff_distance(placed.boundary) <= CONGRUENT
 
 
 def check(path):
