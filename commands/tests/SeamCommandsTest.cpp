@@ -3,6 +3,7 @@
 // square piece; the grading pass rebuilds seam lines through the piece tool's hook.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +12,8 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include <sys/wait.h>
 
 #include "base/CommandTable.h"
 #include "base/ElementId.h"
@@ -21,9 +24,11 @@
 #include "base/SysAttr.h"
 #include "commands/CommandGroups.h"
 #include "control/ParamBranches.h"
+#include "exchange/AamaWriter.h"
 #include "geometry/EngineModelPort.h"
 #include "pattern/LayerPiece.h"
 #include "pattern/Shape.h"
+#include "platform/tests/TempFolder.h"
 #include "testkit/CommandDriver.h"
 #include "testkit/RecordingPainter.h"
 #include "testkit/PatternSamples.h"
@@ -543,6 +548,89 @@ TEST_F(SeamCommandsTest, SeamPieceGetsItsBoundaryAndAttributeElement) {
     SCOPED_TRACE(k);
     EXPECT_EQ(data.GetElementLayer(pieces[k], 1), layer);
     EXPECT_EQ(infos(k, layer), 1) << "no second attribute element";
+  }
+}
+
+// The cutting line of a piece made with seam allowance is its second outline: in
+// every size the four seam lines in order round the piece, each end on the next one's
+// start. A square cut at a corner later puts its corner pieces in the list, the old
+// seam lines trimmed to them. Written as AAMA, every size's block carries it as one
+// closed polyline on layer 1, at that size's square grown by the width, as ezdxf
+// reads it and shapely measures it; the rule file lists the three sizes.
+TEST_F(SeamCommandsTest, TheCuttingLineIsTheSecondOutlineAndTheAamaCutLine) {
+  Squares();
+  MakeSeamPiece({{5, 0}, {10, 5}, {5, 10}, {0, 5}});
+  const int32_t layer = data.GetElementLayer(pieces[0], 1);
+  ASSERT_GT(layer, 1);
+  // The list's elements in order, each with its ends in the list's direction; the
+  // widest gap between one's end and the next one's start, round the loop.
+  const auto cutLine = [&](size_t k, std::vector<int32_t>* numbers) {
+    CIntArray list;
+    data.GetLayerPieceIdList(pieces[k], layer, 2, list);
+    std::vector<Seg> chain;
+    for (int i = 0; i < list.GetSize(); ++i) {
+      const int32_t n = list.GetAt(i);
+      numbers->push_back(std::abs(n));
+      Seg seg;
+      if (!Ends(k, std::abs(n), &seg)) return 1e9f;
+      chain.push_back(n < 0 ? Seg{seg.b, seg.a} : seg);
+    }
+    float widest = chain.empty() ? 1e9f : 0;
+    for (size_t i = 0; i < chain.size(); ++i) {
+      const FPoint& end = chain[i].b;
+      const FPoint& next = chain[(i + 1) % chain.size()].a;
+      widest = std::max(widest, std::hypot(end.x - next.x, end.y - next.y));
+    }
+    return widest;
+  };
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    SCOPED_TRACE(testing::Message() << "size " << k);
+    std::vector<int32_t> numbers;
+    EXPECT_LT(cutLine(k, &numbers), 2e-3f);
+    std::vector<int32_t> seams;
+    for (int32_t n = 1; n <= 4; ++n) seams.push_back(EdgeLink(k, n).seamLine);
+    std::sort(numbers.begin(), numbers.end());
+    std::sort(seams.begin(), seams.end());
+    EXPECT_EQ(numbers, seams) << "the cutting line is the seam lines";
+  }
+
+  TempFolder dir;
+  const std::string path = dir / "square.dxf";
+  CAamaWriter writer;
+  ASSERT_TRUE(writer.Write(path.c_str(), &data));
+  std::string expected = "{\"sizes\": [\"S\", \"M\", \"L\"], \"only\": true, \"blocks\": {";
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    const float side = Side(k);
+    char entry[200];
+    std::snprintf(entry, sizeof entry, "%s\"%s\": {\"sewing\": [[0, 0], [%g, 0], [%g, %g], [0, %g]], \"width\": %g}",
+                  k == 0 ? "" : ", ", k == 0 ? "S" : k == 1 ? "M" : "L", side, side, side, side, kWidth);
+    expected += entry;
+  }
+  dir.Write("square.json", expected + "}}");
+  const std::string check = "/usr/bin/python3 " + std::string(VK_TEST_SOURCE_DIR) +
+                            "/../exchange/tests/check_aama_cut.py '" + path + "' '" + (dir / "square.json") + "' 2>&1";
+  FILE* run = popen(check.c_str(), "r");
+  ASSERT_NE(run, nullptr);
+  std::string said;
+  char buf[4096];
+  for (size_t n; (n = fread(buf, 1, sizeof buf, run)) > 0;) said.append(buf, n);
+  const int status = pclose(run);
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 3) GTEST_SKIP() << "python3-ezdxf or python3-shapely is not installed";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << said;
+
+  // A square cut at the bottom edge's end: its corner pieces join the list.
+  driver->AnswerDialog(11803, CornerRecord(3, 1.5f));
+  driver->Start(11803);
+  driver->Click(9, 0);
+  driver->RightClick(9, 0);
+  driver->RightClick(9, 0);
+  Finish();
+  ASSERT_FALSE(driver->RanAway());
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    SCOPED_TRACE(testing::Message() << "size " << k);
+    std::vector<int32_t> numbers;
+    EXPECT_LT(cutLine(k, &numbers), 2e-3f);
+    EXPECT_GT(numbers.size(), 4u) << "the corner pieces are in the list";
   }
 }
 
