@@ -24,10 +24,14 @@
 #include "base/SysAttr.h"
 #include "commands/CommandGroups.h"
 #include "control/ParamBranches.h"
+#include "devices/HpglWriter.h"
+#include "devices/Plotter.h"
+#include "devices/tests/PlotTestKit.h"
 #include "exchange/AamaWriter.h"
 #include "geometry/EngineModelPort.h"
 #include "pattern/LayerPiece.h"
 #include "pattern/Shape.h"
+#include "pattern/ShapeGroup.h"
 #include "platform/tests/TempFolder.h"
 #include "testkit/CommandDriver.h"
 #include "testkit/RecordingPainter.h"
@@ -775,6 +779,20 @@ TEST_F(SeamCommandsTest, TheCuttingLineIsTheSecondOutlineAndTheAamaCutLine) {
   const int status = pclose(run);
   if (WIFEXITED(status) && WEXITSTATUS(status) == 3) GTEST_SKIP() << "python3-ezdxf or python3-shapely is not installed";
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << said;
+
+  // Plotted with both outlines asked for (the output settings' defaults), size S's
+  // piece draws its sewing line and its cutting line: the strokes reach the square
+  // grown by the width, 12 cm (400 plotter units a cm) each way.
+  CShapeGroup group;
+  data.FindLayerPiece(pieces[0], layer)->ToShapeGroup(group);
+  CHpglWriter plot;
+  plot.m_options[PlotOption::kDrawOutline1] = plot.m_options[PlotOption::kDrawOutline2] = 1;
+  CPlotter plotter;
+  ASSERT_TRUE(plot.WritePieces({&group}, {plottest::Page(-5, -5, 20, 20)}, plotter, (dir / "square.plt").c_str()));
+  const std::string hpgl = plottest::ReadFile(dir / "square.plt");
+  const plottest::StrokeBox strokes = plottest::PenDownBox(hpgl);
+  EXPECT_NEAR(strokes.x1 - strokes.x0, 12 * 400, 8) << hpgl;
+  EXPECT_NEAR(strokes.y1 - strokes.y0, 12 * 400, 8) << hpgl;
 
   // A square cut at the bottom edge's end: its corner pieces join the list.
   driver->AnswerDialog(11803, CornerRecord(3, 1.5f));
