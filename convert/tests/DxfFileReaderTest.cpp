@@ -195,13 +195,21 @@ TEST(DxfFileReaderTest, TheFileLoop) {
       {"eof in lower case ends the file", "0\neof\n" + block.Eof(), 0, 0},
       // The last line counts without its line end, so the EOF is seen.
       {"EOF without a line end", block.str() + "0\nENDBLK\n0\nEOF", 1, 0},
-      // A block cut short is kept with what it held; the caller learns the line.
-      {"cut inside a block", block.str(), 1, 24},
-      {"empty line between code and value", "0\n\nSECTION\n2\nBLOCKS\n0\n\nBLOCK\n2\nP\n0\nENDBLK\n0\nEOF\n", 1, 0},
+      // The caller learns the line where the file ended, and refuses the read; the
+      // block, empty since its line was cut, is no piece.
+      {"cut inside a block", block.str(), 0, 24},
+      {"cut inside a block after a whole entity", block.str() + "0\nPOINT\n10\n1\n20\n1\n0\nPOINT\n10\n2", 1, 34},
+      {"empty line between code and value",
+       "0\n\nSECTION\n2\nBLOCKS\n0\n\nBLOCK\n2\nP\n0\nPOINT\n10\n1\n0\nENDBLK\n0\nEOF\n", 1, 0},
       // An empty value (as writers give a block's group 1) is a value: the code after it
       // is not taken in its place.
-      {"empty value before the next code", "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n1\n\n0\nENDBLK\n0\nBLOCK\n0\nENDBLK\n0\nEOF\n",
-       2, 0},
+      {"empty value before the next code",
+       "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n1\n\n0\nPOINT\n0\nENDBLK\n0\nBLOCK\n0\nPOINT\n0\nENDBLK\n0\nEOF\n", 2, 0},
+      // Layout blocks and blocks with nothing in them are no pieces.
+      {"layout and empty blocks",
+       "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\n$MODEL_SPACE\n0\nENDBLK\n0\nBLOCK\n2\n*Paper_Space\n0\nPOINT\n0\nENDBLK\n"
+       "0\nBLOCK\n2\n$Layout\n0\nPOINT\n0\nENDBLK\n0\nBLOCK\n2\nE\n0\nENDBLK\n0\nBLOCK\n2\nP\n0\nPOINT\n0\nENDBLK\n0\nEOF\n",
+       1, 0},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -211,7 +219,7 @@ TEST(DxfFileReaderTest, TheFileLoop) {
     EXPECT_EQ(r.CutShortAt(), row.cutShortAt);
   }
   CDxfFileReader r;
-  ReadDxf(r, "0\n\nSECTION\n2\nBLOCKS\n0\n\nBLOCK\n2\nP\n0\nENDBLK\n0\nEOF\n");
+  ReadDxf(r, "0\n\nSECTION\n2\nBLOCKS\n0\n\nBLOCK\n2\nP\n0\nPOINT\n0\nENDBLK\n0\nEOF\n");
   ASSERT_EQ(r.GetPieceCount(), 1);
   EXPECT_EQ(r.GetPiece(0)->m_blockName, "P");
   EXPECT_EQ(r.GetPiece(1), nullptr);
@@ -338,7 +346,7 @@ TEST(DxfFileReaderTest, CompanionPaths) {
   EXPECT_EQ(r.GetPieceCount(), 3);
 
   // A file named as a companion is not read as its own.
-  ASSERT_TRUE(dir.Write("B.rul", InBlock("")));
+  ASSERT_TRUE(dir.Write("B.rul", InBlock(DxfText().Point(1, 0, 0, {}).str())));
   CDxfFileReader own;
   own.ClearPieces();
   EXPECT_EQ(own.Read((dir / "B.rul").c_str()), 0);
@@ -404,11 +412,10 @@ TEST(DxfFileReaderTest, AHalfPieceWrittenByEzdxf) {
   r.ClearPieces();
   ASSERT_EQ(r.Read((dir / "half.dxf").c_str()), 0);
   EXPECT_EQ(r.CutShortAt(), 0);
-  // ezdxf writes the two layout blocks before the piece's; every BLOCK is a record.
-  ASSERT_EQ(r.GetPieceCount(), 3);
-  EXPECT_EQ(r.GetPiece(0)->m_blockName, "$Model_Space");
+  // ezdxf writes the two layout blocks before the piece's: they are no pieces.
+  ASSERT_EQ(r.GetPieceCount(), 1);
   r.FinishPieces();
-  const CDxfBlockPiece& p = *r.GetPiece(2);
+  const CDxfBlockPiece& p = *r.GetPiece(0);
   EXPECT_EQ(p.m_pieceName, "front");
   EXPECT_FLOAT_EQ(p.m_nameTextHeight, 0.5f);
   EXPECT_EQ(p.m_sizeName, "M");

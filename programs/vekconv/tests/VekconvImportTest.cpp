@@ -342,8 +342,9 @@ TEST_F(VekconvImportTest, WithoutDocumentsMainIniStaysAndTheStudioIsStillStarted
 
 namespace {
 
-// Import's reader settings from "$$DxfImport2": a missing or short file gives the
-// defaults with a split angle of 15; version 1 has no conversion fields.
+// Import's reader settings from "$$DxfImport2", read as the dialog reads them: a
+// missing, short or damaged file gives the dialog's defaults (a corner angle of 30);
+// version 1 has no conversion fields.
 TEST_F(VekconvImportTest, TheReaderTakesImportDxfSettingsByTheirVersion) {
   auto file = [](uint16_t version, int16_t type, int16_t unit, float angle, int16_t byPiece, size_t size) {
     std::string b(26, '\0');
@@ -362,12 +363,16 @@ TEST_F(VekconvImportTest, TheReaderTakesImportDxfSettingsByTheirVersion) {
     int16_t type, unit;
     float angle, ratio;
     int16_t byPiece;
+    bool damaged;
   };
   const Row rows[] = {
-      {"missing", "", kDxfImportDxf, kDxfUnitMm, 15.0f, 1.0f, 0},
-      {"too short", file(2, 2, 3, 40.0f, 1, 10), kDxfImportDxf, kDxfUnitMm, 15.0f, 1.0f, 0},
-      {"version 1", file(1, kDxfImportTiip, kDxfUnitInch, 40.0f, 1, 18), kDxfImportTiip, kDxfUnitInch, 40.0f, 2.0f, 0},
-      {"version 2", file(2, kDxfImportAama, kDxfUnitCm, 30.0f, 1, 26), kDxfImportAama, kDxfUnitCm, 30.0f, 2.0f, 1},
+      {"missing", "", kDxfImportDxf, kDxfUnitMm, 30.0f, 1.0f, 0, false},
+      {"too short", file(2, 2, 3, 40.0f, 1, 10), kDxfImportDxf, kDxfUnitMm, 30.0f, 1.0f, 0, true},
+      {"ratio 0", file(2, 2, 3, 40.0f, 1, 26).replace(12, 4, std::string(4, '\0')), kDxfImportDxf, kDxfUnitMm, 30.0f,
+       1.0f, 0, true},
+      {"version 1", file(1, kDxfImportTiip, kDxfUnitInch, 40.0f, 1, 18), kDxfImportTiip, kDxfUnitInch, 40.0f, 2.0f, 0,
+       false},
+      {"version 2", file(2, kDxfImportAama, kDxfUnitCm, 30.0f, 1, 26), kDxfImportAama, kDxfUnitCm, 30.0f, 2.0f, 1, false},
   };
   const std::string path = m_folder / "Par/$$DxfImport2.par";
   for (const Row& r : rows) {
@@ -375,7 +380,8 @@ TEST_F(VekconvImportTest, TheReaderTakesImportDxfSettingsByTheirVersion) {
     fs::remove(path);
     if (!r.bytes.empty()) ASSERT_TRUE(m_folder.Write("Par/$$DxfImport2.par", r.bytes));
     CDxfFileReader reader;
-    vekconv::ApplyDxfImportSettings(reader);
+    const std::string error = vekconv::ApplyDxfImportSettings(reader);
+    EXPECT_EQ(!error.empty(), r.damaged) << error;
     EXPECT_EQ(reader.m_importType, r.type);
     EXPECT_EQ(reader.m_unit, r.unit);
     EXPECT_FLOAT_EQ(reader.m_splitAngle, r.angle);
