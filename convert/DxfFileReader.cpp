@@ -5,6 +5,7 @@
 #include <iconv.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <filesystem>
 
@@ -263,8 +264,15 @@ int16_t CDxfFileReader::ReadFileBytes(const uint8_t* data, size_t size, const ui
                                "): the sizes are not graded");
   }
   ReadBytes(data, size);
-  // A file that ends before "EOF" is not the file: its line is kept for the message.
-  if (!ValueIs("EOF")) m_cutShortAt = std::max<int32_t>(m_lineCount, 1);
+  // A file that ends before "EOF" is not the file: its last line is kept for the
+  // message (as an editor counts lines: blank ones too, CR LF, LF or CR each one end).
+  if (!ValueIs("EOF")) {
+    int64_t lines = 0;
+    for (size_t i = 0; i < size; ++i)
+      if (data[i] == '\n' || (data[i] == '\r' && (i + 1 == size || data[i + 1] != '\n'))) ++lines;
+    if (size > 0 && data[size - 1] != '\n' && data[size - 1] != '\r') ++lines;
+    m_cutShortAt = int32_t(std::clamp<int64_t>(lines, 1, INT32_MAX));
+  }
   DropLayoutBlocks();
   if (m_importType == kDxfImportAama && m_ruleCompanion == 1) GradeSamplePieces();
   return 0;

@@ -4,6 +4,9 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,7 @@
 #include "convert/DxfImportSettings.h"
 #include "programs/vekconv/DxfImportChoice.h"
 #include "programs/vekconv/HandOverToStudio.h"
+#include "programs/vekconv/tests/ImportedOutlines.h"
 #include "programs/vekconv/tests/VekconvFixture.h"
 
 namespace {
@@ -391,3 +395,127 @@ TEST_F(VekconvImportTest, TheReaderTakesImportDxfSettingsByTheirVersion) {
 }
 
 }  // namespace
+
+namespace {
+
+// The import settings of File > Import: automatic type, and centimetres or the unit
+// the rule file gives (automatic).
+void WriteImportSettings(TempProgramFolder& folder, int16_t unit) {
+  DxfImportSettings s;
+  s.importType = kDxfImportAuto;
+  s.unit = unit;
+  const std::vector<uint8_t> bytes = DxfImportSettingsBytes(s);
+  ASSERT_TRUE(folder.Write("Par/$$DxfImport2.par", std::string(bytes.begin(), bytes.end())));
+}
+
+// What the generator says one file must import as.
+struct ExpectedFile {
+  std::string name;
+  bool cm = true;
+  int sizes = 0;
+  std::vector<std::string> lwpolylines;
+  // (piece, size) -> outline in centimetres
+  std::map<std::pair<std::string, std::string>, std::vector<FPoint>> outlines;
+};
+
+std::vector<ExpectedFile> ReadExpected(const std::string& path) {
+  std::vector<ExpectedFile> files;
+  std::ifstream in(path);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    std::string kind;
+    words >> kind;
+    if (kind == "file") {
+      ExpectedFile f;
+      std::string unit;
+      words >> f.name >> unit >> f.sizes;
+      f.cm = unit == "cm";
+      files.push_back(f);
+    } else if (kind == "lwpolyline" && !files.empty()) {
+      std::string name;
+      words >> name;
+      files.back().lwpolylines.push_back(name);
+    } else if (kind == "outline" && !files.empty()) {
+      std::string piece, size;
+      int n = 0;
+      words >> piece >> size >> n;
+      std::vector<FPoint>& points = files.back().outlines[{piece, size}];
+      for (int i = 0; i < n; ++i) {
+        FPoint p;
+        words >> p.x >> p.y;
+        points.push_back(p);
+      }
+    }
+  }
+  return files;
+}
+
+// The line an editor shows last for the bytes: line ends counted, and one more for a
+// last line without its end.
+int LastLineOf(const std::string& bytes) {
+  int lines = static_cast<int>(std::count(bytes.begin(), bytes.end(), '\n'));
+  if (!bytes.empty() && bytes.back() != '\n') ++lines;
+  return lines;
+}
+
+}  // namespace
+
+// Random graded AAMA files written by ezdxf (1 to 5 pieces, 1 to 6 sizes, cm and mm,
+// rule labels on some vertices, INSERT offsets, rotations and scales, some outlines
+// as LWPOLYLINE), imported through File > Import: every POLYLINE piece lies in every
+// size where the rule file and its INSERT put it, and the message after the import
+// names every LWPOLYLINE. The same files cut at random lengths are refused, with the
+// line where they end, and their windows hold nothing of them.
+TEST_F(VekconvImportTest, RandomGradedAamaFilesFromEzdxfImportInEverySizeAndCutOnesAreRefused) {
+  if (std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "python3-ezdxf is not installed";
+  }
+  ASSERT_TRUE(Start());
+  const std::string script = std::string(VK_VEKCONV_SOURCE_DIR) + "/tests/ezdxf_random_aama.py";
+  const std::string command = "timeout 300 /usr/bin/python3 " + script + " '" + m_data.Path() + "' 132 16";
+  ASSERT_EQ(std::system(command.c_str()), 0) << "ezdxf (python3-ezdxf) writes the files: " << command;
+  const std::vector<ExpectedFile> files = ReadExpected(m_data / "expected.txt");
+  ASSERT_EQ(files.size(), 16u);
+  std::mt19937 random(132);
+  for (const ExpectedFile& f : files) {
+    SCOPED_TRACE(f.name);
+    WriteImportSettings(m_folder, f.cm ? kDxfUnitCm : kDxfUnitAuto);
+    MessageBoxHook::Reset();
+    CMivoDoc* doc = Import(m_data / f.name);
+    ASSERT_NE(doc, nullptr);
+    const CPatternData& pattern = doc->GetPattern();
+    EXPECT_EQ(pattern.GetPieceTable().GetPieceCount(), f.sizes) << "one entry per size of the rule file";
+    for (const auto& [key, outline] : f.outlines) {
+      const auto& [piece, size] = key;
+      const auto lines = CutLinesOfSize(pattern, size);
+      const auto at = lines.find(piece);
+      ASSERT_NE(at, lines.end()) << piece << " in size " << size;
+      EXPECT_LE(OutlineDistance(outline, at->second), 0.002f) << piece << " in size " << size;
+    }
+    const std::string said = MessageBoxHook::LastText().Str();
+    if (f.lwpolylines.empty()) {
+      EXPECT_EQ(MessageBoxHook::ShownCount(), 0) << said;
+    } else {
+      EXPECT_EQ(MessageBoxHook::ShownCount(), 1) << said;
+      EXPECT_NE(said.find(std::to_string(f.lwpolylines.size()) + " LWPOLYLINE passed over"), std::string::npos)
+          << said;
+      for (const std::string& name : f.lwpolylines) EXPECT_NE(said.find(name), std::string::npos) << said;
+    }
+
+    // Cut before its end (the last "EOF" line), the file is refused by its line.
+    const std::string whole = Read(m_data / f.name).Str();
+    ASSERT_GT(whole.size(), 8u);
+    const size_t length = std::uniform_int_distribution<size_t>(1, whole.size() - 4)(random);
+    const std::string cut = whole.substr(0, length);
+    const std::string stem = "cut_" + f.name.substr(0, f.name.size() - 4);
+    WriteFile(stem + ".dxf", cut);
+    WriteFile(stem + ".rul", Read(m_data / (f.name.substr(0, f.name.size() - 4) + ".rul")).Str());
+    MessageBoxHook::Reset();
+    CMivoDoc* refused = Import(m_data / (stem + ".dxf"));
+    ASSERT_NE(refused, nullptr) << "the window opens before the read, and stays";
+    EXPECT_EQ(refused->GetPattern().GetElementCount(), 0) << "nothing half read is shown";
+    EXPECT_NE(MessageBoxHook::LastText().Str().find("ends at line " + std::to_string(LastLineOf(cut)) + " "), std::string::npos)
+        << "cut at byte " << length << ": " << MessageBoxHook::LastText().Str();
+  }
+}
