@@ -318,6 +318,58 @@ TEST(DxfFileReaderTest, ASecondReadKeepsNothingOfTheFirst) {
   EXPECT_TRUE(r.RuleReader().m_sizeNames.empty());
 }
 
+// What a read passes over or cannot grade is named, one note each, for the message
+// after the import: entities no reader takes with their count and pieces (the
+// drawing outside the pieces too), and why the sizes were not graded.
+TEST(DxfFileReaderTest, WhatTheReadPassesOverOrCannotGradeIsNamed) {
+  auto piece = [](const char* block, const char* name, const char* size, const std::string& body) {
+    DxfText t;
+    t.Block(block).Text((std::string("PIECE: ") + name).c_str(), 0, 0, 1, 0).Text((std::string("SIZE: ") + size).c_str(), 0, 0, 1, 0);
+    return t.str() + body + "0\nENDBLK\n";
+  };
+  auto file = [](const std::string& blocks, const std::string& entities = std::string()) {
+    return DxfText().Section("ENTITIES").str() + entities + "0\nENDSEC\n" + DxfText().Section("BLOCKS").str() + blocks +
+           "0\nENDSEC\n0\nEOF\n";
+  };
+  const std::string lw = "0\nLWPOLYLINE\n8\n1\n90\n2\n10\n0\n20\n0\n10\n5\n20\n5\n";
+  const std::string square = DxfText().Polyline(1, "1").Vertex(0, 0).Vertex(5, 0).Vertex(5, 5).Vertex(0, 5).SeqEnd().str();
+  struct Row {
+    const char* name;
+    std::string dxf, rules;
+    std::vector<std::string> notes;
+  };
+  const Row rows[] = {
+      {"entities no reader takes",
+       file(piece("F", "Front", "M", lw + square) +
+                piece("B", "Back", "M", lw + "0\nSPLINE\n8\n1\n0\nELLIPSE\n8\n1\n0\nINSERT\n2\nF\n0\nSPLINE\n8\n1\n"),
+            lw),
+       "",
+       {"3 LWPOLYLINE passed over (not read) in Front, Back, the drawing outside the pieces",
+        "2 SPLINE passed over (not read) in Back", "1 ELLIPSE passed over (not read) in Back",
+        "1 INSERT passed over (not read) in Back"}},
+      {"graded whole", file(piece("F", "Front", "M", square)), kRules, {}},
+      {"sample not among the rule file's sizes", file(piece("F", "Front", "Q", square)),
+       "NUMBER OF SIZES: 2\nSIZE LIST: S M\nSAMPLE SIZE: Q\nEND\n",
+       {"the sizes are not graded: the sample size \"Q\" is not among the 2 sizes of the rule file"}},
+      {"a piece of another size", file(piece("F", "Front", "M", square) + piece("B", "Back", "XL", square)), kRules,
+       {"the sizes are not graded: piece Back (block B) is of size \"XL\", not the sample size \"M\""}},
+      {"a file with its sizes", file(piece("F", "Front", "M", square) + piece("G", "Front", "L", square)), kRules, {}},
+      {"rule file cut inside a rule", file(piece("F", "Front", "M", square)),
+       "NUMBER OF SIZES: 2\nSIZE LIST: S M\nSAMPLE SIZE: M\nRULE: DELTA 1\n1,1\n",
+       {"the rule file beside it was not used (the rule file ends inside rule 1): the sizes are not graded"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    MessageBoxHook::Reset();
+    CDxfFileReader r;
+    r.m_importType = kDxfImportAuto;
+    ReadDxf(r, row.dxf, row.rules);
+    std::vector<std::string> notes;
+    for (const CString& n : r.ImportNotes()) notes.push_back(n.Str());
+    EXPECT_EQ(notes, row.notes);
+  }
+}
+
 TEST(DxfFileReaderTest, CompanionPaths) {
   struct Row {
     const char* path;
