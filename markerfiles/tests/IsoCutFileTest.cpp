@@ -164,24 +164,26 @@ TEST(IsoPiece, CutStartAndReverseCuts) {
 }
 
 TEST(IsoPiece, ArcsAndSkippedPieces) {
-  // A half disc of radius 20: the arc gives 45 points, the closing line none new.
+  // Arcs are cut in chords that lie at most 0.01 from them, the flattening of every
+  // cutting file: n chords of at most 2 acos(1 - 0.01 / r) each.
+  // A half disc of radius 20: 50 chords, 51 points, the closing line none new.
   CPlacedPiece half;
   half.AddShape(Arc(0, 0, 20, 0, 180));
   half.AddShape(LineShape({-20, 0}, {20, 0}));
   half.SetIdList(1, Ids({1, 2}));
-  EXPECT_EQ(CountPoints(Block(half)), 46);
-  // A quarter arc of radius 1 gives 3 points.
+  EXPECT_EQ(CountPoints(Block(half)), 52);
+  // A quarter arc of radius 1: 6 chords, 7 points.
   CPlacedPiece quarter;
   quarter.AddShape(Arc(0, 0, 1, 0, 90));
   quarter.AddShape(LineShape({0, 1}, {0, 0}));
   quarter.AddShape(LineShape({0, 0}, {1, 0}));
   quarter.SetIdList(1, Ids({1, 2, 3}));
-  EXPECT_EQ(CountPoints(Block(quarter)), 5);
+  EXPECT_EQ(CountPoints(Block(quarter)), 9);
   // A full circle is cut all round, not skipped.
   CPlacedPiece disc;
   disc.AddShape(Arc(0, 0, 20, 0, 360));
   disc.SetIdList(1, Ids({1}));
-  EXPECT_EQ(CountPoints(Block(disc)), 45);
+  EXPECT_EQ(CountPoints(Block(disc)), 101);
 
   std::string out;
   FPoint running{0, 0};
@@ -245,7 +247,7 @@ TEST(IsoFile, WriteSkipAndFailure) {
   bad.SetSerialNumber(7);
   const std::vector<const CPlacedPiece*> pieces = {&bad, good.get()};
   ASSERT_EQ(WriteIsoCutFile(pieces, 100, 150, {7}, nullptr, path.c_str(), &message), 0);
-  EXPECT_EQ(message, "serial 7") << "the piece that could not be cut is named";
+  EXPECT_EQ(message, "Pieces not cut, without a cutting line: serial 7") << "the piece that could not be cut is named";
   std::ifstream in(path, std::ios::binary);
   std::stringstream s;
   s << in.rdbuf();

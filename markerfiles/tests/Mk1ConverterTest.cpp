@@ -186,12 +186,20 @@ TEST(Mk1Converter, PieceNamesAndSlots) {
     b.name = row.blockName;
     f.blocks = {b};
     CMk1Converter c;
+    if (row.takenBy == 0) {
+      // A block that no slot takes would be lost with everything after it: the pair
+      // is refused where the block starts.
+      EXPECT_NE(Convert(c, f), 0);
+      EXPECT_STREQ(c.ConvertError().field, "piece block that belongs to no piece");
+      EXPECT_GE(c.ConvertError().offset, 4096u);
+      continue;
+    }
     ASSERT_EQ(Convert(c, f), 0) << c.ConvertError().Describe();
     EXPECT_EQ(c.placedPieces[0]->styleNumber, 2);
     EXPECT_EQ(c.placedPieces[0]->underscoreFlag, std::string(row.pieceName).find('_') != std::string::npos);
     for (int piece : {12, 13})
       EXPECT_EQ(c.styles[1]->FindStylePiece(3, piece)->outline.size(), row.takenBy == piece ? 3u : 0u);
-    EXPECT_EQ(c.untakenStreamBytes == 0, row.takenBy != 0);
+    EXPECT_EQ(c.untakenStreamBytes, 0u);
   }
 }
 
