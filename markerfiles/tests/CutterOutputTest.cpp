@@ -181,6 +181,34 @@ TEST(CutterGathering, PositionMarksAreCutAsSlits) {
   EXPECT_NE(ggt.find("M19*"), std::string::npos) << "the position is cut into the file";
 }
 
+// A converted old marker's pieces carry no element lists: with the outline rebuilt
+// from the elements (the dialog's default) each is cut along its own outline rather
+// than written as an empty record; a piece with no outline at all is named after the
+// file is written.
+TEST(CutterGathering, PiecesWithoutElementListsAreCutAlongTheirOwnOutline) {
+  for (const int16_t form : {kCutTxt, kCutTac, kCutGgt}) {
+    SCOPED_TRACE(form);
+    PlotMarker m(100);
+    m.Place(10, 10, 50, 30, 1);
+    CPlacedPiece* bare = m.Place(60, 10, 80, 30, 1);
+    bare->SetOutline(0, nullptr);
+    CCutJob job;
+    ASSERT_EQ(GatherCutJob(m.file, *m.layer, {form, 0, 0, true}, job), 2);
+    std::string text;
+    if (form == kCutGgt) {
+      job.m_codes.SetGgtCodes();
+      text = job.BuildGgt(100, 100, false);
+    } else {
+      job.m_codes.SetTxtCodes();
+      text = job.BuildTxt();
+    }
+    EXPECT_NE(text.find("X1000Y1000*"), std::string::npos) << text;
+    EXPECT_NE(text.find("X5000Y3000*"), std::string::npos) << text;
+    EXPECT_EQ(job.GetShortfall().Text(),
+              "Pieces not cut, without a cutting line: serial " + std::to_string(bare->GetSerialNumber()));
+  }
+}
+
 TEST(CutterFileNames, ExtensionOfTheForm) {
   struct Case {
     const char* name;

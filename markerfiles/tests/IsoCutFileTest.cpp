@@ -9,11 +9,14 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "base/ElementKinds.h"
 #include "marker/PieceValues.h"
 #include "marker/PlacedPiece.h"
+#include "devices/tests/PlotMarker.h"
+#include "marker/MarkerLayer.h"
 #include "markerfiles/CutJob.h"
 #include "markerfiles/tests/CutFileKit.h"
 #include "markerfiles/tests/PieceShapesKit.h"
@@ -284,5 +287,60 @@ TEST(IsoFile, ReadByGcodeParser) {
       {{{1000, 500}, {0, 500}, {0, 0}, {1000, 0}, {1000, 500}}},
   };
   EXPECT_EQ(cutfilekit::ReadWithGcodeParser(path, want), "ok");
+  std::filesystem::remove_all(dir);
+}
+
+// The layer's file carries what the user set with the cutting-path tools: each
+// piece's reverse-cut elements and cut start, and the layer's fixed cut order, the
+// same bytes as the writer given them by hand; without them the file differs.
+TEST(IsoFile, TheLayersFileTakesTheUsersCuttingMarks) {
+  PlotMarker m(100);
+  std::vector<CPlacedPiece*> laid;
+  for (const float x0 : {0.0f, 20.0f}) {
+    CPlacedPiece* p = m.Place(x0, 0, x0 + 10, 5, 1);
+    const int first = p->GetShapeCount();
+    AddOutlineLines(*p, {{x0, 0}, {x0 + 10, 0}, {x0 + 10, 5}, {x0, 5}, {x0, 0}});
+    CIntArray ids;
+    for (int i = 0; i < 4; ++i) {
+      p->GetShape(first + i)->m_id = 101 + i;
+      ids.Add(first + i + 1);
+    }
+    p->SetIdList(1, ids);
+    laid.push_back(p);
+  }
+  const auto dir = std::filesystem::temp_directory_path() / ("vk_iso_marks_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const auto read = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  };
+  const std::string plainPath = (dir / "plain.iso").string();
+  ASSERT_EQ(WriteLayerIsoCutFile(*m.layer, plainPath.c_str()), 0);
+  const std::string plain = read(plainPath);
+
+  laid[0]->NumberList().Add(102);  // the right edge cut downwards
+  laid[0]->SetSpare(-103);         // from the end of the top edge
+  laid[1]->SetSpare(104);
+  m.layer->GetNumberList().Add(laid[1]->GetSerialNumber());  // the second piece first
+  const std::string markedPath = (dir / "marked.iso").string();
+  std::string message = "unset";
+  ASSERT_EQ(WriteLayerIsoCutFile(*m.layer, markedPath.c_str(), &message), 0);
+  EXPECT_EQ(message, "");
+  const std::string marked = read(markedPath);
+
+  std::map<const CPlacedPiece*, IsoPieceCut> cuts;
+  cuts[laid[0]] = {{102}, -103};
+  cuts[laid[1]] = {{}, 104};
+  const std::string byHandPath = (dir / "byhand.iso").string();
+  ASSERT_EQ(WriteIsoCutFile({laid[0], laid[1]}, m.layer->Beds().GetUsedLength(), m.layer->GetWidth(),
+                            {laid[1]->GetSerialNumber()},
+                            [&](const CPlacedPiece& p) { return cuts[&p]; }, byHandPath.c_str()),
+            0);
+  EXPECT_EQ(marked, read(byHandPath));
+  EXPECT_NE(marked, plain) << "the marks change the cut";
+  // The second piece is cut first, from the start of its left edge at (20, 5).
+  EXPECT_EQ(marked.find("N1*\r\nM15*\r\nX2000Y500*\r\nM14*"), marked.find("N1*")) << marked;
   std::filesystem::remove_all(dir);
 }

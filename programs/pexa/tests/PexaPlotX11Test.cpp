@@ -183,7 +183,7 @@ bool ServeQueue(cupstest::PrivateCupsd& cupsd, PlotFolder& f) {
 // process while it lives, ask a print system that is not there (a socket no server
 // listens on), so they know no queue.
 struct NoQueue {
-  explicit NoQueue(PlotFolder& f) : socket((f.settings / "no-cups.sock").string()) {
+  explicit NoQueue(PlotFolder& f) : socket(f.settings / "no-cups.sock") {
     std::error_code ec;
     fs::create_directories(f.settings / ".cups", ec);
     ok = !ec && f.settings.Write(".cups/client.conf", "ServerName " + socket + "\n");
