@@ -22,7 +22,6 @@
 #include "nesting/NestRun.h"
 #include "nesting/Skyline.h"
 #include "nesting/WorkerPool.h"
-#include "platform/sys/MessageBox.h"
 #include "polygon/FrontierBoxes.h"
 #include "polygon/FrontierOutline.h"
 #include "polygon/Overlap.h"
@@ -155,18 +154,12 @@ Points CrossTraces(CObjectSet& traces) {
   return out;
 }
 
-void SnapshotMarker(const CMarkerFile& file, const char* path) {
-  if (path == nullptr) return;
-  if (file.SaveFile(path) != 0) AfxMessageBox("bFile f", MB_OK);
-}
-
 }  // namespace
 
 int16_t PlaceHalfAutomatic(CMarkerFile& file, int32_t bed, CPlacedPieceList& pieces, const HalfAutoOptions& options) {
-  SnapshotMarker(file, options.snapshotPath);
   CMarkerLayer* layer = file.GetCurrentLayer();
   if (layer == nullptr) return -1;
-  const int workers = options.workers > 0 ? options.workers : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  const int workers = ResolveWorkers(options.workers);
   std::unique_ptr<WorkerPool> pool;
   if (workers > 1) pool = std::make_unique<WorkerPool>(workers);
 
