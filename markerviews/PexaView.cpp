@@ -376,7 +376,11 @@ bool CPexaView::PlaceTakenHalfAutomatic(CMarkerLayer* layer, CPlacedPiece* piece
   const std::string snapshot = std::string(g_folders.Path(CDataFolders::kPar)) + "/" + kHalfAutoSnapshot;
   if (file->SaveFile(snapshot.c_str()) != 0) AfxMessageBox("bFile f", MB_OK);
   nesting::HalfAutoOptions options;
-  options.draw = m_holdsDC ? &draw : nullptr;
+  if (m_holdsDC) options.laid = [&](CPlacedPiece& laid) {
+    CPlacedPieceList placed;
+    placed.Add(&laid);
+    DrawPlacedPieces(draw, file, placed);
+  };
   options.workers = 0;
   if (nesting::PlaceHalfAutomatic(*file, GetMarkerWorkspace()->GetPainterBed(&m_painter), one, options) != 0) {
     // By hand instead: the placements are taken back and the piece starts again.

@@ -7,7 +7,6 @@
 #include <memory>
 #include <thread>
 
-#include "devices/MarkerDrawing.h"
 #include "marker/LayerAction.h"
 #include "marker/LayerBeds.h"
 #include "marker/LayerQueries.h"
@@ -202,13 +201,7 @@ int16_t CAutoMarkEngine::PlaceItem(CAutoMarkItem* item, float dx, float dy) {
     }
   }
   layer->RecordPieceAction(piece, std::make_unique<CPieceBedAction>(bed));
-  if (draw != nullptr) {
-    if (host != nullptr) host->BeginDraw(*draw);
-    CPlacedPieceList one;
-    one.Append(piece);
-    DrawPlacedPieces(*draw, file, one);
-    if (host != nullptr) host->EndDraw(*draw);
-  }
+  if (laid) laid(*piece);
   item->Move(dx, dy);
   toPlace.Remove(item);
   placed.Add(item);

@@ -8,7 +8,6 @@
 
 #include "base/Containers.h"
 #include "base/PointInPolygon.h"
-#include "devices/MarkerDrawing.h"
 #include "marker/LayerBeds.h"
 #include "marker/LayerQueries.h"
 #include "marker/MarkerFile.h"
@@ -269,11 +268,7 @@ int16_t PlaceHalfAutomatic(CMarkerFile& file, int32_t bed, CPlacedPieceList& pie
     inside.Add(piece);
     Points placed = OutlineOf(*piece);
     obstacles.push_back({piece, placed, BoxOf(placed)});
-    if (options.draw != nullptr) {
-      CPlacedPieceList one;
-      one.Add(piece);
-      DrawPlacedPieces(*options.draw, &file, one);
-    }
+    if (options.laid) options.laid(*piece);
   }
   pieces.RemoveAll();
   pieces.AddAll(inside);
