@@ -17,7 +17,8 @@ EXPECTED.json:
 
 A key names a block by its whole name, or by its size alone (the block whose name
 ends with "_" and the key, when just one does). For every block: the file reads and
-audits without error, layer 1 holds exactly one POLYLINE and it is closed, and the
+audits without error, layer 1 holds exactly one POLYLINE (and texts, nothing else)
+and it is closed, and the
 polyline, put at its INSERT and turned into cm, lies within the tolerance of the
 expected line and the expected line within the tolerance of it (both ways, so the
 Hausdorff distance is at most the tolerance).
@@ -118,8 +119,8 @@ def main():
             continue
         matched.add(name)
         block = doc.blocks.get(name)
-        polylines = [e for e in block if e.dxf.layer == "1" and e.dxftype() in ("POLYLINE", "LWPOLYLINE")]
-        others = [e.dxftype() for e in block if e.dxf.layer == "1" and e.dxftype() not in ("POLYLINE", "LWPOLYLINE", "TEXT")]
+        polylines = [e for e in block if e.dxf.layer == "1" and e.dxftype() == "POLYLINE"]
+        others = [e.dxftype() for e in block if e.dxf.layer == "1" and e.dxftype() not in ("POLYLINE", "TEXT")]
         check(len(polylines) == 1 and not others,
               "block %s: layer 1 holds %d polylines%s" % (name, len(polylines),
                                                           " and " + ", ".join(others) if others else ""))
