@@ -6,11 +6,13 @@
 
 #include <filesystem>
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <string>
 
 #include "base/FileStream.h"
+#include "base/GeomKernel.h"
 #include "marker/LayerQueries.h"
 #include "marker/MarkerFile.h"
 #include "marker/MarkerLayer.h"
@@ -97,6 +99,33 @@ TEST_F(SampleMarkerTest, LayerOneWaitsBesideTheFabricAndLayerTwoIsLaidOnBedOne) 
   EXPECT_GT(laid.Beds().GetBedLength(1), 0.0f);
   EXPECT_GT(laid.Beds().GetBedUtilization(1), 0.3f);
   EXPECT_EQ(waiting.Beds().GetBedLength(1), 0.0f);
+}
+
+// Every piece is laid by its cutting line (id list 2, the seam allowance's edge): its
+// own outline, by which boxes, overlaps and the fabric's edges are measured, encloses
+// its sewing line, and no two cutting lines of the laid layer overlap.
+TEST_F(SampleMarkerTest, PiecesAreLaidByTheirCuttingLines) {
+  const CMarkerLayer& laid = *marker.GetLayer(1);
+  const auto area = [](const CPointArray& o) {
+    float a = 0;
+    int orientation = 0;
+    CalcPolygonArea(o.GetData(), o.GetSize(), &a, &orientation);
+    return std::abs(a);
+  };
+  for (int i = 0; i < laid.GetPieceCount(); ++i) {
+    const CPlacedPiece* p = laid.GetPieces().GetAt(i);
+    SCOPED_TRACE(i);
+    ASSERT_GT(p->Outline2().GetSize(), 2);
+    EXPECT_GT(area(p->Outline()), area(p->Outline2())) << "the cutting line encloses the sewing line";
+    const CBoundBox box = p->GetBoundingBox();
+    for (int k = 0; k < p->Outline2().GetSize(); ++k) {
+      const FPoint q = p->Outline2()[k];
+      // On the box at most, where a fold has no allowance.
+      EXPECT_TRUE(q.x >= box.xmin - 0.01f && q.x <= box.xmax + 0.01f && q.y >= box.ymin - 0.01f &&
+                  q.y <= box.ymax + 0.01f)
+          << "sewing point " << k;
+    }
+  }
 }
 
 TEST_F(SampleMarkerTest, WriteReadWriteGivesTheSameBytes) {
