@@ -397,6 +397,7 @@ using PieceRoutine = void (*)(CElementPainter&, const CPlacedPiece&, const Piece
 int ForEachPiece(const PieceDrawParams& params, const CMarkerFile* file, const CPlacedPieceList& pieces,
                  PieceRoutine routine) {
   if (params.painter == nullptr) return pieces.GetCount();
+  const CPieceLabelPass pass;
   for (int i = 0; i < pieces.GetCount(); ++i) {
     const CPlacedPiece* piece = pieces.GetAt(i);
     if (piece != nullptr) routine(*params.painter, *piece, params, file);
