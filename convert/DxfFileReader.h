@@ -8,6 +8,8 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "base/BoundBox.h"
@@ -123,4 +125,7 @@ class CDxfFileReader : public CDxfReader {
   std::vector<uint8_t> m_companionBytes;
   int32_t m_cutShortAt = 0;
   std::string m_optionsError;
+  // The rules' first index by folded name, while GradeSamplePieces grades.
+  mutable std::unordered_map<std::string, int> m_ruleIndex;
+  mutable bool m_ruleIndexed = false;
 };

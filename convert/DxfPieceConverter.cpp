@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string>
+#include <unordered_map>
 
 #include "base/Containers.h"
 #include "base/ElementId.h"
@@ -39,6 +41,15 @@ bool Coincide(float ax, float ay, float bx, float by) {
 }
 bool Coincide(const FPoint& a, const FPoint& b) { return Coincide(a.x, a.y, b.x, b.y); }
 bool SameName(const CString& a, const CString& b) { return a.CompareNoCase(b) == 0; }
+
+// The key under which SameName finds a name: ASCII letters folded to lower case, up to
+// the first zero.
+std::string NameKey(const CString& name) {
+  std::string key(name.GetString());
+  for (char& c : key)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return key;
+}
 
 void PutI16(uint8_t* b, size_t at, int16_t v) { std::memcpy(b + at, &v, 2); }
 void PutI32(uint8_t* b, size_t at, int32_t v) { std::memcpy(b + at, &v, 4); }
@@ -282,10 +293,16 @@ void CDxfPieceConverter::BuildDocument(CPatternData& d, const DocPlan& plan) {
 
   m_layerNames.clear();
   m_partners.clear();
+  // By name key: the first layer name's index and the first partner.
+  std::unordered_map<std::string, size_t> layerOf;
+  std::unordered_map<std::string, CDxfBlockPiece*> partnerOf;
   const int count = m_reader->GetPieceCount();
   for (int i = 0; i < count; ++i) {
     CDxfBlockPiece& b = *m_reader->GetPiece(i);
     if (!SameName(b.m_sizeName, building) || !HasPiece(plan, b.m_pieceName)) continue;
+    const std::string key = NameKey(b.m_pieceName);
+    layerOf.emplace(key, m_layerNames.size());
+    partnerOf.emplace(key, &b);
     m_layerNames.push_back(b.m_pieceName);
     m_partners.push_back(&b);
     const int32_t layer = static_cast<int32_t>(m_layerNames.size()) + 1;
@@ -302,15 +319,12 @@ void CDxfPieceConverter::BuildDocument(CPatternData& d, const DocPlan& plan) {
       for (int i = 0; i < count; ++i) {
         CDxfBlockPiece& b = *m_reader->GetPiece(i);
         if (!SameName(b.m_sizeName, wName) || !HasPiece(plan, b.m_pieceName)) continue;
-        auto at = std::find_if(m_layerNames.begin(), m_layerNames.end(), [&](const CString& n) { return SameName(n, b.m_pieceName); });
-        if (at == m_layerNames.end()) at = m_layerNames.insert(m_layerNames.end(), b.m_pieceName);
-        const int32_t layer = static_cast<int32_t>(at - m_layerNames.begin()) + 2;
-        CDxfBlockPiece* partner = nullptr;
-        for (CDxfBlockPiece* p : m_partners)
-          if (SameName(p->m_pieceName, b.m_pieceName)) {
-            partner = p;
-            break;
-          }
+        const std::string key = NameKey(b.m_pieceName);
+        const auto at = layerOf.try_emplace(key, m_layerNames.size()).first;
+        if (at->second == m_layerNames.size()) m_layerNames.push_back(b.m_pieceName);
+        const int32_t layer = static_cast<int32_t>(at->second) + 2;
+        const auto found = partnerOf.find(key);
+        CDxfBlockPiece* partner = found == partnerOf.end() ? nullptr : found->second;
         d.AddPieceToLayer(w, layer);
         if (!plan.sizeGroup) ClassifyVertices(b, partner);
         ConvertSizePiece(w, layer, partner, b);

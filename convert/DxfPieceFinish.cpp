@@ -4,6 +4,8 @@
 #include "convert/DxfFileReader.h"
 
 #include <cmath>
+#include <string>
+#include <unordered_map>
 
 #include "base/ElementGeom.h"
 #include "base/Planar.h"
@@ -210,20 +212,39 @@ void CDxfFileReader::AddNotchAtAngle(const DxfNotchRecord& notch, CDxfBlockPiece
   piece.m_notchLines.push_back(line);
 }
 
+namespace {
+
+// A block name as CompareNoCase matches it: ASCII letters in lower case, up to the
+// first zero.
+std::string FoldedName(const CString& name) {
+  std::string key(name.GetString());
+  for (char& c : key)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return key;
+}
+
+}  // namespace
+
 int16_t CDxfFileReader::FinishPieces() {
   m_fileBox.SetEmpty();
-  std::vector<DxfInsertRecord> inserts = m_entitiesPiece.m_inserts;
+  // The inserts of each block name in file order, and how many of them have placed a
+  // block: one INSERT places one block, the first not yet taken.
+  struct Inserts {
+    std::vector<const DxfInsertRecord*> list;
+    size_t taken = 0;
+  };
+  std::unordered_map<std::string, Inserts> inserts;
+  for (const DxfInsertRecord& insert : m_entitiesPiece.m_inserts) inserts[FoldedName(insert.blockName)].list.push_back(&insert);
   for (int index = 0; index < GetPieceCount(); ++index) {
     CDxfBlockPiece& piece = *GetPiece(index);
     Unfold(piece);
-    for (auto it = inserts.begin(); it != inserts.end(); ++it)
-      if (it->blockName.CompareNoCase(piece.m_blockName) == 0) {
-        piece.m_insertAngle = it->angle;
-        piece.m_insertX = it->x;
-        piece.m_insertY = it->y;
-        inserts.erase(it);  // one INSERT places one block
-        break;
-      }
+    const auto found = inserts.find(FoldedName(piece.m_blockName));
+    if (found != inserts.end() && found->second.taken < found->second.list.size()) {
+      const DxfInsertRecord& insert = *found->second.list[found->second.taken++];
+      piece.m_insertAngle = insert.angle;
+      piece.m_insertX = insert.x;
+      piece.m_insertY = insert.y;
+    }
     piece.ClearDerivedLists();
     if (m_curveMode == 1)
       for (const auto& line : piece.m_polylines) piece.m_outlineCopies.push_back(std::make_unique<DxfPolyline>(*line));
@@ -246,6 +267,10 @@ int16_t CDxfFileReader::FinishPieces() {
 
 int CDxfFileReader::FindRule(const CString& name) const {
   const auto& rules = RuleReader().m_rules;
+  if (m_ruleIndexed) {
+    const auto found = m_ruleIndex.find(FoldedName(name));
+    return found == m_ruleIndex.end() ? -1 : found->second;
+  }
   for (size_t i = 0; i < rules.size(); ++i)
     if (rules[i]->name.CompareNoCase(name) == 0) return int(i);
   return -1;
@@ -321,6 +346,18 @@ int16_t CDxfFileReader::GradeSamplePieces() {
       break;
     }
   if (sample == rules.m_sizeNames.size()) return 0;
+  // While the copies are graded their rules are found by name through an index (the
+  // first rule of each name), as every labelled point looks its rule up.
+  struct RuleIndexScope {
+    const CDxfFileReader& reader;
+    ~RuleIndexScope() {
+      reader.m_ruleIndex.clear();
+      reader.m_ruleIndexed = false;
+    }
+  } scope{*this};
+  m_ruleIndex.clear();
+  for (size_t i = 0; i < rules.m_rules.size(); ++i) m_ruleIndex.emplace(FoldedName(rules.m_rules[i]->name), int(i));
+  m_ruleIndexed = true;
   const int sourceCount = GetPieceCount();
   size_t records = 0;
   for (int i = 0; i < sourceCount; ++i) {
