@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "base/Containers.h"
 #include "base/ElementId.h"
@@ -175,15 +176,18 @@ void CDxfPieceConverter::BuildSizeList(CDxfFileReader& reader) {
 void CDxfPieceConverter::BuildPieceNames(CDxfFileReader& reader) {
   m_pieceNames.clear();
   const CString& building = m_sizes[static_cast<size_t>(m_buildingIndex - 1)];
+  std::unordered_set<std::string> named;  // the name keys listed so far
   for (int i = 0; i < reader.GetPieceCount(); ++i) {
     const CDxfBlock& b = *reader.GetPiece(i);
-    if (b.m_pieceName.GetLength() != 0 && SameName(b.m_sizeName, building)) m_pieceNames.push_back(b.m_pieceName);
+    if (b.m_pieceName.GetLength() != 0 && SameName(b.m_sizeName, building)) {
+      m_pieceNames.push_back(b.m_pieceName);
+      named.insert(NameKey(b.m_pieceName));
+    }
   }
   for (int i = 0; i < reader.GetPieceCount(); ++i) {
     const CDxfBlock& b = *reader.GetPiece(i);
     if (b.m_pieceName.GetLength() == 0) continue;
-    if (std::none_of(m_pieceNames.begin(), m_pieceNames.end(), [&](const CString& n) { return SameName(n, b.m_pieceName); }))
-      m_pieceNames.push_back(b.m_pieceName);
+    if (named.insert(NameKey(b.m_pieceName)).second) m_pieceNames.push_back(b.m_pieceName);
   }
 }
 
