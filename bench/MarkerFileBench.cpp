@@ -23,6 +23,7 @@
 #include "base/FileStream.h"
 #include "marker/MarkerFile.h"
 #include "marker/MarkerLayer.h"
+#include "platform/sys/HeapOptions.h"
 #include "testkit/MarkerSamples.h"
 
 namespace {
@@ -190,6 +191,7 @@ BENCHMARK(BM_PlainRead)->RangeMultiplier(2)->Range(kFewest, kMost)->Unit(benchma
 }  // namespace
 
 int main(int argc, char** argv) {
+  MergeSmallFreesAtOnce();  // as the marker program sets its heap at start
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

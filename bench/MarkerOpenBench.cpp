@@ -26,6 +26,7 @@
 #include "markerviews/MarkerGlobals.h"
 #include "markerviews/MarkerWorkspace.h"
 #include "markerviews/tests/MainViewRaster.h"
+#include "platform/sys/HeapOptions.h"
 #include "platform/ui/Display.h"
 #include "testkit/MarkerSamples.h"
 #include "testkit/ScopedProgramFolder.h"
@@ -135,6 +136,7 @@ void BM_OpenMarker(benchmark::State& state) {
 BENCHMARK(BM_OpenMarker)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 
 int main(int argc, char** argv) {
+  MergeSmallFreesAtOnce();  // as the marker program sets its heap at start
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -24,6 +24,7 @@
 #include "markerfiles/OldMarkerConvert.h"
 #include "markerfiles/tests/Mk1WriterKit.h"
 #include "markerfiles/tests/MrkWriterKit.h"
+#include "platform/sys/HeapOptions.h"
 #include "testkit/TempProgramFolder.h"
 
 namespace {
@@ -150,6 +151,7 @@ BENCHMARK(BM_Mk1ConvertedMarkerLoad)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+  MergeSmallFreesAtOnce();  // as the marker program sets its heap at start
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RatioReporter reporter;
