@@ -37,6 +37,10 @@ float DxfUnitFactor(int16_t unit);
 // of that folder matching without regard to case when the exact name is missing.
 CString DxfRuleCompanionPath(const char* path);
 
+// The key under which a name is found as CompareNoCase matches it: ASCII letters in
+// lower case, up to the first zero.
+std::string DxfNameKey(const CString& name);
+
 class CDxfFileReader : public CDxfReader {
  public:
   CDxfFileReader();

@@ -43,15 +43,6 @@ bool Coincide(float ax, float ay, float bx, float by) {
 bool Coincide(const FPoint& a, const FPoint& b) { return Coincide(a.x, a.y, b.x, b.y); }
 bool SameName(const CString& a, const CString& b) { return a.CompareNoCase(b) == 0; }
 
-// The key under which SameName finds a name: ASCII letters folded to lower case, up to
-// the first zero.
-std::string NameKey(const CString& name) {
-  std::string key(name.GetString());
-  for (char& c : key)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return key;
-}
-
 void PutI16(uint8_t* b, size_t at, int16_t v) { std::memcpy(b + at, &v, 2); }
 void PutI32(uint8_t* b, size_t at, int32_t v) { std::memcpy(b + at, &v, 4); }
 void PutF32(uint8_t* b, size_t at, float v) { std::memcpy(b + at, &v, 4); }
@@ -181,13 +172,13 @@ void CDxfPieceConverter::BuildPieceNames(CDxfFileReader& reader) {
     const CDxfBlock& b = *reader.GetPiece(i);
     if (b.m_pieceName.GetLength() != 0 && SameName(b.m_sizeName, building)) {
       m_pieceNames.push_back(b.m_pieceName);
-      named.insert(NameKey(b.m_pieceName));
+      named.insert(DxfNameKey(b.m_pieceName));
     }
   }
   for (int i = 0; i < reader.GetPieceCount(); ++i) {
     const CDxfBlock& b = *reader.GetPiece(i);
     if (b.m_pieceName.GetLength() == 0) continue;
-    if (named.insert(NameKey(b.m_pieceName)).second) m_pieceNames.push_back(b.m_pieceName);
+    if (named.insert(DxfNameKey(b.m_pieceName)).second) m_pieceNames.push_back(b.m_pieceName);
   }
 }
 
@@ -304,7 +295,7 @@ void CDxfPieceConverter::BuildDocument(CPatternData& d, const DocPlan& plan) {
   for (int i = 0; i < count; ++i) {
     CDxfBlockPiece& b = *m_reader->GetPiece(i);
     if (!SameName(b.m_sizeName, building) || !HasPiece(plan, b.m_pieceName)) continue;
-    const std::string key = NameKey(b.m_pieceName);
+    const std::string key = DxfNameKey(b.m_pieceName);
     layerOf.emplace(key, m_layerNames.size());
     partnerOf.emplace(key, &b);
     m_layerNames.push_back(b.m_pieceName);
@@ -323,7 +314,7 @@ void CDxfPieceConverter::BuildDocument(CPatternData& d, const DocPlan& plan) {
       for (int i = 0; i < count; ++i) {
         CDxfBlockPiece& b = *m_reader->GetPiece(i);
         if (!SameName(b.m_sizeName, wName) || !HasPiece(plan, b.m_pieceName)) continue;
-        const std::string key = NameKey(b.m_pieceName);
+        const std::string key = DxfNameKey(b.m_pieceName);
         const auto at = layerOf.try_emplace(key, m_layerNames.size()).first;
         if (at->second == m_layerNames.size()) m_layerNames.push_back(b.m_pieceName);
         const int32_t layer = static_cast<int32_t>(at->second) + 2;

@@ -212,18 +212,12 @@ void CDxfFileReader::AddNotchAtAngle(const DxfNotchRecord& notch, CDxfBlockPiece
   piece.m_notchLines.push_back(line);
 }
 
-namespace {
-
-// A block name as CompareNoCase matches it: ASCII letters in lower case, up to the
-// first zero.
-std::string FoldedName(const CString& name) {
+std::string DxfNameKey(const CString& name) {
   std::string key(name.GetString());
   for (char& c : key)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   return key;
 }
-
-}  // namespace
 
 int16_t CDxfFileReader::FinishPieces() {
   m_fileBox.SetEmpty();
@@ -234,11 +228,11 @@ int16_t CDxfFileReader::FinishPieces() {
     size_t taken = 0;
   };
   std::unordered_map<std::string, Inserts> inserts;
-  for (const DxfInsertRecord& insert : m_entitiesPiece.m_inserts) inserts[FoldedName(insert.blockName)].list.push_back(&insert);
+  for (const DxfInsertRecord& insert : m_entitiesPiece.m_inserts) inserts[DxfNameKey(insert.blockName)].list.push_back(&insert);
   for (int index = 0; index < GetPieceCount(); ++index) {
     CDxfBlockPiece& piece = *GetPiece(index);
     Unfold(piece);
-    const auto found = inserts.find(FoldedName(piece.m_blockName));
+    const auto found = inserts.find(DxfNameKey(piece.m_blockName));
     if (found != inserts.end() && found->second.taken < found->second.list.size()) {
       const DxfInsertRecord& insert = *found->second.list[found->second.taken++];
       piece.m_insertAngle = insert.angle;
@@ -268,7 +262,7 @@ int16_t CDxfFileReader::FinishPieces() {
 int CDxfFileReader::FindRule(const CString& name) const {
   const auto& rules = RuleReader().m_rules;
   if (m_ruleIndexed) {
-    const auto found = m_ruleIndex.find(FoldedName(name));
+    const auto found = m_ruleIndex.find(DxfNameKey(name));
     return found == m_ruleIndex.end() ? -1 : found->second;
   }
   for (size_t i = 0; i < rules.size(); ++i)
@@ -356,7 +350,7 @@ int16_t CDxfFileReader::GradeSamplePieces() {
     }
   } scope{*this};
   m_ruleIndex.clear();
-  for (size_t i = 0; i < rules.m_rules.size(); ++i) m_ruleIndex.emplace(FoldedName(rules.m_rules[i]->name), int(i));
+  for (size_t i = 0; i < rules.m_rules.size(); ++i) m_ruleIndex.emplace(DxfNameKey(rules.m_rules[i]->name), int(i));
   m_ruleIndexed = true;
   const int sourceCount = GetPieceCount();
   size_t records = 0;
