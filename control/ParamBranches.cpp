@@ -21,6 +21,8 @@
 
 namespace {
 
+namespace R = branch_record;
+
 constexpr int16_t kAnswerOk = 7;
 constexpr int16_t kRubberBandCurve = 5;  // the rubber band that drags a stored curve
 constexpr uint16_t kFlagCtrl = 1;
@@ -38,10 +40,10 @@ struct BranchRow {
   int32_t exitAt;
 };
 constexpr BranchRow kRows[] = {
-    {10808, 328, -1},  {10824, 108, -1}, {11109, 458, -1},   {11201, 418, 416}, {11206, 310, 308},
-    {11227, 1308, -1}, {11233, 25118, -1}, {11248, 310, 308}, {11250, 310, 308}, {11251, 792, -1},
-    {11803, 86, -1},   {12207, 25118, -1}, {12703, 280, -1},  {12806, 8, 6},     {12901, 774, -1},
-    {14301, 10, -1},   {16085, 108, -1},
+    {R::kLengthModification, 328, -1},  {R::kZoomAndShrink, 108, -1}, {R::kSymbolPlace, 458, -1},   {R::kPleat, 418, 416}, {R::kDart, 310, 308},
+    {R::kSplit, 1308, -1}, {R::kPartAttribute, 25118, -1}, {R::kDartDrawnLegs, 310, 308}, {R::kDartVariant, 310, 308}, {R::kSplitByValues, 792, -1},
+    {R::kSeamCorner, 86, -1},   {R::kPartAttributeInfo, 25118, -1}, {R::kPartsPastePlaced, 280, -1},  {R::kSymmetryReference, 8, 6},     {R::kPointByValues, 774, -1},
+    {R::kAlignment, 10, -1},   {R::kZoomShrinkPass, 108, -1},
 };
 
 const BranchRow* FindRow(uint16_t code) {
@@ -54,42 +56,42 @@ const BranchRow* FindRow(uint16_t code) {
 StepAnswer Choose(uint16_t action, int16_t sub, const CParRecord& r, int sixthComponents) {
   const int16_t w0 = r.Word(0), w1 = r.Word(2), w2 = r.Word(4);
   switch (action) {
-    case 10808: return Next();
-    case 10824: return w0 == 4 ? Go(3) : Next();
-    case 11201: return w0 == 2 ? Go(5) : Go(4);
-    case 11206:
+    case R::kLengthModification: return Next();
+    case R::kZoomAndShrink: return w0 == 4 ? Go(3) : Next();
+    case R::kPleat: return w0 == 2 ? Go(5) : Go(4);
+    case R::kDart:
       if (sub == 1) return w1 == 1 ? Go(2) : Go(3);
       return w2 == 1 ? Go(5) : Go(6);
-    case 11227:
+    case R::kSplit:
       if (w0 == 1) return Go(2);
       if (sub == 1) return w1 == 6 ? Go(7) : Go(4);
       if (w1 == 6) return Unchanged();
       return sixthComponents == 1 ? Alt() : Next();
-    case 11233:
-    case 12207:
+    case R::kPartAttribute:
+    case R::kPartAttributeInfo:
       switch (r.Word(34)) {
         case 0: return Go(3);
         case 5: return Go(4);
         case 6: return Go(6);
         default: return Next();
       }
-    case 11248: return w1 == 1 ? Go(4) : w2 == 1 ? Go(3) : Go(4);
-    case 11250:
+    case R::kDartDrawnLegs: return w1 == 1 ? Go(4) : w2 == 1 ? Go(3) : Go(4);
+    case R::kDartVariant:
       if (sub == 1) return r.Word(284) != 0 ? Go(2) : w1 == 1 ? Go(3) : Go(4);
       return w1 == 1 ? Go(7) : w2 == 1 ? Go(6) : Go(7);
-    case 11251: return w0 == 1 ? Next() : w0 == 6 ? Go(6) : Alt();
-    case 11803: return w0 == 12 ? Next() : Alt();
-    case 12703: return w1 == 0 ? Next() : Go(3);
-    case 12806:
+    case R::kSplitByValues: return w0 == 1 ? Next() : w0 == 6 ? Go(6) : Alt();
+    case R::kSeamCorner: return w0 == 12 ? Next() : Alt();
+    case R::kPartsPastePlaced: return w1 == 0 ? Next() : Go(3);
+    case R::kSymmetryReference:
       if (w0 == 0) return w1 == 0 ? Go(4) : Go(2);
       return w1 == 0 ? Go(3) : Go(2);
-    case 12901: return w1 == 0 ? Go(2) : w1 == 1 ? Go(5) : Go(3);
-    case 14301: {
+    case R::kPointByValues: return w1 == 0 ? Go(2) : w1 == 1 ? Go(5) : Go(3);
+    case R::kAlignment: {
       const int32_t a = r.Int(2), b = r.Int(6);
       if (b == 0) return a == 0 ? Go(2) : Go(5);
       return a == 0 ? Go(3) : Go(7);
     }
-    case 16085: return r.Word(42) == 0 ? Next() : Go(3);
+    case R::kZoomShrinkPass: return r.Word(42) == 0 ? Next() : Go(3);
     default: return Next();
   }
 }
@@ -173,7 +175,7 @@ StepAnswer BranchOnRecord(uint16_t action, int16_t sub, const CParRecord& record
   const BranchRow* row = FindRow(action);
   if (row == nullptr) return Next();
   // 12901's zeros are a choice of their own.
-  if (!present && action != 12901) return Alt();
+  if (!present && action != R::kPointByValues) return Alt();
   if (row->exitAt >= 0 && record.Word(static_cast<size_t>(row->exitAt)) != kAnswerOk) return Alt();
   return Choose(action, sub, record, sixthComponents);
 }
@@ -241,11 +243,11 @@ int NearestSpecialEntry(std::span<const SpecialTextEntry> entries, FPoint p) {
 
 StepAnswer CRecordBranchSteps::RunStep(CDesignController& c, uint16_t action, int16_t sub, CGeoRef* refs) {
   switch (action) {
-    case 11109: return Step11109(sub);
-    case 13003: return Step13003(c, sub);
-    case 14302: return Step14302(c, refs);
-    case 14820: return Step14820(c, refs);
-    case 16085:
+    case R::kSymbolPlace: return Step11109(sub);
+    case R::kFlipDragged: return Step13003(c, sub);
+    case R::kMovePointInfo: return Step14302(c, refs);
+    case R::kNearestSpecialText: return Step14820(c, refs);
+    case R::kZoomShrinkPass:
       if (sub != 1) return Step16085(c, sub);
       break;
     default: break;
@@ -256,7 +258,7 @@ StepAnswer CRecordBranchSteps::RunStep(CDesignController& c, uint16_t action, in
   const bool present = record.Read(action);
   const int sixth = refs != nullptr ? CGeometryEngine::GetComponentCount(refs[5]) : 0;
   StepAnswer answer = BranchOnRecord(action, sub, record, present, sixth);
-  if (action == 16085 && answer.next == StepNext::kStep) {
+  if (action == R::kZoomShrinkPass && answer.next == StepNext::kStep) {
     if (CCommandScript* s = c.GetCurrentScript())
       for (int i : {3, 4, 7, 8}) s->m_pickedFirst[i] = CGeoRef{};
   }
@@ -266,7 +268,7 @@ StepAnswer CRecordBranchSteps::RunStep(CDesignController& c, uint16_t action, in
 StepAnswer CRecordBranchSteps::Step11109(int16_t sub) {
   if (sub != 1) return Unchanged();
   CParRecord record(458);
-  if (!record.Read(11109)) return Alt();
+  if (!record.Read(R::kSymbolPlace)) return Alt();
   // Word 0 is the library switch, read as 16 bits as the text step reads it.
   char name[81] = {};
   std::memcpy(name, record.Bytes().data() + 200, 80);
@@ -277,7 +279,7 @@ StepAnswer CRecordBranchSteps::Step11109(int16_t sub) {
 StepAnswer CRecordBranchSteps::Step13003(CDesignController& c, int16_t sub) {
   if (sub == 1) {
     CParRecord zeros(10);
-    zeros.Write(13003);
+    zeros.Write(R::kFlipDragged);
     return Go(3);
   }
   if (sub != 2) return Unchanged();
@@ -285,7 +287,7 @@ StepAnswer CRecordBranchSteps::Step13003(CDesignController& c, int16_t sub) {
   if (script == nullptr) return Go(3);
   const FPoint p = m_port != nullptr ? m_port->EraseFeedback(c) : FPoint{};
   CParRecord record(10);
-  record.Read(13003);
+  record.Read(R::kFlipDragged);
   const uint16_t flags = script->m_pickedFirst[3].GetFlags();
   FPoint b = p;
   bool flip = true;
@@ -300,7 +302,7 @@ StepAnswer CRecordBranchSteps::Step13003(CDesignController& c, int16_t sub) {
     flip = false;
   }
   if (m_port != nullptr) m_port->DrawFeedback(c, flip, p, b);
-  record.Write(13003);
+  record.Write(R::kFlipDragged);
   return Go(3);
 }
 
@@ -329,7 +331,7 @@ StepAnswer CRecordBranchSteps::Step14302(CDesignController& c, CGeoRef* refs) {
   float length = 20.0f;
   int32_t bits = 0;
   std::memcpy(&bits, &length, 4);
-  record.Write(14302, bits);
+  record.Write(R::kMovePointInfo, bits);
   return Next();
 }
 

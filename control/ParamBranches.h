@@ -36,6 +36,31 @@ class CParRecord {
   std::vector<uint8_t> m_bytes;
 };
 
+// The dialog records the branch steps read, by their action code (also the number of
+// their "$$" file in the Par folder).
+namespace branch_record {
+inline constexpr uint16_t kLengthModification = 10808;
+inline constexpr uint16_t kZoomAndShrink = 10824;
+inline constexpr uint16_t kSymbolPlace = 11109;
+inline constexpr uint16_t kPleat = 11201;
+inline constexpr uint16_t kDart = 11206;
+inline constexpr uint16_t kSplit = 11227;
+inline constexpr uint16_t kPartAttribute = 11233;
+inline constexpr uint16_t kDartDrawnLegs = 11248;
+inline constexpr uint16_t kDartVariant = 11250;
+inline constexpr uint16_t kSplitByValues = 11251;
+inline constexpr uint16_t kSeamCorner = 11803;
+inline constexpr uint16_t kPartAttributeInfo = 12207;
+inline constexpr uint16_t kPartsPastePlaced = 12703;
+inline constexpr uint16_t kSymmetryReference = 12806;
+inline constexpr uint16_t kPointByValues = 12901;
+inline constexpr uint16_t kFlipDragged = 13003;
+inline constexpr uint16_t kAlignment = 14301;
+inline constexpr uint16_t kMovePointInfo = 14302;
+inline constexpr uint16_t kNearestSpecialText = 14820;
+inline constexpr uint16_t kZoomShrinkPass = 16085;
+}  // namespace branch_record
+
 // The record length of a branch code's record (0: the code has no branch row).
 int32_t BranchRecordSize(uint16_t action);
 // The branch of a table row from its record (zeros when missing): `present` whether

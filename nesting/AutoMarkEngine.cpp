@@ -7,7 +7,6 @@
 #include <memory>
 #include <thread>
 
-#include "devices/MarkerDrawing.h"
 #include "marker/LayerAction.h"
 #include "marker/LayerBeds.h"
 #include "marker/LayerQueries.h"
@@ -118,7 +117,7 @@ void CAutoMarkItemList::DeleteAll() {
 CAutoMarkEngine::~CAutoMarkEngine() { DeleteItems(); }
 
 int CAutoMarkEngine::WorkerThreads() const {
-  return workers > 0 ? workers : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+  return nesting::ResolveWorkers(workers);
 }
 
 void CAutoMarkEngine::RunOnWorkers(size_t begin, size_t end, const std::function<void(size_t)>& job) {
@@ -202,13 +201,7 @@ int16_t CAutoMarkEngine::PlaceItem(CAutoMarkItem* item, float dx, float dy) {
     }
   }
   layer->RecordPieceAction(piece, std::make_unique<CPieceBedAction>(bed));
-  if (draw != nullptr) {
-    if (host != nullptr) host->BeginDraw(*draw);
-    CPlacedPieceList one;
-    one.Append(piece);
-    DrawPlacedPieces(*draw, file, one);
-    if (host != nullptr) host->EndDraw(*draw);
-  }
+  if (laid) laid(*piece);
   item->Move(dx, dy);
   toPlace.Remove(item);
   placed.Add(item);

@@ -12,6 +12,7 @@
 
 #include "base/Containers.h"
 #include "base/FPoint.h"
+#include "nesting/LaidPiece.h"
 #include "nesting/WorkerPool.h"
 #include "platform/core/Object.h"
 
@@ -21,7 +22,6 @@ class CMarkerFile;
 class CMarkerLayer;
 class CPlacedPiece;
 class CPlacedPieceList;
-struct PieceDrawParams;
 
 // One piece as the job sees it: a copy of its first outline (closed, counter-
 // clockwise), its box and sizes where the job has moved it.
@@ -74,16 +74,11 @@ class CAutoMarkItemList : public CObject {
   std::vector<CAutoMarkItem*> m_items;
 };
 
-// What the job reaches outside the engine: the view it draws on while placing, the
-// progress bar, the window messages waiting and message boxes. The default draws
-// through the painter's own device and does nothing else.
+// What the job reaches outside the engine: the progress bar, the window messages
+// waiting and message boxes. The default does nothing.
 class CAutoMarkHost {
  public:
   virtual ~CAutoMarkHost() = default;
-  // Around the drawing of one placed piece: the view's device context is attached to
-  // the painter, and released after.
-  virtual void BeginDraw(const PieceDrawParams& draw) { (void)draw; }
-  virtual void EndDraw(const PieceDrawParams& draw) { (void)draw; }
   virtual void SetProgress(int percent) { (void)percent; }
   // Dispatches the waiting window messages (Cancel may set the stop flag).
   virtual void PumpMessages() {}
@@ -139,10 +134,8 @@ class CAutoMarkEngine : public CObject {
   CAutoMarkItemList classes[3];       // large, medium, small
   int32_t classCount = 1;
   CMarkerFile* file = nullptr;
-  const PieceDrawParams* draw = nullptr;  // null draws nothing
+  nesting::LaidPieceReport laid;          // told of each piece placed
   int32_t bed = 1;                        // the bed the job nests
-  // Where the run writes the marker before it changes anything; empty writes nothing.
-  std::string safetyCopyPath;
   // The lower line of the column fill's positions: 0 the first vertex of a box on the
   // bottom edge (y0 - ymin), 1 the mirrored reading W - y0 - ymin.
   int16_t lowerLine = 0;

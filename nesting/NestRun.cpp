@@ -7,7 +7,6 @@
 #include <memory>
 
 #include "base/GeomKernel.h"
-#include "devices/MarkerDrawing.h"
 #include "marker/LayerQueries.h"
 #include "marker/MarkerFile.h"
 #include "marker/MarkerLayer.h"
@@ -78,11 +77,7 @@ int16_t LayPiece(NestRun& run, CPlacedPiece* piece, const FPoint& position) {
   refused |= static_cast<int16_t>(run.layer->RecordPieceAction(piece, std::make_unique<CPieceTransformAction>(dx, dy)));
   refused |= static_cast<int16_t>(run.layer->RecordPieceAction(piece, std::make_unique<CPieceBedAction>(run.bed)));
   refused |= RecordPlacedCount(run.file, *run.layer, piece, piece->GetLayerNumber(), +1);
-  if (run.draw) {
-    CPlacedPieceList one;
-    one.Append(piece);
-    DrawPlacedPieces(*run.draw, run.file, one);
-  }
+  if (run.report) run.report(*piece);
   return refused ? 1 : 0;
 }
 
@@ -286,19 +281,19 @@ bool PrepareNestingRun(NestRun& run, int sortKey) {
   return true;
 }
 
-int16_t RunInternalNesting(const PieceDrawParams* draw, CMarkerFile& file, int32_t bed, CMarkerLayer& layer,
+int16_t RunInternalNesting(const LaidPieceReport& laid, CMarkerFile& file, int32_t bed, CMarkerLayer& layer,
                            int sortKey, int workers) {
   if (layer.GetPieceCount() == 0) return 0;
   WorkerPool pool(workers);
-  return RunInternalNesting(draw, file, bed, layer, sortKey, pool);
+  return RunInternalNesting(laid, file, bed, layer, sortKey, pool);
 }
 
-int16_t RunInternalNesting(const PieceDrawParams* draw, CMarkerFile& file, int32_t bed, CMarkerLayer& layer,
+int16_t RunInternalNesting(const LaidPieceReport& laid, CMarkerFile& file, int32_t bed, CMarkerLayer& layer,
                            int sortKey, WorkerPool& workers) {
   if (layer.GetPieceCount() == 0) return 0;
   NestRun run;
   run.workers = &workers;
-  run.draw = draw;
+  run.report = laid;
   run.file = &file;
   run.layer = &layer;
   run.bed = bed;

@@ -10,6 +10,7 @@
 
 #include "base/FPoint.h"
 #include "marker/PlacedPieceList.h"
+#include "nesting/LaidPiece.h"
 #include "nesting/NestProfile.h"
 #include "nesting/NotchCut.h"
 #include "nesting/OutlinePool.h"
@@ -18,12 +19,11 @@
 class CMarkerFile;
 class CMarkerLayer;
 class CPlacedPiece;
-struct PieceDrawParams;
 
 namespace nesting {
 
 struct NestRun {
-  const PieceDrawParams* draw = nullptr;  // each laid piece is drawn through it; null draws nothing
+  LaidPieceReport report;  // told of each laid piece
   CMarkerFile* file = nullptr;
   CMarkerLayer* layer = nullptr;
   int32_t bed = 1;
@@ -85,11 +85,11 @@ bool PrepareNestingRun(NestRun& run, int sortKey);
 // choice, and so the result, is the serial one. Serial unless asked: a batch is a few
 // dozen candidates of tens of microseconds each, so on markers of a hundred pieces
 // waking the threads costs more than they save, the more so on a loaded machine. 0.
-int16_t RunInternalNesting(const PieceDrawParams* draw, CMarkerFile& file, int32_t bed, CMarkerLayer& layer,
+int16_t RunInternalNesting(const LaidPieceReport& laid, CMarkerFile& file, int32_t bed, CMarkerLayer& layer,
                            int sortKey, int workers = 1);
 // The same on a pool the caller keeps across runs (one run at a time uses it fully;
 // runs sharing it take its batches in turn).
-int16_t RunInternalNesting(const PieceDrawParams* draw, CMarkerFile& file, int32_t bed, CMarkerLayer& layer,
+int16_t RunInternalNesting(const LaidPieceReport& laid, CMarkerFile& file, int32_t bed, CMarkerLayer& layer,
                            int sortKey, WorkerPool& workers);
 
 }  // namespace nesting

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/GeomKernel.h"
+#include "devices/MarkerDrawing.h"
 #include "marker/MarkerLayer.h"
 #include "marker/PlacedPiece.h"
 #include "nesting/NestRun.h"
@@ -34,7 +35,13 @@ NestedInstance LoadInstance(const Layout& layout) {
 
 void NestInstance(NestedInstance& n, const PieceDrawParams* draw, int workers) {
   n.bed->Layer().CancelPending();
-  nesting::RunInternalNesting(draw, *n.bed->File(), 1, n.bed->Layer(), 1, workers);
+  nesting::LaidPieceReport laid;
+  if (draw != nullptr) laid = [&](CPlacedPiece& piece) {
+    CPlacedPieceList one;
+    one.Append(&piece);
+    DrawPlacedPieces(*draw, n.bed->File(), one);
+  };
+  nesting::RunInternalNesting(laid, *n.bed->File(), 1, n.bed->Layer(), 1, workers);
   n.laid = 0;
   n.usedLength = 0;
   double area = 0;

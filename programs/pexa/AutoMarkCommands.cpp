@@ -4,6 +4,7 @@
 
 #include "base/Folders.h"
 #include "base/ParFile.h"
+#include "devices/MarkerDrawing.h"
 #include "draw/DevicePainter.h"
 #include "marker/LayerBeds.h"
 #include "marker/MarkerFile.h"
@@ -15,6 +16,7 @@
 #include "markerviews/PexaView.h"
 #include "nesting/AutoMarkEngine.h"
 #include "nesting/NestRun.h"
+#include "platform/sys/MessageBox.h"
 #include "platform/sys/Profile.h"
 #include "programs/pexa/Dispatcher.h"
 
@@ -54,16 +56,24 @@ void Nest(bool withWaiting) {
   CDevicePainter* painter = ws->GetMainPainter();
   const PieceDrawParams params = NestingDrawParams(*ws, painter);
   const int bed = ws->GetPainterBed(painter);
+  // Each laid piece is drawn on the main view as it lies.
+  nesting::LaidPieceReport laid;
+  if (painter != nullptr) laid = [&](CPlacedPiece& piece) {
+    CPlacedPieceList one;
+    one.Append(&piece);
+    DrawPlacedPieces(params, file, one);
+  };
   if (choice == 0) {
-    nesting::RunInternalNesting(painter != nullptr ? &params : nullptr, *file, bed, *layer, 1);
+    nesting::RunInternalNesting(laid, *file, bed, *layer, 1);
   } else {
     CAutoMarkEngine job;
     nesting::PrepareAutoMarkJob(job, *file, bed, withWaiting);
-    job.draw = painter != nullptr ? &params : nullptr;
+    job.laid = laid;
     job.workers = 0;  // the machine's threads; the layout is the serial one
+    // A copy of the marker as it was, in case the run is to be undone by hand.
     char copy[kPathBufferSize] = {};
     BuildFilePath("Auto", g_folders.Path(CDataFolders::kPar), ".Pxm", copy);
-    job.safetyCopyPath = copy;
+    if (file->SaveFile(copy) != 0) AfxMessageBox("bFile f", MB_OK);
     CAutoMarkDlg dialog;
     dialog.SetJob(&job);
     dialog.DoModal();
