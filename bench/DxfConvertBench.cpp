@@ -1,7 +1,8 @@
 // The import program's DXF path (read, graded, finished and converted into one graded
 // pattern document) and the studio's CDxfImporter on one generated AAMA file with its
-// rule file (60 pieces of 48 vertices in the sample size, eight sizes), in one run; the
-// ratio of the two is printed after the table.
+// rule file (60 pieces of 48 vertices in the sample size, eight sizes), beside a
+// tokenizer pass over the same bytes (DxfTokenizer.c), in one run; the ratios of the
+// two to each other and to the tokenizer are printed after the table.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "DxfTokenizer.h"
 #include "FileBenchKit.h"
 #include "RatioReporter.h"
 #include "convert/DxfPieceConverter.h"
@@ -153,8 +155,22 @@ void BM_StudioImporter(benchmark::State& state) {
   SetFileCounters(state, ReadAll(path).size());
 }
 
+// The floor: the file's bytes read and tokenized in C.
+void BM_Tokenizer(benchmark::State& state) {
+  const std::string& path = GeneratedFile();
+  DxfTokenCounts counts{};
+  for (auto _ : state) {
+    const std::vector<char> bytes = ReadAll(path);
+    if (DxfTokenize(bytes.data(), bytes.size(), &counts) != 0) state.SkipWithError("the tokenizer failed");
+    benchmark::DoNotOptimize(counts.sum);
+  }
+  state.counters["pairs"] = double(counts.pairs);
+  SetFileCounters(state, ReadAll(path).size());
+}
+
 BENCHMARK(BM_ImportConverter)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StudioImporter)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Tokenizer)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -163,8 +179,10 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::printf("\nImport converter over the studio's importer: %.2f\n",
+  std::printf("\nImport converter over the studio's importer (target: at most 1): %.2f\n",
               reporter.Ratio("BM_ImportConverter", "BM_StudioImporter"));
+  std::printf("Over the tokenizer pass (target: 10): converter %.1f, studio's importer %.1f\n",
+              reporter.Ratio("BM_ImportConverter", "BM_Tokenizer"), reporter.Ratio("BM_StudioImporter", "BM_Tokenizer"));
   benchmark::Shutdown();
   return 0;
 }

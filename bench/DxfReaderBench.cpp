@@ -1,7 +1,11 @@
 // The two DXF readers on one generated AAMA file of about 10 MB with its rule file:
 // the studio's CDxfReader and the import program's CDxfFileReader (read, graded and
-// finished), each beside a plain read of the same bytes, in one run; the ratios of
-// each reader to the plain read are printed after the table.
+// finished), the studio's whole import (CDxfImporter into a pattern) and the import
+// program's whole path (its reader and CDxfPieceConverter into a pattern document),
+// each beside a plain read of the same bytes and a tokenizer pass over them (the C
+// floor of DxfTokenizer.c: the file read, split into code and value lines, its codes
+// and numbers converted), in one run; the ratios to both floors, and of the import
+// program's path to the studio's import, are printed after the table.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -10,9 +14,14 @@
 #include "FileBenchKit.h"
 #include "GeneratedPattern.h"
 #include "RatioReporter.h"
+#include "DxfTokenizer.h"
 #include "convert/DxfFileReader.h"
+#include "convert/DxfPieceConverter.h"
 #include "exchange/AamaWriter.h"
+#include "exchange/DxfImport.h"
 #include "exchange/DxfReader.h"
+#include "pattern/PatternData.h"
+#include "pattern/PieceTable.h"
 #include "platform/sys/MessageBox.h"
 
 namespace {
@@ -59,10 +68,59 @@ void BM_ImportReader(benchmark::State& state) {
   SetFileCounters(state, ReadAll(path).size());
 }
 
+void BM_StudioImporter(benchmark::State& state) {
+  const std::string& path = GeneratedFile();
+  MessageBoxHook::SetEcho(false);
+  int sizes = 0;
+  for (auto _ : state) {
+    CPatternData doc;
+    CDxfImporter importer;
+    if (!importer.ImportFile(path.c_str(), doc)) state.SkipWithError("the import failed");
+    sizes = doc.GetPieceTable().GetPieceCount();
+  }
+  state.counters["sizes"] = sizes;
+  SetFileCounters(state, ReadAll(path).size());
+}
+
+void BM_ImportConverter(benchmark::State& state) {
+  const std::string& path = GeneratedFile();
+  MessageBoxHook::SetEcho(false);
+  int sizes = 0;
+  for (auto _ : state) {
+    CDxfFileReader reader;
+    reader.m_importType = kDxfImportAuto;
+    reader.ClearPieces();
+    if (reader.Read(path.c_str()) != 0) state.SkipWithError("the read failed");
+    reader.FinishPieces();
+    CPatternData doc;
+    CDxfPieceConverter converter;
+    if (converter.Convert(reader, doc) != 0) state.SkipWithError("the conversion failed");
+    sizes = doc.GetPieceTable().GetPieceCount();
+  }
+  state.counters["sizes"] = sizes;
+  SetFileCounters(state, ReadAll(path).size());
+}
+
+// The floor: the file's bytes read and tokenized in C.
+void BM_Tokenizer(benchmark::State& state) {
+  const std::string& path = GeneratedFile();
+  DxfTokenCounts counts{};
+  for (auto _ : state) {
+    const std::vector<char> bytes = ReadAll(path);
+    if (DxfTokenize(bytes.data(), bytes.size(), &counts) != 0) state.SkipWithError("the tokenizer failed");
+    benchmark::DoNotOptimize(counts.sum);
+  }
+  state.counters["pairs"] = double(counts.pairs);
+  SetFileCounters(state, ReadAll(path).size());
+}
+
 void BM_PlainRead(benchmark::State& state) { RunPlainRead(state, GeneratedFile()); }
 
 BENCHMARK(BM_StudioReader)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportReader)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StudioImporter)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportConverter)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Tokenizer)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond);
 
 }  // namespace
@@ -72,13 +130,14 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const auto plain = reporter.times.find("BM_PlainRead");
-  std::printf("\nReader time over a plain read of the same bytes\n");
-  for (const char* name : {"BM_StudioReader", "BM_ImportReader"}) {
-    const auto it = reporter.times.find(name);
-    if (it != reporter.times.end() && plain != reporter.times.end() && plain->second > 0)
-      std::printf("  %-16s %.1f\n", name, it->second / plain->second);
-  }
+  std::printf("\nEach over the plain read and over the tokenizer pass of the same bytes (target: 10)\n");
+  std::printf("  %-20s %8s %10s\n", "", "read", "tokenizer");
+  for (const char* name : {"BM_StudioReader", "BM_ImportReader", "BM_StudioImporter", "BM_ImportConverter"})
+    std::printf("  %-20s %8.1f %10.1f\n", name, reporter.Ratio(name, "BM_PlainRead"),
+                reporter.Ratio(name, "BM_Tokenizer"));
+  std::printf("  tokenizer over the plain read: %.1f\n", reporter.Ratio("BM_Tokenizer", "BM_PlainRead"));
+  std::printf("Import program's path over the studio's import (target: at most 1): %.2f\n",
+              reporter.Ratio("BM_ImportConverter", "BM_StudioImporter"));
   benchmark::Shutdown();
   return 0;
 }

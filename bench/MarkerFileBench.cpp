@@ -7,6 +7,9 @@
 // this program's own operator new.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <time.h>
+
+#include <algorithm>
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +23,7 @@
 #include "base/FileStream.h"
 #include "marker/MarkerFile.h"
 #include "marker/MarkerLayer.h"
+#include "platform/sys/HeapOptions.h"
 #include "testkit/MarkerSamples.h"
 
 namespace {
@@ -129,25 +133,76 @@ void BM_PlainWriteFsync(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainWriteFsync)->RangeMultiplier(2)->Range(kFewest, kMost)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+double Seconds() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+double Median(std::vector<double> v) {
+  std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
+  return v[v.size() / 2];
+}
+
+struct LoadFigures {
+  double mb, loadMs, teardownMs, readMs, peak;
+};
+std::map<int, LoadFigures> g_loads;  // by pieces
+
+// The load alone (the benchmark's time) and, timed apart, the teardown of the loaded
+// marker (what a user pays when a marker is replaced or closed), each iteration beside
+// a plain read of the same bytes.
 void BM_LoadMarker(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   const std::string& path = SampleOf(n).path;
+  std::vector<double> load, teardown, read;
   for (auto _ : state) {
-    CMarkerFile loaded;
-    if (Load(loaded, path) != 0) state.SkipWithError("the load failed");
+    auto loaded = std::make_unique<CMarkerFile>();
+    const double t0 = Seconds();
+    if (Load(*loaded, path) != 0) state.SkipWithError("the load failed");
+    const double t1 = Seconds();
+    loaded.reset();
+    const double t2 = Seconds();
+    const std::vector<char> bytes = ReadAll(path);
+    benchmark::DoNotOptimize(bytes.data());
+    const double t3 = Seconds();
+    load.push_back(t1 - t0);
+    teardown.push_back(t2 - t1);
+    read.push_back(t3 - t2);
+    state.SetIterationTime(t1 - t0);
   }
   const size_t size = ReadAll(path).size();
   // Measured while the loaded marker is alive: what was built, and the file's bytes
   // where they are read into memory rather than mapped.
   CMarkerFile loaded;
-  state.counters["peak_heap_per_file_byte"] = PeakPerFileByte(size, [&] { Load(loaded, path); });
+  const double peak = PeakPerFileByte(size, [&] { Load(loaded, path); });
+  state.counters["peak_heap_per_file_byte"] = peak;
+  state.counters["teardown_med_ms"] = Median(teardown) * 1e3;
+  state.counters["read_med_ms"] = Median(read) * 1e3;
+  g_loads[n] = {double(size) / 1e6, Median(load) * 1e3, Median(teardown) * 1e3, Median(read) * 1e3, peak};
   state.SetComplexityN(n);
   SetFileCounters(state, size);
 }
-BENCHMARK(BM_LoadMarker)->RangeMultiplier(2)->Range(kFewest, kMost)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadMarker)->RangeMultiplier(2)->Range(kFewest, kMost)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // The limit a load is measured against: the same bytes read whole from the file.
 void BM_PlainRead(benchmark::State& state) { RunPlainRead(state, SampleOf(static_cast<int>(state.range(0))).path); }
 BENCHMARK(BM_PlainRead)->RangeMultiplier(2)->Range(kFewest, kMost)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  MergeSmallFreesAtOnce();  // as the marker program sets its heap at start
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  std::printf("\nLoad and teardown timed apart, medians beside a plain read in the same iterations\n");
+  std::printf("  (targets: load at most 10x the read, peak heap at most 2.5 bytes per file byte,\n"
+              "  teardown at most half the load)\n");
+  std::printf("  %7s %7s %9s %12s %9s %10s %14s %10s\n", "pieces", "MB", "load ms", "teardown ms", "read ms",
+              "load/read", "teardown/load", "peak B/B");
+  for (const auto& [n, f] : g_loads)
+    std::printf("  %7d %7.2f %9.2f %12.2f %9.3f %10.1f %14.2f %10.2f\n", n, f.mb, f.loadMs, f.teardownMs, f.readMs,
+                f.loadMs / f.readMs, f.teardownMs / f.loadMs, f.peak);
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,5 +1,6 @@
 // The console reporter of the benchmarks that compare two implementations in one run:
-// it keeps each run's time per iteration by name, to print the ratios after the table.
+// it keeps each run's time per iteration by name (with repetitions, their median), to
+// print the ratios after the table.
 #pragma once
 #include <benchmark/benchmark.h>
 
@@ -11,8 +12,15 @@ class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs)
-      if (!r.error_occurred) times[r.benchmark_name()] = r.GetAdjustedRealTime();
+    for (const Run& r : runs) {
+      if (r.error_occurred) continue;
+      if (r.run_type == Run::RT_Aggregate) {
+        // With repetitions the median stands for the benchmark, under its own name.
+        if (r.aggregate_name == "median") times[r.run_name.str()] = r.GetAdjustedRealTime();
+        continue;
+      }
+      times[r.benchmark_name()] = r.GetAdjustedRealTime();
+    }
   }
   std::map<std::string, double> times;
   // The time of `a` over that of `b`; 0 when either did not run.

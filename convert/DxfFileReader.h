@@ -8,6 +8,8 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "base/BoundBox.h"
@@ -35,6 +37,10 @@ float DxfUnitFactor(int16_t unit);
 // ".Rul", or for a name without ".DXF" its extension replaced by ".rul"; the entry
 // of that folder matching without regard to case when the exact name is missing.
 CString DxfRuleCompanionPath(const char* path);
+
+// The key under which a name is found as CompareNoCase matches it: ASCII letters in
+// lower case, up to the first zero.
+std::string DxfNameKey(const CString& name);
 
 class CDxfFileReader : public CDxfReader {
  public:
@@ -142,4 +148,7 @@ class CDxfFileReader : public CDxfReader {
   int32_t m_cutShortAt = 0;
   std::string m_optionsError;
   std::vector<CString> m_gradingNotes;  // why sizes were not graded, or only in part
+  // The rules' first index by folded name, while GradeSamplePieces grades.
+  mutable std::unordered_map<std::string, int> m_ruleIndex;
+  mutable bool m_ruleIndexed = false;
 };

@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "base/Containers.h"
 #include "base/ElementId.h"
@@ -164,15 +167,18 @@ void CDxfPieceConverter::BuildSizeList(CDxfFileReader& reader) {
 void CDxfPieceConverter::BuildPieceNames(CDxfFileReader& reader) {
   m_pieceNames.clear();
   const CString& building = m_sizes[static_cast<size_t>(m_buildingIndex - 1)];
+  std::unordered_set<std::string> named;  // the name keys listed so far
   for (int i = 0; i < reader.GetPieceCount(); ++i) {
     const CDxfBlock& b = *reader.GetPiece(i);
-    if (b.m_pieceName.GetLength() != 0 && SameName(b.m_sizeName, building)) m_pieceNames.push_back(b.m_pieceName);
+    if (b.m_pieceName.GetLength() != 0 && SameName(b.m_sizeName, building)) {
+      m_pieceNames.push_back(b.m_pieceName);
+      named.insert(DxfNameKey(b.m_pieceName));
+    }
   }
   for (int i = 0; i < reader.GetPieceCount(); ++i) {
     const CDxfBlock& b = *reader.GetPiece(i);
     if (b.m_pieceName.GetLength() == 0) continue;
-    if (std::none_of(m_pieceNames.begin(), m_pieceNames.end(), [&](const CString& n) { return SameName(n, b.m_pieceName); }))
-      m_pieceNames.push_back(b.m_pieceName);
+    if (named.insert(DxfNameKey(b.m_pieceName)).second) m_pieceNames.push_back(b.m_pieceName);
   }
 }
 
@@ -288,10 +294,16 @@ void CDxfPieceConverter::BuildDocument(CPatternData& d, const DocPlan& plan) {
 
   m_layerNames.clear();
   m_partners.clear();
+  // By name key: the first layer name's index and the first partner.
+  std::unordered_map<std::string, size_t> layerOf;
+  std::unordered_map<std::string, CDxfBlockPiece*> partnerOf;
   const int count = m_reader->GetPieceCount();
   for (int i = 0; i < count; ++i) {
     CDxfBlockPiece& b = *m_reader->GetPiece(i);
     if (!SameName(b.m_sizeName, building) || !HasPiece(plan, b.m_pieceName)) continue;
+    const std::string key = DxfNameKey(b.m_pieceName);
+    layerOf.emplace(key, m_layerNames.size());
+    partnerOf.emplace(key, &b);
     m_layerNames.push_back(b.m_pieceName);
     m_partners.push_back(&b);
     const int32_t layer = static_cast<int32_t>(m_layerNames.size()) + 1;
@@ -308,15 +320,12 @@ void CDxfPieceConverter::BuildDocument(CPatternData& d, const DocPlan& plan) {
       for (int i = 0; i < count; ++i) {
         CDxfBlockPiece& b = *m_reader->GetPiece(i);
         if (!SameName(b.m_sizeName, wName) || !HasPiece(plan, b.m_pieceName)) continue;
-        auto at = std::find_if(m_layerNames.begin(), m_layerNames.end(), [&](const CString& n) { return SameName(n, b.m_pieceName); });
-        if (at == m_layerNames.end()) at = m_layerNames.insert(m_layerNames.end(), b.m_pieceName);
-        const int32_t layer = static_cast<int32_t>(at - m_layerNames.begin()) + 2;
-        CDxfBlockPiece* partner = nullptr;
-        for (CDxfBlockPiece* p : m_partners)
-          if (SameName(p->m_pieceName, b.m_pieceName)) {
-            partner = p;
-            break;
-          }
+        const std::string key = DxfNameKey(b.m_pieceName);
+        const auto at = layerOf.try_emplace(key, m_layerNames.size()).first;
+        if (at->second == m_layerNames.size()) m_layerNames.push_back(b.m_pieceName);
+        const int32_t layer = static_cast<int32_t>(at->second) + 2;
+        const auto found = partnerOf.find(key);
+        CDxfBlockPiece* partner = found == partnerOf.end() ? nullptr : found->second;
         d.AddPieceToLayer(w, layer);
         if (!plan.sizeGroup) ClassifyVertices(b, partner);
         ConvertSizePiece(w, layer, partner, b);

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <unordered_map>
 
 #include "base/ElementGeom.h"
 #include "base/Planar.h"
@@ -262,24 +264,37 @@ void CDxfFileReader::AddNotchAtAngle(const DxfNotchRecord& notch, CDxfBlockPiece
   piece.m_notchLines.push_back(line);
 }
 
+std::string DxfNameKey(const CString& name) {
+  std::string key(name.GetString());
+  for (char& c : key)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return key;
+}
+
 int16_t CDxfFileReader::FinishPieces() {
   m_fileBox.SetEmpty();
-  std::vector<DxfInsertRecord> inserts = m_entitiesPiece.m_inserts;
+  // The inserts of each block name in file order, and how many of them have placed a
+  // block: one INSERT places one block, the first not yet taken.
+  struct Inserts {
+    std::vector<const DxfInsertRecord*> list;
+    size_t taken = 0;
+  };
+  std::unordered_map<std::string, Inserts> inserts;
+  for (const DxfInsertRecord& insert : m_entitiesPiece.m_inserts) inserts[DxfNameKey(insert.blockName)].list.push_back(&insert);
   for (int index = 0; index < GetPieceCount(); ++index) {
     CDxfBlockPiece& piece = *GetPiece(index);
     Unfold(piece);
     bool placed = false;
-    for (auto it = inserts.begin(); it != inserts.end(); ++it)
-      if (it->blockName.CompareNoCase(piece.m_blockName) == 0) {
-        piece.m_insertAngle = it->angle;
-        piece.m_insertX = it->x;
-        piece.m_insertY = it->y;
-        piece.m_insertScaleX = it->scaleX;
-        piece.m_insertScaleY = it->scaleY;
-        inserts.erase(it);  // one INSERT places one block
-        placed = true;
-        break;
-      }
+    const auto found = inserts.find(DxfNameKey(piece.m_blockName));
+    if (found != inserts.end() && found->second.taken < found->second.list.size()) {
+      const DxfInsertRecord& insert = *found->second.list[found->second.taken++];
+      piece.m_insertAngle = insert.angle;
+      piece.m_insertX = insert.x;
+      piece.m_insertY = insert.y;
+      piece.m_insertScaleX = insert.scaleX;
+      piece.m_insertScaleY = insert.scaleY;
+      placed = true;
+    }
     // A graded copy has no INSERT of its own: it stands where its sample piece does.
     if (!placed && !piece.m_gradedFrom.IsEmpty())
       for (int s = 0; s < index; ++s) {
@@ -322,6 +337,10 @@ int16_t CDxfFileReader::FinishPieces() {
 
 int CDxfFileReader::FindRule(const CString& name) const {
   const auto& rules = RuleReader().m_rules;
+  if (m_ruleIndexed) {
+    const auto found = m_ruleIndex.find(DxfNameKey(name));
+    return found == m_ruleIndex.end() ? -1 : found->second;
+  }
   for (size_t i = 0; i < rules.size(); ++i)
     if (rules[i]->name.CompareNoCase(name) == 0) return int(i);
   return -1;
@@ -471,6 +490,18 @@ int16_t CDxfFileReader::GradeSamplePieces() {
                   int(rule->values.size()), int(rules.m_sizeNames.size()));
       m_gradingNotes.push_back(note);
     }
+  // While the copies are graded their rules are found by name through an index (the
+  // first rule of each name), as every labelled point looks its rule up.
+  struct RuleIndexScope {
+    const CDxfFileReader& reader;
+    ~RuleIndexScope() {
+      reader.m_ruleIndex.clear();
+      reader.m_ruleIndexed = false;
+    }
+  } scope{*this};
+  m_ruleIndex.clear();
+  for (size_t i = 0; i < rules.m_rules.size(); ++i) m_ruleIndex.emplace(DxfNameKey(rules.m_rules[i]->name), int(i));
+  m_ruleIndexed = true;
   const int sourceCount = GetPieceCount();
   size_t records = 0;
   for (int i = 0; i < sourceCount; ++i) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "base/Containers.h"
@@ -39,17 +41,65 @@ std::vector<POINT> ToDevice(const CElementPainter& painter, const CPointArray& p
   return ToDevice(painter, points.GetData(), points.GetSize());
 }
 
-// Selects a pen for the span of a drawing and puts back the one it replaced.
+// The solid 1-pixel pens and solid brushes of one walk over a piece list, one of each
+// colour, made at their first use and kept until the walk ends: thousands of pieces
+// are drawn in a few colours. Walks nest; the outermost one keeps them.
+class CPieceTools {
+ public:
+  CPieceTools() : m_outer(t_current) {
+    if (m_outer == nullptr) t_current = this;
+  }
+  ~CPieceTools() {
+    if (m_outer == nullptr) t_current = nullptr;
+  }
+  CPieceTools(const CPieceTools&) = delete;
+  CPieceTools& operator=(const CPieceTools&) = delete;
+
+  // The walk's pen or brush of the colour; null outside a walk.
+  static CPen* Pen(uint32_t color) { return t_current ? Find(t_current->m_pens, color) : nullptr; }
+  static CBrush* Brush(uint32_t color) { return t_current ? Find(t_current->m_brushes, color) : nullptr; }
+
+ private:
+  template <class Tool>
+  static Tool* Find(std::vector<std::pair<uint32_t, std::unique_ptr<Tool>>>& tools, uint32_t color) {
+    for (auto& [c, tool] : tools)
+      if (c == color) return tool.get();
+    std::unique_ptr<Tool> made;
+    if constexpr (std::is_same_v<Tool, CPen>)
+      made = std::make_unique<CPen>(PS_SOLID, 1, color);
+    else
+      made = std::make_unique<CBrush>(color);
+    tools.emplace_back(color, std::move(made));
+    return tools.back().second.get();
+  }
+
+  static thread_local CPieceTools* t_current;
+  CPieceTools* m_outer;
+  std::vector<std::pair<uint32_t, std::unique_ptr<CPen>>> m_pens;
+  std::vector<std::pair<uint32_t, std::unique_ptr<CBrush>>> m_brushes;
+};
+
+thread_local CPieceTools* CPieceTools::t_current = nullptr;
+
+// Selects a solid 1-pixel pen of the colour (the walk's, else one of its own) for the
+// span of a drawing and puts back the one it replaced.
 class CPenScope {
  public:
-  CPenScope(CDC& dc, uint32_t color) : m_dc(dc), m_pen(PS_SOLID, 1, color), m_old(dc.SelectObject(&m_pen)) {}
+  CPenScope(CDC& dc, uint32_t color) : m_dc(dc), m_pen(PenOf(color, m_own)), m_old(dc.SelectObject(m_pen)) {}
   ~CPenScope() { m_dc.SelectObject(m_old); }
   CPenScope(const CPenScope&) = delete;
   CPenScope& operator=(const CPenScope&) = delete;
 
  private:
+  static CPen* PenOf(uint32_t color, std::unique_ptr<CPen>& own) {
+    if (CPen* pen = CPieceTools::Pen(color)) return pen;
+    own = std::make_unique<CPen>(PS_SOLID, 1, color);
+    return own.get();
+  }
+
   CDC& m_dc;
-  CPen m_pen;
+  std::unique_ptr<CPen> m_own;
+  CPen* m_pen;
   CPen* m_old;
 };
 
@@ -185,6 +235,10 @@ std::vector<FPoint> ArcDragPoints(const float arc[5]) {
 }
 
 void FillPiece(CElementPainter& painter, const CPlacedPiece& piece, uint32_t color) {
+  if (CBrush* brush = CPieceTools::Brush(color)) {
+    FillOutline(painter, piece, *brush);
+    return;
+  }
   CBrush brush(color);
   FillOutline(painter, piece, brush);
 }
@@ -397,6 +451,8 @@ using PieceRoutine = void (*)(CElementPainter&, const CPlacedPiece&, const Piece
 int ForEachPiece(const PieceDrawParams& params, const CMarkerFile* file, const CPlacedPieceList& pieces,
                  PieceRoutine routine) {
   if (params.painter == nullptr) return pieces.GetCount();
+  const CPieceLabelPass pass;
+  const CPieceTools tools;
   for (int i = 0; i < pieces.GetCount(); ++i) {
     const CPlacedPiece* piece = pieces.GetAt(i);
     if (piece != nullptr) routine(*params.painter, *piece, params, file);

@@ -26,6 +26,9 @@ namespace {
 constexpr uint32_t kBlack = 0x000000;
 constexpr uint32_t kWhite = 0xFFFFFF;
 
+constexpr const char* kColorFile = "$$PexaPartColor";
+constexpr const char* kLabelFile = "$$PexaPartName";
+
 // The bytes of a parameter file of the Par folder; empty when it cannot be read.
 std::vector<uint8_t> ReadParBytes(const char* name) {
   char path[kPathBufferSize];
@@ -33,6 +36,58 @@ std::vector<uint8_t> ReadParBytes(const char* name) {
   std::vector<uint8_t> bytes;
   if (path[0] == '\0' || !ReadWholeFile(path, bytes, false)) bytes.clear();
   return bytes;
+}
+
+// What the open drawing pass of this thread has read of the two files.
+struct PassFiles {
+  int depth = 0;
+  bool haveColors = false;
+  bool haveLabels = false;
+  bool colorsRead = false;  // the colour file read without error (and not empty)
+  uint32_t colors[kPieceColors] = {};
+  bool present[kPieceColors] = {};
+  int16_t show[kLabelItems] = {};
+};
+
+thread_local PassFiles t_pass;
+
+// The piece colours: from the pass when one is open, else from the file read now.
+// False when the file cannot be read.
+bool PieceColorTable(const uint32_t** colors, const bool** present, uint32_t ownColors[kPieceColors],
+                     bool ownPresent[kPieceColors]) {
+  PassFiles& pass = t_pass;
+  if (pass.depth > 0 && pass.haveColors) {
+    *colors = pass.colors;
+    *present = pass.present;
+    return pass.colorsRead;
+  }
+  const std::vector<uint8_t> bytes = ReadParBytes(kColorFile);
+  uint32_t* c = pass.depth > 0 ? pass.colors : ownColors;
+  bool* p = pass.depth > 0 ? pass.present : ownPresent;
+  const bool read = !bytes.empty();
+  if (read) ParsePieceColorFile(bytes.data(), bytes.size(), c, p);
+  if (pass.depth > 0) {
+    pass.haveColors = true;
+    pass.colorsRead = read;
+  }
+  *colors = c;
+  *present = p;
+  return read;
+}
+
+// The six label item flags, from the pass when one is open, else from the file.
+void LabelItems(int16_t show[kLabelItems]) {
+  PassFiles& pass = t_pass;
+  if (pass.depth > 0 && pass.haveLabels) {
+    std::memcpy(show, pass.show, sizeof pass.show);
+    return;
+  }
+  const std::vector<uint8_t> bytes = ReadParBytes(kLabelFile);
+  ParseLabelItemFile(bytes.data(), bytes.size(), show);
+  if (pass.depth > 0) {
+    std::memcpy(pass.show, show, sizeof pass.show);
+    pass.haveLabels = true;
+  }
 }
 
 // The colour index by the request's basis; -1 when there is none.
@@ -66,6 +121,12 @@ void AppendItem(std::string& text, const std::string& item) {
 
 }  // namespace
 
+CPieceLabelPass::CPieceLabelPass() { ++t_pass.depth; }
+
+CPieceLabelPass::~CPieceLabelPass() {
+  if (--t_pass.depth == 0) t_pass = PassFiles{};
+}
+
 void GetOutlineColor(const PieceDrawParams& params, uint32_t* color) {
   if (params.scheme == 1) *color = kBlack;
   if (params.scheme == 2) *color = kWhite;
@@ -87,11 +148,11 @@ void GetPieceColors(const PieceDrawParams& params, const CMarkerFile& file, cons
   uint32_t pieceColor = 0;
   const int k = ColorIndex(params, *style, layer, piece);
   if (k >= 0 && k < kPieceColors) {
-    const std::vector<uint8_t> bytes = ReadParBytes("$$PexaPartColor");
-    if (!bytes.empty()) {
-      uint32_t colors[kPieceColors];
-      bool present[kPieceColors];
-      ParsePieceColorFile(bytes.data(), bytes.size(), colors, present);
+    uint32_t ownColors[kPieceColors];
+    bool ownPresent[kPieceColors];
+    const uint32_t* colors = nullptr;
+    const bool* present = nullptr;
+    if (PieceColorTable(&colors, &present, ownColors, ownPresent)) {
       havePieceColor = present[k];
       pieceColor = colors[k];
     }
@@ -115,8 +176,7 @@ void GetPieceColors(const PieceDrawParams& params, const CMarkerFile& file, cons
 int16_t BuildPieceLabel(const CMarkerFile& file, const CPlacedPiece& piece, uint8_t record[TextRec::kSize]) {
   std::memset(record + TextRec::kText, 0, TextRec::kTextRoom);
   int16_t show[kLabelItems];
-  const std::vector<uint8_t> bytes = ReadParBytes("$$PexaPartName");
-  ParseLabelItemFile(bytes.data(), bytes.size(), show);
+  LabelItems(show);
 
   const int32_t n = piece.GetStyleNumber();
   if (n < 1) return 1;

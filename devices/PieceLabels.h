@@ -43,6 +43,19 @@ void ParsePieceColorFile(const uint8_t* data, size_t size, uint32_t colors[kPiec
 // short file is shown (1), as every flag is when there is no file.
 void ParseLabelItemFile(const uint8_t* data, size_t size, int16_t flags[kLabelItems]);
 
+// One drawing pass over the placed pieces: while a pass is open on this thread, the
+// piece colour and label item files are each read once, at their first use, and the
+// pieces drawn in it take what was read then; without one they are read afresh on
+// every call. Passes nest: the outermost one keeps the bytes, and a file changed
+// between two passes shows at the next. Open one around every full drawing of a view.
+class CPieceLabelPass {
+ public:
+  CPieceLabelPass();
+  ~CPieceLabelPass();
+  CPieceLabelPass(const CPieceLabelPass&) = delete;
+  CPieceLabelPass& operator=(const CPieceLabelPass&) = delete;
+};
+
 // Scheme 1: 0x000000 (outline) and 0xFFFFFF (contrast); scheme 2 the reverse; any
 // other scheme leaves *color unchanged.
 void GetOutlineColor(const PieceDrawParams& params, uint32_t* color);

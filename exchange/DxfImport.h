@@ -5,6 +5,8 @@
 // units to centimetres as (x + block offset) x unit scale.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "base/FPoint.h"
@@ -89,4 +91,8 @@ class CDxfImporter : public CDxfReader {
   void GridLayout(const std::vector<CDxfBlock*>& blocks, float gapCm);
   void PlaceAtInserts(CDxfBlock& block);
   void ClassifyByOwnPoints(CDxfBlock& block, bool zeroIsTurn);
+
+  // Each block name's first insert among the entities' (its index), made by
+  // ArrangeBlocks for PlaceAtInserts.
+  std::unordered_map<std::string, size_t> m_firstInsert;
 };

@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "base/ElementId.h"
 #include "base/GeomKernel.h"
@@ -22,9 +25,19 @@ bool Contains(const std::vector<CString>& list, const CString& name) {
   return std::find(list.begin(), list.end(), name) != list.end();
 }
 
-int IndexOf(const std::vector<CString>& list, const CString& name) {
-  const auto it = std::find(list.begin(), list.end(), name);
-  return it == list.end() ? -1 : int(it - list.begin());
+// The blocks of each piece name, each list in the blocks' order.
+std::unordered_map<std::string, std::vector<CDxfBlock*>> BlocksByPieceName(
+    const std::vector<std::unique_ptr<CDxfBlock>>& blocks) {
+  std::unordered_map<std::string, std::vector<CDxfBlock*>> byName;
+  for (const auto& block : blocks) byName[block->m_pieceName.Str()].push_back(block.get());
+  return byName;
+}
+
+const std::vector<CDxfBlock*>& BlocksNamed(const std::unordered_map<std::string, std::vector<CDxfBlock*>>& byName,
+                                           const CString& name) {
+  static const std::vector<CDxfBlock*> none;
+  const auto it = byName.find(name.Str());
+  return it == byName.end() ? none : it->second;
 }
 
 void CopyText(uint8_t* rec, size_t off, const CString& text, size_t maxChars) {
@@ -48,6 +61,9 @@ bool CDxfImporter::ConvertBlocks() {
       Contains(ruleSizes, m_sizeNames[0]))
     m_sizeNames = ruleSizes;
 
+  // Each piece name's place in the list, its first when it is there twice.
+  std::unordered_map<std::string, int> pieceIndex;
+  for (size_t k = 0; k < m_pieceNames.size(); ++k) pieceIndex.emplace(m_pieceNames[k].Str(), int(k));
   for (size_t i = 0; i < m_sizeNames.size(); ++i) {
     const CString& size = m_sizeNames[i];
     const int32_t id = p.AddPiece(size);
@@ -65,7 +81,8 @@ bool CDxfImporter::ConvertBlocks() {
     for (const auto& block : m_blocks) {
       if (block->m_sizeName != size) continue;
       m_convertBlock = block.get();
-      m_currentLayer = IndexOf(m_pieceNames, block->m_pieceName) + 2;
+      const auto found = pieceIndex.find(block->m_pieceName.Str());
+      m_currentLayer = (found == pieceIndex.end() ? -1 : found->second) + 2;
       if (!ConvertBlock(*block)) return false;
     }
   }
@@ -86,10 +103,11 @@ int CDxfImporter::BuildSizeList() {
       if (!block->m_turnPoints.empty()) m_sampleSize = block->m_sizeName;
     if (m_sampleSize.IsEmpty()) m_sampleSize = m_blocks.front()->m_sizeName;
   }
+  std::unordered_set<std::string> seen;
   for (const auto& block : m_blocks) {
     if (block->m_pieceName.IsEmpty()) block->m_pieceName = block->m_blockName;
     if (block->m_sizeName.IsEmpty()) block->m_sizeName = m_sampleSize;
-    if (!Contains(m_sizeNames, block->m_sizeName)) m_sizeNames.push_back(block->m_sizeName);
+    if (seen.insert(block->m_sizeName.Str()).second) m_sizeNames.push_back(block->m_sizeName);
   }
   // Pieces that share a name within a size are told apart: NAMENo1, NAMENo2, ...
   for (const CString& size : m_sizeNames) {
@@ -105,8 +123,9 @@ int CDxfImporter::BuildSizeList() {
       }
     }
   }
+  seen.clear();
   for (const auto& block : m_blocks)
-    if (!Contains(m_pieceNames, block->m_pieceName)) m_pieceNames.push_back(block->m_pieceName);
+    if (seen.insert(block->m_pieceName.Str()).second) m_pieceNames.push_back(block->m_pieceName);
   return int(m_sizeNames.size());
 }
 
@@ -129,11 +148,10 @@ void CDxfImporter::GetBlockBounds(const CDxfBlock& block, float box[4]) {
 }
 
 void CDxfImporter::PlaceAtInserts(CDxfBlock& block) {
-  for (const DxfInsertRecord& insert : m_entities.m_inserts)
-    if (insert.blockName == block.m_blockName) {
-      block.m_placementOffset = {1, insert.x, insert.y};
-      return;
-    }
+  const auto found = m_firstInsert.find(block.m_blockName.Str());
+  if (found == m_firstInsert.end()) return;
+  const DxfInsertRecord& insert = m_entities.m_inserts[found->second];
+  block.m_placementOffset = {1, insert.x, insert.y};
 }
 
 void CDxfImporter::GridLayout(const std::vector<CDxfBlock*>& blocks, float gapCm) {
@@ -156,6 +174,9 @@ void CDxfImporter::GridLayout(const std::vector<CDxfBlock*>& blocks, float gapCm
 }
 
 void CDxfImporter::ArrangeBlocks() {
+  // The first insert of each block name, for the placements at inserts.
+  m_firstInsert.clear();
+  for (size_t i = 0; i < m_entities.m_inserts.size(); ++i) m_firstInsert.emplace(m_entities.m_inserts[i].blockName.Str(), i);
   if (m_par.m_rearrangePieces == 0) {
     for (const auto& block : m_blocks) PlaceAtInserts(*block);
     return;
@@ -168,23 +189,24 @@ void CDxfImporter::ArrangeBlocks() {
   }
   // The sample sizes in a grid wide enough for the nests, the other sizes stacked
   // on them by their grade reference points.
+  const auto byName = BlocksByPieceName(m_blocks);
   std::vector<CDxfBlock*> samples;
+  std::unordered_map<std::string, const CDxfBlock*> sampleOf;  // each name's first sample
   for (const CString& name : m_pieceNames)
-    for (const auto& block : m_blocks)
-      if (block->m_pieceName == name && block->m_sizeName == m_sampleSize) samples.push_back(block.get());
+    for (CDxfBlock* block : BlocksNamed(byName, name))
+      if (block->m_sizeName == m_sampleSize) {
+        samples.push_back(block);
+        sampleOf.emplace(name.Str(), block);
+      }
   float n = 1;
   if (m_state == kDxfStateRules) n = float(RuleReader().m_sizeCount);
   if (m_state == kDxfStateBlocks) n = float(m_sizeNames.size());
   GridLayout(samples, 3.0f * n);
   for (const CString& name : m_pieceNames) {
-    const CDxfBlock* sample = nullptr;
-    for (const CDxfBlock* s : samples)
-      if (s->m_pieceName == name) {
-        sample = s;
-        break;
-      }
-    for (const auto& block : m_blocks) {
-      if (block->m_pieceName != name || block.get() == sample) continue;
+    const auto found = sampleOf.find(name.Str());
+    const CDxfBlock* sample = found == sampleOf.end() ? nullptr : found->second;
+    for (CDxfBlock* block : BlocksNamed(byName, name)) {
+      if (block == sample) continue;
       if (sample == nullptr) {
         PlaceAtInserts(*block);
         continue;
@@ -217,11 +239,12 @@ void CDxfImporter::ClassifyVertices(bool singleSize) {
     for (const auto& block : m_blocks) ClassifyByOwnPoints(*block, true);
     return;
   }
+  const auto byName = BlocksByPieceName(m_blocks);
   for (const CString& name : m_pieceNames) {
     CDxfBlock* sample = nullptr;
-    for (const auto& block : m_blocks)
-      if (block->m_pieceName == name && block->m_sizeName == m_sampleSize) {
-        sample = block.get();
+    for (CDxfBlock* block : BlocksNamed(byName, name))
+      if (block->m_sizeName == m_sampleSize) {
+        sample = block;
         break;
       }
     if (sample == nullptr) {
@@ -230,8 +253,8 @@ void CDxfImporter::ClassifyVertices(bool singleSize) {
       return;
     }
     ClassifyByOwnPoints(*sample, true);
-    for (const auto& block : m_blocks) {
-      if (block->m_pieceName != name || block.get() == sample) continue;
+    for (CDxfBlock* block : BlocksNamed(byName, name)) {
+      if (block == sample) continue;
       ClassifyByOwnPoints(*block, false);
       const bool sameLines = block->m_polylines.size() == sample->m_polylines.size();
       for (size_t k = 0; k < block->m_polylines.size(); ++k) {

@@ -83,8 +83,10 @@ class COwnedPieceList : public List {
     if (piece == nullptr || List::Remove(piece) == 0) return nullptr;
     return std::unique_ptr<T>(piece);
   }
+  // Last first: pieces go in the reverse of the order they were made (a load's order),
+  // so each one's blocks free next to the heap's free top rather than amid used ones.
   void DeleteAll() {
-    for (int i = 0; i < this->GetCount(); ++i) std::unique_ptr<T> gone(this->GetAt(i));
+    for (int i = this->GetCount(); i-- > 0;) std::unique_ptr<T> gone(this->GetAt(i));
     List::RemoveAll();
   }
   int Add(T* piece) = delete;

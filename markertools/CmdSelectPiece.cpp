@@ -72,6 +72,7 @@ void CCmdPartSelect::DrawListNormal(CDevicePainter* ctx, const CPlacedPieceList&
 void CCmdPartSelect::InvalidateAroundSelection() {
   CBoundBox all;
   all.SetEmpty();
+  const CPieceLabelPass pass;
   for (int i = 0; i < m_selection.GetCount(); ++i) {
     const CPlacedPiece* piece = m_selection.GetAt(i);
     if (piece == nullptr) continue;

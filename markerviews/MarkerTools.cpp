@@ -133,6 +133,7 @@ void CCmdAppList::GetSelectionBox(CBoundBox* box) const {
 void CCmdAppList::GetSelectionDrawBox(CBoundBox* box) const {
   GetSelectionBox(box);
   if (m_markerFile == nullptr) return;
+  const CPieceLabelPass pass;
   for (int i = 0; i < m_selection.GetCount(); ++i) {
     const CPlacedPiece* piece = m_selection.GetAt(i);
     CBoundBox label;

@@ -568,6 +568,7 @@ void CPexaView::OnDraw(CDC* dc) {
   if (dc == nullptr || m_toolStack == nullptr) return;
   CDC* held = m_painter.GetDC();
   m_painter.AttachDC(dc);
+  const CPieceLabelPass pass;
   m_toolStack->Draw(&m_painter);
   m_painter.AttachDC(held);
 }

@@ -2,6 +2,7 @@
 #include "pattern/LayerPieceIndex.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "pattern/PieceElement.h"
@@ -15,7 +16,21 @@ constexpr double kLevelFactor = 4;
 // Cell numbers stay well inside 32 bits.
 constexpr double kMaxCell = 1e9;
 
-double CellSize(int level) { return kFinestCell * std::pow(kLevelFactor, level); }
+// The cell widths of the levels, exact powers of four times a quarter.
+constexpr std::array<double, CLayerPieceIndex::kLevels> kCellSizes = [] {
+  std::array<double, CLayerPieceIndex::kLevels> sizes{};
+  double size = kFinestCell;
+  for (double& s : sizes) {
+    s = size;
+    size *= kLevelFactor;
+  }
+  return sizes;
+}();
+
+double CellSize(int level) {
+  return level >= 0 && level < CLayerPieceIndex::kLevels ? kCellSizes[static_cast<size_t>(level)]
+                                                          : kFinestCell * std::pow(kLevelFactor, level);
+}
 
 void Erase(std::vector<const CPieceElement*>& list, const CPieceElement* shape) {
   const auto at = std::find(list.begin(), list.end(), shape);

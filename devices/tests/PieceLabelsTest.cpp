@@ -324,6 +324,58 @@ TEST(PieceColor, SchemeColours) {
   }
 }
 
+// Inside a drawing pass both files are read once, at their first use: a change made
+// while the pass is open waits for the next one; without a pass every call reads.
+TEST(PieceLabelPass, FilesReadOncePerPassAndAfreshAtTheNext) {
+  constexpr uint32_t kUntouched = 0xEEEEEE;
+  LabelMarker m;
+  PieceDrawParams params;
+  params.colorBasis = 1;
+  params.scheme = 1;
+  auto line = [&] {
+    uint32_t fill = kUntouched, out = kUntouched;
+    GetPieceColors(params, m.file, m.piece, &fill, &out);
+    return out;
+  };
+  const std::string sideOnly = [] {
+    std::string bytes(2 * kLabelItems, '\0');
+    bytes[2 * kItemSide] = 1;
+    return bytes;
+  }();
+
+  WriteColors(m.folder, 50);
+  m.ShowItems({1});
+  EXPECT_EQ(line(), ColorOf(1));
+  EXPECT_EQ(m.Label(), "Front");
+  ASSERT_TRUE(m.folder.Write("Par/$$PexaPartColor.par", ""));  // unreadable: scheme colours
+  m.WriteItems(sideOnly);
+  EXPECT_EQ(line(), 0x000000u) << "without a pass the change shows at once";
+  EXPECT_EQ(m.Label(), "/L");
+
+  {
+    const CPieceLabelPass pass;
+    EXPECT_EQ(line(), 0x000000u);
+    EXPECT_EQ(m.Label(), "/L");
+    WriteColors(m.folder, 50);
+    m.ShowItems({1});
+    {
+      const CPieceLabelPass inner;  // a nested pass keeps the outer one's reading
+      EXPECT_EQ(line(), 0x000000u);
+      EXPECT_EQ(m.Label(), "/L");
+    }
+    EXPECT_EQ(line(), 0x000000u) << "the pass keeps what it read first";
+    EXPECT_EQ(m.Label(), "/L");
+  }
+  {
+    const CPieceLabelPass next;
+    EXPECT_EQ(line(), ColorOf(1)) << "the next pass shows the changed file";
+    EXPECT_EQ(m.Label(), "Front");
+    m.WriteItems(sideOnly);
+    EXPECT_EQ(m.Label(), "Front");
+  }
+  EXPECT_EQ(m.Label(), "/L");
+}
+
 // The default program folder ships sixteen distinct piece colours.
 TEST(PieceColor, DefaultFileHoldsSixteenDistinctColours) {
   int32_t entries[kPieceColorEntries];
