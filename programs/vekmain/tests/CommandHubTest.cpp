@@ -22,6 +22,7 @@
 #include "platform/ui/tests/DialogKit.h"
 #include "programs/vekmain/CommandHub.h"
 #include "programs/vekmain/DisplaySwitches.h"
+#include "programs/vekmain/MenuTables.h"
 #include "programs/vekmain/ModuleSwitches.h"
 #include "programs/vekmain/SettingsSheets.h"
 #include "programs/vekmain/tests/StudioFixture.h"
@@ -288,6 +289,30 @@ TEST_F(CommandHubTest, HelpGoesToTheDesktopsOpenerAndWhatCannotBeShownIsSaid) {
   Command(12952);
   EXPECT_EQ(MessageBoxHook::ShownCount(), 1);
   EXPECT_NE(std::string(MessageBoxHook::LastText()).find("not available here"), std::string::npos);
+}
+
+// The help page the program folder ships describes every module's menus: each popup
+// and each command the menus list is named on it as the menu shows it.
+TEST_F(CommandHubTest, TheShippedHelpPageNamesEveryMenuAndCommandOfTheModules) {
+  ASSERT_TRUE(StartStudio());  // the text table read
+  const std::string page = ReadAll(m_folder / "Help.html");
+  ASSERT_FALSE(page.empty());
+  for (const char* module : {"Files and projects", "Pattern design", "Grading", "Plot layout"})
+    EXPECT_NE(page.find(std::string("<h2>") + module + "</h2>"), std::string::npos) << module;
+  for (MenuTable table : {MenuTable::kMainScreen, MenuTable::kFiles, MenuTable::kPattern, MenuTable::kGrading,
+                          MenuTable::kPlot}) {
+    const SMenuEntry* entries = GetMenuTable(table);
+    for (int i = 0; i < MenuTableSize(entries); ++i) {
+      if (entries[i].place == kMenuNoItem) continue;
+      char text[256] = {};
+      g_textTable.Query(1, entries[i].text, text);
+      std::string shown;
+      for (const char* c = text; *c != 0; ++c)
+        if (*c != '&') shown += *c;
+      ASSERT_FALSE(shown.empty()) << entries[i].text;
+      EXPECT_NE(page.find(shown), std::string::npos) << "menu " << static_cast<int>(table) << ": " << shown;
+    }
+  }
 }
 
 TEST_F(CommandHubTest, ALanguageCopiedOverTheTextTableIsReadAtOnce) {
