@@ -95,8 +95,9 @@ bool CDesignController::PointsInEverySize(const CGeoRef* refs, CGeoRef* perSize)
     if (n == 0 || refs[slot].kind == kRefJoined || step == nullptr || step->code != kKindP) continue;
     // Point steps only: picked elements are each size's own already (found again by
     // their numbers), values and texts are the same in every size.
-    // Only points whose texts name a measure of the size table differ from size to
-    // size; the others stand for every size as they are.
+    // Only points whose texts name a measure of the size table or an element (its
+    // end, middle, a crossing) differ from size to size; the others stand for every
+    // size as they are.
     std::vector<CRecordText> texts;
     bool points = true, measured = false;
     for (uint16_t j = 1; j <= n && points; ++j) {
@@ -105,7 +106,7 @@ bool CDesignController::PointsInEverySize(const CGeoRef* refs, CGeoRef* perSize)
       if (!points) break;
       texts.push_back(record::TagText(c));
       const char* text = record::TextOrNull(texts.back());
-      measured = measured || (text != nullptr && std::strchr(text, '[') != nullptr);
+      measured = measured || (text != nullptr && (std::strchr(text, '[') != nullptr || std::strstr(text, "(E") != nullptr));
     }
     if (!points || !measured) continue;
     CGeoRef joined;

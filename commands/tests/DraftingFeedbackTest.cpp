@@ -21,6 +21,7 @@
 #include "commands/tests/SizedCommands.h"
 #include "control/ParamBranches.h"
 #include "formula/CommandScript.h"
+#include "pattern/LabeledTable.h"
 #include "pattern/LayerPiece.h"
 #include "pattern/Shape.h"
 #include "tools/piece/PieceTool.h"
@@ -221,6 +222,38 @@ TEST_F(DraftingFeedbackTest, AClickNearAnElementsEndTakesThatEnd) {
       EXPECT_NEAR(start.y, d, 1.5f * pixel);
       EXPECT_GT(std::hypot(start.x - 10, start.y), reach);
     }
+  }
+}
+
+// Drafted in three sizes at once: a point typed with a measure stands where each
+// size's measure puts it, and a click that snaps to an element's end takes each
+// size's own end, so a curve drawn from a line joins it in every size.
+TEST_F(DraftingFeedbackTest, PointsTypedWithAMeasureOrSnappedToAnEndStandWhereEachSizePutsThem) {
+  TestPattern pattern;
+  const std::vector<int32_t> ids = ThreeSizesOf(pattern);
+  CLabeledTable& sizes = pattern.GetSizeTable();
+  sizes.AppendColumn(7, "Width\nW");
+  for (const char* name : {"S", "M", "L"}) sizes.AppendRow(1, name);
+  const float widths[3] = {10, 12, 14};
+  for (int r = 1; r <= 3; ++r) sizes.SetCell(r, 1, widths[r - 1]);
+  Drafting run(pattern, table);
+  run.driver.Start(10202);
+  run.driver.Click(0, 0);
+  run.driver.Type("[W],0");
+  run.Finish();
+  const float reach = run.driver.Painter().m_pickAperture * run.driver.Painter().GetScale();
+  run.driver.Start(10208);
+  run.driver.Click(10 + reach / 3, reach / 3);
+  run.driver.Click(15, 5);
+  run.driver.Click(20, 0);
+  run.driver.RightClick(30, 30);
+  run.Finish();
+  for (int k = 0; k < 3; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_NEAR(run.End(ids[k], 1).x, widths[k], 1e-3f) << "the line as long as the size's width";
+    const FPoint start = run.Start(ids[k], 2);
+    EXPECT_NEAR(start.x, widths[k], 1e-3f) << "the curve starts at the size's own line end";
+    EXPECT_NEAR(start.y, 0, 1e-3f);
   }
 }
 
