@@ -149,7 +149,7 @@ CInputInfoDlg::CInputInfoDlg(const char* attributeIni, CWnd* parent) : CDialog(k
 BOOL CInputInfoDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   LOGFONT lf{};
-  if (g_digitSysFont.GetSafeHandle() != nullptr) g_digitSysFont.GetLogFont(&lf);
+  if (g_systemFont.GetSafeHandle() != nullptr) g_systemFont.GetLogFont(&lf);
   lf.lfHeight = -52;
   if (m_font.CreateFontIndirect(&lf)) {
     SetFont(&m_font);

@@ -18,6 +18,7 @@
 #include "platform/ui/ToolBar.h"
 #include "programs/vektab/tests/VektabFixture.h"
 #include "shell/ProgramTexts.h"
+#include "shell/SystemFont.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ TEST_F(VektabTest, BackColorReadsOneWayInTheProgramAndTheView) {
 
 TEST_F(VektabTest, WithoutAttributeIniTheFontIsTheDesktopsAndWithItsStructItIsThatOne) {
   std::remove((m_folder / "Attribute.ini").c_str());
-  CDigiApp::LoadDisplaySettings((m_folder / "Attribute.ini").c_str());
+  MakeSystemFont(ReadSystemFont((m_folder / "Attribute.ini").c_str()));
   LOGFONT desktop{}, made{};
   CFont::FromHandle(static_cast<HFONT>(GetStockObject(SYSTEM_FONT)))->GetLogFont(&desktop);
   ASSERT_TRUE(g_systemFont.GetLogFont(&made));
@@ -75,7 +76,8 @@ TEST_F(VektabTest, WithoutAttributeIniTheFontIsTheDesktopsAndWithItsStructItIsTh
   }
   std::snprintf(two, sizeof two, "%02X", sum & 0xFF);
   ASSERT_TRUE(m_folder.Write("Attribute.ini", "[Font]\nSysFont=" + hex + two + "\n"));
-  CDigiApp::LoadDisplaySettings((m_folder / "Attribute.ini").c_str());
+  // The start-up takes it so.
+  ASSERT_TRUE(Start());
   ASSERT_TRUE(g_systemFont.GetLogFont(&made));
   EXPECT_EQ(made.lfHeight, -17);
   EXPECT_EQ(made.lfWeight, 700);
