@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "base/CommandTable.h"
@@ -135,9 +136,24 @@ BOOL CPexaApp::CreateMainWindow() {
   return TRUE;
 }
 
+namespace {
+constexpr int kTextCarryOverSetAside = 40776;  // the last marker could not be read
+}  // namespace
+
 void CPexaApp::RestoreMarkerAndPanels() {
   CMarkerWorkspace* ws = GetMarkerWorkspace();
+  char carryOver[kPathBufferSize] = {};
+  CMarkerWorkspace::GetCarryOverPath(carryOver);
+  std::error_code ec;
+  const bool hadCarryOver = carryOver[0] != '\0' && std::filesystem::exists(carryOver, ec);
   ws->RestoreLastMarker();
+  // A carry-over that did not load was set aside: the status bar says so and where.
+  const std::string aside = std::string(carryOver) + CMarkerWorkspace::kBadSuffix;
+  if (hadCarryOver && !std::filesystem::exists(carryOver, ec) && std::filesystem::exists(aside, ec)) {
+    CString text;
+    text.Format(MarkerText(kTextCarryOverSetAside).GetString(), aside.c_str());
+    ws->SetStatusText(text.GetString(), 0, 0);
+  }
   pexa::CMainFrame* frame = GetMainFrame();
   if (frame == nullptr) return;
   frame->ArrangeClientArea();

@@ -18,6 +18,7 @@
 #include "platform/ui/ToolBar.h"
 #include "programs/vektab/tests/VektabFixture.h"
 #include "shell/ProgramTexts.h"
+#include "shell/ShellMainFrame.h"
 #include "shell/SystemFont.h"
 
 namespace {
@@ -202,35 +203,22 @@ TEST_F(VektabTest, BothMenusCarryTheTablesLabelsAndPromptsAndEachItemIsHandled) 
   EXPECT_EQ(f->m_prompts[32805], 57142u);
 }
 
-TEST_F(VektabTest, StatusPromptsAndTipsSplitAtTheFirstBackslashN) {
-  struct Row {
-    const char* text;
-    const char* status;
-    const char* tip;
-  };
-  const Row rows[] = {
-      {"status\\ntip", "status", "tip"},
-      {"whole", "whole", "whole"},
-      {"a\\nb\\nc", "a", "b\\nc"},
-  };
-  for (const Row& r : rows) {
-    SCOPED_TRACE(r.text);
-    EXPECT_STREQ(vektab::CMainFrame::PromptPart(r.text, false).GetString(), r.status);
-    EXPECT_STREQ(vektab::CMainFrame::PromptPart(r.text, true).GetString(), r.tip);
-  }
+// The split itself is the shell frame's (its own test); here the texts are the
+// program's own.
+TEST_F(VektabTest, StatusPromptsAndTipsComeFromItsOwnTexts) {
   ASSERT_TRUE(Start());
   vektab::CMainFrame* f = Frame();
   CString prompt;
   f->GetMessageString(AFX_IDS_IDLEMESSAGE, prompt);
   EXPECT_EQ(prompt, OwnText(943));
   f->GetMessageString(57603, prompt);
-  EXPECT_EQ(prompt, vektab::CMainFrame::PromptPart(OwnText(57116), false));
+  EXPECT_EQ(prompt, CShellMainFrame::PromptPart(OwnText(57116), false));
   TOOLTIPTEXTA tt{};
   tt.hdr.code = TTN_NEEDTEXTA;
   LRESULT result = 1;
   tt.hdr.idFrom = 57603;
   EXPECT_TRUE(f->OnToolTipText(0, &tt.hdr, &result));
-  EXPECT_EQ(CString(tt.lpszText), vektab::CMainFrame::PromptPart(OwnText(57116), true));
+  EXPECT_EQ(CString(tt.lpszText), CShellMainFrame::PromptPart(OwnText(57116), true));
   // No prompt: an empty tip, handled all the same.
   tt.hdr.idFrom = vektab::kCommandReturnToStudio;
   EXPECT_TRUE(f->OnToolTipText(0, &tt.hdr, &result));
