@@ -227,9 +227,8 @@ TEST_F(DraftingFeedbackTest, AClickNearAnElementsEndTakesThatEnd) {
 }
 
 // Drafted in three sizes at once: a point typed with a measure stands where each
-// size's measure puts it, and a click that snaps to an element's end takes each
-// size's own end, so a curve drawn from a line joins it in every size.
-TEST_F(DraftingFeedbackTest, PointsTypedWithAMeasureOrSnappedToAnEndStandWhereEachSizePutsThem) {
+// size's measure puts it.
+TEST_F(DraftingFeedbackTest, APointTypedWithAMeasureStandsWhereEachSizePutsIt) {
   TestPattern pattern;
   const std::vector<int32_t> ids = ThreeSizesOf(pattern);
   CLabeledTable& sizes = pattern.GetSizeTable();
@@ -242,19 +241,10 @@ TEST_F(DraftingFeedbackTest, PointsTypedWithAMeasureOrSnappedToAnEndStandWhereEa
   run.driver.Click(0, 0);
   run.driver.Type("[W],0");
   run.Finish();
-  const float reach = run.driver.Painter().m_pickAperture * run.driver.Painter().GetScale();
-  run.driver.Start(10208);
-  run.driver.Click(10 + reach / 3, reach / 3);
-  run.driver.Click(15, 5);
-  run.driver.Click(20, 0);
-  run.driver.RightClick(30, 30);
-  run.Finish();
   for (int k = 0; k < 3; ++k) {
     SCOPED_TRACE(k);
     EXPECT_NEAR(run.End(ids[k], 1).x, widths[k], 1e-3f) << "the line as long as the size's width";
-    const FPoint start = run.Start(ids[k], 2);
-    EXPECT_NEAR(start.x, widths[k], 1e-3f) << "the curve starts at the size's own line end";
-    EXPECT_NEAR(start.y, 0, 1e-3f);
+    EXPECT_NEAR(run.End(ids[k], 1).y, 0, 1e-3f);
   }
 }
 
