@@ -137,6 +137,10 @@ class CDesignController : public CToolController {
   // `perSize`: component k of a slot is what its picks give in the k-th size. False
   // when they come in that form already (a history step's command, a replay).
   bool PicksInEverySize(const CGeoRef* refs, CGeoRef* perSize);
+  // A live command's picked and typed points evaluated again in every size it
+  // applies to, as the history evaluates them (component k: the k-th size); false when
+  // it applies to one size or has no points.
+  bool PointsInEverySize(const CGeoRef* refs, CGeoRef* perSize);
   bool ArrowsOnResult(int32_t key);
   bool ArrowsOnRotation(int32_t key);
   bool ArrowsOnPointChain(int32_t key);

@@ -5,6 +5,7 @@
 // it afterwards.
 #include "control/DesignController.h"
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,12 +14,14 @@
 #include "base/SysAttr.h"
 #include "formula/CommandScript.h"
 #include "formula/ConstructionRecords.h"
+#include "formula/Formula.h"
 #include "formula/RecordSupport.h"
 #include "formula/StepStack.h"
 
 namespace {
 
 constexpr int16_t kGroupKeepsCells = 7;
+constexpr int16_t kGroupDraw = 1;
 constexpr int16_t kNothingDone = 2;
 constexpr int16_t kStepGroupNone = 999;
 
@@ -77,6 +80,62 @@ bool CDesignController::PicksInEverySize(const CGeoRef* refs, CGeoRef* perSize) 
   return true;
 }
 
+bool CDesignController::PointsInEverySize(const CGeoRef* refs, CGeoRef* perSize) {
+  CCommandScript* script = GetCurrentScript();
+  if (refs == nullptr || script == nullptr || g_recordManager.IsReplaying()) return false;
+  CIntArray sizes;
+  GetApplySizes(sizes);
+  if (sizes.GetSize() < 2) return false;
+  const int16_t saved = g_drawState.GetCurrentSize();
+  bool any = false;
+  for (int16_t slot = 0; slot < CCommandScript::kPickedRoom; ++slot) {
+    perSize[slot] = refs[slot];
+    const uint16_t n = CGeometryEngine::GetComponentCount(refs[slot]);
+    const ScriptStep* step = script->GetStep(slot);
+    if (n == 0 || refs[slot].kind == kRefJoined || step == nullptr || step->code != kKindP) continue;
+    // Point steps only: picked elements are each size's own already (found again by
+    // their numbers), values and texts are the same in every size.
+    // Only points whose texts name a measure of the size table or an element (its
+    // end, middle, a crossing) differ from size to size; the others stand for every
+    // size as they are.
+    std::vector<CRecordText> texts;
+    bool points = true, measured = false;
+    for (uint16_t j = 1; j <= n && points; ++j) {
+      const CGeoRef c = g_geometry.GetComponents(refs[slot], j, j);
+      points = c.GetKind() != kRefTagged;
+      if (!points) break;
+      texts.push_back(record::TagText(c));
+      const char* text = record::TextOrNull(texts.back());
+      measured = measured || (text != nullptr && (std::strchr(text, '[') != nullptr || std::strstr(text, "(E") != nullptr));
+    }
+    if (!points || !measured) continue;
+    CGeoRef joined;
+    for (int k = 0; k < sizes.GetSize(); ++k) {
+      FollowSize(this, sizes.GetAt(k));
+      // Each point in turn, an offset from the one before as it lies in this size.
+      std::vector<CGeoRef> chain;
+      FPoint base{};
+      for (const CRecordText& text : texts) {
+        int32_t context[6] = {};
+        std::memcpy(context, &base, sizeof base);
+        if (CFormula* formula = GetFormula()) formula->SetContext(context);
+        CPointRecord one;
+        one.SetTexts({text});
+        const CGeoRef point = g_geometry.GetComponents(one.Evaluate(this), 1, 1);
+        chain.push_back(point);
+        record::PointOf(point, &base);
+      }
+      const CGeoRef each = g_geometry.MakeCompositeFromArray(chain.data(), static_cast<int16_t>(chain.size()));
+      joined = g_geometry.JoinElements(joined, &each, 1);
+    }
+    joined.flags = refs[slot].flags;
+    perSize[slot] = joined;
+    any = true;
+  }
+  FollowSize(this, saved);
+  return any;
+}
+
 void CDesignController::SetCommandGroup(int group, CCommandGroup* routine) {
   if (group >= 1 && group <= kGroupCount) m_groups[group] = routine;
 }
@@ -96,6 +155,9 @@ int16_t CDesignController::ExecuteGroup(int16_t group, int16_t first, int16_t se
     CGeoRef perSize[CCommandScript::kPickedRoom];
     if (TakesPicksPerSize(group, first, second) && PicksInEverySize(refs, perSize))
       return routine->RunGroup(*this, first, second, perSize);
+    // The drawing commands' points, typed with a size's measures, stand in every size
+    // where that size's measures put them.
+    if (group == kGroupDraw && PointsInEverySize(refs, perSize)) return routine->RunGroup(*this, first, second, perSize);
     return routine->RunGroup(*this, first, second, refs);
   };
   if (group == kGroupKeepsCells) return run();

@@ -120,7 +120,7 @@ int16_t CInputController::OnViewMessage(int32_t message, intptr_t wParam, intptr
       const int16_t result = CompleteScript(script->m_pickedSecond, script->m_resultCount);
       if (result == 2 || result == -2) Post(kInputAdvance, kInputComplete);
       if (result == 6 || result == 17) {
-        m_endReason = kTextNothingMade;
+        if (m_endReason == 0) m_endReason = kTextNothingMade;
         Post(kInputEnd, 0);
       }
       if (result < 0) Post(kInputRedraw, 0);

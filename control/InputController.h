@@ -96,6 +96,10 @@ class CInputController : public CCommandContext, public CCommandRunner, public C
   virtual void TrackSnap(intptr_t) {}
   virtual void TrackOther(intptr_t) {}
 
+  // The text the prompt shows when the running command ends having made nothing:
+  // what a tool found missing, instead of the plain "nothing was made".
+  void SetEndReason(int32_t text) { m_endReason = text; }
+
   // ---- sizes
   virtual void GetApplySizes(CIntArray& list);
   void SetSizeList(const CIntArray& list);

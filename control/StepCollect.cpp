@@ -551,6 +551,10 @@ int16_t CInputController::TakeTypedPoint(CCommandScript& script, const ScriptSte
   // The band goes: the typed point takes the place of the cursor's.
   if (script.m_feedbackMode != 0 && script.m_feedbackActive != 0)
     DrawStepFeedback(static_cast<int16_t>(-script.m_feedbackMode), script.m_last);
+  // A chain's lines so far come off; they are drawn again through the new point.
+  const bool chain = StepMode(step) == 0 && Abs16(step.value) > 2;
+  const int before = CGeometryEngine::GetComponentCount(script.m_picked);
+  if (chain && before >= 2) DrawConnectingLines(script.m_picked, before, -1);
   script.m_picked = g_geometry.MakeComposite(script.m_picked, &point, 1);
   script.m_stepInputs = static_cast<int16_t>(CGeometryEngine::GetComponentCount(script.m_picked));
   const int16_t current = script.m_currentStep;
@@ -564,7 +568,18 @@ int16_t CInputController::TakeTypedPoint(CCommandScript& script, const ScriptSte
     script.m_device[index][1] = dy;
   }
   g_statusText.Compose(2, 3, script.m_stepInputs, nullptr, nullptr, nullptr);
-  if (script.m_stepInputs < Abs16(step.value)) return 0;
+  if (script.m_stepInputs < Abs16(step.value)) {
+    // More points to come: the band starts again at the typed point, as it does at a
+    // clicked one, and the length it showed from the point before goes.
+    if (chain && script.m_stepInputs >= 2) DrawConnectingLines(script.m_picked, script.m_stepInputs, -2);
+    if (script.m_feedbackMode != 4 && script.m_feedbackMode != 6) {
+      script.m_inputIndex = 0;
+      SetFeedbackFromElement(kFeedbackLine, script.m_device[index], CGeoRef{});
+    }
+    script.m_length = 0;
+    g_statusText.Compose(2, 4, 0, &script.m_length, nullptr, nullptr);
+    return 0;
+  }
   SetFeedbackFromElement(-1, script.m_device[index], CGeoRef{});
   script.m_inputIndex = 0;
   return 2;

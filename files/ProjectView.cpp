@@ -234,7 +234,14 @@ void CProjectView::RebuildTree() {
   m_dxfItem = Insert(tree, "DXF", kImageTop, kImageTop, m_rootItem, TVI_LAST);
   FillFolder(m_protoTypeItem, g_folders.Path(CDataFolders::kProtoType));
   HTREEITEM after = m_protoTypeItem;
-  for (const CString& path : ReadProjectList(ProjectListFile())) {
+  std::vector<CString> listed = ReadProjectList(ProjectListFile());
+  // A program folder whose tree was never kept lists its own Data folder (the sample
+  // patterns); once the list is written, what the user removed stays removed.
+  char kept[16] = {};
+  GetPrivateProfileString(kSection, "Count", "", kept, sizeof kept, ProjectListFile());
+  if (kept[0] == '\0' && listed.empty() && FolderExists(g_folders.Path(CDataFolders::kData)))
+    listed.emplace_back(g_folders.Path(CDataFolders::kData));
+  for (const CString& path : listed) {
     if (path.IsEmpty()) continue;
     if (!PathExists(path)) {
       // A folder that is away (an unmounted disk) stays listed.

@@ -12,6 +12,7 @@
 #include "draw/DevicePainter.h"
 #include "formula/CommandContext.h"
 #include "formula/CommandScript.h"
+#include "formula/ElementGeometry.h"
 #include "formula/EnginePick.h"
 #include "formula/EngineStepParts.h"
 #include "formula/Formula.h"
@@ -130,6 +131,34 @@ void FormatTypedLength(const CUnitSetting& units, float value, char* out) {
 
 }  // namespace
 
+namespace {
+
+// A free click within the pick aperture of the end of a shown element: that end, as
+// the end snap gives it (so that what is drawn from it joins the element and follows
+// it when it moves); empty when no end is that near.
+CGeoRef NearElementEnd(CCommandContext* context, CStepInput& script, const int32_t* click, const FPoint& at) {
+  auto* painter = dynamic_cast<CDevicePainter*>(context->GetPainter());
+  CFormula* formula = context->GetFormula();
+  if (painter == nullptr || formula == nullptr) return {};
+  CGeoRef picked;
+  int16_t count = 0;
+  PickElements(context, &script, 0, 0, click, &picked, &count);
+  if (count == 0) return {};
+  const CGeoRef first = g_geometry.GetComponents(picked, 1, 1);
+  CPatternData* pattern = nullptr;
+  int32_t id = 0;
+  g_geometry.GetTagPoint(first, &pattern, &id);
+  ElementGeometry e;
+  if (!FetchElement(context, id, &e)) return {};
+  const float reach = painter->m_pickAperture * painter->GetScale();
+  const FPoint a = ElementEnd(e, 1), b = ElementEnd(e, 2);
+  const float near = std::min(std::hypot(at.x - a.x, at.y - a.y), std::hypot(at.x - b.x, at.y - b.y));
+  if (!(near <= reach)) return {};
+  return formula->BuildEndTag(context, picked, g_geometry.GetStartPoint(first), "");
+}
+
+}  // namespace
+
 CGeoRef PointForStep(CCommandContext* context, CStepInput& script, int32_t* device) {
   CElementPainter* painter = context != nullptr ? context->GetPainter() : nullptr;
   CFormula* formula = context != nullptr ? context->GetFormula() : nullptr;
@@ -205,6 +234,9 @@ CGeoRef PointForStep(CCommandContext* context, CStepInput& script, int32_t* devi
           }
           point = formula->BuildOffsetTag(context, origin, script.m_xText, script.m_yText);
         }
+      } else if (const CGeoRef end = snap == 0 && !typed ? NearElementEnd(context, script, click, clicked) : CGeoRef{};
+                 !end.IsEmpty()) {
+        point = end;
       } else {
         float box[4] = {};
         if (script.GetReferenceBox(-1, script.m_stepResults, box) != 0)

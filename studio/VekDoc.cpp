@@ -142,7 +142,9 @@ int CVekDoc::SaveStyle() {
   if (m_pStyle == nullptr || !m_pStyle->IsModified()) return 0;
   const CString path = GetPathName();
   if (EndsWithPac(path)) {
-    if (!ConfirmOverwrite(path) || !WriteStyle(path)) return 0;
+    // The document's own file (the one it was opened from or last saved to) is
+    // written again without a question: that is what Save means.
+    if (!WriteStyle(path)) return 0;
     TakeSavedPath(path);
     return 1;
   }
@@ -226,8 +228,8 @@ BOOL CVekDoc::SaveModified() {
             dialogs->StyleWritten(saved == 1 ? target.GetString() : nullptr);
           if (saved != 1) return FALSE;
         } else {
-          if (!ConfirmOverwrite(path)) return FALSE;
-          // A failed save keeps the document open: closing now would lose the
+          // Its own file, as File Save writes it: the close question was the one
+          // question. A failed save keeps the document open: closing now would lose the
           // edits whenever no auto-save copy holds them.
           if (!WriteStyle(path)) return FALSE;
           TakeSavedPath(path);

@@ -47,7 +47,7 @@ class CVekDoc : public CDocument, public CViewDocument {
   void OnStyleSaveAs() { SaveToStyleFolder(); }
 
   // Each: 1 saved, 0 nothing saved (no style, unchanged, cancelled or failed).
-  // File Save: a ".pac" path is saved over (after the overwrite question); a new
+  // File Save: a ".pac" path (the document's own file) is saved over at once; a new
   // style or a foreign file goes through the style folder dialog.
   int SaveStyle();
   // File Save As: the pattern file, or an AAMA, TIIP or DXF export by file type.

@@ -90,6 +90,10 @@ class AuthoredCommandsTest : public ::testing::Test {
     ASSERT_FALSE(commands.empty());
     table.LoadBytes(&commands, nullptr);
     m_words.assign(std::begin(g_sysAttr.m_words), std::end(g_sysAttr.m_words));
+    // The runs on the sample as its file has it draft in the current size alone
+    // (the program folder ships the all-sizes option on); the runs in every size
+    // turn it on (ReadSampleInEverySize).
+    g_sysAttr.m_words[61] = 0;
     // A part of one line for the pastes.
     part = dir.Path() + "/mark.pbu";
     CShapeFile file;

@@ -20,7 +20,9 @@
 #include "base/SysAttr.h"
 #include "commands/tests/SizedCommands.h"
 #include "control/ParamBranches.h"
+#include "formula/CommandScript.h"
 #include "formula/ParametricPattern.h"
+#include "pattern/LabeledTable.h"
 #include "pattern/LayerPiece.h"
 #include "pattern/Shape.h"
 #include "tools/piece/PieceTool.h"
@@ -132,6 +134,117 @@ TEST_F(DraftingFeedbackTest, APointTypedAfterTheFirstClickDrawsTheLine) {
     EXPECT_NEAR(a.y, 2, 1e-3f);
     EXPECT_NEAR(b.x, row.end.x, 1e-3f);
     EXPECT_NEAR(b.y, row.end.y, 1e-3f);
+  }
+}
+
+// The polyline and the curve through points take typed points as the line does: each
+// an offset from the point before, the rubber band starting again there (not left at
+// the first point) and the length it showed gone; the figure runs through them.
+TEST_F(DraftingFeedbackTest, ThePolylineAndTheCurveTakeTypedPointsAndTheBandFollows) {
+  const struct Row {
+    const char* name;
+    int32_t command;
+    size_t made;  // a line for each of the polyline's segments, one curve
+  } rows[] = {{"polyline", 10201, 2}, {"curve through points", 10208, 1}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TestPattern pattern;
+    ThreeSizesOf(pattern);
+    Drafting run(pattern, table);
+    run.driver.Start(row.command);
+    run.driver.Click(2, 2);
+    const FPoint typed[] = {{12, 2}, {12, 7}};
+    for (const char* text : {"10,0", "0,5"}) {
+      SCOPED_TRACE(text);
+      run.driver.Type(text);
+      const CCommandScript* script = run.driver.Controller().GetCurrentScript();
+      ASSERT_NE(script, nullptr) << "the command ended";
+      const FPoint& at = typed[text[0] == '1' ? 0 : 1];
+      int x = 0, y = 0;
+      run.driver.Painter().WorldToView(at.x, at.y, &x, &y);
+      EXPECT_EQ(script->m_anchor[0], x) << "the band starts at the typed point";
+      EXPECT_EQ(script->m_anchor[1], y);
+      EXPECT_EQ(script->m_length, 0.0f);
+    }
+    run.driver.RightClick(30, 30);
+    run.Finish();
+    const int32_t master = pattern.GetMasterPiece();
+    ASSERT_EQ(run.Made(master, 0).size(), row.made) << g_statusText.m_prompt;
+    const auto last = static_cast<int32_t>(row.made);
+    EXPECT_NEAR(run.Start(master, 1).x, 2, 1e-3f);
+    EXPECT_NEAR(run.Start(master, 1).y, 2, 1e-3f);
+    EXPECT_NEAR(run.End(master, last).x, 12, 1e-3f);
+    EXPECT_NEAR(run.End(master, last).y, 7, 1e-3f);
+  }
+}
+
+// A click within the pick aperture of an element's end takes that end exactly, so
+// that a curve drawn from a line's end joins it; a click farther away stays where it
+// was made.
+TEST_F(DraftingFeedbackTest, AClickNearAnElementsEndTakesThatEnd) {
+  const struct Row {
+    const char* name;
+    int32_t command;
+    float away;  // how far from the line's end (10, 0) the first click is, in apertures
+    bool joins;
+    size_t made;
+  } rows[] = {
+      {"curve, near the end", 10208, 0.5f, true, 1},
+      {"polyline, near the end", 10201, 0.5f, true, 2},
+      {"line, near the end", 10202, 0.5f, true, 1},
+      {"curve, three apertures off", 10208, 3.0f, false, 1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TestPattern pattern;
+    ThreeSizesOf(pattern);
+    Drafting run(pattern, table);
+    run.Draw(10203, {0, 0}, {10, 5});
+    const float reach = run.driver.Painter().m_pickAperture * run.driver.Painter().GetScale();
+    const float d = row.away * reach / std::sqrt(2.0f);
+    run.driver.Start(row.command);
+    run.driver.Click(10 + d, d);
+    run.driver.Click(14, 6);
+    if (row.command != 10202) {
+      run.driver.Click(18, 4);
+      run.driver.RightClick(30, 30);
+    }
+    run.Finish();
+    const int32_t master = pattern.GetMasterPiece();
+    ASSERT_EQ(run.Made(master, 1).size(), row.made) << g_statusText.m_prompt;
+    const FPoint start = run.Start(master, 2);
+    if (row.joins) {
+      EXPECT_FLOAT_EQ(start.x, 10);
+      EXPECT_FLOAT_EQ(start.y, 0);
+    } else {
+      // Where it was clicked, to the pixel.
+      const float pixel = run.driver.Painter().GetScale();
+      EXPECT_NEAR(start.x, 10 + d, 1.5f * pixel);
+      EXPECT_NEAR(start.y, d, 1.5f * pixel);
+      EXPECT_GT(std::hypot(start.x - 10, start.y), reach);
+    }
+  }
+}
+
+// Drafted in three sizes at once: a point typed with a measure stands where each
+// size's measure puts it.
+TEST_F(DraftingFeedbackTest, APointTypedWithAMeasureStandsWhereEachSizePutsIt) {
+  TestPattern pattern;
+  const std::vector<int32_t> ids = ThreeSizesOf(pattern);
+  CLabeledTable& sizes = pattern.GetSizeTable();
+  sizes.AppendColumn(7, "Width\nW");
+  for (const char* name : {"S", "M", "L"}) sizes.AppendRow(1, name);
+  const float widths[3] = {10, 12, 14};
+  for (int r = 1; r <= 3; ++r) sizes.SetCell(r, 1, widths[r - 1]);
+  Drafting run(pattern, table);
+  run.driver.Start(10202);
+  run.driver.Click(0, 0);
+  run.driver.Type("[W],0");
+  run.Finish();
+  for (int k = 0; k < 3; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_NEAR(run.End(ids[k], 1).x, widths[k], 1e-3f) << "the line as long as the size's width";
+    EXPECT_NEAR(run.End(ids[k], 1).y, 0, 1e-3f);
   }
 }
 

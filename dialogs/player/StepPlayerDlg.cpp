@@ -226,7 +226,13 @@ CStepPlayerDlg::~CStepPlayerDlg() {
 }
 
 CString CStepPlayerDlg::TipText(const char* text) {
-  const std::string t = text != nullptr ? text : "";
+  // A menu text's mnemonic marks are not shown in a tip ("&&" stands for "&").
+  std::string t;
+  for (const char* c = text != nullptr ? text : ""; *c != 0; ++c) {
+    if (*c == '&' && c[1] == '&') ++c;
+    else if (*c == '&') continue;
+    t += *c;
+  }
   if (const size_t nl = t.find("\\n"); nl != std::string::npos) return t.substr(nl + 2).substr(0, 80).c_str();
   if (const size_t open = t.find('('); open != std::string::npos) return t.substr(0, std::min<size_t>(open, 80)).c_str();
   return t.substr(0, 80).c_str();

@@ -175,6 +175,9 @@ void CSizeTableDlg::CreateGrid() {
   for (int j = 0; j < kColumns; ++j)
     m_shown[j].Create("", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, CRect(218 + 62 * j, 2, 250 + 62 * j, 22), this,
                       kFirstShownBox + static_cast<UINT>(j));
+  // What a tick means, on each box.
+  if (m_tips.Create(this))
+    for (int j = 0; j < kColumns; ++j) m_tips.AddTool(&m_shown[j], Text(kTickTipText).c_str());
   m_hbar.Create(WS_CHILD | WS_VISIBLE | SBS_HORZ, CRect(188, 442, 808, 458), this, kHorzBar);
   m_vbar.Create(WS_CHILD | WS_VISIBLE | SBS_VERT, CRect(808, 42, 824, 442), this, kVertBar);
   m_hbar.SetScrollRange(0, 0);
@@ -402,6 +405,13 @@ int CSizeTableDlg::EndCellEdit() {
     AfxMessageBox(Text(m_editKind == 2 ? 20086 : 20087).c_str(), MB_OK);
     return 1;
   }
+  if (m_editKind == 1 && m_firstSize + m_editIndex >= ViewCount() && !text.empty()) {
+    // A name typed past the last size: a new size, with that name.
+    m_model.AppendSize();
+    if (m_model.data.subSizeCount > 0) FillViewList();
+    SetScrollRanges();
+    RefreshGrid();
+  }
   CRect r;
   if (Cell* cell = EditedCell(&r)) cell->text = text;
   StoreGrid();
@@ -477,7 +487,10 @@ void CSizeTableDlg::OnLButtonDown(UINT flags, CPoint p) {
     }
   } else if (In(p, 2, 22, 808, 42)) {
     const int c = (p.x - 2) / kCellW - 3;
-    if (c >= 0 && m_firstSize + c < views) {
+    // The first empty header cell takes a new size's name (the table of sizes, not
+    // the view of one size's sub sizes).
+    const bool newSize = c < kColumns && m_firstSize + c == views && m_model.viewMode <= 1;
+    if (c >= 0 && (m_firstSize + c < views || newSize)) {
       SetEdit(1, c);
       BeginCellEdit();
     }

@@ -117,6 +117,9 @@ class CSizeTableDlg : public CDialog {
   int ImportText(const std::vector<uint8_t>& bytes, const SizeTextLayout& layout);
   void OnPrintTable();
   CSizeNameLibDlg* Library() { return m_library.get(); }
+  // The tips of the size columns' tick boxes.
+  CToolTipCtrl& Tips() { return m_tips; }
+  static constexpr int kTickTipText = 20093;
 
  protected:
   struct Cell {
@@ -135,6 +138,7 @@ class CSizeTableDlg : public CDialog {
   int RecordAt(int column) const;  // the record of a screen size column, -1 none
   void DrawCell(CDC& dc, const CRect& r, const Cell& c);
 
+  CToolTipCtrl m_tips;
   Cell m_sizeNames[kColumns];
   Cell m_selection[kColumns];
   Cell m_names[kRows], m_seconds[kRows], m_extras[kRows];

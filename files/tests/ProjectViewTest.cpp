@@ -2,6 +2,7 @@
 // order, the project list kept whole (a project that is away included), renaming on
 // disk first, deleting to the trash, numbered new folders, the keys, the double click,
 // the properties texts and the context menu of each kind of item.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -120,8 +121,13 @@ TEST_F(ProjectViewTest, TheFillShowsFoldersFirstAndOnlyTheStudiosFiles) {
   Dir("ProtoType/z");
   for (const char* f : {"ProtoType/a.PAC", "ProtoType/b.pxm", "ProtoType/c.txt", "ProtoType/z/in.dxf"})
     ASSERT_TRUE(folder.Write(f, "x"));
+  // A program folder whose list was never kept shows its own Data folder with the samples.
   Open();
-  EXPECT_EQ(Labels(view->m_rootItem), (std::vector<std::string>{"ProtoType", "DXF"}));
+  EXPECT_EQ(Labels(view->m_rootItem), (std::vector<std::string>{"ProtoType", "Data", "DXF"}));
+  ASSERT_EQ(view->m_projectItems.size(), 1u);
+  const std::vector<std::string> samples = Labels(view->m_projectItems[0]);
+  for (const char* sample : {"Bodice.pac", "Skirt.pac", "Trouser.pac"})
+    EXPECT_NE(std::find(samples.begin(), samples.end(), sample), samples.end()) << sample;
   HTREEITEM proto = view->m_protoTypeItem;
   EXPECT_EQ(Labels(proto), (std::vector<std::string>{"z", "a.PAC", "b.pxm"}));
   EXPECT_EQ(ImageOf(Child(proto, "a.PAC")), CProjectView::kImagePac);
@@ -130,7 +136,13 @@ TEST_F(ProjectViewTest, TheFillShowsFoldersFirstAndOnlyTheStudiosFiles) {
   EXPECT_EQ(Labels(Child(proto, "z")), (std::vector<std::string>{"in.dxf"}));
   EXPECT_EQ(view->GetItemPath(Child(Child(proto, "z"), "in.dxf")), CString((folder / "ProtoType/z/in.dxf").c_str()));
   Close();
-  EXPECT_EQ(Ini("Attribute.ini", "Project", "Count"), "0");
+  EXPECT_EQ(Ini("Attribute.ini", "Project", "Count"), "1");
+  EXPECT_EQ(Ini("Attribute.ini", "Project", "Data1"), folder / "Data");
+  // Once the user has taken it off the list it stays off.
+  WriteProjectList((folder / "Attribute.ini").c_str(), {});
+  Open();
+  EXPECT_EQ(Labels(view->m_rootItem), (std::vector<std::string>{"ProtoType", "DXF"}));
+  Close();
 }
 
 TEST_F(ProjectViewTest, ProjectsKeepTheirOrderAndOneThatIsAwayStaysListed) {

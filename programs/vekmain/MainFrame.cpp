@@ -20,6 +20,7 @@
 #include "formula/PatternModel.h"
 #include "layout/PlotFiles.h"
 #include "platform/sys/MessageBox.h"
+#include "platform/ui/Mdi.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/Message.h"
 #include "programs/vekmain/CommandHub.h"
@@ -452,12 +453,31 @@ void CMainFrame::SwitchModule(CDocTemplate* module) {
     return;
   }
   if (ModuleOf(active) == StudioModule::kFiles) {
-    MDINext();
-    if (MDIGetActive() == active) {
+    // From the files window: the chosen module's own window when one is open, else
+    // the module opened on the style of another window; with no style open at all the
+    // files window goes and the module's menu shows.
+    for (size_t i = 0; i < module->GetDocumentCount(); ++i) {
+      CView* view = module->GetDocument(i)->GetView(0);
+      if (CFrameWnd* f = view != nullptr ? view->GetParentFrame() : nullptr) {
+        MDIActivate(f);
+        return;
+      }
+    }
+    CMDIChildWnd* withStyle = nullptr;
+    for (HWND h : MDIChildren(m_hWndMDIClient)) {
+      auto* child = dynamic_cast<CMDIChildWnd*>(CWnd::FromHandlePermanent(h));
+      if (child != nullptr && child != active && dynamic_cast<CVekView*>(child->GetActiveView()) != nullptr) {
+        withStyle = child;
+        break;
+      }
+    }
+    if (withStyle == nullptr) {
       active->SendMessage(WM_CLOSE, 0, 0);
       ShowModuleMenu(module);
+      return;
     }
-    return;
+    MDIActivate(withStyle);
+    active = withStyle;
   }
   CVekView* activeView = ActiveVekView();
   CStyleFile* style = activeView != nullptr ? activeView->GetStyle() : nullptr;

@@ -57,8 +57,7 @@ TEST_F(VekDocTest, FailedSaveOnCloseKeepsTheDocumentOpenAndTheFile) {
   ASSERT_NE(doc, nullptr);
   doc->GetStyle()->SetModified(1);
   MessageBoxHook::Reset();
-  MessageBoxHook::PushAnswer(IDYES);  // the close question: save
-  MessageBoxHook::PushAnswer(IDYES);  // the overwrite question on a.pac
+  MessageBoxHook::PushAnswer(IDYES);  // the close question: save (over its own file, no second question)
   BOOL closes = TRUE;
   {
     FailingWrites full;
@@ -66,12 +65,11 @@ TEST_F(VekDocTest, FailedSaveOnCloseKeepsTheDocumentOpenAndTheFile) {
   }
   // A close after the failure would lose the edits (no auto-save copy holds them).
   EXPECT_FALSE(closes);
-  EXPECT_EQ(MessageBoxHook::ShownCount(), 3);
+  EXPECT_EQ(MessageBoxHook::ShownCount(), 2);
   EXPECT_EQ(std::string(MessageBoxHook::LastText().GetString()), "file " + path + " failed to save");
   EXPECT_TRUE(doc->GetStyle()->IsModified());
   EXPECT_TRUE(Bytes(path) == before) << "the file changed";
   // Through the window's own close: the document and its window stay.
-  MessageBoxHook::PushAnswer(IDYES);
   MessageBoxHook::PushAnswer(IDYES);
   {
     FailingWrites full;
@@ -81,7 +79,6 @@ TEST_F(VekDocTest, FailedSaveOnCloseKeepsTheDocumentOpenAndTheFile) {
   EXPECT_EQ(m_template->GetDocument(0), doc);
   EXPECT_TRUE(Bytes(path) == before) << "the file changed";
   // Once the disk has room again the same close saves and goes on.
-  MessageBoxHook::PushAnswer(IDYES);
   MessageBoxHook::PushAnswer(IDYES);
   EXPECT_TRUE(doc->SaveModified());
   EXPECT_FALSE(doc->GetStyle()->IsModified());
@@ -104,8 +101,8 @@ TEST_F(VekDocTest, CloseQuestion) {
       {"unchanged closes without a question", false, "a.pac", {}, "", TRUE, false, 0, {}},
       {"Cancel stops the close", true, "a.pac", {IDCANCEL}, "", FALSE, false, 1, {}},
       {"No closes without saving", true, "a.pac", {IDNO}, "", TRUE, false, 1, {}},
-      {"Yes, overwrite Yes saves and closes", true, "a.pac", {IDYES, IDYES}, "", TRUE, true, 2, {}},
-      {"Yes, overwrite No keeps it open", true, "a.pac", {IDYES, IDNO}, "", FALSE, false, 2, {}},
+      // Its own file is written again at once: no second question about replacing it.
+      {"Yes saves over its own file and closes", true, "a.pac", {IDYES}, "", TRUE, true, 1, {}},
       {"Yes on a foreign file asks for a style folder", true, "a.dxf", {IDYES}, "Coat", TRUE, true, 1, {coat}},
       {"cancelling the style folder keeps it open", true, "a.dxf", {IDYES}, "", FALSE, false, 1, {"-"}},
   };
@@ -155,8 +152,7 @@ TEST_F(VekDocTest, SaveSaveAsAndStyleFolder) {
   const Row rows[] = {
       {"Save of an unchanged style does nothing", kSave, "a.pac", false, {}, "", "", 1, 0, "", "", {}},
       {"Save of an unchanged new style does nothing", kSave, "", false, {}, "Coat", "", 1, 0, "", "", {}},
-      {"Save over its .pac after Yes", kSave, "a.pac", true, {IDYES}, "", "", 1, 1, "a.pac", "a.pac", {}},
-      {"Save over its .pac refused by No", kSave, "a.pac", true, {IDNO}, "", "", 1, 0, "", "", {}},
+      {"Save over its own .pac asks nothing", kSave, "a.pac", true, {}, "", "", 1, 1, "a.pac", "a.pac", {}},
       {"Save of a new style into a style folder", kSave, "", true, {}, "Coat", "", 1, 1, "Coat/Coat.pac",
        "Coat/Coat.pac", {"folder:"}},
       {"Save of a foreign file into a style folder", kSave, "a.dxf", true, {}, "Coat", "", 1, 1, "Coat/Coat.pac",
@@ -240,9 +236,8 @@ TEST_F(VekDocTest, FileSaveCommandWritesTheStyle) {
   ASSERT_NE(doc, nullptr);
   doc->GetStyle()->SetModified(1);
   MessageBoxHook::Reset();
-  MessageBoxHook::PushAnswer(IDYES);  // the overwrite question
   ViewOf(doc)->GetParentFrame()->SendMessage(WM_COMMAND, CVekDoc::kCommandSave, 0);
-  EXPECT_EQ(MessageBoxHook::ShownCount(), 1);
+  EXPECT_EQ(MessageBoxHook::ShownCount(), 0) << "no question about replacing its own file";
   // The same style, written again (not an empty archive).
   EXPECT_TRUE(Bytes(path) == before) << Bytes(path).size() << " bytes instead of " << before.size();
   EXPECT_FALSE(doc->GetStyle()->IsModified());

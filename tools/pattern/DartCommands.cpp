@@ -38,6 +38,8 @@ constexpr size_t kPerpendicular = 274, kMarkSize = 276, kMarkDistance = 280, kDr
 }  // namespace DartRec
 
 constexpr float kInside = 0.001f;  // a centre line's end this near an element's end is at a corner
+// The prompt when no dart was made because no centre line ends inside an outline edge.
+constexpr int32_t kTextCentreLineOffOutline = 22813;
 constexpr int kSlots = 20;
 
 std::string RecordText(const uint8_t* record, size_t at) {
@@ -182,6 +184,7 @@ int16_t CPatternTool::MakeDart(CToolController& c, const uint8_t* record, CGeoRe
   CPatternData* data = c.GetPatternData();
   int built = 0;
   bool stopped = false;
+  bool offOutline = false;  // a centre line with neither end inside an outline edge
   CDrawSizeLoop sizes(c, true);
   // The sizes before one without a centre line keep nothing, so that the sizes and
   // the command's history agree.
@@ -211,7 +214,10 @@ int16_t CPatternTool::MakeDart(CToolController& c, const uint8_t* record, CGeoRe
         p = f0;
         outlineId = OutlineAt(c, centreId, f0);
       }
-      if (outlineId == 0) continue;
+      if (outlineId == 0) {
+        offOutline = true;
+        continue;
+      }
       CGeoRef t = g_geometry.MakeTaggedPoint(1, &p, &p, 0, GetPatternHandle(data), outlineId, nullptr);
       FPoint x{};
       if (!Crossing(g_geometry.CloneElement(t), geometry, p, &x)) continue;
@@ -229,6 +235,9 @@ int16_t CPatternTool::MakeDart(CToolController& c, const uint8_t* record, CGeoRe
     sizes.Leave();
   }
   if (!stopped || built == 0) command.Keep();
+  // Nothing made because of where the centre lines end: the user is told what a
+  // centre line needs.
+  if (built == 0 && offOutline) c.SetEndReason(kTextCentreLineOffOutline);
   if (stopped) return 1;
   return built > 0 ? 0 : 1;
 }

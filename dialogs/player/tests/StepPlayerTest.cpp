@@ -654,6 +654,9 @@ TEST(StepPlayerTipTest, TheTipIsTheShortPartOfTheCommandText) {
   EXPECT_STREQ(CStepPlayerDlg::TipText("Forward one step\\nForward").GetString(), "Forward");
   EXPECT_STREQ(CStepPlayerDlg::TipText("Go to (Ctrl+G)").GetString(), "Go to ");
   EXPECT_STREQ(CStepPlayerDlg::TipText("Open").GetString(), "Open");
+  // The menu's texts carry mnemonic marks, which a tip leaves out.
+  EXPECT_STREQ(CStepPlayerDlg::TipText("&Open...").GetString(), "Open...");
+  EXPECT_STREQ(CStepPlayerDlg::TipText("Cut && paste").GetString(), "Cut & paste");
   EXPECT_STREQ(CStepPlayerDlg::TipText(nullptr).GetString(), "");
 }
 

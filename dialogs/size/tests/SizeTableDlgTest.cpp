@@ -267,25 +267,52 @@ TEST_F(SizeTableDlgTest, ANewTableWaitsForARefusedEdit) {
             IDCANCEL);
 }
 
-// Return is the cell's: it ends an edit and never the table, even where a click began
-// no edit (a size name where there is no size yet) and the typing went nowhere.
-TEST_F(SizeTableDlgTest, ReturnEndsTheCellNotTheTable) {
+// A size name typed into the first empty header cell adds the size (the right
+// button's menu is not the only way); Return is the cell's: it ends an edit and never
+// the table, even where a click began no edit (a header cell past the first empty
+// one) and the typing went nowhere.
+TEST_F(SizeTableDlgTest, ANameTypedIntoTheFirstEmptyHeaderAddsASizeAndReturnEndsTheCellNotTheTable) {
   CSizeTableDlg dlg;
   ASSERT_EQ(Run(dlg, [&](CSizeTableDlg& d) {
               SendMessage(d.m_hWnd, WM_COMMAND, MAKEWPARAM(CSizeTableDlg::kNewTable, BN_CLICKED), 0);
               const int firstSizeName = 2 + 62 * 3 + 20;
-              uitest::ClickAt(d.m_hWnd, firstSizeName, 32);
-              EXPECT_EQ(d.EditKind(), 0);
-              uitest::Type("36");
-              uitest::Press(VK_RETURN);
-              EXPECT_FALSE(::DialogEnded(d.m_hWnd)) << "Return without an edit ended the table";
-              SendMessage(d.m_hWnd, WM_COMMAND, CSizeTableDlg::kAppendSize, 0);
-              uitest::ClickAt(d.m_hWnd, firstSizeName, 32);
-              EXPECT_EQ(d.EditKind(), 1);
-              uitest::Type("36");
-              uitest::Press(VK_RETURN);
-              EXPECT_FALSE(::DialogEnded(d.m_hWnd)) << "Return on a typed size name ended the table";
-              EXPECT_EQ(d.m_model.SizeName(0), "36");
+              struct Row {
+                int column;          // the header cell clicked
+                const char* typed;
+                int edit;            // the edit kind the click began
+                int sizes;           // the sizes after Return
+              };
+              const Row rows[] = {
+                  {1, "36", 0, 0},  // past the first empty cell: no edit, nothing added
+                  {0, "36", 1, 1},  // the first empty cell: a new size named 36
+                  {1, "", 1, 1},    // an empty name adds nothing
+                  {1, "38", 1, 2},
+                  {0, "35", 1, 2},  // an existing size is renamed
+              };
+              for (const Row& row : rows) {
+                SCOPED_TRACE(std::to_string(row.column) + " " + row.typed);
+                uitest::ClickAt(d.m_hWnd, firstSizeName + 62 * row.column, 32);
+                EXPECT_EQ(d.EditKind(), row.edit);
+                if (row.edit != 0) ::SetWindowText(::GetDlgItem(d.m_hWnd, CSizeTableDlg::kEditor), "");
+                if (*row.typed != 0) uitest::Type(row.typed);
+                uitest::Press(VK_RETURN);
+                EXPECT_FALSE(::DialogEnded(d.m_hWnd)) << "Return ended the table";
+                EXPECT_EQ(d.m_model.SizeCount(), row.sizes);
+              }
+              EXPECT_EQ(d.m_model.SizeName(0), "35");
+              EXPECT_EQ(d.m_model.SizeName(1), "38");
+              // Every tick box says what a tick does.
+              ASSERT_EQ(d.Tips().GetToolCount(), CSizeTableDlg::kColumns);
+              for (int j = 0; j < CSizeTableDlg::kColumns; ++j) {
+                char text[128] = {};
+                TOOLINFO ti{};
+                ti.cbSize = sizeof ti;
+                ti.hwnd = d.m_hWnd;
+                ti.uId = reinterpret_cast<UINT_PTR>(::GetDlgItem(d.m_hWnd, static_cast<int>(CSizeTableDlg::kFirstShownBox) + j));
+                ti.lpszText = text;
+                d.Tips().SendMessage(TTM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(&ti));
+                EXPECT_STREQ(text, AfxLoadText(CSizeTableDlg::kTickTipText).GetString()) << j;
+              }
               Ok(d);
             }),
             IDOK);

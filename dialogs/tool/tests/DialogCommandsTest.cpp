@@ -17,6 +17,8 @@
 #include "dialogs/tool/AmountDlgs.h"
 #include "dialogs/tool/DartDlgs.h"
 #include "dialogs/tool/NotchDlgs.h"
+#include "base/FPoint.h"
+#include "base/StatusText.h"
 #include "dialogs/tool/tests/ToolDialogKit.h"
 #include "formula/ParametricPattern.h"
 #include "tools/draw/DrawTool.h"
@@ -208,6 +210,33 @@ TEST_F(DialogCommandsTest, TheDialogAnsweredByHandGivesThePatternOfItsRecord) {
     EXPECT_TRUE(byDialog == byRecord) << "the dialog's answer and the record give different patterns";
   }
   g_unitSetting.SetUnit(kUnitCM);
+}
+
+// A dart whose centre line stops short of the outline, or ends on its corner, makes
+// nothing, and the prompt says what a centre line needs rather than that nothing was
+// made.
+TEST_F(DialogCommandsTest, ADartWhoseCentreLineMissesTheOutlineSaysWhatItNeeds) {
+  const struct Row {
+    const char* what;
+    FPoint centreEnd;  // the centre line runs from (4, 11) down to this level
+    bool made;
+  } rows[] = {
+      {"on the edge", {5, 6}, true},
+      {"two short of it", {5, 8}, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    g_statusText.Compose(1, 1, 0, nullptr, nullptr, "");
+    std::string before;
+    const std::string after = Run(11250, 11250, {{'P', 4, 10}, {'R', 4, 10}},
+                                  {{10203, {{'P', 0, 6}, {'P', 8, 14}}}, {10204, {{'P', 4, 11}, {'P', row.centreEnd.x, row.centreEnd.y}}}},
+                                  [](CCommandDriver& driver) { driver.AnswerDialog(11250, DartRecord("1.5")); }, &before);
+    EXPECT_EQ(after != before, row.made);
+    const std::string prompt = g_statusText.m_prompt;
+    if (row.made) continue;
+    EXPECT_NE(prompt.find("centre line must end on an edge of the outline"), std::string::npos) << prompt;
+    EXPECT_EQ(prompt.find("Nothing was made"), std::string::npos) << prompt;
+  }
 }
 
 }  // namespace

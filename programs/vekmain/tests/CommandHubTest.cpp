@@ -22,6 +22,7 @@
 #include "platform/ui/tests/DialogKit.h"
 #include "programs/vekmain/CommandHub.h"
 #include "programs/vekmain/DisplaySwitches.h"
+#include "programs/vekmain/MenuTables.h"
 #include "programs/vekmain/ModuleSwitches.h"
 #include "programs/vekmain/SettingsSheets.h"
 #include "programs/vekmain/tests/StudioFixture.h"
@@ -187,6 +188,46 @@ TEST_F(CommandHubTest, WithNoModuleWindowViewCommandsDoNothingAndModuleSwitchesS
   EXPECT_TRUE(m_controller.messages.empty());
 }
 
+// From the files window, File > Pattern design goes to the style's pattern window,
+// never to whichever window comes next (a plot layout window of the same style);
+// the other modules likewise to their own windows.
+TEST_F(CommandHubTest, FromTheFilesWindowEachModuleSwitchGoesToItsOwnWindow) {
+  ASSERT_TRUE(StartStudio());
+  OpenBodice();
+  CMDIChildWnd* pattern = Frame()->MDIGetActive();
+  Command(16088);  // the plot layout on the same style
+  CMDIChildWnd* layout = Frame()->MDIGetActive();
+  ASSERT_NE(layout, pattern);
+  const struct Row {
+    uint32_t command;
+    CMDIChildWnd* window;
+  } rows[] = {{16086, pattern}, {16088, layout}, {16086, pattern}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.command);
+    Command(16090);  // files and projects
+    ASSERT_EQ(Frame()->ModuleOf(Frame()->MDIGetActive()), StudioModule::kFiles);
+    Command(row.command);
+    EXPECT_EQ(Frame()->MDIGetActive(), row.window);
+  }
+}
+
+// Exit with one changed style opened from its file asks once, Yes saves it over that
+// file, and the studio goes.
+TEST_F(CommandHubTest, ExitAsksOnceForAChangedStyle) {
+  fs::copy_file(m_folder / "Data/Bodice.pac", m_folder / "Data/Coat.pac");
+  ASSERT_TRUE(StartStudio());
+  ASSERT_EQ(m_app->OpenStyleFile((m_folder / "Data/Coat.pac").c_str(), 0), 1);
+  ASSERT_NE(View(), nullptr);
+  View()->GetStyle()->SetModified(1);
+  const auto stamp = fs::last_write_time(m_folder / "Data/Coat.pac");
+  fs::last_write_time(m_folder / "Data/Coat.pac", stamp - std::chrono::seconds(10));
+  MessageBoxHook::Reset();
+  MessageBoxHook::PushAnswer(IDYES);
+  Frame()->SendMessage(WM_CLOSE, 0, 0);
+  EXPECT_EQ(MessageBoxHook::ShownCount(), 1) << MessageBoxHook::LastText().GetString();
+  EXPECT_NE(fs::last_write_time(m_folder / "Data/Coat.pac"), stamp - std::chrono::seconds(10)) << "saved";
+}
+
 // The key-in bar's face follows the module of the window that becomes active: the
 // layer strip in grading, the keypad in pattern design; between activations the
 // layer button's choice stays.
@@ -288,6 +329,30 @@ TEST_F(CommandHubTest, HelpGoesToTheDesktopsOpenerAndWhatCannotBeShownIsSaid) {
   Command(12952);
   EXPECT_EQ(MessageBoxHook::ShownCount(), 1);
   EXPECT_NE(std::string(MessageBoxHook::LastText()).find("not available here"), std::string::npos);
+}
+
+// The help page the program folder ships describes every module's menus: each popup
+// and each command the menus list is named on it as the menu shows it.
+TEST_F(CommandHubTest, TheShippedHelpPageNamesEveryMenuAndCommandOfTheModules) {
+  ASSERT_TRUE(StartStudio());  // the text table read
+  const std::string page = ReadAll(m_folder / "Help.html");
+  ASSERT_FALSE(page.empty());
+  for (const char* module : {"Files and projects", "Pattern design", "Grading", "Plot layout"})
+    EXPECT_NE(page.find(std::string("<h2>") + module + "</h2>"), std::string::npos) << module;
+  for (MenuTable table : {MenuTable::kMainScreen, MenuTable::kFiles, MenuTable::kPattern, MenuTable::kGrading,
+                          MenuTable::kPlot}) {
+    const SMenuEntry* entries = GetMenuTable(table);
+    for (int i = 0; i < MenuTableSize(entries); ++i) {
+      if (entries[i].place == kMenuNoItem) continue;
+      char text[256] = {};
+      g_textTable.Query(1, entries[i].text, text);
+      std::string shown;
+      for (const char* c = text; *c != 0; ++c)
+        if (*c != '&') shown += *c;
+      ASSERT_FALSE(shown.empty()) << entries[i].text;
+      EXPECT_NE(page.find(shown), std::string::npos) << "menu " << static_cast<int>(table) << ": " << shown;
+    }
+  }
 }
 
 TEST_F(CommandHubTest, ALanguageCopiedOverTheTextTableIsReadAtOnce) {

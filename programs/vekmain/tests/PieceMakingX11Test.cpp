@@ -163,10 +163,12 @@ TEST_F(PieceMakingX11Test, PiecesMadeWithMakePieceAndSeamAllowanceGetANotchAndAG
     EXPECT_GT(std::fabs(p[3] - p[1]), h / 4);
   }
   EXPECT_EQ(infos, 1);
-  // On the screen at once: the upright line below the piece's texts, and the grain
-  // line across it that the piece was made with is gone.
+  // On the screen at once: the upright line beside the piece's texts (six tenths of
+  // the clicked points' span about their middle, as the grain's length rule that new
+  // program folders offer gives it), and the grain line across it that the piece was
+  // made with is gone.
   uitest::PumpFor(400);
-  EXPECT_TRUE(DrawnAt({x, b2.y + h / 3}));
+  EXPECT_TRUE(DrawnAt({x, b2.y + 0.4f * h}));
   EXPECT_FALSE(DrawnAt({a2.x + 0.85f * w, (a2.y + b2.y) / 2}));
   ASSERT_TRUE(Shot("4_notch_and_grain_line"));
 }

@@ -2,12 +2,17 @@
 // driven through the size table editor as the user drives it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "base/StatusText.h"
+#include "base/ElementId.h"
+#include "pattern/Shape.h"
+#include "control/ControllerMessages.h"
 #include "base/FileStream.h"
 #include "base/Folders.h"
 #include "base/ParFile.h"
@@ -44,9 +49,19 @@ std::string TableBytes(const CLabeledTable& t) {
   return std::string(bytes.begin(), bytes.end());
 }
 
-class SizeCommandsTest : public StudioTest {
+class SizeCommandsTest : public StudioWordsTest {
  protected:
   void Command(uint32_t id) { Frame()->SendMessage(WM_COMMAND, static_cast<WPARAM>(id), 0); }
+  static void Pump() {
+    MSG m;
+    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+  }
+  // Text typed into the status bar's input field, then Return.
+  void Type(const char* text) {
+    std::strcpy(g_statusText.m_keyInText, text);
+    Frame()->SendMessage(CMainFrame::kReplyMessage, kInputKeyIn, VK_RETURN);
+    Pump();
+  }
   CVekView* View() const {
     CMDIChildWnd* child = Frame() ? Frame()->MDIGetActive() : nullptr;
     return child ? dynamic_cast<CVekView*>(child->GetActiveView()) : nullptr;
@@ -143,6 +158,88 @@ TEST_F(SizeCommandsTest, NewStyleWithFiveSizesTheThirdUncheckedGivesFivePiecesFo
   ASSERT_EQ(style->GetNamedValues().GetCount(), 50);
   EXPECT_EQ(std::string(style->GetPath()), m_folder / "Data/Vekora1");
   EXPECT_TRUE(style->IsJournalEnabled());
+}
+
+// A new style from a cleared table: five sizes 36 to 44 with a hip measure, 38 to 44
+// ticked, 40 made current. The current size is the master, and with the shipped
+// all-sizes option a rectangle drafted from a click and a typed offset goes into every
+// ticked size, each as wide as its own hip gives; a measure changed later regrades
+// that size alone.
+TEST_F(SizeCommandsTest, ARectangleDraftedOnANewStyleGoesIntoEveryTickedSizeWithItsOwnMeasure) {
+  ASSERT_TRUE(StartStudio());
+  EXPECT_EQ(g_sysAttr.m_words[61], 1) << "the program folder ships the all-sizes option on";
+  ASSERT_TRUE(WithEditor(16051, [](CSizeTableDlg& d) {
+    SendMessage(d.m_hWnd, WM_COMMAND, MAKEWPARAM(CSizeTableDlg::kNewTable, BN_CLICKED), 0);
+    SendMessage(d.m_hWnd, WM_COMMAND, CSizeTableDlg::kAppendFive, 0);
+    TypeInto(d, 2, 0, "Hip");
+    TypeInto(d, 3, 0, "HI");
+    for (int c = 0; c < 5; ++c) {
+      TypeInto(d, 1, c, std::to_string(36 + 2 * c).c_str());
+      TypeInto(d, 4, c, std::to_string(90 + 4 * c).c_str());
+      SetChecked(d, c, c >= 1);
+    }
+    // The right button on 40's name: the grid is kept first, as its click keeps it.
+    d.StoreGrid();
+    ASSERT_FALSE(d.ContextMenuItems(SizeNameCell(2)).empty());
+    SendMessage(d.m_hWnd, WM_COMMAND, CSizeTableDlg::kMakeCurrent, 0);
+    Ok(d);
+  }));
+  CStyleFile* style = Style();
+  ASSERT_NE(style, nullptr);
+  const CPieceTable& pieces = style->GetPieceTable();
+  ASSERT_EQ(pieces.GetPieceCount(), 5);
+  const int32_t forty = pieces.GetPieceIdAt(3);
+  EXPECT_EQ(pieces.GetCurrentPiece(), forty);
+  EXPECT_EQ(style->GetMasterPiece(), forty);
+
+  // Draw > Rectangle: a click, then the far corner typed as an offset.
+  Frame()->SendMessage(WM_COMMAND, 10209, 0);
+  Pump();
+  CRect client;
+  View()->GetClientRect(&client);
+  const CPoint at = client.CenterPoint();
+  View()->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+  View()->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+  Pump();
+  Type("[HI]/4+1,-60");
+
+  // The rectangle's width and height in a size (0 when it has none).
+  const auto extent = [&](int32_t piece, float* height) {
+    float box[4] = {1e9f, 1e9f, -1e9f, -1e9f};
+    int lines = 0;
+    for (int32_t e = 1; e <= style->GetMaxElementNumber(); ++e) {
+      CShape shape;
+      if (style->GetElementShape(PackElementId(e, piece, 0), shape) == 0 || shape.GetType() <= 0) continue;
+      float b[4];
+      if (!shape.GetBoundingBox(b)) continue;
+      ++lines;
+      box[0] = std::min(box[0], b[0]), box[1] = std::min(box[1], b[1]);
+      box[2] = std::max(box[2], b[2]), box[3] = std::max(box[3], b[3]);
+    }
+    *height = lines > 0 ? box[3] - box[1] : 0;
+    return lines > 0 ? box[2] - box[0] : 0.0f;
+  };
+  const float hips[5] = {90, 94, 98, 102, 106};
+  for (int i = 1; i <= 5; ++i) {
+    SCOPED_TRACE(36 + 2 * (i - 1));
+    float height = 0;
+    const float width = extent(pieces.GetPieceIdAt(i), &height);
+    if (i == 1) {
+      EXPECT_EQ(width, 0.0f) << "the unticked size is left alone";
+      continue;
+    }
+    EXPECT_NEAR(width, hips[i - 1] / 4 + 1, 0.01f);
+    EXPECT_NEAR(height, 60, 0.01f);
+  }
+
+  // 44's hip to 107: 44 follows, the others keep theirs.
+  ASSERT_TRUE(WithEditor(10504, [](CSizeTableDlg& d) {
+    TypeInto(d, 4, 4, "107");
+    Ok(d);
+  }));
+  float height = 0;
+  EXPECT_NEAR(extent(pieces.GetPieceIdAt(5), &height), 107.0f / 4 + 1, 0.01f);
+  EXPECT_NEAR(extent(pieces.GetPieceIdAt(4), &height), 102.0f / 4 + 1, 0.01f);
 }
 
 TEST_F(SizeCommandsTest, NewStylesAreNumberedOnAndCancelMakesNothing) {
