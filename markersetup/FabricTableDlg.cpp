@@ -337,9 +337,10 @@ void StoreFabricRecord(const CFabricRecord& record, CMarkerFile* marker, CMarker
   layer.SetSkewAngle(record.skewAngle);
   CPlacementRules& rules = layer.GetRules();
   const int16_t code1 = CFabricTableDlg::DirectionCode(record.angle1);
-  const int16_t code2 = CFabricTableDlg::DirectionCode(record.angle2);
+  const float angle2 = WidthFamilyAngle(record.angle2);
+  const int16_t code2 = CFabricTableDlg::DirectionCode(angle2);
   rules.SetOrigins(code1, record.origin1, code2, record.origin2);
-  rules.SetRotations(code1, record.angle1, code2, record.angle2);
+  rules.SetRotations(code1, record.angle1, code2, angle2);
   rules.SetSpacings(static_cast<int32_t>(record.cells1.size()), record.cells1.data());
   rules.SetSpacings2(static_cast<int32_t>(record.cells2.size()), record.cells2.data());
 

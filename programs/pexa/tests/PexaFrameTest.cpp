@@ -151,7 +151,11 @@ TEST_F(PexaTest, TheFrameTipsOfMenuCommandsComeFromTheMenuTable) {
   CString tip;
   EXPECT_EQ(Frame()->GetCommandTip(21002, tip), 1);
   EXPECT_EQ(std::string(tip), std::string(pexa::CommandTipOf(MarkerText(41003))));
-  EXPECT_EQ(Frame()->GetCommandTip(21090, tip), 0);  // next view has no row
+  // Next view, which the menu file names only in Chinese, has its English row too,
+  // and a command of no row has no tip.
+  EXPECT_EQ(Frame()->GetCommandTip(21090, tip), 1);
+  EXPECT_EQ(std::string(tip), "Next View");
+  EXPECT_EQ(Frame()->GetCommandTip(21094, tip), 0);
 }
 
 TEST_F(PexaTest, ScrollArrowClicksAreTwoViewCommandsOfATenthOfTheView) {

@@ -156,10 +156,14 @@ TEST_F(VekconvTest, BothMenusHoldTheirItemsInOrderAndEachIsHandled) {
       popup(59112), "57648", "57650", "57651", "57649", popup(57112), "57664"};
   EXPECT_EQ(Items(f->GetMainMenu()), main);
   EXPECT_EQ(Items(f->GetDocumentMenu()), document);
-  // Import DXF and the recent files keep their own texts.
-  CString text;
-  CMenu::FromHandle(f->GetDocumentMenu())->GetMenuString(vekconv::kCommandImportDxf, text, MF_BYCOMMAND);
-  EXPECT_STREQ(text.GetString(), "\xB5\xBC\xC8\xEB" "DXF");  // GBK "导入DXF"
+  // Import DXF and the recent files' place holder read in English in both menus.
+  for (HMENU menu : {f->GetMainMenu(), f->GetDocumentMenu()}) {
+    CString text;
+    CMenu::FromHandle(menu)->GetMenuString(vekconv::kCommandImportDxf, text, MF_BYCOMMAND);
+    EXPECT_STREQ(text.GetString(), "Import DXF...");
+    CMenu::FromHandle(menu)->GetMenuString(vekconv::kCommandRecentFile, text, MF_BYCOMMAND);
+    EXPECT_STREQ(text.GetString(), "Recent Files");
+  }
 
   // Every item is reached with a document window open (the document's and view's
   // commands need one).

@@ -178,7 +178,7 @@ TEST_F(VektabTest, BothMenusCarryTheTablesLabelsAndPromptsAndEachItemIsHandled) 
       }
       ++walked;
       if (item.id == vektab::kCommandReturnToStudio) {
-        EXPECT_STREQ(item.text.GetString(), "\xB7\xB5\xBB\xD8Vekmain");  // its own caption
+        EXPECT_STREQ(item.text.GetString(), "Return to Vekmain");
         EXPECT_FALSE(f->m_prompts.count(item.id)) << "no prompt";
       } else {
         ASSERT_TRUE(byCommand.count(item.id)) << "an item the table does not list";
