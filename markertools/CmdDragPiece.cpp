@@ -123,9 +123,8 @@ CString CCmdPartDrag::GetPrompt() const {
                                                        DegreesText(m_buttonAngle).GetString());
   else button = MarkerText(kButtonPrompts + std::max(0, m_buttonFunction - 1));
   CString prompt;
-  prompt.Format(MarkerText(kCarryPrompt).GetString(), DegreesText(small).GetString(), DegreesText(large).GetString(),
-                button.GetString());
-  return prompt;
+  prompt.Format(MarkerText(kCarryPrompt).GetString(), DegreesText(small).GetString(), DegreesText(large).GetString());
+  return prompt + "; " + button;
 }
 
 void CCmdPartDrag::ReadButtonSettings(int* function, float* angle) {
