@@ -34,8 +34,8 @@ END_MESSAGE_MAP()
 
 namespace {
 
-const char kOpenFailedText[] = "File faild to open";
-const char kWriteFailedText[] = "File faild to save";
+const char kOpenFailedText[] = "File failed to open";
+const char kWriteFailedText[] = "File failed to save";
 // The file dialogs' one filter pair.
 const char kPacFilter[] = "Pac Files(*.pac)\0*.pac\0";
 

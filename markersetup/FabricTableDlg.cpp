@@ -310,7 +310,7 @@ int CFabricTableDlg::CheckNames(const std::vector<std::unique_ptr<CFabricRecord>
   }
   if (first >= 0) {
     const CString fabric = MarkerText(kTextFabric);
-    message->Format("%s%d\xA1\xA2%s%d%s", fabric.GetString(), first + 1, fabric.GetString(), second + 1,
+    message->Format("%s%d, %s%d%s", fabric.GetString(), first + 1, fabric.GetString(), second + 1,
                     MarkerText(kTextSameName).GetString());
     return 1;
   }

@@ -88,7 +88,7 @@ bool CMivoApp::ImportFile(CParametricPattern& pattern, const char* path) {
     CFileStream stream;
     if (!stream.Open(path, 0) || pattern.Read(stream) != 0) {
       stream.Close();
-      Say("%s\n faild to open", path);
+      Say("%s\n failed to open", path);
       return false;
     }
     stream.Close();
@@ -100,19 +100,19 @@ bool CMivoApp::ImportFile(CParametricPattern& pattern, const char* path) {
     vekconv::ApplyDxfImportSettings(reader);
     reader.m_fileName = path;
     if (reader.Read(path) != 0) {
-      Say("%s\n faild to open", path);
+      Say("%s\n failed to open", path);
       return false;
     }
     reader.FinishPieces();
     CDxfPieceConverter converter;
     if (converter.Convert(reader, pattern) != 0) {
-      Say("%s\n faild to open", path);
+      Say("%s\n failed to open", path);
       return false;
     }
   } else if (is(".plt") || is(".hpgl")) {
     CPltImporter importer;
     if (!importer.ReadFileIntoPattern(path, pattern, 1)) {
-      Say("%s\n faild to open", path);
+      Say("%s\n failed to open", path);
       return false;
     }
   } else if (is(".pa1") || is(".pa2") || is(".pa3")) {
@@ -129,7 +129,7 @@ bool CMivoApp::ImportFile(CParametricPattern& pattern, const char* path) {
       read = reader.Read(path, background, &pattern);
     }
     if (!read) {
-      Say("%s\n faild to open", path);
+      Say("%s\n failed to open", path);
       return false;
     }
   } else {

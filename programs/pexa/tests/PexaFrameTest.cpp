@@ -17,6 +17,7 @@
 #include "programs/pexa/AboutDlg.h"
 #include "programs/pexa/Dispatcher.h"
 #include "programs/pexa/tests/PexaFixture.h"
+#include "testkit/EnglishTexts.h"
 
 namespace {
 
@@ -311,6 +312,23 @@ TEST_F(PexaTest, TheBarLayoutFileWritesReadsAndWritesTheSameBytes) {
   frame->m_auxBar.GetStateSizes(&h, &v, &f);
   EXPECT_EQ(h, CSize(300, 120));
   EXPECT_EQ(v, CSize(90, 400));
+}
+
+}  // namespace
+
+namespace {
+
+// The English program shows English: every item of its menu bar, every caption and
+// control text of its dialogs and the shared ones as it looks them up, and every text
+// of its own table and the shared one.
+TEST_F(PexaTest, EveryMenuDialogAndTableTextIsEnglish) {
+  ASSERT_TRUE(StartPexa());
+  int walked = 0;
+  const std::vector<std::string> found =
+      english_texts::WalkProgram({::GetMenu(Frame()->m_hWnd)}, AfxGetResourceFolder().GetString(), m_folder.Path(),
+                                 "pexastr.edt", &walked);
+  EXPECT_GT(walked, 0);
+  EXPECT_EQ(found, std::vector<std::string>{});
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/ui/Menu.h"
 #include "programs/vekconv/VekconvText.h"
 #include "programs/vekconv/tests/VekconvFixture.h"
+#include "testkit/EnglishTexts.h"
 
 namespace {
 
@@ -213,6 +214,23 @@ TEST_F(VekconvTest, AFileOnTheCommandLineOpensAnEmptyTitledWindow) {
   ASSERT_EQ(Documents().size(), 1u);
   EXPECT_STREQ(Documents()[0]->GetPathName().GetString(), a.c_str());
   EXPECT_EQ(Documents()[0]->GetPattern().GetElementCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The English program shows English: every item of its two menus, every caption and
+// control text of its dialogs and the shared ones as it looks them up, and every text
+// of its own table and the shared one.
+TEST_F(VekconvTest, EveryMenuDialogAndTableTextIsEnglish) {
+  ASSERT_TRUE(Start());
+  int walked = 0;
+  const std::vector<std::string> found =
+      english_texts::WalkProgram({Frame()->GetMainMenu(), Frame()->GetDocumentMenu()},
+                                 AfxGetResourceFolder().GetString(), m_folder.Path(), "vekconvstr.edt", &walked);
+  EXPECT_GT(walked, 0);
+  EXPECT_EQ(found, std::vector<std::string>{});
 }
 
 }  // namespace
