@@ -39,13 +39,14 @@ test: configure
 
 # A program on the desktop's X11 display, from the program folder laid out in the
 # build: the studio, or another with PROGRAM (make run PROGRAM=pexa, PROGRAM=lorn, PROGRAM=vekconv,
-# PROGRAM=vektab).
+# PROGRAM=vektab). All five programs are built whichever starts, since each starts the
+# others from the program folder.
 PROGRAM ?= vekmain
 run: configure
 	@if [ -z "$$DISPLAY" ]; then \
 	  echo "make run: no X11 display (DISPLAY is not set). Start one and name it, for example:"; \
 	  echo "  Xvfb :5 -screen 0 1280x1024x24 &   DISPLAY=:5 make run PROGRAM=$(PROGRAM)"; exit 1; fi
-	cmake --build $(BUILD) -j $(JOBS) --target $(PROGRAM)
+	cmake --build $(BUILD) -j $(JOBS) --target vk_programs
 	LSAN_OPTIONS=suppressions=$(CURDIR)/cmake/lsan.supp:print_suppressions=0 $(BUILD)/program/$(PROGRAM)
 
 # The fuzz targets (clang with libFuzzer) with the libraries they drive, instrumented

@@ -75,14 +75,40 @@ bool Subtended(const FPoint& p, const FPoint& a, const FPoint& b, double* angle)
   return true;
 }
 
+// The winding number of the closed list about p: each edge that crosses the
+// horizontal through p upwards with p on its left counts +1, downwards -1 (a vertex on
+// the horizontal counts with the edge above it only).
+int Winding(const FPoint& p, const FPoint* points, int count) {
+  const double x = p.x, y = p.y;
+  int winding = 0;
+  for (int i = 0; i + 1 < count; ++i) {
+    const FPoint& a = points[i];
+    const FPoint& b = i + 2 == count ? points[0] : points[i + 1];
+    const double ax = a.x, ay = a.y, bx = b.x, by = b.y;
+    const double side = (bx - ax) * (y - ay) - (x - ax) * (by - ay);  // > 0: p left of a-b
+    if (ay <= y) {
+      if (by > y && side > 0) ++winding;
+    } else if (by <= y && side < 0) {
+      --winding;
+    }
+  }
+  return winding;
+}
+
 }  // namespace
 
 int16_t PointInPolygonWithin(const FPoint& p, const FPoint* points, int count, const PolygonTolerance& tolerance) {
-  const bool closed = tolerance.turns == PolygonTurns::kDirections;
+  const bool closed = tolerance.turns != PolygonTurns::kSubtended;
   if (points == nullptr || count <= 0 || (closed && count <= 3)) return kPolygonOutside;
   if (tolerance.distance > 0) {
     const int16_t near = NearOutline(p, points, count, tolerance);
     if (near >= 0) return near;
+  }
+  if (tolerance.turns == PolygonTurns::kCrossings) {
+    if (AtVertex(p, points[0], tolerance.vertex)) return kPolygonOnOutline;
+    for (int i = 1; i < count; ++i)
+      if (AtVertex(p, points[i], tolerance.vertex)) return kPolygonOnOutline;
+    return Winding(p, points, count) != 0 ? kPolygonInside : kPolygonOutside;
   }
   if (AtVertex(p, points[0], tolerance.vertex)) return kPolygonOnOutline;
   const double first = closed ? DirectionTo(p, points[0]) : 0;
@@ -119,6 +145,11 @@ int16_t PointInPolygonByAngles(const FPoint& p, const FPoint* points, int count)
 
 int16_t PointInPolygon(const FPoint& p, const FPoint* points, int count) {
   return PointInPolygonWithin(p, points, count, kPointInPolygonTolerance);
+}
+
+int16_t PointInOutline(const FPoint& p, const FPoint* points, int count, double onOutline) {
+  const PolygonTolerance tolerance{onOutline, PolygonDistance::kToEdges, 0, 0, PolygonTurns::kCrossings};
+  return PointInPolygonWithin(p, points, count, tolerance);
 }
 
 bool IsPointInPolygon(const FPoint* points, int count, float x, float y) {

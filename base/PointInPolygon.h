@@ -24,6 +24,10 @@ enum class PolygonTurns : uint8_t {
   // over the list in its order (nothing closes it). The point is inside at half a turn
   // or more: an unclosed list still holds what its edges nearly go round.
   kSubtended,
+  // The winding number of the closed list about the point, from the edges that cross
+  // the horizontal through it, in double: inside where it is not zero. The last entry
+  // closes the list as with kDirections; three entries or fewer enclose nothing.
+  kCrossings,
 };
 
 // How the distance to the outline is measured.
@@ -63,6 +67,12 @@ int16_t PointInPolygonByAngles(const FPoint& p, const FPoint* points, int count)
 constexpr PolygonTolerance kPointInPolygonTolerance{0.01f, PolygonDistance::kNearestFound, 0.01f, 0.01,
                                                     PolygonTurns::kDirections};
 int16_t PointInPolygon(const FPoint& p, const FPoint* points, int count);
+
+// The marker's test: on the outline within `onOutline` cm of an edge, however long the
+// edge; otherwise inside where the outline winds about the point. The marker and its
+// nesting code pass kOutlineTolerance.
+constexpr double kOutlineTolerance = 0.01;
+int16_t PointInOutline(const FPoint& p, const FPoint* points, int count, double onOutline = kOutlineTolerance);
 
 // The exchange formats' and plotting's test: inside, or within 0.005 of an edge (a
 // closed polygon repeats its first point at the end). A point on the line of an edge

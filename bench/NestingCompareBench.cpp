@@ -1,5 +1,6 @@
 // The internal nesting engine and the automatic marker (its run, and the run followed
-// by its compaction pass) beside libnest2d on the published strip-packing instances,
+// by its compaction pass) beside libnest2d on every published strip-packing instance of
+// the folder (each sub-folder <name> holding <name>.xml),
 // in one table: per instance, pieces placed of demanded, used strip length,
 // utilization and wall time, and the ratios ours / libnest2d's. Each instance is scaled
 // uniformly to a 150 cm board height and given as the same polygons to both nesters.
@@ -35,7 +36,6 @@ namespace {
 
 constexpr double kBoard = 150;    // cm
 constexpr double kUnit = 1000;    // libnest2d's integer units per cm
-const char* const kInstances[] = {"shirts", "trousers", "albano", "dagli"};
 
 using Poly = std::vector<EsicupPoint>;  // open
 
@@ -104,6 +104,8 @@ void WriteLayout(const std::string& path, const std::string& instance, const std
   for (size_t i = 0; i < demand.size(); ++i) {
     out << "allowed " << i;
     for (double a : demand[i].angles) out << " " << a;
+    out << "\nshape " << i;
+    for (const EsicupPoint& q : demand[i].shape) out << " " << q.x << " " << q.y;
     out << "\n";
   }
   for (const Placed& p : placed) {
@@ -301,6 +303,19 @@ void TimeOursAlone(const std::vector<std::string>& names, const std::vector<std:
   std::fflush(stdout);
 }
 
+// The instances of the folder: each sub-folder holding an instance file of its own
+// name (<name>/<name>.xml), in name order.
+std::vector<std::string> InstanceNames(const std::string& dir) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(dir, error)) {
+    const std::string name = entry.path().filename().string();
+    if (entry.is_directory() && std::filesystem::is_regular_file(entry.path() / (name + ".xml"))) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 struct Job {
   std::string instance;
   int kind;  // 0 ours serial, 1..4 libnest2d: pieces {0}, pieces orientations, hulls {0}, hulls orientations,
@@ -318,7 +333,7 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(layouts);
   std::vector<std::vector<Demand>> demands;
   std::vector<std::string> names;
-  for (const char* name : kInstances) {
+  for (const std::string& name : InstanceNames(dir)) {
     EsicupInstance inst;
     std::string error;
     if (!ReadEsicupFile(dir + "/" + name + "/" + name + ".xml", inst, error)) {
@@ -336,10 +351,14 @@ int main(int argc, char** argv) {
       d.area = std::fabs(SignedArea(d.shape));
       for (int k = 0; k < p.quantity; ++k) demand.push_back(d);
     }
+    if (demand.empty()) continue;
     names.push_back(name);
     demands.push_back(std::move(demand));
   }
-  if (names.empty()) return 1;
+  if (names.empty()) {
+    std::fprintf(stderr, "nesting_bench: no instance in %s\n", dir.c_str());
+    return 1;
+  }
   TimeOursAlone(names, demands);
   std::vector<Job> jobs;
   for (const std::string& n : names)

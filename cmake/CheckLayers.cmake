@@ -16,6 +16,9 @@ set(VK_PENDING)
 if(NOT ROOT)
   message(FATAL_ERROR "usage: cmake -DROOT=<repository root> -P CheckLayers.cmake")
 endif()
+# A relative root is taken from the folder the check runs in (in script mode, the
+# current source folder is the working folder).
+get_filename_component(ROOT "${ROOT}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
 
 # Every listed folder, and every program folder whether listed or not (an unlisted
 # one is reported below).
@@ -119,6 +122,11 @@ foreach(file IN LISTS scanned)
 endforeach()
 
 list(LENGTH scanned count)
+# A root that holds none of the listed folders (a mistyped path) would keep the layers
+# trivially: a check that read nothing fails.
+if(count EQUAL 0)
+  message(FATAL_ERROR "layers not checked: no file scanned under ${ROOT}")
+endif()
 if(crossings GREATER 0)
   message(FATAL_ERROR "${crossings} files or includes cross the layers (${count} files scanned)")
 endif()

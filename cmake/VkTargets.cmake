@@ -97,18 +97,64 @@ function(vk_add_test_binary name)
   target_precompile_headers(${name} REUSE_FROM vk_test_pch)
   target_compile_definitions(${name} PRIVATE VK_TEST_PROGRAM_DIR="${VK_PROGRAM_DIR}"
     VK_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
-  math(EXPR last "${ARG_SHARDS} - 1")
+  set_target_properties(${name} PROPERTIES VK_TEST_SHARDS ${ARG_SHARDS} VK_TEST_LONG "${ARG_LONG}")
+  # Registered at the end of the folder's list, once the groups of its tests (below)
+  # are known: the program's own entries run every test no group takes.
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL vk_add_test_entries [[${name}]] [[${name}]])")
+endfunction()
+
+# vk_add_test_group(<program> <name> SUITES <suite>... [SHARDS <n>])
+# Entries of CTest named <name>/<shard> that run only the given suites of the test
+# program <program> (made by vk_add_test_binary in the same folder), each shard in a
+# process of its own; <program>'s own entries run the suites no group takes. So tests
+# that must not share a process keep their own, and one program is linked for them.
+function(vk_add_test_group program name)
+  cmake_parse_arguments(ARG "" "SHARDS" "SUITES" ${ARGN})
+  if(NOT VK_TESTS)
+    return()
+  endif()
+  if(NOT ARG_SUITES)
+    message(FATAL_ERROR "vk_add_test_group(${program} ${name}): SUITES are needed")
+  endif()
+  if(NOT ARG_SHARDS)
+    set(ARG_SHARDS 1)
+  endif()
+  list(TRANSFORM ARG_SUITES APPEND ".*")
+  string(JOIN ":" filter ${ARG_SUITES})
+  set_property(TARGET ${program} APPEND PROPERTY VK_TEST_GROUPED ${ARG_SUITES})
+  cmake_language(EVAL CODE
+    "cmake_language(DEFER CALL vk_add_test_entries [[${program}]] [[${name}]] [[${ARG_SHARDS}]] [[${filter}]])")
+endfunction()
+
+# vk_add_test_entries(<program> <name> [<shards> <filter>]): the CTest entries of a
+# test program (without <filter>: its shards over the suites no group takes) or of one
+# of its groups.
+function(vk_add_test_entries program name)
+  get_target_property(long ${program} VK_TEST_LONG)
+  if(ARGC GREATER 2)
+    set(shards ${ARGV2})
+    set(filter "--gtest_filter=${ARGV3}")
+  else()
+    get_target_property(shards ${program} VK_TEST_SHARDS)
+    get_target_property(grouped ${program} VK_TEST_GROUPED)
+    set(filter "")
+    if(grouped)
+      string(JOIN ":" excluded ${grouped})
+      set(filter "--gtest_filter=-${excluded}")
+    endif()
+  endif()
+  math(EXPR last "${shards} - 1")
   foreach(shard RANGE ${last})
-    add_test(NAME ${name}/${shard} COMMAND ${name} --gtest_brief=1
+    add_test(NAME ${name}/${shard} COMMAND ${program} --gtest_brief=1 ${filter}
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     set_tests_properties(${name}/${shard} PROPERTIES
-      ENVIRONMENT "GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard};${VK_LSAN_ENV}"
+      ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${shard};${VK_LSAN_ENV}"
       SKIP_RETURN_CODE 77)  # a shard whose outside tool is missing (TestMain.cpp)
     # The suites that drive windows under Xvfb take the longest: ctest starts them
     # first, so that no long one is left running alone at the end.
     if(name MATCHES "_x11_tests$")
       set_tests_properties(${name}/${shard} PROPERTIES COST 10)
-    elseif(ARG_LONG)
+    elseif(long)
       set_tests_properties(${name}/${shard} PROPERTIES COST 5)
     endif()
   endforeach()

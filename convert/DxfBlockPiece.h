@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "base/BoundBox.h"
@@ -34,6 +35,11 @@ class CDxfBlockPiece : public CDxfBlock {
   float m_insertAngle = 0;  // the INSERT that places this block
   float m_insertX = 0;
   float m_insertY = 0;
+  float m_insertScaleX = 1;  // its scales, applied with its angle to the geometry
+  float m_insertScaleY = 1;
+  CString m_gradedFrom;  // a graded copy: the block name of its sample piece
+  // Entities of the block no reader takes: the entity name and how many.
+  std::vector<std::pair<CString, int>> m_passedOver;
   int16_t m_grainMark = 0;  // 1 when a grain line was read
   float m_grainX = 0;       // midpoint of the last grain line
   float m_grainY = 0;

@@ -4,6 +4,8 @@
 
 #include <iconv.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 #include <filesystem>
 
@@ -104,8 +106,95 @@ void CDxfFileReader::ClearPieces() {
   m_curvePoints = 0;
   m_ruleCompanion = 0;
   m_cutShortAt = 0;
+  m_gradingNotes.clear();
   m_fileBox.SetEmpty();
   ResetRuleReader();
+}
+
+void CDxfFileReader::TakeSettings(const DxfImportSettings& s) {
+  m_importType = s.importType;
+  m_unit = s.unit;
+  m_curveMode = s.outlineMode;
+  m_splitAngle = s.splitAngle;
+  m_sizeRatio = s.sizeRatio;
+  m_convertByPiece = s.convertByPiece;
+  m_piecesPerFile = s.piecesPerFile;
+  m_convertBySize = s.convertBySize;
+  m_sizesPerFile = s.sizesPerFile;
+}
+
+CString CDxfFileReader::CutShortText() const {
+  if (m_cutShortAt == 0) return CString();
+  CString text;
+  text.Format("%s\nends at line %d before the end of its drawing (EOF): the file is damaged or cut short, "
+              "nothing was imported",
+              m_fileName.GetString(), int(m_cutShortAt));
+  return text;
+}
+
+void CDxfFileReader::PassOver(const CString& entity) {
+  CDxfBlockPiece& piece = m_currentBlock != nullptr ? Current() : m_entitiesPiece;
+  CString name = entity;
+  name.MakeUpper();
+  for (auto& [kind, count] : piece.m_passedOver)
+    if (kind == name) {
+      ++count;
+      return;
+    }
+  piece.m_passedOver.emplace_back(name, 1);
+}
+
+void CDxfFileReader::DropLayoutBlocks() {
+  size_t kept = 0;
+  for (size_t i = 0; i < m_blocks.size(); ++i) {
+    const auto& piece = static_cast<const CDxfBlockPiece&>(*m_blocks[i]);
+    const CString& name = piece.m_blockName;
+    const bool layout = !name.IsEmpty() && (name[0] == '$' || name[0] == '*');
+    const bool empty = piece.m_polylines.empty() && piece.m_lines.empty() && piece.m_arcs.empty() &&
+                       piece.m_points.empty() && piece.m_texts.empty() && piece.m_ruleLabels.empty() &&
+                       piece.m_notches.empty() && piece.m_turnPoints.empty() && piece.m_inserts.empty() &&
+                       piece.m_passedOver.empty() && piece.m_pieceName.IsEmpty() && piece.m_sizeName.IsEmpty();
+    if (layout || empty) continue;
+    m_blocks[kept++] = std::move(m_blocks[i]);
+  }
+  m_blocks.resize(kept);
+}
+
+std::vector<CString> CDxfFileReader::ImportNotes() const {
+  std::vector<CString> notes;
+  // Each entity kind once, with its count and the pieces that held it.
+  struct Kind {
+    CString name;
+    int count = 0;
+    std::vector<CString> pieces;
+  };
+  std::vector<Kind> kinds;
+  auto take = [&](const CDxfBlockPiece& piece, const CString& label) {
+    for (const auto& passed : piece.m_passedOver) {
+      const CString& name = passed.first;
+      auto it = std::find_if(kinds.begin(), kinds.end(), [&](const Kind& k) { return k.name == name; });
+      if (it == kinds.end()) it = kinds.insert(kinds.end(), Kind{name, 0, {}});
+      it->count += passed.second;
+      if (std::find(it->pieces.begin(), it->pieces.end(), label) == it->pieces.end()) it->pieces.push_back(label);
+    }
+  };
+  for (int i = 0; i < GetPieceCount(); ++i) {
+    const CDxfBlockPiece& piece = *GetPiece(i);
+    if (!piece.m_gradedFrom.IsEmpty()) continue;  // a copy holds what its sample held
+    take(piece, !piece.m_pieceName.IsEmpty() ? piece.m_pieceName : "block " + piece.m_blockName);
+  }
+  take(m_entitiesPiece, "the drawing outside the pieces");
+  for (const Kind& k : kinds) {
+    CString line;
+    line.Format("%d %s passed over (not read) in ", k.count, k.name.GetString());
+    for (size_t i = 0; i < k.pieces.size(); ++i) {
+      if (i > 0) line += ", ";
+      line += k.pieces[i];
+    }
+    notes.push_back(line);
+  }
+  for (const CString& note : m_gradingNotes) notes.push_back(note);
+  return notes;
 }
 
 void CDxfFileReader::SetOptions(const DxfImportOptions& options, const DxfLayerSet& layers) {
@@ -162,15 +251,29 @@ void CDxfFileReader::TakeCompanion() {
 
 int16_t CDxfFileReader::ReadFileBytes(const uint8_t* data, size_t size, const uint8_t* rules, size_t ruleSize) {
   m_cutShortAt = 0;
+  m_gradingNotes.clear();
   if (rules != nullptr) {
     // The rule bytes live only for this call: keep them while the reader holds
     // the lines of the companion.
     m_companionBytes.assign(rules, rules + ruleSize);
     RuleReader().ReadBytes(m_companionBytes.data(), m_companionBytes.size());
-    if (RuleReader().Problem().IsEmpty()) TakeCompanion();
+    if (RuleReader().Problem().IsEmpty())
+      TakeCompanion();
+    else
+      m_gradingNotes.push_back("the rule file beside it was not used (" + RuleReader().Problem() +
+                               "): the sizes are not graded");
   }
   ReadBytes(data, size);
-  if (!ValueIs("EOF")) m_cutShortAt = m_lineCount;
+  // A file that ends before "EOF" is not the file: its last line is kept for the
+  // message (as an editor counts lines: blank ones too, CR LF, LF or CR each one end).
+  if (!ValueIs("EOF")) {
+    int64_t lines = 0;
+    for (size_t i = 0; i < size; ++i)
+      if (data[i] == '\n' || (data[i] == '\r' && (i + 1 == size || data[i + 1] != '\n'))) ++lines;
+    if (size > 0 && data[size - 1] != '\n' && data[size - 1] != '\r') ++lines;
+    m_cutShortAt = int32_t(std::clamp<int64_t>(lines, 1, INT32_MAX));
+  }
+  DropLayoutBlocks();
   if (m_importType == kDxfImportAama && m_ruleCompanion == 1) GradeSamplePieces();
   return 0;
 }

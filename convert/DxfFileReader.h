@@ -13,6 +13,7 @@
 #include "base/BoundBox.h"
 #include "convert/DxfBlockPiece.h"
 #include "convert/DxfImportOptions.h"
+#include "convert/DxfImportSettings.h"
 #include "exchange/DxfReader.h"
 
 // Import types and units as the import dialogs choose them.
@@ -49,8 +50,18 @@ class CDxfFileReader : public CDxfReader {
   int16_t ReadFileBytes(const uint8_t* data, size_t size, const uint8_t* rules = nullptr, size_t ruleSize = 0);
   // One group: its code line and the next line that holds a character.
   bool ReadPair(int32_t& code, CString& value) { return ReadGroup(code, value); }
-  // The line where the last read ended early, 0 when it ended at "EOF" or the end.
+  // The line where the last read ended before "EOF", 0 when it reached it. Every
+  // caller refuses such a read: what it holds is not the file.
   int32_t CutShortAt() const { return m_cutShortAt; }
+  // The message that names the file and that line; empty when the read was whole.
+  CString CutShortText() const;
+  // What the read passed over or could not do, one line each, for the message after
+  // the import: entities no reader takes (with their count and pieces), sizes that
+  // could not be graded and why, a rule file that was not used. Empty when none.
+  std::vector<CString> ImportNotes() const;
+
+  // The import dialog's settings into the reader's fields.
+  void TakeSettings(const DxfImportSettings& settings);
 
   // Deletes the pieces and empties the ENTITIES piece, before every new read.
   void ClearPieces();
@@ -106,6 +117,7 @@ class CDxfFileReader : public CDxfReader {
   void TakeLine(const DxfLineRecord& line) override;
   void TakeText(DxfTextRecord& text) override;
   bool ReadPoint() override;
+  void PassOver(const CString& entity) override;
 
  private:
   int16_t Layer(int slot) const { return m_layers.layers[slot]; }
@@ -118,9 +130,16 @@ class CDxfFileReader : public CDxfReader {
   bool IsGrainLayer(int32_t layer) const;
   float FileLength(float centimetres) const;
   void GradeCopy(const CDxfBlockPiece& source, CDxfBlockPiece& copy, size_t sample, size_t size) const;
+  // Drops the blocks that are no pieces: layout blocks ("$" or "*" names) and
+  // blocks with no entity at all.
+  void DropLayoutBlocks();
+  // The INSERT's angle and scales applied to the block's geometry (its position is
+  // the converter's move).
+  void PlaceByInsert(CDxfBlockPiece& piece) const;
 
   CDxfBlockPiece m_entitiesPiece;
   std::vector<uint8_t> m_companionBytes;
   int32_t m_cutShortAt = 0;
   std::string m_optionsError;
+  std::vector<CString> m_gradingNotes;  // why sizes were not graded, or only in part
 };

@@ -11,6 +11,7 @@
 #include "draw/DevicePainter.h"
 #include "pattern/PatternData.h"
 #include "platform/gdi/DC.h"
+#include "platform/sys/MessageBox.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DlgDefs.h"
@@ -413,7 +414,14 @@ int16_t CDxfImportDlg::ReadFile() {
   m_reader.m_unit = m_unit;
   // The layer dialog saved what it took: the file holds the reader's numbers.
   m_reader.LoadOptions();
-  return m_reader.Read(m_fileName.GetString());
+  const int16_t read = m_reader.Read(m_fileName.GetString());
+  if (read != 0 || m_reader.CutShortAt() == 0) return read;
+  // A file that ends before its end is not shown nor taken: the message names the
+  // line, and the preview holds nothing half read.
+  AfxMessageBox(m_reader.CutShortText(), MB_ICONSTOP);
+  m_reader.ClearPieces();
+  InvalidatePreview();
+  return 2;
 }
 
 void CDxfImportDlg::OnRefresh() {

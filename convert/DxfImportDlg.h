@@ -107,7 +107,8 @@ class CDxfImportDlg : public CDialog {
   void CheckUnit(int16_t unit);
   void EnablePaging();
   void InvalidatePreview();
-  // Type, unit, ratio and options into the reader, then the file read: its result.
+  // Type, unit, ratio and options into the reader, then the file read: its result,
+  // 2 for a file that ends before its end (said, and nothing kept).
   int16_t ReadFile();
   DECLARE_MESSAGE_MAP()
 };

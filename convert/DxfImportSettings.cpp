@@ -1,6 +1,8 @@
 // The DXF import dialog's settings file.
 #include "convert/DxfImportSettings.h"
 
+#include <cmath>
+
 #include "base/FileBytes.h"
 #include "base/Folders.h"
 #include "base/ParFile.h"
@@ -23,6 +25,10 @@ bool ParseDxfImportSettings(CByteReader& r, DxfImportSettings& out) {
   ok = ok && r.ReadI16(read.importType, "import type") && r.ReadI16(read.unit, "unit") &&
        r.ReadI16(read.outlineMode, "outline mode") && r.ReadF32(read.splitAngle, "split angle") &&
        r.ReadF32(read.sizeRatio, "size ratio") && r.ReadI16(read.showByPiece, "show by piece");
+  // A size ratio of 0, below it or no number shrinks every piece to nothing or
+  // beyond the drawing; an angle that is no number decides no corner.
+  if (ok && !(std::isfinite(read.splitAngle))) ok = r.Damaged("split angle", __LINE__);
+  if (ok && !(std::isfinite(read.sizeRatio) && read.sizeRatio > 0)) ok = r.Damaged("size ratio", __LINE__);
   if (ok && version >= kDxfImport2VersionSplit)
     ok = r.ReadI16(read.convertByPiece, "convert by piece") && r.ReadI16(read.piecesPerFile, "pieces per file") &&
          r.ReadI16(read.convertBySize, "convert by size") && r.ReadI16(read.sizesPerFile, "sizes per file");

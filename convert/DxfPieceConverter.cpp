@@ -187,7 +187,13 @@ int16_t CDxfPieceConverter::Convert(CDxfFileReader& reader, CPatternData& data) 
   m_failure.clear();
   m_writtenFiles.clear();
   m_outputFolder.clear();
+  m_notes.clear();
   TakeSettings(reader);
+  if (reader.GetPieceCount() == 0) {
+    // An empty document would pass for an import: say there was nothing to take.
+    Fail("file " + m_path + " holds no pieces: there is nothing to import");
+    return 1;
+  }
   BuildSizeList(reader);
   BuildPieceNames(reader);
   const CString building = m_sizes[static_cast<size_t>(m_buildingIndex - 1)];
@@ -648,10 +654,24 @@ void CDxfPieceConverter::ConvertBlock(int32_t entry, int32_t layer, CDxfBlockPie
   if (CLayerPiece* lp = m_doc->FindLayerPiece(entry, layer))
     for (const DxfNotchRecord& n : block.m_notches) AddNotchMark(*lp, n);
   if (base && grade == 1) AddGradeRules(entry, layer, block);
-  if (block.m_insertX != 0 || block.m_insertY != 0) {
+  // A piece moved beyond the coordinates a pattern holds would lose its arcs on the
+  // next read: it stays where the block has it, and the import says so.
+  const FPoint move = Scaled(block.m_insertX, block.m_insertY);
+  const CBoundBox& box = block.m_box;
+  const float farthest = std::max({std::fabs(box.xmin * m_scale + move.x), std::fabs(box.xmax * m_scale + move.x),
+                                   std::fabs(box.ymin * m_scale + move.y), std::fabs(box.ymax * m_scale + move.y)});
+  const bool inRange = box.IsEmpty() ? std::fabs(move.x) <= kPlacementLimit && std::fabs(move.y) <= kPlacementLimit
+                                     : farthest <= kPlacementLimit;
+  if ((move.x != 0 || move.y != 0) && !inRange) {
+    CString note;
+    note.Format("piece %s (size %s) is not placed: its INSERT (%g, %g) lies beyond the drawing's range",
+                block.m_pieceName.GetString(), block.m_sizeName.GetString(), double(block.m_insertX),
+                double(block.m_insertY));
+    m_notes.push_back(note);
+  } else if (move.x != 0 || move.y != 0) {
     CIntArray layers;
     layers.Add(layer);
-    m_doc->TransformLayers(nullptr, 1, FPoint{0, 0}, Scaled(block.m_insertX, block.m_insertY), entry, layers);
+    m_doc->TransformLayers(nullptr, 1, FPoint{0, 0}, move, entry, layers);
   }
 }
 

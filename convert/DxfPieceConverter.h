@@ -62,6 +62,9 @@ class CDxfPieceConverter {
   std::string m_outputFolder;               // split modes: the new folder, with "/"
   std::vector<std::string> m_writtenFiles;  // split modes, in order
   std::string m_failure;                    // the message of a failed Convert
+  std::vector<CString> m_notes;             // what a done Convert could not do, one line each
+  // The farthest a placed piece may reach (cm): a pattern holds no arc beyond it.
+  static constexpr float kPlacementLimit = 1e7f;
 
   static constexpr float kDefaultCornerAngle = 30.0f;
   float m_scale = 0.1f;

@@ -3,6 +3,7 @@
 // pieces into the companion's sizes.
 #include "convert/DxfFileReader.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/ElementGeom.h"
@@ -163,6 +164,57 @@ void CDxfFileReader::Unfold(CDxfBlockPiece& piece) const {
   }
 }
 
+void CDxfFileReader::PlaceByInsert(CDxfBlockPiece& piece) const {
+  // A scale of 0 or one that is no number places nothing: it reads as 1.
+  auto usable = [](float v) { return std::isfinite(v) && v != 0 ? v : 1.0f; };
+  const float sx = usable(piece.m_insertScaleX), sy = usable(piece.m_insertScaleY);
+  const double a = std::isfinite(piece.m_insertAngle) ? double(piece.m_insertAngle) * kPi / 180.0 : 0.0;
+  if (sx == 1 && sy == 1 && a == 0) return;
+  // Quarter turns exactly: a cosine of 6e-17 would leave a trace in every coordinate.
+  auto exact = [](double v) { return std::fabs(v) < 1e-12 ? 0.0 : v; };
+  const double c = exact(std::cos(a)), s = exact(std::sin(a));
+  auto map = [&](float& x, float& y) {
+    const double px = double(x) * sx, py = double(y) * sy;
+    x = float(px * c - py * s);
+    y = float(px * s + py * c);
+  };
+  // A direction (degrees) through the same map, without the move.
+  auto turn = [&](float degrees) {
+    const double d = double(degrees) * kPi / 180.0;
+    const double px = std::cos(d) * sx, py = std::sin(d) * sy;
+    return float(std::atan2(px * s + py * c, px * c - py * s) * 180.0 / kPi);
+  };
+  const bool mirrored = (sx < 0) != (sy < 0);
+  const float lengthScale = float(std::sqrt(std::fabs(double(sx) * sy)));
+  for (DxfLineRecord& l : piece.m_lines) map(l.x1, l.y1), map(l.x2, l.y2);
+  for (const auto& line : piece.m_polylines)
+    for (DxfVertex& v : line->vertices) map(v.x, v.y);
+  for (DxfNotchRecord& n : piece.m_notches) {
+    map(n.x, n.y);
+    n.angle = turn(n.angle);
+    n.depth *= lengthScale;
+  }
+  for (DxfPointRecord& p : piece.m_points) map(p.x, p.y);
+  for (FPoint& p : piece.m_turnPoints) map(p.x, p.y);
+  for (DxfTextRecord& t : piece.m_texts) {
+    map(t.x, t.y);
+    t.angle = turn(t.angle);
+    t.height *= std::fabs(sy);
+  }
+  for (DxfTextRecord& t : piece.m_ruleLabels) map(t.x, t.y);
+  for (DxfArcRecord& arc : piece.m_arcs) {
+    map(arc.cx, arc.cy);
+    arc.radius *= lengthScale;
+    if (arc.startAngle == 0.0f && arc.endAngle == 360.0f) continue;  // a whole circle stays one
+    float start = turn(arc.startAngle), end = turn(arc.endAngle);
+    if (mirrored) std::swap(start, end);  // a mirror runs the arc the other way round
+    while (end <= start) end += 360.0f;
+    arc.startAngle = start, arc.endAngle = end;
+  }
+  map(piece.m_grainX, piece.m_grainY);
+  piece.m_nameTextAngle = turn(piece.m_nameTextAngle);
+}
+
 void CDxfFileReader::AddNotchOnOutline(const DxfNotchRecord& notch, CDxfBlockPiece& piece) const {
   const float m = m_options.customNotchSize == 1 ? FileLength(m_options.notchLength) : notch.depth;
   const FPoint at{notch.x, notch.y};
@@ -216,14 +268,38 @@ int16_t CDxfFileReader::FinishPieces() {
   for (int index = 0; index < GetPieceCount(); ++index) {
     CDxfBlockPiece& piece = *GetPiece(index);
     Unfold(piece);
+    bool placed = false;
     for (auto it = inserts.begin(); it != inserts.end(); ++it)
       if (it->blockName.CompareNoCase(piece.m_blockName) == 0) {
         piece.m_insertAngle = it->angle;
         piece.m_insertX = it->x;
         piece.m_insertY = it->y;
+        piece.m_insertScaleX = it->scaleX;
+        piece.m_insertScaleY = it->scaleY;
         inserts.erase(it);  // one INSERT places one block
+        placed = true;
         break;
       }
+    // A graded copy has no INSERT of its own: it stands where its sample piece does.
+    if (!placed && !piece.m_gradedFrom.IsEmpty())
+      for (int s = 0; s < index; ++s) {
+        const CDxfBlockPiece& sample = *GetPiece(s);
+        if (sample.m_blockName.CompareNoCase(piece.m_gradedFrom) != 0) continue;
+        piece.m_insertAngle = sample.m_insertAngle;
+        piece.m_insertX = sample.m_insertX;
+        piece.m_insertY = sample.m_insertY;
+        piece.m_insertScaleX = sample.m_insertScaleX;
+        piece.m_insertScaleY = sample.m_insertScaleY;
+        break;
+      }
+    PlaceByInsert(piece);
+    if (m_importType == kDxfImportTiip) {
+      // A vertex comment's digit names the mark layer of its point: the curve-point
+      // layer's digit makes a curve point, not a turn point.
+      for (const auto& line : piece.m_polylines)
+        for (DxfVertex& v : line->vertices)
+          if (v.kind == Layer(kLayerCurvePoints)) v.kind = kDxfCurvePoint;
+    }
     piece.ClearDerivedLists();
     if (m_curveMode == 1)
       for (const auto& line : piece.m_polylines) piece.m_outlineCopies.push_back(std::make_unique<DxfPolyline>(*line));
@@ -262,7 +338,9 @@ void CDxfFileReader::SpreadGrading(const std::vector<DxfVertex>& p, std::vector<
   if (l == 0) return;
   for (size_t i = start + 1; i < end; ++i) {
     const float ix = p[i].x - p[start].x, iy = p[i].y - p[start].y;
-    const float r = (ix * ix + iy * iy) / l;
+    // Beyond the span's end a vertex moves with the end, never farther: the ratio
+    // would extrapolate, and past r = 1 a vertex moves against its rule.
+    const float r = std::clamp((ix * ix + iy * iy) / l, 0.0f, 1.0f);
     q[i].x += dsx + (dex - dsx) * r;
     q[i].y += dsy + (dey - dsy) * r;
   }
@@ -271,16 +349,17 @@ void CDxfFileReader::SpreadGrading(const std::vector<DxfVertex>& p, std::vector<
 void CDxfFileReader::GradeCopy(const CDxfBlockPiece& source, CDxfBlockPiece& copy, size_t sample, size_t size) const {
   const auto& rules = RuleReader().m_rules;
   // The grading offset of the point's rule from the sample to the size; false when
-  // the point names no rule. A rule short of offsets has 0 for those it lacks.
+  // the point names no rule. A rule short of the size's or the sample's values does
+  // not move its point there (the import notes the rule).
   auto offsetAt = [&](float x, float y, float& ox, float& oy) {
     for (const DxfTextRecord& label : source.m_ruleLabels) {
       if (!Same(label.x, label.y, x, y)) continue;
       const int rule = FindRule(label.text);
       if (rule < 0) return false;
       const auto& values = rules[size_t(rule)]->values;
-      const auto value = [&](size_t i) { return i < values.size() ? values[i] : std::pair<float, float>{0, 0}; };
-      ox = value(size).first - value(sample).first;
-      oy = value(size).second - value(sample).second;
+      if (size >= values.size() || sample >= values.size()) return true;
+      ox = values[size].first - values[sample].first;
+      oy = values[size].second - values[sample].second;
       return true;
     }
     return false;
@@ -290,8 +369,6 @@ void CDxfFileReader::GradeCopy(const CDxfBlockPiece& source, CDxfBlockPiece& cop
     if (offsetAt(x, y, ox, oy)) x += ox, y += oy;
   };
   for (DxfLineRecord& l : copy.m_lines) move(l.x1, l.y1), move(l.x2, l.y2);
-  for (DxfNotchRecord& n : copy.m_notches) move(n.x, n.y);
-  for (DxfPointRecord& p : copy.m_points) move(p.x, p.y);
   for (DxfTextRecord& t : copy.m_texts) move(t.x, t.y);
   for (DxfArcRecord& a : copy.m_arcs) move(a.cx, a.cy);
   for (size_t k = 0; k < copy.m_polylines.size() && k < source.m_polylines.size(); ++k) {
@@ -308,19 +385,92 @@ void CDxfFileReader::GradeCopy(const CDxfBlockPiece& source, CDxfBlockPiece& cop
     }
     SpreadGrading(p, q, moved, p.size() - 1);
   }
+  // Notches: by their own rule; else, on an outline edge, with that edge, at the same
+  // share of its length (the graded edge's ends are known now).
+  auto withEdge = [&](float& x, float& y) {
+    float ox = 0, oy = 0;
+    if (offsetAt(x, y, ox, oy)) {
+      x += ox, y += oy;
+      return;
+    }
+    const FPoint at{x, y};
+    auto onEdge = [&](const FPoint& a, const FPoint& b, const FPoint& qa, const FPoint& qb) {
+      const float dx = b.x - a.x, dy = b.y - a.y;
+      const float l = dx * dx + dy * dy;
+      if (l == 0) return false;
+      const float t = ((at.x - a.x) * dx + (at.y - a.y) * dy) / l;
+      if (t < -kOnElementTolerance || t > 1 + kOnElementTolerance) return false;
+      const float fx = a.x + t * dx, fy = a.y + t * dy;
+      if (!Same(fx, fy, at.x, at.y)) return false;
+      const float s = std::clamp(t, 0.0f, 1.0f);
+      x = qa.x + s * (qb.x - qa.x);
+      y = qa.y + s * (qb.y - qa.y);
+      return true;
+    };
+    for (size_t k = 0; k < copy.m_polylines.size() && k < source.m_polylines.size(); ++k) {
+      if (!IsOutlineLayer(source.m_polylines[k]->layer)) continue;
+      const std::vector<DxfVertex>& p = source.m_polylines[k]->vertices;
+      const std::vector<DxfVertex>& q = copy.m_polylines[k]->vertices;
+      for (size_t i = 0; i + 1 < p.size() && i + 1 < q.size(); ++i)
+        if (onEdge({p[i].x, p[i].y}, {p[i + 1].x, p[i + 1].y}, {q[i].x, q[i].y}, {q[i + 1].x, q[i + 1].y})) return;
+    }
+    for (size_t k = 0; k < copy.m_lines.size() && k < source.m_lines.size(); ++k) {
+      const DxfLineRecord& a = source.m_lines[k];
+      const DxfLineRecord& b = copy.m_lines[k];
+      if (IsOutlineLayer(a.layer) && onEdge({a.x1, a.y1}, {a.x2, a.y2}, {b.x1, b.y1}, {b.x2, b.y2})) return;
+    }
+  };
+  for (DxfNotchRecord& n : copy.m_notches) withEdge(n.x, n.y);
+  for (DxfPointRecord& p : copy.m_points) {
+    if (p.layer == Layer(kLayerNotches))
+      withEdge(p.x, p.y);
+    else
+      move(p.x, p.y);
+  }
 }
 
 int16_t CDxfFileReader::GradeSamplePieces() {
   const CDxfRuleReader& rules = RuleReader();
-  for (int i = 0; i < GetPieceCount(); ++i)
-    if (GetPiece(i)->m_sizeName.CompareNoCase(m_sampleSize) != 0) return 0;  // the file has its sizes
+  // A file whose pieces carry sizes of the rule file besides the sample has its sizes;
+  // a piece of no size or of one the rule file does not list leaves them ungraded.
+  bool sampleOnly = true;
+  for (int i = 0; i < GetPieceCount(); ++i) {
+    const CDxfBlockPiece& piece = *GetPiece(i);
+    if (piece.m_sizeName.CompareNoCase(m_sampleSize) == 0) continue;
+    sampleOnly = false;
+    const bool listed = std::any_of(rules.m_sizeNames.begin(), rules.m_sizeNames.end(),
+                                    [&](const CString& n) { return n.CompareNoCase(piece.m_sizeName) == 0; });
+    if (!listed) {
+      CString note;
+      note.Format("the sizes are not graded: piece %s (block %s) is of size \"%s\", not the sample size \"%s\"",
+                  piece.m_pieceName.GetString(), piece.m_blockName.GetString(), piece.m_sizeName.GetString(),
+                  m_sampleSize.GetString());
+      m_gradingNotes.push_back(note);
+      return 0;
+    }
+  }
+  if (!sampleOnly) return 0;
   size_t sample = rules.m_sizeNames.size();
   for (size_t i = 0; i < rules.m_sizeNames.size(); ++i)
     if (rules.m_sizeNames[i].CompareNoCase(m_sampleSize) == 0) {
       sample = i;
       break;
     }
-  if (sample == rules.m_sizeNames.size()) return 0;
+  if (sample == rules.m_sizeNames.size()) {
+    CString note;
+    note.Format("the sizes are not graded: the sample size \"%s\" is not among the %d sizes of the rule file",
+                m_sampleSize.GetString(), int(rules.m_sizeNames.size()));
+    if (m_sampleSize.IsEmpty()) note = "the sizes are not graded: neither the file nor its rule file names a sample size";
+    m_gradingNotes.push_back(note);
+    return 0;
+  }
+  for (const auto& rule : rules.m_rules)
+    if (rule->values.size() < rules.m_sizeNames.size()) {
+      CString note;
+      note.Format("rule %s holds %d of the %d sizes: the sizes it lacks do not move by it", rule->name.GetString(),
+                  int(rule->values.size()), int(rules.m_sizeNames.size()));
+      m_gradingNotes.push_back(note);
+    }
   const int sourceCount = GetPieceCount();
   size_t records = 0;
   for (int i = 0; i < sourceCount; ++i) {
@@ -336,6 +486,8 @@ int16_t CDxfFileReader::GradeSamplePieces() {
       auto copy = std::make_unique<CDxfBlockPiece>(source);
       copy->m_blockName = source.m_pieceName + rules.m_sizeNames[size];
       copy->m_sizeName = rules.m_sizeNames[size];
+      copy->m_gradedFrom = source.m_blockName;
+      copy->m_passedOver.clear();
       GradeCopy(source, *copy, sample, size);
       m_blocks.push_back(std::move(copy));
     }

@@ -35,6 +35,7 @@ constexpr int kTextBadRecordLength = 56064;   // the record length frames no rec
 constexpr int kTextNoDigitizer = 56065;       // no current digitizer in the device file
 constexpr int kTextNetPointDropped = 56067;   // stop: the net point got no grade point
 constexpr int kTextNoPortDevice = 56068;      // the port name maps to no device file
+constexpr int kTextBadResolution = 56070;     // the resolution converts no count into a length
 
 }  // namespace
 
@@ -150,6 +151,11 @@ bool CDigiFrame::RecordLengthUsable() const {
   return length >= 1 && length <= kRecordRoom;
 }
 
+bool CDigiFrame::ResolutionUsable() const {
+  const float resolution = SettingF32(CDigitizer::kPrecision);
+  return std::isfinite(resolution) && resolution > 0;
+}
+
 bool CDigiFrame::ReadSymmetricInput() const {
   return m_symmetricInputSource != nullptr && m_symmetricInputSource(*this);
 }
@@ -233,6 +239,11 @@ int CDigiFrame::StartMode(int16_t mode) {
     // A record length that frames no record would let the fill run past the buffer.
     if (!RecordLengthUsable()) {
       SayText(kTextBadRecordLength);
+      return 1;
+    }
+    // Counts per inch of 0, below it or no number would make every point infinite.
+    if (!ResolutionUsable()) {
+      SayText(kTextBadResolution);
       return 1;
     }
     const CString parity = SettingText(CDigitizer::kParity, 64);
@@ -427,6 +438,7 @@ int CDigiFrame::ParseRecord(int* function, FPoint* point) {
   if (function != nullptr) *function = SettingI16(CDigitizer::kKeyFunctions + 2 * static_cast<size_t>(button));
   field(CDigitizer::kXStart, CDigitizer::kXEnd, xs);
   field(CDigitizer::kYStart, CDigitizer::kYEnd, ys);
+  if (!ResolutionUsable()) return 1;  // no length for a count: refused at the mode's start
   const long x = std::atol(xs), y = std::atol(ys);
   const long double perCm = static_cast<long double>(SettingF32(CDigitizer::kPrecision)) / static_cast<long double>(2.54f);
   m_parsed.x = static_cast<float>(static_cast<long double>(x) / perCm);

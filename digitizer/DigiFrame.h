@@ -143,6 +143,8 @@ class CDigiFrame : public vektab::CChildFrame, public CSizeTabSource {
   void OnRecord();
   // A record layout that frames records: a length of 1 to 128.
   bool RecordLengthUsable() const;
+  // Whether the settings' resolution (counts per inch) is above 0.
+  bool ResolutionUsable() const;
 
   // ---- the state machine
   void SetWorkArea();

@@ -4,7 +4,6 @@
 #include "platform/ui/Wnd.h"
 #include "shell/ProgramTexts.h"
 
-CFont g_digitSysFont;
 int16_t g_attrTextFlag = 0;
 
 const char* DigitParFolder() { return g_folders.Path(CDataFolders::kPar); }
@@ -13,7 +12,7 @@ CString DigitText(int number) { return OwnText(number); }
 
 void SetUpDigitDialog(CWnd& dialog, CFont& font, int caption, const DigitDialogText* texts, size_t count) {
   LOGFONT lf{};
-  if (g_digitSysFont.GetSafeHandle() != nullptr) g_digitSysFont.GetLogFont(&lf);
+  if (g_systemFont.GetSafeHandle() != nullptr) g_systemFont.GetLogFont(&lf);
   lf.lfHeight = -12;
   font.DeleteObject();
   const bool haveFont = font.CreateFontIndirect(&lf) != FALSE;

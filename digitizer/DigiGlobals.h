@@ -1,5 +1,5 @@
-// What the digitizer program's dialogs and input engine share: the program's system
-// font (its dialogs copy it at 12 pixels), the attribute text switch, the Par folder
+// What the digitizer program's dialogs and input engine share: the system font (its
+// dialogs copy it at 12 pixels), the attribute text switch, the Par folder
 // path and the interface texts (the program's own table first, then the shared one).
 #pragma once
 #include <cstddef>
@@ -7,11 +7,10 @@
 
 #include "platform/core/String.h"
 #include "platform/gdi/GdiObject.h"
+#include "shell/SystemFont.h"
 
 class CWnd;
 
-// Made at start-up from Attribute.ini [Font] "SysFont", else the desktop's font.
-extern CFont g_digitSysFont;
 // 1: a piece information element is named right after it is made. Set by the element
 // settings dialog's yes and no buttons and read from "$$14601.par" by the frame.
 extern int16_t g_attrTextFlag;

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "platform/core/String.h"
-#include "platform/ui/App.h"
+#include "shell/ShellApp.h"
 
 class CSizeTabStrip;
 
@@ -27,9 +27,9 @@ class CDigiHost {
 
 // The count of open documents: raised by each File New and File Open, lowered (never
 // below 0) when a document window goes.
-class CDigiAppBase : public CWinApp {
+class CDigiAppBase : public CShellApp {
  public:
-  using CWinApp::CWinApp;
+  using CShellApp::CShellApp;
   int16_t m_documentCount = 0;
   void LowerDocumentCount() {
     if (m_documentCount > 0) --m_documentCount;

@@ -10,8 +10,33 @@
 
 BEGIN_MESSAGE_MAP(CDockDialogBar, CControlBar)
   ON_WM_SIZE()
+  ON_WM_LBUTTONDOWN()
   ON_WM_LBUTTONDBLCLK()
 END_MESSAGE_MAP()
+
+namespace {
+
+// One control of the hosted dialog while its command is updated.
+class CDialogControlUI : public CCmdUI {
+ public:
+  HWND m_control = nullptr;
+  void Enable(BOOL on) override {
+    m_bEnableChanged = TRUE;
+    ::EnableWindow(m_control, on != 0);
+  }
+  void SetCheck(int check) override { ::SendMessage(m_control, BM_SETCHECK, static_cast<WPARAM>(check), 0); }
+  void SetText(const char* text) override { ::SetWindowText(m_control, text); }
+};
+
+// Buttons a missing handler disables: not check boxes, radio buttons or group boxes,
+// which hold a state rather than give a command, nor any control that is no button.
+bool DisabledWithoutHandler(HWND control) {
+  if ((::SendMessage(control, WM_GETDLGCODE, 0, 0) & DLGC_BUTTON) == 0) return false;
+  const DWORD kind = static_cast<DWORD>(::GetWindowLong(control, GWL_STYLE)) & 0x0F;
+  return kind != BS_AUTOCHECKBOX && kind != BS_AUTO3STATE && kind != BS_GROUPBOX && kind != BS_AUTORADIOBUTTON;
+}
+
+}  // namespace
 
 CDockDialogBar::CDockDialogBar()
     : m_highlight(GetSysColor(COLOR_BTNHIGHLIGHT)), m_shadow(GetSysColor(COLOR_BTNSHADOW)) {
@@ -50,10 +75,39 @@ void CDockDialogBar::OnSize(UINT type, int cx, int cy) {
   CControlBar::OnSize(type, cx, cy);
   FollowDockSide();
   if (m_dialog != nullptr && m_dialog->GetSafeHwnd() != nullptr) {
+    // The dialog inside the edges: the edges stay the bar's own, to be pressed for a
+    // drag (the dialog's controls take the presses on them).
     CRect inside;
     GetClientRect(&inside);
+    inside.DeflateRect(m_cxLeftBorder, m_cyTopBorder, m_cxRightBorder, m_cyBottomBorder);
+    if (inside.right < inside.left) inside.right = inside.left;
+    if (inside.bottom < inside.top) inside.bottom = inside.top;
     m_dialog->MoveWindow(&inside);
   }
+}
+
+void CDockDialogBar::OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) {
+  if (m_dialog == nullptr || m_dialog->GetSafeHwnd() == nullptr || target == nullptr) return;
+  CDialogControlUI ui;
+  for (HWND child = ::GetTopWindow(m_dialog->GetSafeHwnd()); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT)) {
+    ui.m_control = child;
+    ui.m_nID = static_cast<UINT>(::GetDlgCtrlID(child));
+    // The dialog's own update handler first, then the frame's routing.
+    if (m_dialog->CCmdTarget::OnCmdMsg(ui.m_nID, static_cast<int>(CN_UPDATE_COMMAND_UI), &ui, nullptr)) continue;
+    ui.DoUpdate(target, disableIfNoHandler && DisabledWithoutHandler(child));
+  }
+}
+
+void CDockDialogBar::OnLButtonDown(UINT flags, CPoint p) {
+  // In a dock bar (docked, or floating in its mini frame) one press starts the drag
+  // that docks or floats the bar.
+  if (m_pDockSite != nullptr && m_pDockBar != nullptr) {
+    CPoint screen = p;
+    ClientToScreen(&screen);
+    StartDrag(screen);
+    return;
+  }
+  CControlBar::OnLButtonDown(flags, p);
 }
 
 void CDockDialogBar::OnLButtonDblClk(UINT flags, CPoint p) {
@@ -149,7 +203,7 @@ CInputInfoDlg::CInputInfoDlg(const char* attributeIni, CWnd* parent) : CDialog(k
 BOOL CInputInfoDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   LOGFONT lf{};
-  if (g_digitSysFont.GetSafeHandle() != nullptr) g_digitSysFont.GetLogFont(&lf);
+  if (g_systemFont.GetSafeHandle() != nullptr) g_systemFont.GetLogFont(&lf);
   lf.lfHeight = -52;
   if (m_font.CreateFontIndirect(&lf)) {
     SetFont(&m_font);

@@ -37,7 +37,13 @@ class CDockDialogBar : public CControlBar {
   // bar at the top and floats a docked one where it is; the inside is painted with a
   // 3-D frame in the highlight colour and the bar's fill.
   void OnSize(UINT type, int cx, int cy);
+  // A press on the bar (its edges around the dialog) while it sits in a dock bar
+  // starts the drag that docks or floats it.
+  void OnLButtonDown(UINT flags, CPoint p);
   void OnLButtonDblClk(UINT flags, CPoint p);
+  // Idle updates reach the hosted dialog's controls: each control's command asks the
+  // dialog's handlers, then the frame's; a push button nobody handles is disabled.
+  void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) override;
   void DoPaint(CDC* dc) override;
   // The bar's edges for the side it lies on (a dock bar id, 0 floating): 4 pixels on
   // the gripper side, 3 on the two sides across it, the resize edge (0) towards the

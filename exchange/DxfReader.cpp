@@ -209,6 +209,7 @@ bool CDxfReader::ReadBlock() {
     } else if (EntityReader reader = EntityFor()) {
       ok = (this->*reader)();
     } else {
+      if (m_code == 0 && !ValueIs("BLOCK") && !ValueIs("SEQEND")) PassOver(m_value);
       ok = Next();
     }
     if (!ok) {
@@ -232,6 +233,7 @@ bool CDxfReader::ReadEntities() {
       m_state = kDxfStatePlain;
       ok = (this->*reader)();
     } else {
+      if (m_code == 0 && !ValueIs("SEQEND")) PassOver(m_value);
       ok = Next();
     }
     if (!ok) return false;
@@ -551,6 +553,8 @@ bool CDxfReader::ReadInsert() {
       case 2: insert.blockName = m_value; break;
       case 10: insert.x = ParseDxfFloat(m_value); break;
       case 20: insert.y = ParseDxfFloat(m_value); break;
+      case 41: insert.scaleX = ParseDxfFloat(m_value); break;
+      case 42: insert.scaleY = ParseDxfFloat(m_value); break;
       case 50: insert.angle = ParseDxfFloat(m_value); break;
       default: break;
     }

@@ -63,6 +63,7 @@ struct DxfInsertRecord {
   int32_t unused = 0;
   CString blockName;
   float x = 0, y = 0, angle = 0;
+  float scaleX = 1, scaleY = 1;
 };
 
 // Vertex kinds: bits set by the importer from the points on the outline; in the
@@ -196,6 +197,8 @@ class CDxfReader {
   // A finished LINE and TEXT, into the current block.
   virtual void TakeLine(const DxfLineRecord& line);
   virtual void TakeText(DxfTextRecord& text);
+  // An entity no reader takes, at its group 0 (its groups are then passed over).
+  virtual void PassOver(const CString&) {}
 
   bool Next() { return ReadGroup(m_code, m_value); }
   bool ValueIs(const char* word) const { return m_value.CompareNoCase(word) == 0; }

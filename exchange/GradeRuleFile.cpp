@@ -117,7 +117,12 @@ bool CDxfRuleReader::ReadRule(CString& line) {
     return false;
   }
   for (;;) {
-    if (!ReadLine(line)) return false;  // cut short: this rule is dropped
+    if (!ReadLine(line)) {
+      // Cut short inside a rule: neither this rule nor the file can be trusted whole.
+      const std::string why = "the rule file ends inside rule " + rule->name.Str();
+      Fail(why.c_str());
+      return false;
+    }
     if (StartsWithNoCase(line, "RULE:")) {
       m_rules.push_back(std::move(rule));
       return true;

@@ -8,20 +8,17 @@
 #include "platform/ui/ResourceText.h"
 #include "platform/ui/Window.h"
 #include "shell/InfoDB.h"
+#include "shell/SystemFont.h"
 
 namespace {
-
-const CFont* g_systemFont = nullptr;
 
 void MakeFont(CFont& font, int height) { MakeModuleFont(font, height); }
 
 }  // namespace
 
-void SetModuleSystemFont(const CFont* font) { g_systemFont = font; }
-
 void MakeModuleFont(CFont& font, int height) {
   LOGFONT lf{};
-  if (g_systemFont != nullptr && g_systemFont->GetSafeHandle() != nullptr) g_systemFont->GetLogFont(&lf);
+  if (g_systemFont.GetSafeHandle() != nullptr) g_systemFont.GetLogFont(&lf);
   lf.lfHeight = height;
   font.DeleteObject();
   font.CreateFontIndirect(&lf);

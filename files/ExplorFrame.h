@@ -16,10 +16,8 @@
 
 class CProjectView;
 
-// The studio's system font, which the module's fonts are made from (set by the
-// program; without it the platform's default face).
-void SetModuleSystemFont(const CFont* font);
-// A font of the system font's face at `height` (as LOGFONT takes it).
+// A font of the system font's face at `height` (as LOGFONT takes it); the platform's
+// default face before the system font is made.
 void MakeModuleFont(CFont& font, int height);
 
 // The tab window's own layout message, and the tab change it sends (to the views

@@ -13,6 +13,7 @@
 #include "base/GeomKernel.h"
 #include "base/GeomMath.h"
 #include "base/Memory.h"
+#include "base/Outline.h"
 #include "base/SegmentFrame.h"
 #include "base/SysAttr.h"
 #include "draw/DevicePainter.h"
@@ -104,12 +105,31 @@ CGeoRef Gather(const std::vector<CGeoRef>& items, int32_t handle) {
   return CGeometryEngine::MakeRef(kKindComposite, handle, n, first);
 }
 
-// How far the click lies from the shape, for the nearest pick: the foot of the
-// perpendicular from the click on its geometry; a polyline, which has no
-// perpendicular in the engine, by its nearest point, an end included. False when
-// there is no foot.
+// How far `at` lies from the arc (counter-clockwise from its start angle to its end;
+// a sweep not above 0.001 radians is a full turn): from its circle where the click's
+// direction from the centre falls inside the sweep, else from the nearer end.
+float ArcDistance(const ArcRecord& arc, const FPoint& at) {
+  const double dx = static_cast<double>(at.x) - arc.cx, dy = static_cast<double>(at.y) - arc.cy;
+  const double start = arc.startAngle * geom::kDegToRad;
+  double sweep = (static_cast<double>(arc.endAngle) - arc.startAngle) * geom::kDegToRad;
+  if (!(sweep > 0.001)) sweep += geom::kTwoPi;
+  double turn = std::atan2(dy, dx) - start;
+  while (turn < 0) turn += geom::kTwoPi;
+  while (turn >= geom::kTwoPi) turn -= geom::kTwoPi;
+  if (turn <= sweep) return static_cast<float>(std::fabs(std::hypot(dx, dy) - arc.radius));
+  const auto end = [&](double angle) {
+    return std::hypot(arc.cx + arc.radius * std::cos(angle) - at.x, arc.cy + arc.radius * std::sin(angle) - at.y);
+  };
+  return static_cast<float>(std::min(end(start), end(start + sweep)));
+}
+
+// How far the click lies from the shape, for the nearest pick: from the nearest point
+// of a line (its ends included), of an arc, of a curve's course as an outline takes
+// it, and of a polyline; other shapes by the foot of the perpendicular from the click
+// on their geometry. False when there is none.
 bool DistanceToShape(const CShape& shape, CGeoRef click, const FPoint& at, float* d) {
-  if (shape.GetType() == kGeomPolyline) {
+  const int16_t kind = shape.GetType();
+  if (kind == kGeomPolyline) {
     // The points in place where the geometry keeps them so, else a copy.
     int16_t count = 0;
     if (const float* kept = shape.GetGeom() != nullptr ? shape.GetGeom()->GetCountedPoints(&count) : nullptr) {
@@ -117,14 +137,29 @@ bool DistanceToShape(const CShape& shape, CGeoRef click, const FPoint& at, float
       *d = PolylineDistance(reinterpret_cast<const FPoint*>(kept), count, at);
       return true;
     }
+  }
+  if (kind == kGeomPolyline || kind == kGeomLine || kind == kGeomArc || kind == kGeomSmoothCurve) {
     int16_t type = 0;
     HeapBlock<float> points;
     HeapBlock<void> second;
-    if (shape.CopyPoints(&type, points.out(), second.out()) != 0 || !points || !second) return false;
+    if (shape.CopyPoints(&type, points.out(), second.out()) != 0 || !points) return false;
     int16_t n = 0;
-    std::memcpy(&n, second.get(), sizeof n);
-    if (n < 1) return false;
-    *d = PolylineDistance(reinterpret_cast<const FPoint*>(points.get()), n, at);
+    if ((type == kGeomPolyline || type == kGeomSmoothCurve) && second) std::memcpy(&n, second.get(), sizeof n);
+    if (type == kGeomArc) {
+      ArcRecord arc;
+      std::memcpy(&arc, points.get(), sizeof arc);
+      *d = ArcDistance(arc, at);
+      return true;
+    }
+    if (type == kGeomPolyline) {
+      if (n < 1) return false;
+      *d = PolylineDistance(reinterpret_cast<const FPoint*>(points.get()), n, at);
+      return true;
+    }
+    // A line's two ends, a curve's course.
+    CPointArray course;
+    if (GetPrimitiveOutlinePoints(type, points.get(), n, &course) != 0 || course.GetSize() < 1) return false;
+    *d = PolylineDistance(course.GetData(), course.GetSize(), at);
     return true;
   }
   const CGeoRef element = g_geometry.MakeElementFromShape(shape);

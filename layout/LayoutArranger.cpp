@@ -155,11 +155,19 @@ int CLayoutArranger::PlaceInColumn(int pending) {
   return 0;
 }
 
+float CLayoutArranger::OnOnePage(float x, float width) const {
+  const float page = m_pageLength;
+  if (!m_pageSet || !(page > 0.0f) || !std::isfinite(page) || !(width <= page + kColumnTolerance)) return x;
+  const float next = page * (std::floor((x + kColumnTolerance) / page) + 1);
+  return x + width > next + kColumnTolerance ? next : x;
+}
+
 bool CLayoutArranger::ArrangeStrips() {
   if (m_items.empty()) return false;
   StartPass();
   int widest = FindWidest();
   if (widest < 0) return false;
+  m_work.xmin = OnOnePage(m_work.xmin, m_pending[static_cast<size_t>(widest)]->Width());
   m_work.xmax = m_work.xmin + m_pending[static_cast<size_t>(widest)]->Width();
   while (!m_pending.empty()) {
     const bool fresh = m_columnFresh;
@@ -170,7 +178,7 @@ bool CLayoutArranger::ArrangeStrips() {
       const int next = FindWidest();
       if (next < 0) break;
       const float width = m_pending[static_cast<size_t>(next)]->Width();
-      m_work.xmin = m_work.xmax;
+      m_work.xmin = OnOnePage(m_work.xmax, width);
       m_work.xmax = m_work.xmin + width;
       m_work.ymin = m_sheet.ymin;
       m_work.ymax = m_sheet.ymax;

@@ -56,8 +56,10 @@ void CAlignLinesDlg::ParseHorizontalLines(const char* text, float out[3]) {
 
 CString CAlignLinesDlg::FormatHorizontalLines(const float lines[3]) {
   CString text;
+  // Only the lines in use: an unused slot comes back from the file as 0, which is no
+  // line and would be refused when the dialog is confirmed unchanged.
   for (int i = 0; i < 3; ++i)
-    if (lines[i] >= 0) text += DisplayNumber(lines[i]) + ",";
+    if (lines[i] > 0) text += DisplayNumber(lines[i]) + ",";
   return text;
 }
 
@@ -81,9 +83,43 @@ BOOL CAlignLinesDlg::OnInitDialog() {
   return TRUE;
 }
 
+bool CAlignLinesDlg::HorizontalLinesValid(const char* text) {
+  std::string token;
+  auto valid = [&] {
+    float value = 0;
+    const bool blank = token.find_first_not_of(" \t") == std::string::npos;
+    const bool ok = blank || (CUnitSetting::ParseFiniteNumber(token.c_str(), &value) && value > 0);
+    token.clear();
+    return ok;
+  };
+  for (const char* c = text; *c != '\0'; ++c) {
+    if (*c != ',') {
+      token += *c;
+    } else if (!valid()) {
+      return false;
+    }
+  }
+  return valid();
+}
+
 void CAlignLinesDlg::OnOK() {
   CString text;
   GetDlgItemText(kHorizontal, text);
+  // A line at 0, below it or at no number is said, not dropped unseen.
+  if (!HorizontalLinesValid(text.GetString())) {
+    RefuseTypedValue(this, kHorizontal, kTextValueAbove, DisplayNumber(0).GetString());
+    return;
+  }
+  const bool atUsedLength = IsDlgButtonChecked(kAtUsedLength) == BST_CHECKED;
+  float typed = 0;
+  if (!atUsedLength) {
+    CString vertical;
+    GetDlgItemText(kVertical, vertical);
+    if (!CUnitSetting::ParseFiniteNumber(vertical.GetString(), &typed) || typed < 0) {
+      RefuseTypedValue(this, kVertical, kTextValueAtLeast, DisplayNumber(0).GetString());
+      return;
+    }
+  }
   if (!text.IsEmpty()) {
     float lines[3];
     ParseHorizontalLines(text.GetString(), lines);
@@ -91,11 +127,10 @@ void CAlignLinesDlg::OnOK() {
   }
   float vertical = 0;
   const CMarkerLayer* layer = m_file->GetCurrentLayer();
-  if (IsDlgButtonChecked(kAtUsedLength) == BST_CHECKED && layer != nullptr) {
+  if (atUsedLength && layer != nullptr) {
     vertical = layer->Beds().GetUsedLength();  // copied: the line stays when the marker changes
   } else {
-    GetDlgItemText(kVertical, text);
-    vertical = CUnitSetting::ParseFloat(text.GetString());
+    vertical = typed;
     g_unitSetting.Convert(1, &vertical);
   }
   m_ws->SetVerticalLinePosition(vertical);

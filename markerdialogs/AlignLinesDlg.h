@@ -23,7 +23,10 @@ class CAlignLinesDlg : public CDialog {
   // three tokens above 0 in turn, in centimetres; the slots left are -1. Tokens that
   // are empty, not above 0 or no number take no slot.
   static void ParseHorizontalLines(const char* text, float out[3]);
-  // The text the dialog shows for the lines: each at 0 or more as "%.2f," in the
+  // True when every token of the text (parted by commas; blank ones aside) is a number
+  // above 0: the dialog refuses any other, naming the range, instead of dropping it.
+  static bool HorizontalLinesValid(const char* text);
+  // The text the dialog shows for the lines: each in use (above 0) as "%.2f," in the
   // display unit.
   static CString FormatHorizontalLines(const float lines[3]);
   // Writes the workspace's four positions to the Par folder; false when not written.

@@ -89,13 +89,22 @@ int CCopyOptionsDlg::ReadCount(int kind) const {
 }
 
 void CCopyOptionsDlg::OnOK() {
+  // A count the file's word cannot hold is said, not cut to 32767 unseen.
+  for (int k = 0; k < kKinds; ++k) {
+    CString text;
+    GetDlgItemText(kCountEdit[k], text);
+    if (CUnitSetting::ParseInteger(text.GetString()) > 32767) {
+      RefuseTypedValue(this, kCountEdit[k], kTextValueFromTo, "1", "32767");
+      return;
+    }
+  }
   int16_t words[kWords] = {};
   for (int k = 0; k < kKinds; ++k) {
     const bool copy = IsDlgButtonChecked(kCopyBox[k]) == BST_CHECKED;
     const bool asMany = IsDlgButtonChecked(kAsManyBox[k]) == BST_CHECKED;
     const int count = ReadCount(k);
     words[k] = copy ? 1 : 0;
-    words[4 + k] = static_cast<int16_t>(count > 32767 ? 32767 : count);  // the file's word
+    words[4 + k] = static_cast<int16_t>(count);  // the file's word
     words[9 + k] = asMany ? 1 : 0;
     m_nCount[k] = !copy ? -1 : asMany ? 0 : count;
   }

@@ -9,6 +9,8 @@
 #include "markerviews/MarkerPorts.h"
 #include "markerviews/MarkerText.h"
 #include "markerviews/MarkerWorkspace.h"
+#include "platform/sys/MessageBox.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Wnd.h"
 
 void SetUpMarkerDialog(CWnd* dlg, CFont& font, int height, int caption, const DialogText* texts, size_t count) {
@@ -51,4 +53,16 @@ bool WriteMarkerParWords(const char* name, const int16_t* words, int16_t count) 
   MarkerParPath(name, path);
   std::vector<int16_t> copy(words, words + count);
   return path[0] != '\0' && ReadWriteParFile(-2, path, nullptr, 0, nullptr, 0, 0, copy.data(), count) == 0;
+}
+
+bool RefuseTypedValue(CWnd* dlg, int control, int text, const char* first, const char* second) {
+  CString message;
+  message.Format(MarkerText(text).GetString(), first, second);
+  AfxMessageBox(message.GetString(), MB_OK | MB_ICONEXCLAMATION);
+  if (dlg != nullptr)
+    if (CWnd* edit = dlg->GetDlgItem(control)) {
+      edit->SetFocus();
+      edit->SendMessage(EM_SETSEL, 0, -1);
+    }
+  return false;
 }

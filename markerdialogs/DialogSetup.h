@@ -21,6 +21,13 @@ void SetUpMarkerDialog(CWnd* dlg, CFont& font, int height, int caption, const Di
   SetUpMarkerDialog(dlg, font, height, caption, texts, N);
 }
 
+// The texts that refuse a typed value, naming its range: "from %s to %s", "above
+// %s", "%s or more".
+inline constexpr int kTextValueFromTo = 40771, kTextValueAbove = 40772, kTextValueAtLeast = 40773;
+// Says so (the text with the range's ends filled in) and puts the focus back on
+// `control`, selecting what was typed; false, for OnOK to return with.
+bool RefuseTypedValue(CWnd* dlg, int control, int text, const char* first, const char* second = "");
+
 // Releases the mouse when the main view, the auxiliary view or the waiting view (or a
 // child of either side view) holds it.
 void ReleaseViewCaptures();

@@ -129,6 +129,12 @@ void CFabricCopyDlg::OnOK() {
   if (m_nMode == 0 && IsDlgButtonChecked(kAllSizes) == BST_CHECKED) m_nMode = 2;
   CString text;
   GetDlgItemText(kCopies, text);
-  m_nCopies = static_cast<int16_t>(CUnitSetting::ParseInteger(text.GetString()));
+  const int copies = CUnitSetting::ParseInteger(text.GetString());
+  // A number of copies beyond a 16-bit count is said, not wrapped round unseen.
+  if (copies < 0 || copies > 32767) {
+    RefuseTypedValue(this, kCopies, kTextValueFromTo, "0", "32767");
+    return;
+  }
+  m_nCopies = static_cast<int16_t>(copies);
   EndDialog(IDOK);
 }

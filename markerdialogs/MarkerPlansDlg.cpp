@@ -91,6 +91,10 @@ BEGIN_MESSAGE_MAP(CMarkerPlansDlg, CDialog)
   ON_BN_CLICKED(CMarkerPlansDlg::kRecall, OnRecall)
 END_MESSAGE_MAP()
 
+namespace {
+constexpr int kTextRecallFailed = 40774, kTextSaveFailed = 40775;
+}  // namespace
+
 CMarkerPlansDlg::CMarkerPlansDlg(CMarkerFile* file, CWnd* parent, const char* folder)
     : CDialog(kTemplate, parent), m_file(file), m_folder(folder) {}
 
@@ -158,7 +162,14 @@ void CMarkerPlansDlg::OnSave() {
   struct stat st{};
   const bool used = (path[0] != 0 && ::stat(path, &st) == 0) || LoadLayerSlot(Folder(), n, 1, header, none) == 0;
   if (used && AfxMessageBox(MarkerText(49267), MB_YESNO | MB_ICONQUESTION) != IDYES) return;
-  if (SaveLayerSlot(*m_file, Folder(), n, m_note) == 0) ShowSlot(n);
+  if (SaveLayerSlot(*m_file, Folder(), n, m_note) == 0) {
+    ShowSlot(n);
+    return;
+  }
+  // Not saved: said, and the row keeps what was typed into it.
+  CString message;
+  message.Format(MarkerText(kTextSaveFailed).GetString(), n);
+  AfxMessageBox(message.GetString(), MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CMarkerPlansDlg::OnRecall() {
@@ -167,7 +178,15 @@ void CMarkerPlansDlg::OnRecall() {
   if (AfxMessageBox(MarkerText(49266), MB_YESNO | MB_ICONQUESTION) != IDYES) return;
   SLayerSlotHeader header;
   std::vector<std::unique_ptr<CPlacedPiece>> pieces;
-  if (LoadLayerSlot(Folder(), n, 3, header, pieces) != 0) return;
+  CReadError error;
+  if (LoadLayerSlot(Folder(), n, 3, header, pieces, &error) != 0) {
+    // A missing or damaged plan is said, with where it is damaged; the marker stays.
+    CString message;
+    const std::string where = error.Ok() ? std::string("no plan is saved in it") : error.Describe();
+    message.Format(MarkerText(kTextRecallFailed).GetString(), n, where.c_str());
+    AfxMessageBox(message.GetString(), MB_OK | MB_ICONEXCLAMATION);
+    return;
+  }
   if (RecallLayerPlan(*m_file, header, pieces) != 0) return;
   if (m_file != GetMarkerFile()) return;  // a marker the views do not show
   CMarkerWorkspace* ws = GetMarkerWorkspace();

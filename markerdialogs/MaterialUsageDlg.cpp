@@ -343,19 +343,22 @@ void CMaterialUsageDlg::OnOpenFile() {
   if (dlg.DoModal() != IDOK) return;
   const CString path = dlg.GetPathName();
   if (!std::ifstream(path.GetString(), std::ios::binary).good()) return;
-  m_sheet->Clear();
+  // Read apart: a damaged file is refused and the sheet on the form, with what was
+  // typed into it, stays as it was.
+  CUsageSheet read;
   std::string error;
-  const int read = m_sheet->Load(path.GetString(), &error);
+  if (read.Load(path.GetString(), &error) != 0) {
+    CString message;
+    message.Format(MarkerText(kReadFailedText).GetString(), error.c_str());
+    AfxMessageBox(message);
+    return;
+  }
+  *m_sheet = read;
   m_pages = BuildPages(*m_sheet);
   m_lastPage = static_cast<int>(m_pages.size()) - 1;
   ClearForm();
   m_page = 0;
   ShowPage();
-  if (read != 0) {
-    CString message;
-    message.Format(MarkerText(kReadFailedText).GetString(), error.c_str());
-    AfxMessageBox(message);
-  }
 }
 
 void CMaterialUsageDlg::OnSaveFile() {

@@ -8,6 +8,7 @@
 #include "base/ParFile.h"
 #include "base/UnitSetting.h"
 #include "markerdialogs/DialogFont.h"
+#include "markerdialogs/DialogSetup.h"
 #include "markerviews/MarkerText.h"
 #include "markerviews/MarkerWorkspace.h"
 #include "markerviews/MoveParamDlg.h"
@@ -163,12 +164,19 @@ void CDistanceToolDlg::OnDrawItem(int id, LPDRAWITEMSTRUCT item) {
 }
 
 void CDistanceToolDlg::OnOK() {
+  // Values out of range are said, naming the range, not replaced unseen.
   const int count = CUnitSetting::ParseInteger(ItemText(this, kCount).GetString());
-  m_settings.count = static_cast<int16_t>(count >= 1 && count <= 10 ? count : 3);
-  float width = CUnitSetting::ParseFloat(ItemText(this, kWidth).GetString());
-  // A negative width is taken as 1 cm, whatever the display unit.
-  if (width < 0) width = 1.0f;
-  else g_unitSetting.Convert(1, &width);
+  if (count < 1 || count > 10) {
+    RefuseTypedValue(this, kCount, kTextValueFromTo, "1", "10");
+    return;
+  }
+  float width = 0;
+  if (!CUnitSetting::ParseFiniteNumber(ItemText(this, kWidth).GetString(), &width) || width < 0) {
+    RefuseTypedValue(this, kWidth, kTextValueAtLeast, "0");
+    return;
+  }
+  g_unitSetting.Convert(1, &width);
+  m_settings.count = static_cast<int16_t>(count);
   m_settings.width = width;
   WriteDistanceToolSettings(m_settings);
   EndDialog(IDOK);

@@ -81,6 +81,7 @@ void CCutPiece::ResetBox() {
 void CCutPiece::Clear() {
   m_outline.clear();
   m_notches.clear();
+  m_lostNotches = m_unplacedNotches = 0;
   m_path.clear();
   ResetBox();
 }
@@ -124,6 +125,7 @@ void CCutPiece::GetBox(float box[4]) const {
 
 void CCutPiece::BuildCutPath(bool alwaysCutSlits) {
   m_path.clear();
+  m_unplacedNotches = 0;
   const int n = int(m_outline.size());
   if (n == 0) return;
   if (m_notches.empty()) {
@@ -175,7 +177,10 @@ void CCutPiece::BuildCutPath(bool alwaysCutSlits) {
   CCutNotch* start = nullptr;
   for (auto& np : m_notches) {
     CCutNotch* c = np.get();
-    if (c->m_entry == 0 || (c->m_kind != kCutSlit && c->m_exit == 0)) continue;
+    if (c->m_entry == 0 || (c->m_kind != kCutSlit && c->m_exit == 0)) {
+      ++m_unplacedNotches;
+      continue;
+    }
     if (c->m_kind != kCutSlit && std::abs(std::abs(c->m_entry) - std::abs(c->m_exit)) > half) {
       start = c;
       continue;
@@ -414,6 +419,29 @@ void CCutPiece::WriteGgtRecord(const CCutCodeTable& codes, std::string& out, int
 
 // ---- job
 
+std::string CutFileShortfall::Text() const {
+  std::string text;
+  if (!uncutPieces.empty()) {
+    text += "Pieces not cut, without a cutting line: serial";
+    for (size_t i = 0; i < uncutPieces.size(); ++i) text += (i ? ", " : " ") + std::to_string(uncutPieces[i]);
+  }
+  if (!uncutNotches.empty()) {
+    if (!text.empty()) text += "\n";
+    text += "Notches not cut, off the cutting line: serial";
+    for (size_t i = 0; i < uncutNotches.size(); ++i)
+      text += (i ? ", " : " ") + std::to_string(uncutNotches[i].first) + " (" + std::to_string(uncutNotches[i].second) + ")";
+  }
+  return text;
+}
+
+void CCutJob::NoteShortfall(const CCutPiece& piece) {
+  if (piece.GetPath().empty() || piece.GetOutlineCount() == 0) {
+    m_shortfall.uncutPieces.push_back(piece.GetSerial());
+    return;
+  }
+  if (piece.GetUncutNotchCount() > 0) m_shortfall.uncutNotches.push_back({piece.GetSerial(), piece.GetUncutNotchCount()});
+}
+
 void CCutJob::AddPiece(std::unique_ptr<CCutPiece> piece) { m_pieces.push_back(std::move(piece)); }
 
 std::string CCutJob::BuildTxt() {
@@ -421,10 +449,12 @@ std::string CCutJob::BuildTxt() {
   AddLine(out, m_codes.m_startCode);
   AddLine(out, m_codes.m_headerCode);
   int k = 0;
+  m_shortfall = {};
   for (auto& piece : m_pieces) {
     if (!piece) continue;
     piece->TakeJobNotchOut(m_notchOut);
     piece->WriteTxtRecord(m_codes, out, ++k);
+    NoteShortfall(*piece);
   }
   AddLine(out, m_codes.m_endCode);
   return out;
@@ -471,10 +501,12 @@ std::string CCutJob::BuildGgt(float usedLength, float width, bool alwaysCutSlits
   std::string out = m_codes.m_startCode;
   AddLine(out, m_codes.m_headerCode);
   int k = 0;
+  m_shortfall = {};
   for (int i : GgtOrder(usedLength, width)) {
     CCutPiece& piece = *m_pieces[size_t(i)];
     piece.TakeJobNotchOut(m_notchOut);
     piece.WriteGgtRecord(m_codes, out, ++k, width, alwaysCutSlits);
+    NoteShortfall(piece);
   }
   AddLine(out, m_codes.m_endCode);
   return out;

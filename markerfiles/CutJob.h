@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/Containers.h"
@@ -67,6 +68,16 @@ class CCutPiece : public CObject {
   }
   void Clear();
 
+  // The placed piece's serial number, by which the writers name the piece.
+  void SetSerial(int32_t serial) { m_serial = serial; }
+  int32_t GetSerial() const { return m_serial; }
+  // A notch that the gathering could not make (a notch shape without a direction).
+  void AddLostNotch() { ++m_lostNotches; }
+  // The notches that are not in the path: those counted above and, after BuildCutPath,
+  // those that meet no edge of the outline (slits left out by the notch direction are
+  // left out on purpose and not counted).
+  int GetUncutNotchCount() const { return m_lostNotches + m_unplacedNotches; }
+
   // Rebuilds the cut path: polylines in cutting order, every one but the last ending at
   // a slit's inner end. Slits are cut unless the flag is 1 and alwaysCutSlits is off.
   void BuildCutPath(bool alwaysCutSlits);
@@ -95,6 +106,8 @@ class CCutPiece : public CObject {
 
   int16_t m_notchOut = 0;
   bool m_ownNotchOut = false;
+  int32_t m_serial = 0;
+  int m_lostNotches = 0, m_unplacedNotches = 0;
   std::vector<std::unique_ptr<CPointArray>> m_path;
   float m_box[4];
   std::vector<FPoint> m_outline;
@@ -107,6 +120,16 @@ void AppendCutPoint(std::string& out, float x, float y, int scale);
 
 // The text a writer gives with 1: the file could not be made.
 inline constexpr const char* kCutFileError = "Can't open the file";
+
+// What a cutting file lacks, said after it was written: the pieces that could not be
+// cut and, by piece, the notches that did not reach the file (each piece named by its
+// serial number). Empty when the file holds everything.
+struct CutFileShortfall {
+  std::vector<int32_t> uncutPieces;
+  std::vector<std::pair<int32_t, int>> uncutNotches;  // serial, count
+  bool Empty() const { return uncutPieces.empty() && uncutNotches.empty(); }
+  std::string Text() const;
+};
 
 class CCutJob : public CObject {
  public:
@@ -131,12 +154,17 @@ class CCutJob : public CObject {
   std::string BuildGgt(float usedLength, float width, bool alwaysCutSlits);
   // The pieces (indices into GetPieces) in GGT strip order.
   std::vector<int> GgtOrder(float usedLength, float width) const;
+  // What the last file built lacks.
+  const CutFileShortfall& GetShortfall() const { return m_shortfall; }
 
   CCutCodeTable m_codes;
 
  private:
+  void NoteShortfall(const CCutPiece& piece);
+
   int16_t m_notchOut = 0;
   std::vector<std::unique_ptr<CCutPiece>> m_pieces;
+  CutFileShortfall m_shortfall;
 };
 
 // "M)<name> W=<width mm>mm L=<length mm>mm*": the name is the marker file's name without

@@ -19,6 +19,7 @@
 #include "marker/PlacedPiece.h"
 #include "marker/PlacedPieceList.h"
 #include "markerfiles/CutJob.h"
+#include "markerfiles/CutLines.h"
 #include "pattern/PieceOutline.h"
 #include "pattern/Shape.h"
 
@@ -47,9 +48,10 @@ std::vector<FPoint> OwnOutline(const CPlacedPiece& piece) {
 }
 
 // The outline built from the piece's element lists: that of id list 2 when it has
-// points, else that of id list 1. The piece is worked on as a copy, since the build
-// may detect an outline into its lists.
+// entries, else that of id list 1, flattened as every cutting file flattens them.
+// Without lists the outline is detected among the shapes, on a copy of the piece.
 std::vector<FPoint> RebuiltOutline(const CPlacedPiece& piece) {
+  if (piece.m_ids2.GetSize() > 0 || piece.m_ids1.GetSize() > 0) return ChainedCutOutline(piece);
   CPlacedPiece copy;
   copy.CopyFrom(piece);
   CPointArray list2, list1;
@@ -60,15 +62,68 @@ std::vector<FPoint> RebuiltOutline(const CPlacedPiece& piece) {
 
 }  // namespace
 
-bool NotchMarkFromRecord(const uint8_t* record, bool positionOnly, CutNotchMark& mark) {
-  NotchVariant v = ReadVariant(record, true);
-  if (!ValidKind(v.kind)) v = ReadVariant(record, false);
-  if (!ValidKind(v.kind)) return false;
+bool ReadNotchRecord(const uint8_t* record, const FPoint* anchor, NotchVariantRule rule, NotchReading* out) {
+  if (record == nullptr) return false;
+  const NotchVariant b = ReadVariant(record, true);
+  NotchVariant v = ReadVariant(record, false);
+  bool useB = false;
+  if (rule == kNotchValidKind) {
+    useB = ValidKind(b.kind);
+    if (!useB && !ValidKind(v.kind)) return false;
+  } else if (rule == kNotchOfListB) {
+    // Variant B that was never filled in (no kind, no direction) leaves the notch to A.
+    useB = ValidKind(b.kind) || b.direction.x != 0 || b.direction.y != 0;
+  }
+  if (useB) v = b;
+  else if (anchor != nullptr) v.base = *anchor;
   const FPoint p = v.base;
-  const FPoint along{p.x + v.direction.x, p.y + v.direction.y};
   SegmentRecord segment;
   FPoint t = p;
-  if (MakeSegment(p, along, &segment) == 0) PointAtDistanceFromNearerEnd(segment, p, v.depth, &t);
+  if (!std::isfinite(v.depth) || MakeSegment(p, {p.x + v.direction.x, p.y + v.direction.y}, &segment) != 0 ||
+      PointAtDistanceFromNearerEnd(segment, p, v.depth, &t) != 0)
+    return false;
+  out->kind = v.kind;
+  out->variantB = useB;
+  out->base = p;
+  out->direction = v.direction;
+  out->tip = t;
+  out->depth = v.depth;
+  out->width = v.width;
+  return true;
+}
+
+namespace {
+
+bool ShapeAnchor(const CShape& shape, FPoint* anchor) {
+  float at[2] = {};
+  if (shape.GetType() != kGeomTwoArmMark || shape.GetPoints(at) < 1) return false;
+  *anchor = {at[0], at[1]};
+  return true;
+}
+
+}  // namespace
+
+bool ReadNotchShape(const CShape& shape, NotchVariantRule rule, NotchReading* out) {
+  FPoint anchor;
+  if (!ShapeAnchor(shape, &anchor)) return false;
+  return ReadNotchRecord(static_cast<const uint8_t*>(shape.GetGeomDataPtr()), &anchor, rule, out);
+}
+
+bool NotchVariantLine(const CShape& shape, bool variantB, FPoint* from, FPoint* to) {
+  FPoint anchor;
+  const auto* record = static_cast<const uint8_t*>(shape.GetGeomDataPtr());
+  if (record == nullptr || !ShapeAnchor(shape, &anchor)) return false;
+  const NotchVariant v = ReadVariant(record, variantB);
+  if (!ValidKind(v.kind)) return false;
+  *from = variantB ? v.base : anchor;
+  *to = {from->x + v.direction.x, from->y + v.direction.y};
+  return true;
+}
+
+bool NotchMarkFromRecord(const uint8_t* record, const FPoint* anchor, bool positionOnly, CutNotchMark& mark) {
+  NotchReading v;
+  if (!ReadNotchRecord(record, anchor, kNotchValidKind, &v)) return false;
+  const FPoint p = v.base, t = v.tip;
   const float dx = t.x - p.x, dy = t.y - p.y;
   const float length = std::sqrt(dx * dx + dy * dy);
   const FPoint n = length > 0 ? FPoint{-dy / length, dx / length} : FPoint{0, 0};
@@ -94,6 +149,12 @@ bool NotchMarkFromRecord(const uint8_t* record, bool positionOnly, CutNotchMark&
   return true;
 }
 
+bool NotchMarkFromShape(const CShape& shape, bool positionOnly, CutNotchMark& mark) {
+  FPoint anchor;
+  if (!ShapeAnchor(shape, &anchor)) return false;
+  return NotchMarkFromRecord(static_cast<const uint8_t*>(shape.GetGeomDataPtr()), &anchor, positionOnly, mark);
+}
+
 int GatherCutJob(const CMarkerFile& file, const CMarkerLayer& layer, const CutJobChoice& choice, CCutJob& job) {
   CPlacedPieceList inside, outside;
   CLayerQueries(layer).SplitPiecesByWidth(inside, outside, 0);
@@ -106,9 +167,13 @@ int GatherCutJob(const CMarkerFile& file, const CMarkerLayer& layer, const CutJo
     bool own = choice.outlineSource == 1;
     if (choice.form == kCutGgt) own = own && (notchCut == 0 || choice.notchMode == 0);
     std::vector<FPoint> outline = own ? OwnOutline(*piece) : RebuiltOutline(*piece);
+    // A piece without element lists (a converted old marker's) is cut along its own
+    // outline rather than not at all.
+    if (!own && outline.size() < 3) outline = OwnOutline(*piece);
     auto cut = std::make_unique<CCutPiece>();
+    cut->SetSerial(piece->GetSerialNumber());
     // Fewer than 3 points are refused; the piece still goes into the job, as a
-    // record without a path.
+    // record without a path, and the writers name it.
     cut->SetOutline(outline.data(), static_cast<int>(outline.size()));
     cut->SetNotchOut(notchCut);
     if (choice.notchOutput && (choice.outlineSource == 0 || notchCut == 0)) {
@@ -116,9 +181,13 @@ int GatherCutJob(const CMarkerFile& file, const CMarkerLayer& layer, const CutJo
       for (int s = 0; s < piece->GetShapeCount(); ++s) {
         const CShape* shape = piece->GetShape(s);
         if (shape == nullptr || shape->GetType() != kGeomTwoArmMark) continue;
-        const auto* record = static_cast<const uint8_t*>(shape->GetGeomDataPtr());
         CutNotchMark mark;
-        if (record != nullptr && NotchMarkFromRecord(record, positionOnly, mark)) cut->AddNotch(mark.points, mark.type);
+        if (NotchMarkFromShape(*shape, positionOnly, mark)) {
+          cut->AddNotch(mark.points, mark.type);
+        } else if (const auto* r = static_cast<const uint8_t*>(shape->GetGeomDataPtr());
+                   r != nullptr && (ValidKind(RecI16(r, 2)) || ValidKind(RecI16(r, 4)))) {
+          cut->AddLostNotch();  // a notch without a direction to cut along
+        }
       }
     }
     job.AddPiece(std::move(cut));

@@ -9,6 +9,7 @@
 
 class CMarkerFile;
 class CMarkerLayer;
+class CShape;
 
 namespace markerfiles {
 
@@ -17,16 +18,41 @@ class CCutJob;
 // The cutting-file forms, as the settings file keeps them.
 enum CutFileForm : int16_t { kCutTxt = 0, kCutTac = 1, kCutGgt = 2, kCutIso = 3 };
 
-// A notch mark of one notch shape's record (80 bytes): variant B when its kind is 1 to
-// 4, else variant A, else none (false). Kinds 1 and 2 give a slit P, T (type 1), 3 a V
-// (type 3) and 4 a box (type 4) of the variant's width about the line P to T. With
-// `positionOnly` every kind becomes the slit P, T, which marks the place without a
-// shape.
+// The notch of a notch shape (type 37) as every cutting and exchange writer reads it:
+// one of the record's two variants, variant B at its own base point, variant A at the
+// shape's anchor point (the point the shape is placed and moved by; the record's copy
+// of A's base is not kept up to date). `tip` lies `depth` along the direction from the
+// base.
+struct NotchReading {
+  int16_t kind = 0;
+  bool variantB = false;
+  FPoint base, direction, tip;
+  float depth = 0, width = 0;
+};
+// Which variant a writer takes.
+enum NotchVariantRule {
+  kNotchValidKind,  // B when its kind is 1 to 4, else A when its kind is 1 to 4
+  kNotchOfListB,    // a piece cut along id list 2: B when it is filled in, else A
+  kNotchOfListA,    // a piece cut along id list 1: A
+};
+// False when the rule gives no variant or the variant has no direction to cut along.
+// `anchor` null: variant A at the record's own base point.
+bool ReadNotchRecord(const uint8_t* record, const FPoint* anchor, NotchVariantRule rule, NotchReading* out);
+bool ReadNotchShape(const CShape& shape, NotchVariantRule rule, NotchReading* out);
+// The line from variant A's base (the anchor) along its full direction vector, and
+// the same of variant B; false when that variant's kind is not 1 to 4.
+bool NotchVariantLine(const CShape& shape, bool variantB, FPoint* from, FPoint* to);
+
+// A notch mark of one notch shape: variant B when its kind is 1 to 4, else variant A,
+// else none (false). Kinds 1 and 2 give a slit P, T (type 1), 3 a V (type 3) and 4 a
+// box (type 4) of the variant's width about the line P to T. With `positionOnly`
+// every kind becomes the slit P, T, which marks the place without a shape.
 struct CutNotchMark {
   int type = 0;
   FPoint points[4] = {};
 };
-bool NotchMarkFromRecord(const uint8_t* record, bool positionOnly, CutNotchMark& mark);
+bool NotchMarkFromRecord(const uint8_t* record, const FPoint* anchor, bool positionOnly, CutNotchMark& mark);
+bool NotchMarkFromShape(const CShape& shape, bool positionOnly, CutNotchMark& mark);
 
 // How the job is gathered.
 struct CutJobChoice {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <typeinfo>
 
 #include "base/Containers.h"
@@ -12,9 +13,14 @@
 #include "base/GeomKernel.h"
 #include "base/Memory.h"
 #include "base/RecordLayout.h"
+#include "marker/LayerQueries.h"
+#include "marker/MarkerLayer.h"
 #include "marker/PieceValues.h"
 #include "marker/PlacedPiece.h"
+#include "marker/PlacedPieceList.h"
 #include "markerfiles/CutJob.h"
+#include "markerfiles/CutLines.h"
+#include "markerfiles/CutterOutput.h"
 #include "pattern/GeomBasic.h"
 #include "pattern/PieceOutline.h"
 #include "pattern/Shape.h"
@@ -26,15 +32,7 @@ namespace {
 
 using Points = std::vector<FPoint>;
 
-// The type-37 record fields each variant reads (the first base point is the shape's).
-constexpr size_t kBase2 = 16, kDirection1 = 24, kDirection2 = 32, kDepth1 = 40, kDepth2 = 44, kMarkSize = 48;
 constexpr uint32_t kInternalCut = 0x8000;
-
-float F32(const uint8_t* rec, size_t at) {
-  float v;
-  std::memcpy(&v, rec + at, sizeof v);
-  return v;
-}
 
 float Dist(const FPoint& a, const FPoint& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 float Manhattan(const FPoint& a, const FPoint& b) { return std::abs(a.x - b.x) + std::abs(a.y - b.y); }
@@ -134,15 +132,15 @@ struct Scratch {
   std::vector<Range> pathRanges;   // ... each in `paths`
   Points cut;                      // the cut path being written
   std::vector<Slit> slits;
+  int lostNotches = 0;             // notch shapes of the piece that gave no slit
   Points holes, matches;
   Points linePoints;               // the internal cut lines, one after another
   std::vector<Range> lines;        // ... each in `linePoints`
-  CPointArray flat;                // a shape's outline points
 };
 
 // Appends the shape's points in its own direction; false (nothing appended) when it
 // gives none.
-bool AppendShapePoints(const CShape& shape, int type, Points& out, CPointArray& flat) {
+bool AppendShapePoints(const CShape& shape, int type, Points& out) {
   if (type == kGeomLine) {  // the common case, without the general flattening
     const CShapeGeom* geom = shape.GetGeom();
     float p[4];
@@ -157,9 +155,7 @@ bool AppendShapePoints(const CShape& shape, int type, Points& out, CPointArray& 
     out.push_back({p[2], p[3]});
     return true;
   }
-  if (!ShapeOutlinePoints(shape, &flat) || flat.GetSize() < 1) return false;
-  out.insert(out.end(), flat.GetData(), flat.GetData() + flat.GetSize());
-  return true;
+  return AppendCutLinePoints(shape, out);
 }
 
 bool IsPathType(int type) {
@@ -169,25 +165,19 @@ bool IsPathType(int type) {
 // Notch slits, holes and internal cut lines of the piece, over its shapes in order.
 void CollectMarks(const CPlacedPiece& piece, bool variantB, Scratch& s) {
   s.slits.clear(), s.holes.clear(), s.linePoints.clear(), s.lines.clear();
+  s.lostNotches = 0;
   const int n = piece.GetShapeCount();
   for (int i = 0; i < n; ++i) {
     const CShape* shape = piece.GetShape(i);
     if (!shape) continue;
     const int type = shape->GetType();
     if (type == kGeomTwoArmMark) {
-      const auto* rec = static_cast<const uint8_t*>(shape->GetGeomDataPtr());
-      float anchor[2] = {};
-      if (!rec || shape->GetPoints(anchor) < 1) continue;
-      static_assert(kMarkSize <= Mark37Rec::kSize, "the mark fields lie inside the record");
-      const FPoint p = variantB ? FPoint{F32(rec, kBase2), F32(rec, kBase2 + 4)} : FPoint{anchor[0], anchor[1]};
-      const size_t dir = variantB ? kDirection2 : kDirection1;
-      const FPoint v{F32(rec, dir), F32(rec, dir + 4)};
-      const float depth = F32(rec, variantB ? kDepth2 : kDepth1);
-      SegmentRecord seg;
-      FPoint tip;
-      if (MakeSegment(p, {p.x + v.x, p.y + v.y}, &seg) != 0) continue;
-      if (PointAtDistanceFromNearerEnd(seg, p, depth, &tip) != 0) continue;
-      s.slits.push_back({p, tip});
+      NotchReading notch;
+      if (ReadNotchShape(*shape, variantB ? kNotchOfListB : kNotchOfListA, &notch)) {
+        s.slits.push_back({notch.base, notch.tip});
+      } else {
+        ++s.lostNotches;  // no direction to cut the slit along
+      }
       continue;
     }
     if (!shape->TestFlag(kInternalCut)) continue;
@@ -204,7 +194,7 @@ void CollectMarks(const CPlacedPiece& piece, bool variantB, Scratch& s) {
     }
     if (!IsPathType(type)) continue;
     const size_t begin = s.linePoints.size();
-    if (!AppendShapePoints(*shape, type, s.linePoints, s.flat)) continue;
+    if (!AppendShapePoints(*shape, type, s.linePoints)) continue;
     if (s.linePoints.size() - begin < 2) {
       s.linePoints.resize(begin);
       continue;
@@ -226,7 +216,7 @@ bool BuildElements(const CPlacedPiece& piece, const CIntArray& ids, Scratch& s) 
     Element e;
     e.id = shape->m_id;
     e.along.begin = points.size();
-    if (!AppendShapePoints(*shape, type, points, s.flat)) return false;
+    if (!AppendShapePoints(*shape, type, points)) return false;
     e.along.count = points.size() - e.along.begin;
     e.flipped = entry < 0;
     if (e.flipped) std::reverse(points.begin() + long(e.along.begin), points.end());
@@ -497,6 +487,8 @@ int WritePiece(const CPlacedPiece& piece, TextSink& out, int sequence, FPoint* r
   const int first = FirstElement(s, cut.cutStart, running);
   ReverseCutPaths(s, first, cut.reverseCut);
   WriteSlitPaths(out, s, running);
+  // The slits whose base lies on no path are not in the file.
+  s.lostNotches += int(s.slits.size());
   return 0;
 }
 
@@ -570,7 +562,7 @@ int WriteIsoCutFile(const std::vector<const CPlacedPiece*>& inside, float usedLe
   out.reserve(room);
   FPoint running{0, 0};
   int sequence = 1;
-  std::string skipped;
+  CutFileShortfall shortfall;
   Scratch scratch;
   {
     TextSink sink(out);
@@ -580,8 +572,9 @@ int WriteIsoCutFile(const std::vector<const CPlacedPiece*>& inside, float usedLe
       const IsoPieceCut cut = lookup ? lookup(piece) : IsoPieceCut{};
       if (WritePiece(piece, sink, sequence, &running, cut, scratch) == 0) {
         ++sequence;
+        if (scratch.lostNotches > 0) shortfall.uncutNotches.push_back({piece.GetSerialNumber(), scratch.lostNotches});
       } else {
-        skipped += (skipped.empty() ? "serial " : ", ") + std::to_string(piece.GetSerialNumber());
+        shortfall.uncutPieces.push_back(piece.GetSerialNumber());
       }
     }
     sink.Line("M00*");
@@ -590,8 +583,33 @@ int WriteIsoCutFile(const std::vector<const CPlacedPiece*>& inside, float usedLe
     if (message) *message = kCutFileError;
     return 1;
   }
-  if (message) *message = skipped;
+  if (message) *message = shortfall.Text();
   return 0;
+}
+
+int WriteLayerIsoCutFile(CMarkerLayer& layer, const char* path, std::string* message) {
+  CPlacedPieceList inside, outside;
+  CLayerQueries(layer).SplitPiecesByWidth(inside, outside, 0);
+  std::vector<const CPlacedPiece*> pieces;
+  std::map<const CPlacedPiece*, IsoPieceCut> cuts;
+  for (int i = 0; i < inside.GetCount(); ++i) {
+    CPlacedPiece* piece = inside.GetAt(i);
+    if (piece == nullptr) continue;
+    pieces.push_back(piece);
+    IsoPieceCut cut;
+    const CIntArray& reversed = piece->NumberList();
+    for (int k = 0; k < reversed.GetSize(); ++k) cut.reverseCut.push_back(reversed.GetAt(k));
+    cut.cutStart = piece->GetSpare();
+    cuts[piece] = std::move(cut);
+  }
+  std::vector<int32_t> order;
+  const CIntArray& fixed = layer.GetNumberList();
+  for (int k = 0; k < fixed.GetSize(); ++k) order.push_back(fixed.GetAt(k));
+  const IsoCutLookup lookup = [&cuts](const CPlacedPiece& piece) {
+    const auto found = cuts.find(&piece);
+    return found == cuts.end() ? IsoPieceCut{} : found->second;
+  };
+  return WriteIsoCutFile(pieces, layer.Beds().GetUsedLength(), layer.GetWidth(), order, lookup, path, message);
 }
 
 bool ReadArcShape(const CShape& shape, ArcRecord* arc) {

@@ -10,6 +10,7 @@
 
 #include "base/FPoint.h"
 
+class CMarkerLayer;
 class CPlacedPiece;
 class CShape;
 struct ArcRecord;
@@ -44,10 +45,18 @@ std::vector<int> IsoCutOrder(const std::vector<const CPlacedPiece*>& pieces, flo
 
 // Writes the file through a temporary one renamed over `path`. No pieces: no file and
 // 0. 1 when the file cannot be written (the old one kept, `message` "Can't open the
-// file"). Pieces that could not be cut are named in `message` ("serial 12, 14") with 0.
+// file"). With 0, `message` names the pieces that could not be cut and the notches
+// that are not in the file (CutFileShortfall), empty when the file holds everything.
+// A notch of a piece cut along id list 2 is read from variant B, or from variant A
+// when B was never filled in.
 int WriteIsoCutFile(const std::vector<const CPlacedPiece*>& inside, float usedLength, float width,
                     const std::vector<int32_t>& cutOrder, const IsoCutLookup& lookup, const char* path,
                     std::string* message = nullptr);
+
+// The ISO file of a marker layer's pieces inside the fabric width, with what the user
+// set: each piece's reverse-cut list and cut start, and the layer's fixed cut order.
+// Results and `message` as WriteIsoCutFile.
+int WriteLayerIsoCutFile(CMarkerLayer& layer, const char* path, std::string* message = nullptr);
 
 // The record of an arc shape (centre, radius, angles in degrees); false for any other
 // shape. The cutting and DXF writers read their arcs with it.

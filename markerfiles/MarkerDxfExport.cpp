@@ -24,6 +24,7 @@
 #include "marker/PlacedPieceList.h"
 #include "marker/StylePiece.h"
 #include "markerfiles/CutJob.h"
+#include "markerfiles/CutterOutput.h"
 #include "markerfiles/IsoCutFile.h"
 #include "pattern/PieceOutline.h"
 #include "pattern/Shape.h"
@@ -73,18 +74,13 @@ struct PieceLists {
   std::string other;
 };
 
+// Variant A's line from the shape's anchor, the place the notch is kept at; variant
+// B's from its own base.
 void CollectNotch(const CShape& shape, const PlotContentOptions& o, PieceLists& l) {
   if (o.seamNotches != 1 && o.netNotches != 1) return;
-  const auto* r = static_cast<const uint8_t*>(shape.GetGeomDataPtr());
-  if (r == nullptr) return;
-  auto line = [&](size_t kind, size_t base, size_t direction) {
-    const int16_t k = RecI16(r, kind);
-    if (k < 1 || k > 4) return;
-    const FPoint p{RecF32(r, base), RecF32(r, base + 4)};
-    l.notches.push_back({p, {p.x + RecF32(r, direction), p.y + RecF32(r, direction + 4)}});
-  };
-  if (o.netLine == 1 && o.netNotches == 1) line(2, 8, 24);
-  line(4, 16, 32);
+  FPoint from, to;
+  if (o.netLine == 1 && o.netNotches == 1 && NotchVariantLine(shape, false, &from, &to)) l.notches.push_back({from, to});
+  if (NotchVariantLine(shape, true, &from, &to)) l.notches.push_back({from, to});
 }
 
 // The flattener's primitives into the lists: points to the points, lines, curves and

@@ -241,7 +241,9 @@ int CMk1Converter::Convert() {
   // 7 to 13: the placed pieces, no more than the index has records.
   int16_t n = 0;
   if (!r.ReadI16(n, "placed piece count")) return Fail(r.Error()), kDamaged;
-  const int items = std::max<int>(n, 0);
+  // A negative count is damage, not a marker without pieces.
+  if (n < 0) return r.OutOfRange("placed piece count", n, 0, __LINE__), Fail(r.Error()), kDamaged;
+  const int items = n;
   if (!r.CheckCount(items, INT16_MAX, kPlacedItemBytes, "placed piece count")) return Fail(r.Error()), kDamaged;
   const int records = std::min<int>(items, std::max<int>(GetRecordCount(), 0));
   for (int j = 0; j < records; ++j) {
@@ -283,6 +285,19 @@ int CMk1Converter::Convert() {
   // 15.
   if (!ReadPieceBlocks(r)) return Fail(r.Error()), kDamaged;
   untakenStreamBytes = r.Remaining();
+  // A piece block that no slot took holds pieces the marker would lose, with every
+  // block after it: the file is refused where that block starts. Zero bytes to the
+  // end of the stream are only its padding.
+  const uint8_t* rest = r.Data() + r.Offset();
+  if (std::any_of(rest, rest + r.Remaining(), [](uint8_t b) { return b != 0; })) {
+    CReadError e;
+    e.kind = ReadErrorKind::kDamaged;
+    e.context = "marker stream";
+    e.field = "piece block that belongs to no piece";
+    e.offset = r.Offset();
+    e.line = __LINE__;
+    return Fail(e), kDamaged;
+  }
   return 0;
 }
 

@@ -171,7 +171,10 @@ bool CMrkFile::ReadBody(CByteReader& r) {
   }
   int32_t count = 0;
   if (!r.ReadI32(count, "placed piece count")) return false;
-  if (count <= 0) return true;
+  // No pieces ends the file; a negative count, or bytes after a count of none, is a
+  // damaged file rather than an empty marker.
+  if (count < 0) return r.OutOfRange("placed piece count", count, 0, __LINE__);
+  if (count == 0) return r.AtEnd() || r.Damaged("placed piece count", __LINE__, static_cast<uint64_t>(r.Remaining()));
   if (!r.CheckCount(count, kMaxPlaced, kPlacedLeastBytes, "placed piece count")) return false;
   for (int32_t k = 0; k < count; ++k) {
     auto piece = std::make_unique<CMkPlacedPiece>();

@@ -219,7 +219,7 @@ void CollectEscapeDistances(CViewTransform& /*view*/, const CPlacedPieceList& pi
     FPoint nearest = outline[0];
     FindNearestPoint(centre, outline, int16_t(count), &nearest);
     int16_t code = kOverlapNone;
-    const bool overlaps = PointInPolygon(nearest, other.GetData(), other.GetSize()) == kPolygonInside ||
+    const bool overlaps = PointInOutline(nearest, other.GetData(), other.GetSize()) == kPolygonInside ||
                           TestOutlineOverlap(outline, count, other.GetData(), other.GetSize(), &code) != 0 ||
                           code != kOverlapNone;
     if (!overlaps) continue;

@@ -307,7 +307,7 @@ int CCmdPartSelect::CollectSelectedAtPoint(const FPoint& point, CPlacedPieceList
     if (!(point.x > box.xmin && point.x < box.xmax && point.y > box.ymin && point.y < box.ymax)) continue;
     const CPointArray& outline = piece->Outline();
     if (outline.GetSize() < 3) continue;
-    if (PointInPolygon(point, outline.GetData(), static_cast<int>(outline.GetSize())) != 0) out.Add(piece);
+    if (PointInOutline(point, outline.GetData(), static_cast<int>(outline.GetSize())) != 0) out.Add(piece);
   }
   return out.GetCount();
 }

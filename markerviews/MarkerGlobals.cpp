@@ -1,6 +1,6 @@
 // The marker program's globals, defined together in the order they are built: the
-// font, then the marker file, then the workspace (whose options may set the marker
-// file's grid-drawing flag).
+// marker file, then the workspace (whose options may set the marker file's
+// grid-drawing flag). The system font is the shared floor's.
 #include "markerviews/MarkerGlobals.h"
 
 #include <cstring>
@@ -10,7 +10,6 @@
 #include "platform/gdi/GdiObject.h"
 #include "platform/gdi/LogFont.h"
 
-CFont g_systemFont;
 CMarkerFile g_markerFile;
 CMarkerWorkspace g_markerWorkspace;
 

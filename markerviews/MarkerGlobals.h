@@ -2,13 +2,14 @@
 // the workspace and the current marker path. They are built empty, in this order; the
 // start-up fills them (the workspace's LoadOptions, the font from Attribute.ini).
 #pragma once
+#include "shell/SystemFont.h"
+
 
 class CFont;
 class CMarkerFile;
 class CMarkerLayer;
 class CMarkerWorkspace;
 
-extern CFont g_systemFont;
 extern CMarkerFile g_markerFile;
 extern CMarkerWorkspace g_markerWorkspace;
 

@@ -27,6 +27,7 @@
 #include "markerviews/MarkerWorkspace.h"
 #include "markerviews/PexaDoc.h"
 #include "platform/gdi/DC.h"
+#include "platform/sys/MessageBox.h"
 #include "platform/sys/Profile.h"
 #include "platform/ui/App.h"
 #include "platform/ui/Controls.h"
@@ -370,10 +371,12 @@ bool CPexaView::PlaceTakenHalfAutomatic(CMarkerLayer* layer, CPlacedPiece* piece
   CPlacedPieceList one;
   one.Add(piece);
   const PieceDrawParams draw = MarkerPieceDrawParams(&m_painter);
+  // The whole marker first, for looking into a placement afterwards; a failed write
+  // is said and placement goes on.
   const std::string snapshot = std::string(g_folders.Path(CDataFolders::kPar)) + "/" + kHalfAutoSnapshot;
+  if (file->SaveFile(snapshot.c_str()) != 0) AfxMessageBox("bFile f", MB_OK);
   nesting::HalfAutoOptions options;
   options.draw = m_holdsDC ? &draw : nullptr;
-  options.snapshotPath = snapshot.c_str();
   options.workers = 0;
   if (nesting::PlaceHalfAutomatic(*file, GetMarkerWorkspace()->GetPainterBed(&m_painter), one, options) != 0) {
     // By hand instead: the placements are taken back and the piece starts again.

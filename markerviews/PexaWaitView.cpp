@@ -247,7 +247,7 @@ CWaitItem* CPexaWaitView::HitTest(float x, float y) const {
     CWaitItem* item = *it;
     if (x < item->minX || x > item->maxX || y < item->minY || y > item->maxY) continue;
     if (m_allPieces.FindBySizeAndPiece(item->size, item->piece) == nullptr || RemainingOf(*item) <= 0) continue;
-    if (PointInPolygon(FPoint{x, y}, item->points.GetData(), item->points.GetSize()) > 0) return item;
+    if (PointInOutline(FPoint{x, y}, item->points.GetData(), item->points.GetSize()) > 0) return item;
   }
   return nullptr;
 }

@@ -118,7 +118,7 @@ void CAutoMarkItemList::DeleteAll() {
 CAutoMarkEngine::~CAutoMarkEngine() { DeleteItems(); }
 
 int CAutoMarkEngine::WorkerThreads() const {
-  return workers > 0 ? workers : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+  return nesting::ResolveWorkers(workers);
 }
 
 void CAutoMarkEngine::RunOnWorkers(size_t begin, size_t end, const std::function<void(size_t)>& job) {

@@ -141,8 +141,6 @@ class CAutoMarkEngine : public CObject {
   CMarkerFile* file = nullptr;
   const PieceDrawParams* draw = nullptr;  // null draws nothing
   int32_t bed = 1;                        // the bed the job nests
-  // Where the run writes the marker before it changes anything; empty writes nothing.
-  std::string safetyCopyPath;
   // The lower line of the column fill's positions: 0 the first vertex of a box on the
   // bottom edge (y0 - ymin), 1 the mirrored reading W - y0 - ymin.
   int16_t lowerLine = 0;

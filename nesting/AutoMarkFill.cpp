@@ -9,6 +9,7 @@
 
 #include "base/Containers.h"
 #include "base/GeomKernel.h"
+#include "base/PointInPolygon.h"
 #include "nesting/AutoMarkEngine.h"
 #include "nesting/AutoMarkHole.h"
 #include "nesting/AutoMarkMerge.h"
@@ -272,9 +273,22 @@ int16_t FillHole(CAutoMarkEngine& job, const CAutoMarkHole& hole, CAutoMarkItemL
   std::copy(clockwise.begin(), clockwise.end(), scratch.begin());
   int32_t scratchCount = static_cast<int32_t>(clockwise.size());
   CAutoMarkHoleList subHoles;
-  MergePieceIntoFreeOutline(kAutoMarkFarEnd, clockwise.data(), static_cast<int16_t>(clockwise.size()), -1,
-                            fit.moved.data(), static_cast<int16_t>(fit.moved.size()), subHoles, &scratchCount,
-                            scratch.data(), pair, smallest);
+  const int16_t merged =
+      MergePieceIntoFreeOutline(kAutoMarkFarEnd, clockwise.data(), static_cast<int16_t>(clockwise.size()), -1,
+                                fit.moved.data(), static_cast<int16_t>(fit.moved.size()), subHoles, &scratchCount,
+                                scratch.data(), pair, smallest);
+  // A piece met at fewer than two places leaves no pockets to trust, and a pocket that
+  // still holds the piece just laid is no free space.
+  FPoint inner;
+  const bool probe = InteriorPoint(fit.moved.data(), static_cast<int>(fit.moved.size()), &inner);
+  for (int h = subHoles.GetCount() - 1; h >= 0; --h) {
+    CAutoMarkHole* sub = subHoles.GetAt(h);
+    const CPointArray& o = sub->outline;
+    if (merged == kMergeDone && !(probe && PointInOutline(inner, o.GetData(), o.GetSize()) != kPolygonOutside))
+      continue;
+    subHoles.Remove(sub);
+    delete sub;
+  }
   CAutoMarkItemList placedHere;
   placedHere.Add(item);
   job.PlaceItem(item, fit.dx, fit.dy);

@@ -342,10 +342,6 @@ class ColumnRun {
 }  // namespace nesting
 
 void CAutoMarkEngine::Run() {
-  // A copy of the marker as it was, in case the run is to be undone by hand.
-  if (!safetyCopyPath.empty() && file != nullptr && file->SaveFile(safetyCopyPath.c_str()) != 0 &&
-      host != nullptr)
-    host->ShowMessage("bFile f");
   nesting::ColumnRun(*this).Go();
 }
 

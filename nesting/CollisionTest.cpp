@@ -13,14 +13,6 @@
 #include "polygon/OverlapMeasures.h"
 
 namespace nesting {
-namespace {
-
-// On the fabric edge means within 0.01 of it. PointInPolygon's on-edge angle test
-// would also take a point well outside a long fabric edge (0.3 off a 150 selvedge) as
-// on it, so only the distance to the edges counts here.
-constexpr PolygonTolerance kFabricEdgeTolerance{0.01, PolygonDistance::kToEdges, 0, 0, PolygonTurns::kDirections};
-
-}  // namespace
 
 void GetPiecesOnFabric(const CMarkerLayer& layer, int32_t bed, CPlacedPieceList* out) {
   // The pieces beside the fabric are never obstacles; kept per thread so that a drag
@@ -63,7 +55,7 @@ int16_t TestPieceCollision(int16_t mode, const CPlacedPieceList& pieces, const F
                            const CPlacedPieceList* exclude, CPlacedPieceList* result) {
   if (mode == 0) {
     for (int i = 0; i + 1 < count; ++i)
-      if (PointInPolygonWithin(outline[i], fabric, fabricCount, kFabricEdgeTolerance) == kPolygonOutside) return kCollisionOffFabric;
+      if (PointInOutline(outline[i], fabric, fabricCount) == kPolygonOutside) return kCollisionOffFabric;
     return TestOverlapWithPieces(0, pieces, outline, count, box, exclude, nullptr) ? kCollisionOverlap
                                                                                    : kCollisionFree;
   }

@@ -22,9 +22,9 @@
 #include "nesting/NestRun.h"
 #include "nesting/Skyline.h"
 #include "nesting/WorkerPool.h"
-#include "platform/sys/MessageBox.h"
 #include "polygon/FrontierBoxes.h"
 #include "polygon/FrontierOutline.h"
+#include "polygon/Overlap.h"
 #include "polygon/OverlapMeasures.h"
 #include "polygon/OverlapNoFit.h"
 
@@ -110,7 +110,7 @@ void Try(const Round& r, Trial& t) {
   if (b.ymax > r.width + kBoundsTolerance || b.ymin < -kBoundsTolerance || b.xmin < -kBoundsTolerance) return;
   if (r.lone && b.xmin > r.seatX + kLoneDistance) return;
   for (size_t i = 0; i + 1 < moved.size(); ++i)
-    if (PointInPolygon(moved[i], r.fabric->data(), Count(*r.fabric)) == kPolygonOutside) return;
+    if (PointInOutline(moved[i], r.fabric->data(), Count(*r.fabric)) == kPolygonOutside) return;
   for (const Obstacle& o : *r.obstacles)
     if (TestOverlapBeyondTolerance(moved.data(), Count(moved), b.data(), o.outline.data(), Count(o.outline),
                                    o.box.data(), kOverlapTolerance) == 1)
@@ -154,18 +154,12 @@ Points CrossTraces(CObjectSet& traces) {
   return out;
 }
 
-void SnapshotMarker(const CMarkerFile& file, const char* path) {
-  if (path == nullptr) return;
-  if (file.SaveFile(path) != 0) AfxMessageBox("bFile f", MB_OK);
-}
-
 }  // namespace
 
 int16_t PlaceHalfAutomatic(CMarkerFile& file, int32_t bed, CPlacedPieceList& pieces, const HalfAutoOptions& options) {
-  SnapshotMarker(file, options.snapshotPath);
   CMarkerLayer* layer = file.GetCurrentLayer();
   if (layer == nullptr) return -1;
-  const int workers = options.workers > 0 ? options.workers : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  const int workers = ResolveWorkers(options.workers);
   std::unique_ptr<WorkerPool> pool;
   if (workers > 1) pool = std::make_unique<WorkerPool>(workers);
 
@@ -196,8 +190,12 @@ int16_t PlaceHalfAutomatic(CMarkerFile& file, int32_t bed, CPlacedPieceList& pie
   }
   // The pieces enclosed by the free region; later rounds add obstacles, not islands.
   std::vector<Points> islands;
-  for (const Obstacle& o : obstacles)
-    if (PointInPolygon(o.box.Centre(), free.data(), Count(free)) == kPolygonInside) islands.push_back(o.outline);
+  for (const Obstacle& o : obstacles) {
+    FPoint inner;
+    if (InteriorPoint(o.outline.data(), Count(o.outline), &inner) &&
+        PointInOutline(inner, free.data(), Count(free)) == kPolygonInside)
+      islands.push_back(o.outline);
+  }
 
   Points framed;
   if (BuildBoxFrontier(file, bed, &pieces, &framed) != 0 || framed.size() < 2) return -1;
@@ -238,7 +236,7 @@ int16_t PlaceHalfAutomatic(CMarkerFile& file, int32_t bed, CPlacedPieceList& pie
     // Candidates inside the free region or on its boundary, as box centres.
     std::vector<Trial> trials;
     for (const FPoint& c : CrossTraces(traces)) {
-      if (PointInPolygon(c, free.data(), Count(free)) == kPolygonOutside) continue;
+      if (PointInOutline(c, free.data(), Count(free)) == kPolygonOutside) continue;
       trials.push_back({{c.x - outline[0].x + box.Centre().x, c.y - outline[0].y + box.Centre().y}});
     }
     const auto cost = [&](const Trial& t) { return 2 * (t.centre.x - seat.x) + std::fabs(t.centre.y - seat.y); };

@@ -17,9 +17,6 @@ namespace nesting {
 struct HalfAutoOptions {
   // Each piece placed is drawn at once with these (null: not drawn).
   const PieceDrawParams* draw = nullptr;
-  // Where the whole marker is written first, for looking into a placement afterwards
-  // (null: not written). A failed write shows "bFile f" and placement goes on.
-  const char* snapshotPath = nullptr;
   // Threads trying the next candidates of a piece ahead (0: the hardware threads, 1:
   // serial); the first acceptable one in the order of cost is taken either way.
   int workers = 1;

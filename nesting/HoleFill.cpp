@@ -132,7 +132,7 @@ int WalkHoleGrid(HoleGrid& g, const std::vector<FPoint>& hole, FPoint anchors[2]
     float bestKey = 0;
     for (const auto& [c, r] : area) {
       const FPoint p = CellCentre(g, c, r);
-      if (PointInPolygon(p, hole.data(), n) != kPolygonInside) continue;
+      if (PointInOutline(p, hole.data(), n) != kPolygonInside) continue;
       // One area: farthest up and right; two: farthest from the centre.
       const float key = areas.size() == 1 ? -(static_cast<float>(c) + static_cast<float>(r))
                                           : -std::hypot(p.x - centre.x, p.y - centre.y);

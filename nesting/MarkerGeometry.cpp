@@ -9,6 +9,7 @@
 #include "base/ElementKinds.h"
 #include "base/GeomKernel.h"
 #include "base/Memory.h"
+#include "base/PointInPolygon.h"
 #include "base/RecordLayout.h"
 #include "geometry/GeometryEngine.h"
 #include "geometry/PlaneTests.h"
@@ -36,7 +37,7 @@ CPlacedPiece* FirstHolding(const CPlacedPieceList& list, const FPoint& point) {
     piece->GetBoundingBox(box);
     if (!(box[0] < point.x && point.x < box[2] && box[1] < point.y && point.y < box[3])) continue;
     const CPointArray& outline = piece->Outline();
-    if (PointInPolygon(point, outline.GetData(), outline.GetSize()) != kPolygonOutside) return piece;
+    if (PointInOutline(point, outline.GetData(), outline.GetSize()) != kPolygonOutside) return piece;
   }
   return nullptr;
 }
@@ -82,7 +83,7 @@ int16_t ClipSegmentToFabric(const FPoint* fabric, int count, FPoint segment[2]) 
     FPoint x{};
     if (IntersectSegments(segment[0], segment[1], fabric[side], fabric[side + 1], &x) < 0) continue;
     met = true;
-    if (PointInPolygon(x, fabric, count) == kPolygonOnOutline) kept[n++] = x;
+    if (PointInOutline(x, fabric, count) == kPolygonOnOutline) kept[n++] = x;
   }
   if (!met || n < 2) return 0;
   if (n == 2) {

@@ -96,7 +96,7 @@ int16_t IsValidNotchCut(const FPoint& p, const std::vector<FPoint>& o, int verte
   for (const FPoint* v : {&q, &next, &prev})
     if (std::fabs(p.x - v->x) < 0.05f && std::fabs(p.y - v->y) < 0.05f) return 0;
   const FPoint mid{(p.x + q.x) / 2, (p.y + q.y) / 2};
-  return PointInPolygon(mid, o.data(), static_cast<int>(o.size())) == kPolygonInside ? 1 : 0;
+  return PointInOutline(mid, o.data(), static_cast<int>(o.size())) == kPolygonInside ? 1 : 0;
 }
 
 void SortCutCandidates(int direction, std::vector<FPoint>& points) {

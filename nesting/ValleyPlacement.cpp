@@ -10,6 +10,7 @@
 #include "nesting/NestProfile.h"
 #include "nesting/SlideToContact.h"
 #include "polygon/FrontierFabric.h"
+#include "polygon/Overlap.h"
 
 namespace nesting {
 namespace {
@@ -125,13 +126,15 @@ int16_t TestOutlineFits(int mode, const std::vector<FPoint>& outline, const floa
   const int16_t relation = ClassifyBoxRelation(box, containerBox);
   if (relation == 2) return 1;
   const int nc = static_cast<int>(container.size()), no = static_cast<int>(outline.size());
-  if (PointInPolygon(Centre(box), container.data(), nc) != kPolygonInside) return 1;
+  FPoint inner;
+  if (!InteriorPoint(outline.data(), no, &inner) || PointInOutline(inner, container.data(), nc) != kPolygonInside)
+    return 1;
   if (mode == 0) {
     if (relation != 0) return 1;
     for (int i = 0; i + 1 < no; ++i)
-      if (PointInPolygon(outline[static_cast<size_t>(i)], container.data(), nc) == kPolygonOutside) return 1;
+      if (PointInOutline(outline[static_cast<size_t>(i)], container.data(), nc) == kPolygonOutside) return 1;
     for (int i = 0; i + 1 < nc; ++i)
-      if (PointInPolygon(container[static_cast<size_t>(i)], outline.data(), no) == kPolygonInside) return 1;
+      if (PointInOutline(container[static_cast<size_t>(i)], outline.data(), no) == kPolygonInside) return 1;
     return 0;
   }
   // Container edges k = first..last (1-based, vertex k to k + 1): the bottom and top

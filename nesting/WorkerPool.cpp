@@ -5,8 +5,12 @@
 
 namespace nesting {
 
+int ResolveWorkers(int asked) {
+  return asked > 0 ? asked : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
+
 WorkerPool::WorkerPool(int workers) {
-  m_workers = workers > 0 ? workers : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+  m_workers = ResolveWorkers(workers);
   for (int t = 1; t < m_workers; ++t) m_threads.emplace_back([this] { Serve(); });
 }
 

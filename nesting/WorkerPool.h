@@ -11,6 +11,10 @@
 
 namespace nesting {
 
+// The worker count a run asks for, made real: 0 (or less) is the machine's hardware
+// threads, and there is always at least one.
+int ResolveWorkers(int asked);
+
 class WorkerPool {
  public:
   // `workers` threads take part in each batch, the calling one among them, so

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/BoundBox.h"
+#include "base/PointInPolygon.h"
 #include "geometry/PlaneTests.h"
 #include "polygon/ClipPlane.h"
 
@@ -124,8 +125,8 @@ int16_t TestBoxInBand(const float box[4], const FPoint& p, const LineEquation& l
 int16_t ClipSegmentToOutline(int16_t n, const FPoint* outline, FPoint segment[2]) {
   FPoint& p0 = segment[0];
   FPoint& p1 = segment[1];
-  const int16_t c0 = n > 0 ? PointInPolygon(p0, outline, n) : kPolygonOutside;
-  const int16_t c1 = n > 0 ? PointInPolygon(p1, outline, n) : kPolygonOutside;
+  const int16_t c0 = n > 0 ? PointInOutline(p0, outline, n) : kPolygonOutside;
+  const int16_t c1 = n > 0 ? PointInOutline(p1, outline, n) : kPolygonOutside;
   SegmentRecord seg;
   if (MakeSegment(p0, p1, &seg) != 0) return kClipWithin;
   const float length = Distance(p0, p1);
@@ -219,7 +220,7 @@ void CollectOverlapPoints(int16_t nA, const FPoint* a, int16_t nB, const FPoint*
   out->clear();
   if (nB < 0) nB = 0;
   for (int i = 0; i < nA; ++i) {
-    if (nB > 0 && PointInPolygon(a[i], b, nB) == kPolygonInside) AddUnlessNear(a[i], out);
+    if (nB > 0 && PointInOutline(a[i], b, nB) == kPolygonInside) AddUnlessNear(a[i], out);
     if (!CollectEdge(a, i, (i + 1) % nA, nB, b, out)) continue;
     CollectEdge(a, i, (i + nA - 1) % nA, nB, b, out);
   }

@@ -6,6 +6,7 @@
 
 #include "base/GeomKernel.h"
 #include "base/Outline.h"
+#include "base/PointInPolygon.h"
 #include "geometry/PlaneTests.h"
 #include "marker/LayerQueries.h"
 #include "marker/MarkerLayer.h"
@@ -96,7 +97,7 @@ bool Meets(const FPoint& a, const FPoint& b, const FPoint& c, const FPoint& d) {
 }
 
 bool StrictlyInside(const FPoint& p, const std::vector<FPoint>& outline) {
-  return PointInPolygon(p, outline.data(), int(outline.size())) == kPolygonInside;
+  return PointInOutline(p, outline.data(), int(outline.size())) == kPolygonInside;
 }
 
 // The fabric edges in their direction of walk, and how each scans for pieces.

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "base/GeomKernel.h"
+#include "base/PointInPolygon.h"
 #include "geometry/PlaneTests.h"
 
 namespace {
@@ -57,7 +59,7 @@ bool ProbeReachesIn(const FPoint& v, const FPoint& far, const FPoint* other, int
 
 bool AnyPointInside(const FPoint* points, int count, const FPoint* outline, int outlineCount) {
   for (int i = 0; i + 1 < count; ++i)
-    if (PointInPolygon(points[i], outline, outlineCount) == kPolygonInside) return true;
+    if (PointInOutline(points[i], outline, outlineCount) == kPolygonInside) return true;
   return false;
 }
 
@@ -84,12 +86,65 @@ bool SameOutline(const FPoint* a, const FPoint* b, int count) {
 bool EdgeMidpointInside(const FPoint* points, const FPoint* outline, int outlineCount) {
   for (int i = 0; i < 4; ++i) {
     const FPoint mid{(points[i].x + points[i + 1].x) * 0.5f, (points[i].y + points[i + 1].y) * 0.5f};
-    if (PointInPolygon(mid, outline, outlineCount) == kPolygonInside) return true;
+    if (PointInOutline(mid, outline, outlineCount) == kPolygonInside) return true;
   }
   return false;
 }
 
+// Distance from p to the nearest edge of the outline, in double.
+double DistanceToOutline(const FPoint& p, const FPoint* outline, int count) {
+  double best = INFINITY;
+  for (int i = 0; i + 1 < count; ++i) {
+    const double ax = outline[i].x, ay = outline[i].y;
+    const double dx = double(outline[i + 1].x) - ax, dy = double(outline[i + 1].y) - ay;
+    const double len2 = dx * dx + dy * dy;
+    double t = len2 > 0 ? ((p.x - ax) * dx + (p.y - ay) * dy) / len2 : 0;
+    t = std::clamp(t, 0.0, 1.0);
+    best = std::min(best, std::hypot(ax + t * dx - p.x, ay + t * dy - p.y));
+  }
+  return best;
+}
+
+// Whether a point strictly inside one outline lies strictly inside the other: the
+// interiors share a region, whatever the edges do (copies laid on each other, collinear
+// edges, every corner on the other outline).
+bool InteriorInside(const FPoint* points, int count, const FPoint* outline, int outlineCount) {
+  FPoint inner;
+  return InteriorPoint(points, count, &inner) && PointInOutline(inner, outline, outlineCount) == kPolygonInside;
+}
+
 }  // namespace
+
+bool InteriorPoint(const FPoint* outline, int count, FPoint* point, float* clearance) {
+  if (outline == nullptr || count < 4) return false;
+  float y0 = outline[0].y, y1 = outline[0].y;
+  for (int i = 1; i < count; ++i) y0 = std::min(y0, outline[i].y), y1 = std::max(y1, outline[i].y);
+  if (!(y1 > y0) || !std::isfinite(y1 - y0)) return false;
+  double best = 0;
+  constexpr int kLines = 7;
+  std::vector<double> xs;
+  for (int k = 1; k <= kLines; ++k) {
+    // Off the even fractions, so that a horizontal seldom meets a corner.
+    const double y = y0 + (double(y1) - y0) * (k - 0.5 + 0.0137 * k) / kLines;
+    xs.clear();
+    for (int i = 0; i + 1 < count; ++i) {
+      const double ay = outline[i].y, by = outline[i + 1].y;
+      if ((ay <= y) == (by <= y)) continue;
+      const double ax = outline[i].x, bx = outline[i + 1].x;
+      xs.push_back(ax + (y - ay) * (bx - ax) / (by - ay));
+    }
+    std::sort(xs.begin(), xs.end());
+    double wide = 0, mid = 0;
+    for (size_t m = 0; m + 1 < xs.size(); m += 2)
+      if (xs[m + 1] - xs[m] > wide) wide = xs[m + 1] - xs[m], mid = (xs[m] + xs[m + 1]) / 2;
+    if (!(wide > 0)) continue;
+    const FPoint candidate{static_cast<float>(mid), static_cast<float>(y)};
+    const double d = DistanceToOutline(candidate, outline, count);
+    if (d > best) best = d, *point = candidate;
+  }
+  if (clearance != nullptr) *clearance = static_cast<float>(best);
+  return best > 0;
+}
 
 int16_t TestOutlineOverlap(const FPoint* a, int countA, const FPoint* b, int countB, int16_t* code) {
   *code = kOverlapNone;
@@ -137,6 +192,13 @@ int16_t TestOutlineOverlap(const FPoint* a, int countA, const FPoint* b, int cou
   if ((countA == 5 && EdgeMidpointInside(a, b, countB)) ||
       (countB == 5 && EdgeMidpointInside(b, a, countA))) {
     *code = kOverlapBoth;
+    return 1;
+  }
+  // No corner strictly inside and no crossing: collinear edges and corners on the other
+  // outline decide nothing, so a point well inside each is tested against the other.
+  const bool aInside = InteriorInside(a, countA, b, countB), bInside = InteriorInside(b, countB, a, countA);
+  if (aInside || bInside) {
+    *code = aInside && bInside ? kOverlapBoth : aInside ? kOverlapFirstInSecond : kOverlapSecondInFirst;
     return 1;
   }
   return 0;

@@ -24,6 +24,12 @@ constexpr int16_t kOverlapBoth = 3;            // crossing, both ways, or the sa
 // Any count is accepted; a count below 1 or a null list does not overlap.
 int16_t TestOutlineOverlap(const FPoint* a, int countA, const FPoint* b, int countB, int16_t* code);
 
+// A point strictly inside the closed outline: of the middles of the widest inside
+// stretches of a few horizontals across it, the one farthest from the outline, and that
+// distance in *clearance (may be null). False for an outline without inside. Unlike the
+// box centre, it lies inside concave and thin outlines too.
+bool InteriorPoint(const FPoint* outline, int count, FPoint* point, float* clearance = nullptr);
+
 // How segment P (p0 to p1) meets segment Q (q0 to q1): -3 undecided, -2 no contact
 // (not parallel), -1 parallel and apart (or collinear without a matching case), 0 a
 // proper crossing, 1 to 8 an end touching the other segment (1, 3, 4, 6 end on end;

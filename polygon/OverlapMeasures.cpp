@@ -5,7 +5,9 @@
 
 #include "base/GeomKernel.h"
 #include "base/Outline.h"
+#include "base/PointInPolygon.h"
 #include "geometry/PlaneTests.h"
+#include "polygon/Overlap.h"
 
 namespace {
 
@@ -17,18 +19,14 @@ float Distance(const FPoint& p, const FPoint& q) {
   return d;
 }
 
-FPoint BoxCentre(const float box[4]) {
-  return {(box[0] + box[2]) * 0.5f, (box[1] + box[3]) * 0.5f};
-}
-
-// A four-cornered outline whose second edge is axis-parallel, with its box centre
-// inside or on the other outline, overlaps without further tests.
-bool RectangleCentreInside(const FPoint* a, int countA, const float boxA[4], const FPoint* b,
-                           int countB) {
+// A four-cornered outline whose second edge is axis-parallel, with a point strictly
+// inside it lying inside or on the other outline, overlaps without further tests.
+bool RectangleInside(const FPoint* a, int countA, const FPoint* b, int countB) {
   if (countA < 3) return false;
   const bool axisParallel =
       std::fabs(a[1].x - a[2].x) < 0.001f || std::fabs(a[1].y - a[2].y) < 0.001f;
-  return axisParallel && PointInPolygon(BoxCentre(boxA), b, countB) > kPolygonOutside;
+  FPoint inner;
+  return axisParallel && InteriorPoint(a, countA, &inner) && PointInOutline(inner, b, countB) > kPolygonOutside;
 }
 
 // The smallest distance from p to the corners and edges of the outline.
@@ -47,11 +45,11 @@ float DepthInside(const FPoint& p, const FPoint* outline, int count) {
 // outline with its edge's midpoint inside.
 bool VertexReachesIn(const FPoint* a, int countA, const FPoint* b, int countB, float tolerance) {
   for (int i = 0; i + 1 < countA; ++i) {
-    const int16_t where = PointInPolygon(a[i], b, countB);
+    const int16_t where = PointInOutline(a[i], b, countB);
     if (where == kPolygonOutside) continue;
     if (where == kPolygonOnOutline) {
       const FPoint mid{(a[i].x + a[i + 1].x) * 0.5f, (a[i].y + a[i + 1].y) * 0.5f};
-      if (PointInPolygon(mid, b, countB) == kPolygonInside) return true;
+      if (PointInOutline(mid, b, countB) == kPolygonInside) return true;
       continue;
     }
     if (DepthInside(a[i], b, countB) > tolerance) return true;
@@ -100,11 +98,20 @@ bool EdgeStretchReachesIn(const FPoint* a, int countA, const FPoint* b, int coun
     for (int k = 0; k + 1 < n; ++k) {
       const float t = (cuts[k] + cuts[k + 1]) * 0.5f;
       const FPoint mid{p.x + dx * t, p.y + dy * t};
-      if (PointInPolygon(mid, b, countB) != kPolygonInside) continue;
+      if (PointInOutline(mid, b, countB) != kPolygonInside) continue;
       if (DepthInside(mid, b, countB) > tolerance + kSlack) return true;
     }
   }
   return false;
+}
+
+// Whether a point well inside A lies inside B deeper than the tolerance: A wholly inside
+// B without a corner deep in it (thinner than the tolerance), or a copy laid on a copy,
+// whose edges are collinear and whose corners all lie on the other outline.
+bool InteriorReachesIn(const FPoint* a, int countA, const FPoint* b, int countB, float tolerance) {
+  FPoint inner;
+  return InteriorPoint(a, countA, &inner) && PointInOutline(inner, b, countB) == kPolygonInside &&
+         DepthInside(inner, b, countB) > tolerance;
 }
 
 }  // namespace
@@ -118,17 +125,16 @@ int16_t TestOverlapBeyondTolerance(const FPoint* a, int countA, const float boxA
         boxA[3] - t > boxB[1]))
     return 0;
   if (countA == 5 || countB == 5) {
-    if (RectangleCentreInside(a, countA, boxA, b, countB)) return 1;
-    if (RectangleCentreInside(b, countB, boxB, a, countA)) return 1;
+    if (RectangleInside(a, countA, b, countB)) return 1;
+    if (RectangleInside(b, countB, a, countA)) return 1;
   }
   if (VertexReachesIn(a, countA, b, countB, t)) return 1;
   if (VertexReachesIn(b, countB, a, countA, t)) return 1;
   if (EdgesCrossBeyond(a, countA, b, countB, t)) return 1;
   if (EdgeStretchReachesIn(a, countA, b, countB, boxB, t)) return 1;
   if (EdgeStretchReachesIn(b, countB, a, countA, boxA, t)) return 1;
-  const FPoint centreA = BoxCentre(boxA), centreB = BoxCentre(boxB);
-  const int s = PointInPolygon(centreA, a, countA) + PointInPolygon(centreB, b, countB);
-  if (s > 1 && PointInPolygon(centreB, a, countA) > kPolygonOutside) return 1;
+  if (InteriorReachesIn(b, countB, a, countA, t)) return 1;
+  if (InteriorReachesIn(a, countA, b, countB, t)) return 1;
   return 0;
 }
 

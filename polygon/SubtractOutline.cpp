@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "base/GeomKernel.h"
+#include "base/Outline.h"
+#include "base/PointInPolygon.h"
 #include "polygon/ClipPlane.h"
 #include "polygon/Overlap.h"
 
@@ -103,6 +105,7 @@ struct Crossing {
   int type = 0;
   int started = 0;  // 1 when a trace started here
   int trace = -1;   // the last trace that passed it
+  bool through = false;  // a touch where A runs on inside B: walks on B pass it
 };
 
 int TypeOfClass(int cls) {
@@ -267,17 +270,158 @@ bool CleanTrace(std::vector<FPoint>* p) {
   return p->size() >= 4 && p->front().x == p->back().x && p->front().y == p->back().y;
 }
 
+// The direction from x to the first point of the closed outline p (n points) after
+// edge k's start that x does not coincide with, forwards (step 1) or backwards (-1).
+double SpokeAngle(const FPoint* p, int n, int k, int step, const FPoint& x) {
+  const int corners = n - 1;
+  int at = step > 0 ? k + 1 : k;
+  for (int tries = 0; tries < corners; ++tries, at += step) {
+    const FPoint& q = p[((at % corners) + corners) % corners];
+    if (!Coincide(q, x)) return std::atan2(double(q.y) - x.y, double(q.x) - x.x);
+  }
+  return 0;
+}
+
+// Whether a touch of b at a corner of a's lies where a's outline runs on inside b: a's
+// outgoing spoke strictly within b's corner (from b's outgoing spoke round to its
+// incoming one, counter-clockwise).
+bool RunsOnInsideB(const Crossing& c, const FPoint* a, int nA, const FPoint* b, int nB) {
+  constexpr double kTurn = 6.283185307179586;
+  const auto ccw = [&](double from, double to) {
+    const double d = std::fmod(to - from + 2 * kTurn, kTurn);
+    return d;
+  };
+  const double aOut = SpokeAngle(a, nA, c.i, 1, c.at);
+  const double bOut = SpokeAngle(b, nB, c.j, 1, c.at), bIn = SpokeAngle(b, nB, c.j, -1, c.at);
+  const double wedge = ccw(bOut, bIn), at = ccw(bOut, aOut);
+  return at > 1e-6 && at < wedge - 1e-6;
+}
+
 void WriteUnchanged(const FPoint* a, int nA, SubtractResult* out) {
   out->points.assign(a, a + nA);
   out->counts.assign(1, static_cast<int16_t>(nA));
 }
 
+// Whether a point well inside the outline lies strictly inside b: the outline is part
+// of b's area, not of what is left outside it.
+bool InsideOf(const FPoint* o, int n, const FPoint* b, int nB) {
+  FPoint inner;
+  return InteriorPoint(o, n, &inner) && PointInOutline(inner, b, nB) == kPolygonInside;
+}
+
+// Whether b covers a: a's inside in b, no corner of a outside b and no corner of b
+// strictly inside a.
+bool Covers(const FPoint* b, int nB, const FPoint* a, int nA) {
+  if (!InsideOf(a, nA, b, nB)) return false;
+  for (int i = 0; i + 1 < nA; ++i)
+    if (PointInOutline(a[i], b, nB) == kPolygonOutside) return false;
+  for (int j = 0; j + 1 < nB; ++j)
+    if (PointInOutline(b[j], a, nA) == kPolygonInside) return false;
+  return true;
+}
+
+// Whether a corner of b lies on a corner of a.
+bool SharesCorner(const FPoint* a, int nA, const FPoint* b, int nB) {
+  for (int i = 0; i + 1 < nA; ++i)
+    for (int j = 0; j + 1 < nB; ++j)
+      if (Coincide(a[i], b[j])) return true;
+  return false;
+}
+
+double Area(const FPoint* p, int n) {
+  double twice = 0;
+  for (int i = 0; i + 1 < n; ++i) twice += double(p[i].x) * p[i + 1].y - double(p[i + 1].x) * p[i].y;
+  return twice / 2;
+}
+
+int16_t SubtractOnce(const FPoint* a, int na, const FPoint* b, int nb, SubtractResult* out);
+
 }  // namespace
 
 int16_t SubtractOutline(const FPoint* a, int16_t nA, const FPoint* b, int16_t nB, SubtractResult* out) {
   const int na = std::max<int>(nA, 0), nb = std::max<int>(nB, 0);
+  const int16_t code = SubtractOnce(a, na, b, nb, out);
+  if (code != kSubtractDone || out->counts.empty() || !SharesCorner(a, na, b, nb)) return code;
+  // Where b meets a corner to corner, the overlap may come in parts that touch there,
+  // and one walk subtracts only the first: what is left is cut again until b takes
+  // nothing more from it.
+  for (int round = 0; round < 4; ++round) {
+    SubtractResult next;
+    bool changed = false;
+    size_t at = 0;
+    for (int16_t n : out->counts) {
+      const FPoint* part = out->points.data() + at;
+      at += size_t(n);
+      SubtractResult cut;
+      if (SharesCorner(part, n, b, nb) && SubtractOnce(part, n, b, nb, &cut) == kSubtractDone) {
+        double before = Area(part, n), after = 0;
+        size_t k = 0;
+        for (int16_t m : cut.counts) after += Area(cut.points.data() + k, m), k += size_t(m);
+        if (after < before - 1e-6 * std::max(1.0, std::fabs(before))) {
+          next.points.insert(next.points.end(), cut.points.begin(), cut.points.end());
+          next.counts.insert(next.counts.end(), cut.counts.begin(), cut.counts.end());
+          changed = true;
+          continue;
+        }
+      }
+      next.points.insert(next.points.end(), part, part + n);
+      next.counts.push_back(n);
+    }
+    *out = std::move(next);
+    if (!changed) break;
+  }
+  return kSubtractDone;
+}
+
+namespace {
+
+// b lying within a and touching its outline at one corner only: a's outline with b's
+// run backwards from that corner, pinched there. False when b is not so.
+bool PinchIn(const FPoint* a, int na, const FPoint* b, int nb, SubtractResult* out) {
+  if (na < 4 || nb < 4 || !Covers(a, na, b, nb)) return false;
+  int touch = -1;
+  for (int j = 0; j + 1 < nb; ++j) {
+    const int16_t where = PointInOutline(b[j], a, na);
+    if (where == kPolygonOutside) return false;
+    if (where == kPolygonOnOutline) {
+      if (touch >= 0) return false;
+      touch = j;
+    }
+  }
+  if (touch < 0) return false;
+  const FPoint& v = b[touch];
+  int edge = 0;
+  float nearest = INFINITY;
+  for (int i = 0; i + 1 < na; ++i) {
+    FPoint foot;
+    float d = Distance(v, a[i]);
+    if (FindNearestOnPolyline(v.x, v.y, a + i, 2, &foot) != 0) d = std::min(d, Distance(v, foot));
+    if (d < nearest) nearest = d, edge = i;
+  }
+  std::vector<FPoint> p(a, a + edge + 1);
+  if (!Coincide(p.back(), v)) p.push_back(v);
+  const FPoint pinch = p.back();
+  const int corners = nb - 1;
+  for (int k = 1; k < corners; ++k) p.push_back(b[(touch - k + corners) % corners]);
+  p.push_back(pinch);
+  for (int i = edge + 1; i < na; ++i)
+    if (!Coincide(a[i], p.back())) p.push_back(a[i]);
+  if (!Coincide(p.back(), p.front())) p.push_back(p.front());
+  p.back() = p.front();
+  if (p.size() > size_t(INT16_MAX)) return false;
+  out->points = std::move(p);
+  out->counts.assign(1, static_cast<int16_t>(out->points.size()));
+  return true;
+}
+
+int16_t SubtractOnce(const FPoint* a, int na, const FPoint* b, int nb, SubtractResult* out) {
   std::vector<Crossing> cs = FindCrossings(a, na, b, nb);
   if (cs.size() < 2) {
+    if (Covers(b, nb, a, na)) {
+      *out = SubtractResult{};
+      return kSubtractDone;
+    }
+    if (PinchIn(a, na, b, nb, out)) return kSubtractDone;
     WriteUnchanged(a, na, out);
     return kSubtractUntouched;
   }
@@ -285,13 +429,15 @@ int16_t SubtractOutline(const FPoint* a, int16_t nA, const FPoint* b, int16_t nB
   if (!any([](const Crossing& c) { return c.type != kEnters; })) return kSubtractNothing;
   if (!any([](const Crossing& c) { return c.type == kEnters || c.type == kTouchesInside; })) return kSubtractFailed;
 
+  for (Crossing& c : cs)
+    if (c.type == kTouchesInside) c.through = RunsOnInsideB(c, a, na, b, nb);
   SubtractResult kept;
   std::vector<int> reached(cs.size(), 0);
   for (int trace = 0;; ++trace) {
     int start = -1;
     for (size_t k = 0; k < cs.size() && start < 0; ++k) {
       const Crossing& c = cs[k];
-      if ((c.type == kEnters && !c.started && !reached[k]) || (c.type == kTouchesInside && !c.started))
+      if ((c.type == kEnters && !c.started && !reached[k]) || (c.type == kTouchesInside && !c.started && !c.through))
         start = int(k);
     }
     if (start < 0) break;
@@ -318,18 +464,25 @@ int16_t SubtractOutline(const FPoint* a, int16_t nA, const FPoint* b, int16_t nB
       }
       cs[next].trace = trace;
       c = next;
-      onA = !onA;
+      if (onA || !cs[next].through) onA = !onA;
     }
     if (looping) break;  // the partial outline is dropped; what was kept stays
     if (outline.empty() || !Coincide(outline.back(), cs[start].at)) outline.push_back(cs[start].at);
-    if (CleanTrace(&outline) && outline.size() <= size_t(INT16_MAX)) {
+    // A trace that runs round a part of b's own area (b laid on a, edges collinear) is
+    // not left over.
+    if (CleanTrace(&outline) && outline.size() <= size_t(INT16_MAX) &&
+        !InsideOf(outline.data(), int(outline.size()), b, nb)) {
       kept.points.insert(kept.points.end(), outline.begin(), outline.end());
       kept.counts.push_back(static_cast<int16_t>(outline.size()));
     }
   }
-  if (kept.counts.empty())
-    WriteUnchanged(a, na, out);
-  else
+  if (!kept.counts.empty())
     *out = std::move(kept);
+  else if (Covers(b, nb, a, na))
+    *out = SubtractResult{};
+  else
+    WriteUnchanged(a, na, out);
   return kSubtractDone;
 }
+
+}  // namespace

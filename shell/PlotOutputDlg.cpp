@@ -138,9 +138,9 @@ void CPlotOutputDlg::FillPlotterList() {
       }
     }
   }
-  // A plotter that writes files needs no queue: a machine without one still plots.
+  // A plotter that writes files needs no queue: a machine without one still plots,
+  // from the studio and from the marker program alike.
   m_fileOnly.clear();
-  if (m_options.markerForm) return;
   for (int i = 0; i < g_devManager.GetPlotterCount(); ++i) {
     const CPlotter* plotter = g_devManager.GetPlotterAt(i);
     if (plotter == nullptr || plotter->m_toFile != 1 || plotter->m_name.IsEmpty()) continue;
@@ -209,14 +209,12 @@ void CPlotOutputDlg::OnPlotterChange() {
   std::vector<char> text(static_cast<size_t>(length) + 1, '\0');
   ::SendMessage(list, CB_GETLBTEXT, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(text.data()));
   const CString name(text.data());
-  g_devManager.SelectPlotterKind(0);
-  g_devManager.SetCurrentPlotter(name);
-  g_devManager.SaveDeviceFile();
+  MakeCurrent(name);
   ShowFileControls(name);
 }
 
 void CPlotOutputDlg::OnPrintPath() {
-  g_devManager.SelectPlotterKind(0);
+  g_devManager.SelectPlotterKind(m_options.markerForm ? 1 : 0);
   CPlotter* plotter = g_devManager.GetCurrentPlotter();
   if (plotter == nullptr) return;
   if (plotter->m_spoolFolder.IsEmpty()) {

@@ -1,11 +1,16 @@
 #include "testkit/EsicupReader.h"
 
+#include <expat.h>
+
 #include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <deque>
 #include <fstream>
 #include <map>
+#include <memory>
+#include <optional>
 #include <sstream>
 
 int EsicupInstance::Demanded() const {
@@ -16,103 +21,17 @@ int EsicupInstance::Demanded() const {
 
 namespace {
 
+// One start tag as expat reports it: its name, attributes and line.
 struct Tag {
   std::string name;
   std::vector<std::pair<std::string, std::string>> attributes;
-  bool closing = false, selfClosing = false;
+  bool closing = false;
   int line = 0;
 };
 
 struct Fault {
   int line;
   std::string element, why;
-};
-
-// Walks the markup tag by tag; text between tags is not needed by the reader.
-class Scanner {
- public:
-  explicit Scanner(const std::string& text) : m_text(text) {}
-  // false at the end of the text.
-  bool Next(Tag& tag) {
-    for (;;) {
-      while (m_pos < m_text.size() && m_text[m_pos] != '<') Advance();
-      if (m_pos >= m_text.size()) return false;
-      if (Starts("<!--")) {
-        Skip("-->");
-        continue;
-      }
-      if (Starts("<?") || Starts("<!")) {
-        Skip(">");
-        continue;
-      }
-      break;
-    }
-    tag = Tag();
-    tag.line = m_line;
-    Advance();  // '<'
-    if (Peek() == '/') tag.closing = true, Advance();
-    tag.name = Name();
-    if (tag.name.empty()) throw Fault{m_line, "?", "a tag without a name"};
-    for (;;) {
-      Spaces();
-      if (m_pos >= m_text.size()) throw Fault{tag.line, tag.name, "the tag is not closed"};
-      if (Peek() == '>') {
-        Advance();
-        return true;
-      }
-      if (Peek() == '/') {
-        Advance();
-        if (Peek() != '>') throw Fault{m_line, tag.name, "'/' not followed by '>'"};
-        Advance();
-        tag.selfClosing = true;
-        return true;
-      }
-      std::string key = Name();
-      if (key.empty()) throw Fault{m_line, tag.name, "an attribute without a name"};
-      Spaces();
-      if (Peek() != '=') throw Fault{m_line, tag.name, "attribute " + key + " has no value"};
-      Advance();
-      Spaces();
-      const char quote = Peek();
-      if (quote != '"' && quote != '\'') throw Fault{m_line, tag.name, "attribute " + key + " is not quoted"};
-      Advance();
-      std::string value;
-      while (m_pos < m_text.size() && m_text[m_pos] != quote) value += m_text[m_pos], Advance();
-      if (m_pos >= m_text.size()) throw Fault{tag.line, tag.name, "attribute " + key + " is not closed"};
-      Advance();
-      tag.attributes.emplace_back(key, value);
-    }
-  }
-
- private:
-  char Peek() const { return m_pos < m_text.size() ? m_text[m_pos] : '\0'; }
-  void Advance() {
-    if (m_text[m_pos] == '\n') ++m_line;
-    ++m_pos;
-  }
-  bool Starts(const char* s) const { return m_text.compare(m_pos, std::char_traits<char>::length(s), s) == 0; }
-  void Skip(const char* end) {
-    const size_t at = m_text.find(end, m_pos);
-    const size_t stop = at == std::string::npos ? m_text.size() : at + std::char_traits<char>::length(end);
-    while (m_pos < stop) Advance();
-  }
-  void Spaces() {
-    while (m_pos < m_text.size() && std::isspace(static_cast<unsigned char>(m_text[m_pos]))) Advance();
-  }
-  std::string Name() {
-    std::string s;
-    while (m_pos < m_text.size()) {
-      const char c = m_text[m_pos];
-      if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == ':' || c == '.')) break;
-      s += c;
-      Advance();
-    }
-    return s;
-  }
-
-  const std::string& m_text;
-  size_t m_pos = 0;
-  int m_line = 1;
 };
 
 const std::string* Attribute(const Tag& t, const char* key) {
@@ -170,52 +89,16 @@ struct PieceRecord {
   int line = 0;
 };
 
-void Parse(const std::string& text, EsicupInstance& out) {
-  Scanner scan(text);
-  Tag t;
-  std::vector<std::string> open;
-  std::map<std::string, PolygonRecord> polygons;
-  std::vector<PieceRecord> lot;
-  std::string boardPolygon;
-  int boardLine = 0;
-  PieceRecord* piece = nullptr;
-  PolygonRecord* polygon = nullptr;
-  int declared = 0;
-  EsicupPoint last;
-  bool inBoards = false, inLot = false, skipping = false;
-  size_t skipDepth = 0;
-  while (scan.Next(t)) {
-    if (t.closing) {
-      if (open.empty() || open.back() != t.name)
-        throw Fault{t.line, t.name, "closes " + (open.empty() ? std::string("nothing") : "<" + open.back() + ">")};
-      open.pop_back();
-      if (skipping) {
-        if (open.size() < skipDepth) skipping = false;
-        continue;
-      }
-      if (t.name == "boards") inBoards = false;
-      if (t.name == "lot") inLot = false;
-      if (t.name == "piece") piece = nullptr;
-      if (t.name == "polygon" && polygon) {
-        if (static_cast<int>(polygon->points.size()) != declared)
-          polygon->fault = "nVertices says " + std::to_string(declared) + " but there are " +
-                           std::to_string(polygon->points.size()) + " segments";
-        else if (declared < 3)
-          polygon->fault = "fewer than 3 vertices";
-        else if (std::fabs(polygon->points.front().x - last.x) > 1e-6 || std::fabs(polygon->points.front().y - last.y) > 1e-6)
-          polygon->fault = "the segments do not close";
-        polygon = nullptr;
-      }
-      continue;
-    }
-    if (!t.selfClosing) {
-      if (open.size() >= 64) throw Fault{t.line, t.name, "nested too deep"};
-      open.push_back(t.name);
-    }
-    if (skipping) continue;
+// What the element handlers keep between expat's calls.
+class Reader {
+ public:
+  void Start(const Tag& t) {
+    if (open.size() >= 64) throw Fault{t.line, t.name, "nested too deep"};
+    open.push_back(t.name);
+    if (skipping) return;
     if (t.name == "nfps" || t.name == "ifps" || t.name == "solutions") {
-      if (!t.selfClosing) skipping = true, skipDepth = open.size();
-      continue;
+      skipping = true, skipDepth = open.size();
+      return;
     }
     if (t.name == "boards") inBoards = true;
     else if (t.name == "lot") inLot = true;
@@ -230,7 +113,6 @@ void Parse(const std::string& text, EsicupInstance& out) {
       } else {
         piece = nullptr;
       }
-      if (t.selfClosing) throw Fault{t.line, t.name, "a piece without a component"};
     } else if (t.name == "enumeration" && piece) {
       if (piece->piece.angles.size() >= 360) throw Fault{t.line, t.name, "too many orientations"};
       piece->piece.angles.push_back(Number(t, "angle"));
@@ -251,7 +133,6 @@ void Parse(const std::string& text, EsicupInstance& out) {
       polygon = &polygons[id];
       polygon->line = t.line;
       polygon->points.reserve(declared);
-      if (t.selfClosing) throw Fault{t.line, t.name, "a polygon without segments"};
     } else if (t.name == "segment" && polygon) {
       if (static_cast<int>(polygon->points.size()) >= declared)
         throw Fault{t.line, t.name, "more segments than nVertices " + std::to_string(declared)};
@@ -265,27 +146,115 @@ void Parse(const std::string& text, EsicupInstance& out) {
       last = b;
     }
   }
-  if (!open.empty()) throw Fault{t.line, open.back(), "not closed at the end of the file"};
-  if (boardPolygon.empty()) throw Fault{t.line, "boards", "no board"};
-  const PolygonRecord& board = Used(polygons, boardPolygon, boardLine, "component");
-  out.board = board.points;
-  double x0 = INFINITY, x1 = -INFINITY, y0 = INFINITY, y1 = -INFINITY;
-  for (const EsicupPoint& p : out.board) x0 = std::fmin(x0, p.x), x1 = std::fmax(x1, p.x), y0 = std::fmin(y0, p.y), y1 = std::fmax(y1, p.y);
-  out.boardWidth = x1 - x0;
-  out.boardHeight = y1 - y0;
-  if (!(out.boardHeight > 0) || !(out.boardWidth > 0)) throw Fault{board.line, "polygon", "the board has no extent"};
-  if (lot.empty()) throw Fault{t.line, "lot", "no piece"};
-  long demanded = 0;
-  for (PieceRecord& r : lot) {
-    if (r.polygon.empty()) throw Fault{r.line, "piece", "piece " + r.piece.id + " has no component"};
-    const PolygonRecord& p = Used(polygons, r.polygon, r.line, "piece");
-    demanded += r.piece.quantity;
-    if (demanded > kEsicupMaxDemanded) throw Fault{r.line, "piece", "more pieces demanded than the limit"};
-    r.piece.outline = p.points;
-    for (EsicupPoint& q : r.piece.outline) q.x += r.dx, q.y += r.dy;
-    if (r.piece.angles.empty()) r.piece.angles.push_back(0);
-    out.pieces.push_back(std::move(r.piece));
+
+  // expat has already matched the end tag with its start.
+  void End(const std::string& name) {
+    open.pop_back();
+    if (skipping) {
+      if (open.size() < skipDepth) skipping = false;
+      return;
+    }
+    if (name == "boards") inBoards = false;
+    if (name == "lot") inLot = false;
+    if (name == "piece") piece = nullptr;
+    if (name == "polygon" && polygon) {
+      if (static_cast<int>(polygon->points.size()) != declared)
+        polygon->fault = "nVertices says " + std::to_string(declared) + " but there are " +
+                         std::to_string(polygon->points.size()) + " segments";
+      else if (declared < 3)
+        polygon->fault = "fewer than 3 vertices";
+      else if (std::fabs(polygon->points.front().x - last.x) > 1e-6 || std::fabs(polygon->points.front().y - last.y) > 1e-6)
+        polygon->fault = "the segments do not close";
+      polygon = nullptr;
+    }
   }
+
+  // The instance from what was read, once the whole file is through.
+  void Finish(int line, EsicupInstance& out) {
+    if (boardPolygon.empty()) throw Fault{line, "boards", "no board"};
+    const PolygonRecord& board = Used(polygons, boardPolygon, boardLine, "component");
+    out.board = board.points;
+    double x0 = INFINITY, x1 = -INFINITY, y0 = INFINITY, y1 = -INFINITY;
+    for (const EsicupPoint& p : out.board) x0 = std::fmin(x0, p.x), x1 = std::fmax(x1, p.x), y0 = std::fmin(y0, p.y), y1 = std::fmax(y1, p.y);
+    out.boardWidth = x1 - x0;
+    out.boardHeight = y1 - y0;
+    if (!(out.boardHeight > 0) || !(out.boardWidth > 0)) throw Fault{board.line, "polygon", "the board has no extent"};
+    if (lot.empty()) throw Fault{line, "lot", "no piece"};
+    long demanded = 0;
+    for (PieceRecord& r : lot) {
+      if (r.polygon.empty()) throw Fault{r.line, "piece", "piece " + r.piece.id + " has no component"};
+      const PolygonRecord& p = Used(polygons, r.polygon, r.line, "piece");
+      demanded += r.piece.quantity;
+      if (demanded > kEsicupMaxDemanded) throw Fault{r.line, "piece", "more pieces demanded than the limit"};
+      r.piece.outline = p.points;
+      for (EsicupPoint& q : r.piece.outline) q.x += r.dx, q.y += r.dy;
+      if (r.piece.angles.empty()) r.piece.angles.push_back(0);
+      out.pieces.push_back(std::move(r.piece));
+    }
+  }
+
+  std::vector<std::string> open;
+  std::optional<Fault> fault;  // the first fault of a handler; the parse stops at it
+
+ private:
+  std::map<std::string, PolygonRecord> polygons;
+  std::deque<PieceRecord> lot;
+  std::string boardPolygon;
+  int boardLine = 0;
+  PieceRecord* piece = nullptr;
+  PolygonRecord* polygon = nullptr;
+  int declared = 0;
+  EsicupPoint last;
+  bool inBoards = false, inLot = false, skipping = false;
+  size_t skipDepth = 0;
+};
+
+struct Session {
+  XML_Parser parser;
+  Reader reader;
+};
+
+int Line(XML_Parser p) { return static_cast<int>(XML_GetCurrentLineNumber(p)); }
+
+// Faults may not unwind through expat's frames: a handler keeps the first and stops
+// the parser.
+void XMLCALL OnStart(void* data, const XML_Char* name, const XML_Char** attributes) {
+  Session& s = *static_cast<Session*>(data);
+  if (s.reader.fault) return;
+  Tag t;
+  t.name = name;
+  t.line = Line(s.parser);
+  for (const XML_Char** a = attributes; a[0] != nullptr; a += 2) t.attributes.emplace_back(a[0], a[1]);
+  try {
+    s.reader.Start(t);
+  } catch (const Fault& f) {
+    s.reader.fault = f;
+    XML_StopParser(s.parser, XML_FALSE);
+  }
+}
+
+void XMLCALL OnEnd(void* data, const XML_Char* name) {
+  Session& s = *static_cast<Session*>(data);
+  if (!s.reader.fault) s.reader.End(name);
+}
+
+void Parse(const std::string& text, EsicupInstance& out) {
+  Session s{XML_ParserCreate(nullptr), Reader()};
+  if (s.parser == nullptr) throw Fault{1, "nesting", "the XML parser could not start"};
+  std::unique_ptr<std::remove_pointer_t<XML_Parser>, decltype(&XML_ParserFree)> owner(s.parser, &XML_ParserFree);
+  XML_SetUserData(s.parser, &s);
+  XML_SetElementHandler(s.parser, OnStart, OnEnd);
+  const XML_Status status = XML_Parse(s.parser, text.data(), static_cast<int>(text.size()), XML_TRUE);
+  if (s.reader.fault) throw *s.reader.fault;
+  if (status != XML_STATUS_OK) {
+    const std::string element = s.reader.open.empty() ? std::string("nesting") : s.reader.open.back();
+    const XML_Error code = XML_GetErrorCode(s.parser);
+    // A file cut short names the element it ended in.
+    if (code == XML_ERROR_NO_ELEMENTS && !s.reader.open.empty())
+      throw Fault{Line(s.parser), element, "not closed at the end of the file"};
+    throw Fault{Line(s.parser), element, XML_ErrorString(code)};
+  }
+  s.reader.Finish(Line(s.parser), out);
 }
 
 }  // namespace

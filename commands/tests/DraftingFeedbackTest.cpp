@@ -20,6 +20,7 @@
 #include "base/SysAttr.h"
 #include "commands/tests/SizedCommands.h"
 #include "control/ParamBranches.h"
+#include "formula/ParametricPattern.h"
 #include "pattern/LayerPiece.h"
 #include "pattern/Shape.h"
 #include "tools/piece/PieceTool.h"
@@ -177,24 +178,27 @@ TEST_F(DraftingFeedbackTest, ACirclesTypedRadiusIsDrawnOrRefused) {
   }
 }
 
-// A circle of no size on an empty pattern: through its own centre (10205) or on a
-// diameter whose ends are one point (10206). Nothing is made, the pattern's bytes do
-// not change and there is no undo level.
-TEST_F(DraftingFeedbackTest, ACircleOfNoSizeChangesNothing) {
-  for (const int32_t command : {10205, 10206}) {
+// Two clicks on one spot on an empty pattern with its construction history, as the
+// studio keeps it: a line between them (10202), a circle through its own centre
+// (10205) or on a diameter whose ends are one point (10206). Nothing is made, the
+// pattern's bytes (its history among them) do not change and there is no undo level.
+TEST_F(DraftingFeedbackTest, AFigureOfNoSizeChangesNothing) {
+  for (const int32_t command : {10202, 10205, 10206}) {
     SCOPED_TRACE(command);
-    sized.ClearContents();
-    sized.ClearJournal();
-    Drafting run(sized, table);
-    const std::string before = PatternBytes(sized);
+    CParametricPattern pattern;
+    const std::vector<int32_t> ids = ThreeSizesOf(pattern);
+    Drafting run(pattern, table);
+    const auto bytes = [&] { return WrittenToMemory([&](CFileStream& out) { return pattern.Write(out); }); };
+    const std::string before = bytes();
     run.driver.Start(command);
     run.driver.Click(10, 10);
     run.driver.Click(10, 10);
     run.Finish();
     EXPECT_FALSE(run.driver.RanAway());
-    EXPECT_TRUE(run.Made(pieces[0], 0).empty());
-    EXPECT_TRUE(PatternBytes(sized) == before) << "the pattern changed";
-    EXPECT_FALSE(sized.CanUndo()) << "an undo level for nothing";
+    EXPECT_TRUE(run.Made(ids[0], 0).empty());
+    EXPECT_EQ(pattern.GetStepList().GetStepCount(), 0) << "a history step for nothing";
+    EXPECT_TRUE(bytes() == before) << "the pattern changed";
+    EXPECT_FALSE(pattern.CanUndo()) << "an undo level for nothing";
   }
 }
 

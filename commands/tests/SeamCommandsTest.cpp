@@ -3,6 +3,7 @@
 // square piece; the grading pass rebuilds seam lines through the piece tool's hook.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +12,8 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include <sys/wait.h>
 
 #include "base/CommandTable.h"
 #include "base/ElementId.h"
@@ -21,9 +24,15 @@
 #include "base/SysAttr.h"
 #include "commands/CommandGroups.h"
 #include "control/ParamBranches.h"
+#include "devices/HpglWriter.h"
+#include "devices/Plotter.h"
+#include "devices/tests/PlotTestKit.h"
+#include "exchange/AamaWriter.h"
 #include "geometry/EngineModelPort.h"
 #include "pattern/LayerPiece.h"
 #include "pattern/Shape.h"
+#include "pattern/ShapeGroup.h"
+#include "platform/tests/TempFolder.h"
 #include "testkit/CommandDriver.h"
 #include "testkit/RecordingPainter.h"
 #include "testkit/PatternSamples.h"
@@ -428,6 +437,164 @@ TEST_F(SeamCommandsTest, TheCuttingLineClosesWhereALineMeetsAnArcBulgingIn) {
   }
 }
 
+// The triangle (14.8, 3.3), (18.8, 15.7), (9.2, 13.8), two of its edges arcs bulging
+// into or out of it by the sagitta given, made a piece at width 0.3: at every corner
+// the cutting line keeps the width from the sewing line's vertex (a piece joining seam
+// lines that do not cross stays outside, never running through the corner), and it
+// closes all round, in every size.
+TEST_F(SeamCommandsTest, TheCuttingLineKeepsTheWidthAtLineArcCorners) {
+  const float width = 0.3f;
+  g_sysAttr.SetValue(&width, kWidthWord);
+  const FPoint corners[3] = {{14.8f, 3.3f}, {18.8f, 15.7f}, {9.2f, 13.8f}};
+  struct Row {
+    const char* what;
+    float sagitta[3];  // edge i from corner i to corner i + 1; 0 a line, above 0 into the piece
+  } rows[] = {
+      {"the far edge and the first one's neighbour bulging in", {0, 1.2f, 1.2f}},
+      {"both arcs bulging in, the line first", {0, 0.6f, 2.0f}},
+      {"the first two bulging in", {1.5f, 1.5f, 0}},
+      {"both arcs bulging out", {0, -1.0f, -1.0f}},
+      {"one in, one out", {-0.8f, 0, 1.6f}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    data.ClearContents();
+    data.ClearJournal();
+    std::vector<FPoint> picks;
+    for (int i = 0; i < 3; ++i) {
+      const FPoint x = corners[i], y = corners[(i + 1) % 3];
+      const FPoint m{(x.x + y.x) / 2, (x.y + y.y) / 2};
+      const float chord = std::hypot(y.x - x.x, y.y - x.y), half = chord / 2, h = row.sagitta[i];
+      const FPoint n{-(y.y - x.y) / chord, (y.x - x.x) / chord};  // left of x to y: into the piece
+      picks.push_back({m.x + n.x * h, m.y + n.y * h});
+      for (size_t k = 0; k < pieces.size(); ++k) {
+        if (h == 0) {
+          data.Place(i + 1, pieces[k], 1, *LineGeom(x.x, x.y, y.x, y.y));
+          continue;
+        }
+        const float r = (half * half + h * h) / (2 * std::fabs(h));
+        const float side = h > 0 ? 1.0f : -1.0f;
+        const FPoint c{m.x + n.x * side * (std::fabs(h) - r), m.y + n.y * side * (std::fabs(h) - r)};
+        float from = std::atan2(x.y - c.y, x.x - c.x) / kRadian, to = std::atan2(y.y - c.y, y.x - c.x) / kRadian;
+        // Counter-clockwise from `from` to `to` through the bulge, else the other way round.
+        const float bulge = std::atan2(picks.back().y - c.y, picks.back().x - c.x) / kRadian;
+        const auto within = [](float a, float b, float t) {
+          const auto norm = [](float v) { return std::fmod(std::fmod(v, 360.0f) + 360.0f, 360.0f); };
+          return norm(t - a) <= norm(b - a);
+        };
+        if (!within(from, to, bulge)) std::swap(from, to);
+        if (to <= from) to += 360;
+        const float arc[5] = {c.x, c.y, r, from, to};
+        data.Place(i + 1, pieces[k], 1, kGeomArc, arc, nullptr);
+      }
+    }
+    MakeSeamPiece(picks);
+    for (size_t k = 0; k < pieces.size(); ++k) {
+      SCOPED_TRACE(testing::Message() << "size " << k);
+      std::vector<int32_t> parts;
+      for (int32_t n = 1; n <= 3; ++n) {
+        const CSeamEdgeLink link = EdgeLink(k, n);
+        ASSERT_NE(link.seamLine, 0) << "edge " << n;
+        parts.push_back(link.seamLine);
+        CShape line;
+        HeapBlock<void> record;
+        CSeamLineLink kl;
+        if (driver->Controller().GetElement(PackElementId(link.seamLine, pieces[k], 0), line) == 0 ||
+            line.GetLink(record.out()) != kLinkOutline || !record)
+          continue;
+        kl.Read(static_cast<const uint8_t*>(record.get()), CSeamLineLink::kSize);
+        for (int32_t corner : {kl.startCorner[0], kl.startCorner[1], kl.endCorner[0], kl.endCorner[1]})
+          if (corner != 0) parts.push_back(corner);
+      }
+      // The nearest the cutting line comes to each vertex, over points 0.01 apart
+      // along its parts.
+      for (const FPoint& v : corners) {
+        float nearest = 1e9f;
+        for (int32_t number : parts) {
+          CShape shape;
+          if (driver->Controller().GetElement(PackElementId(number, pieces[k], 0), shape) == 0 || shape.GetType() < 0)
+            continue;
+          const CGeoRef e = g_geometry.MakeElementFromShape(shape);
+          FPoint a, b;
+          CGeoRef r1, r2;
+          g_geometry.GetEndPoints(e, &r1, &r2, &a, &b);
+          const float length = g_geometry.GetLength(e);
+          for (float t = 0; t <= length; t += 0.01f) {
+            const FPoint q = g_geometry.PointOf(g_geometry.PointAtDistance(e, &t, g_geometry.MakePoint(&a.x, &a.y)));
+            nearest = std::min(nearest, std::hypot(q.x - v.x, q.y - v.y));
+          }
+          nearest = std::min({nearest, std::hypot(a.x - v.x, a.y - v.y), std::hypot(b.x - v.x, b.y - v.y)});
+        }
+        EXPECT_GT(nearest, width - 2e-3f) << "at the vertex " << v.x << ", " << v.y;
+      }
+      EXPECT_LT(WidestGap(CuttingLine(k, 3)), 2e-3f) << "the cutting line is open";
+    }
+  }
+}
+
+// Widths typed (11813) for one edge at a nearly straight corner, the other edge at
+// the default width: the seam lines' offsets cross far from the corner, so the corner
+// is joined by a piece, never cut there. Each seam line ends near its own edge's ends
+// (none runs on over its neighbour nor is cut back to a stub), the cutting line keeps
+// the smaller width from the vertex and closes, in every size.
+TEST_F(SeamCommandsTest, TypedWidthsAtANearlyStraightCornerJoinAtTheCorner) {
+  struct Row {
+    const char* what;
+    FPoint a, b, c, d;  // a piece a, b, c, d: the corner at b
+    float ab, bc;       // the widths of the edges from a to b (the default) and b to c (typed)
+  } rows[] = {
+      {"a turn of 0.4 degrees", {8.9f, 7.7f}, {10.9f, 11.1f}, {13.8f, 16.1f}, {5, 16}, 0.95f, 1.75f},
+      {"a turn of 2.2 degrees", {11.0f, 4.6f}, {11.8f, 9.9f}, {12.5f, 16.2f}, {6, 12}, 1.15f, 1.75f},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    data.ClearContents();
+    data.ClearJournal();
+    g_sysAttr.SetValue(&row.ab, kWidthWord);
+    const FPoint corners[4] = {row.a, row.b, row.c, row.d};
+    std::vector<FPoint> middles;
+    for (int i = 0; i < 4; ++i) {
+      const FPoint x = corners[i], y = corners[(i + 1) % 4];
+      middles.push_back({(x.x + y.x) / 2, (x.y + y.y) / 2});
+      for (size_t k = 0; k < pieces.size(); ++k) data.Place(i + 1, pieces[k], 1, *LineGeom(x.x, x.y, y.x, y.y));
+    }
+    MakeSeamPiece(middles);
+    char typed[16];
+    std::snprintf(typed, sizeof typed, "%g", row.bc);
+    driver->Start(11813);
+    driver->Click(middles[1].x, middles[1].y);
+    driver->RightClick(middles[1].x, middles[1].y);
+    driver->Type(typed);
+    Finish();
+    ASSERT_FALSE(driver->RanAway());
+    for (size_t k = 0; k < pieces.size(); ++k) {
+      SCOPED_TRACE(testing::Message() << "size " << k);
+      for (int32_t n = 1; n <= 2; ++n) {
+        Seg seam;
+        ASSERT_TRUE(Ends(k, EdgeLink(k, n).seamLine, &seam)) << "edge " << n;
+        const FPoint& x = corners[n - 1];
+        const FPoint& y = corners[n];
+        // Each end near one of the edge's ends, the two ends near different ones.
+        const auto near = [&](const FPoint& e, const FPoint& q) { return std::hypot(e.x - q.x, e.y - q.y); };
+        const float reach = 2 * std::max(row.ab, row.bc);
+        const float straight = std::max(near(seam.a, x), near(seam.b, y)), crossed = std::max(near(seam.a, y), near(seam.b, x));
+        EXPECT_LT(std::min(straight, crossed), reach)
+            << "edge " << n << "'s seam line from " << seam.a.x << ", " << seam.a.y << " to " << seam.b.x << ", " << seam.b.y;
+      }
+      const std::vector<Seg> line = CuttingLine(k, 4);
+      EXPECT_LT(WidestGap(line), 2e-3f) << "the cutting line is open";
+      float nearest = 1e9f;
+      for (const Seg& piece : line) {
+        // The pieces here are straight: the least distance from the vertex to each.
+        const float dx = piece.b.x - piece.a.x, dy = piece.b.y - piece.a.y, l2 = dx * dx + dy * dy;
+        const float t = l2 > 0 ? std::clamp(((row.b.x - piece.a.x) * dx + (row.b.y - piece.a.y) * dy) / l2, 0.0f, 1.0f) : 0;
+        nearest = std::min(nearest, std::hypot(piece.a.x + t * dx - row.b.x, piece.a.y + t * dy - row.b.y));
+      }
+      EXPECT_GT(nearest, std::min(row.ab, row.bc) - 2e-3f) << "at the corner";
+    }
+  }
+}
+
 // A line meeting a smooth curve at (10, 5) where the seam lines cross beyond the end
 // of the curve's seam: the corner lies at the width (1) from the line and from the
 // curve's direction at its end, the curve's seam run on to it by a straight piece and
@@ -543,6 +710,103 @@ TEST_F(SeamCommandsTest, SeamPieceGetsItsBoundaryAndAttributeElement) {
     SCOPED_TRACE(k);
     EXPECT_EQ(data.GetElementLayer(pieces[k], 1), layer);
     EXPECT_EQ(infos(k, layer), 1) << "no second attribute element";
+  }
+}
+
+// The cutting line of a piece made with seam allowance is its second outline: in
+// every size the four seam lines in order round the piece, each end on the next one's
+// start. A square cut at a corner later puts its corner pieces in the list, the old
+// seam lines trimmed to them. Written as AAMA, every size's block carries it as one
+// closed polyline on layer 1, at that size's square grown by the width, as ezdxf
+// reads it and shapely measures it; the rule file lists the three sizes.
+TEST_F(SeamCommandsTest, TheCuttingLineIsTheSecondOutlineAndTheAamaCutLine) {
+  Squares();
+  MakeSeamPiece({{5, 0}, {10, 5}, {5, 10}, {0, 5}});
+  const int32_t layer = data.GetElementLayer(pieces[0], 1);
+  ASSERT_GT(layer, 1);
+  // The list's elements in order, each with its ends in the list's direction; the
+  // widest gap between one's end and the next one's start, round the loop.
+  const auto cutLine = [&](size_t k, std::vector<int32_t>* numbers) {
+    CIntArray list;
+    data.GetLayerPieceIdList(pieces[k], layer, 2, list);
+    std::vector<Seg> chain;
+    for (int i = 0; i < list.GetSize(); ++i) {
+      const int32_t n = list.GetAt(i);
+      numbers->push_back(std::abs(n));
+      Seg seg;
+      if (!Ends(k, std::abs(n), &seg)) return 1e9f;
+      chain.push_back(n < 0 ? Seg{seg.b, seg.a} : seg);
+    }
+    float widest = chain.empty() ? 1e9f : 0;
+    for (size_t i = 0; i < chain.size(); ++i) {
+      const FPoint& end = chain[i].b;
+      const FPoint& next = chain[(i + 1) % chain.size()].a;
+      widest = std::max(widest, std::hypot(end.x - next.x, end.y - next.y));
+    }
+    return widest;
+  };
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    SCOPED_TRACE(testing::Message() << "size " << k);
+    std::vector<int32_t> numbers;
+    EXPECT_LT(cutLine(k, &numbers), 2e-3f);
+    std::vector<int32_t> seams;
+    for (int32_t n = 1; n <= 4; ++n) seams.push_back(EdgeLink(k, n).seamLine);
+    std::sort(numbers.begin(), numbers.end());
+    std::sort(seams.begin(), seams.end());
+    EXPECT_EQ(numbers, seams) << "the cutting line is the seam lines";
+  }
+
+  TempFolder dir;
+  const std::string path = dir / "square.dxf";
+  CAamaWriter writer;
+  ASSERT_TRUE(writer.Write(path.c_str(), &data));
+  std::string expected = "{\"sizes\": [\"S\", \"M\", \"L\"], \"only\": true, \"blocks\": {";
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    const float side = Side(k);
+    char entry[200];
+    std::snprintf(entry, sizeof entry, "%s\"%s\": {\"sewing\": [[0, 0], [%g, 0], [%g, %g], [0, %g]], \"width\": %g}",
+                  k == 0 ? "" : ", ", k == 0 ? "S" : k == 1 ? "M" : "L", side, side, side, side, kWidth);
+    expected += entry;
+  }
+  dir.Write("square.json", expected + "}}");
+  const std::string check = "/usr/bin/python3 " + std::string(VK_TEST_SOURCE_DIR) +
+                            "/../exchange/tests/check_aama_cut.py '" + path + "' '" + (dir / "square.json") + "' 2>&1";
+  FILE* run = popen(check.c_str(), "r");
+  ASSERT_NE(run, nullptr);
+  std::string said;
+  char buf[4096];
+  for (size_t n; (n = fread(buf, 1, sizeof buf, run)) > 0;) said.append(buf, n);
+  const int status = pclose(run);
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 3) GTEST_SKIP() << "python3-ezdxf or python3-shapely is not installed";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << said;
+
+  // Plotted with both outlines asked for (the output settings' defaults), size S's
+  // piece draws its sewing line and its cutting line: the strokes reach the square
+  // grown by the width, 12 cm (400 plotter units a cm) each way.
+  CShapeGroup group;
+  data.FindLayerPiece(pieces[0], layer)->ToShapeGroup(group);
+  CHpglWriter plot;
+  plot.m_options[PlotOption::kDrawOutline1] = plot.m_options[PlotOption::kDrawOutline2] = 1;
+  CPlotter plotter;
+  ASSERT_TRUE(plot.WritePieces({&group}, {plottest::Page(-5, -5, 20, 20)}, plotter, (dir / "square.plt").c_str()));
+  const std::string hpgl = plottest::ReadFile(dir / "square.plt");
+  const plottest::StrokeBox strokes = plottest::PenDownBox(hpgl);
+  EXPECT_NEAR(strokes.x1 - strokes.x0, 12 * 400, 8) << hpgl;
+  EXPECT_NEAR(strokes.y1 - strokes.y0, 12 * 400, 8) << hpgl;
+
+  // A square cut at the bottom edge's end: its corner pieces join the list.
+  driver->AnswerDialog(11803, CornerRecord(3, 1.5f));
+  driver->Start(11803);
+  driver->Click(9, 0);
+  driver->RightClick(9, 0);
+  driver->RightClick(9, 0);
+  Finish();
+  ASSERT_FALSE(driver->RanAway());
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    SCOPED_TRACE(testing::Message() << "size " << k);
+    std::vector<int32_t> numbers;
+    EXPECT_LT(cutLine(k, &numbers), 2e-3f);
+    EXPECT_GT(numbers.size(), 4u) << "the corner pieces are in the list";
   }
 }
 

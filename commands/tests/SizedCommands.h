@@ -143,7 +143,7 @@ class SizedCommandsTest : public ::testing::Test {
   // Three sizes, S the master, all checked and shown, drafted together.
   void ThreeSizes() { pieces = ThreeSizesOf(sized); }
   // The same in another pattern; its piece ids.
-  static std::vector<int32_t> ThreeSizesOf(TestPattern& pattern) {
+  static std::vector<int32_t> ThreeSizesOf(CPatternData& pattern) {
     std::vector<int32_t> ids;
     for (const char* name : {"S", "M", "L"}) pattern.GetPieceTable().AddPiece(name);
     for (int i = 1; i <= 3; ++i) {

@@ -195,13 +195,21 @@ TEST(DxfFileReaderTest, TheFileLoop) {
       {"eof in lower case ends the file", "0\neof\n" + block.Eof(), 0, 0},
       // The last line counts without its line end, so the EOF is seen.
       {"EOF without a line end", block.str() + "0\nENDBLK\n0\nEOF", 1, 0},
-      // A block cut short is kept with what it held; the caller learns the line.
-      {"cut inside a block", block.str(), 1, 24},
-      {"empty line between code and value", "0\n\nSECTION\n2\nBLOCKS\n0\n\nBLOCK\n2\nP\n0\nENDBLK\n0\nEOF\n", 1, 0},
+      // The caller learns the line where the file ended, and refuses the read; the
+      // block, empty since its line was cut, is no piece.
+      {"cut inside a block", block.str(), 0, 24},
+      {"cut inside a block after a whole entity", block.str() + "0\nPOINT\n10\n1\n20\n1\n0\nPOINT\n10\n2", 1, 34},
+      {"empty line between code and value",
+       "0\n\nSECTION\n2\nBLOCKS\n0\n\nBLOCK\n2\nP\n0\nPOINT\n10\n1\n0\nENDBLK\n0\nEOF\n", 1, 0},
       // An empty value (as writers give a block's group 1) is a value: the code after it
       // is not taken in its place.
-      {"empty value before the next code", "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n1\n\n0\nENDBLK\n0\nBLOCK\n0\nENDBLK\n0\nEOF\n",
-       2, 0},
+      {"empty value before the next code",
+       "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n1\n\n0\nPOINT\n0\nENDBLK\n0\nBLOCK\n0\nPOINT\n0\nENDBLK\n0\nEOF\n", 2, 0},
+      // Layout blocks and blocks with nothing in them are no pieces.
+      {"layout and empty blocks",
+       "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\n$MODEL_SPACE\n0\nENDBLK\n0\nBLOCK\n2\n*Paper_Space\n0\nPOINT\n0\nENDBLK\n"
+       "0\nBLOCK\n2\n$Layout\n0\nPOINT\n0\nENDBLK\n0\nBLOCK\n2\nE\n0\nENDBLK\n0\nBLOCK\n2\nP\n0\nPOINT\n0\nENDBLK\n0\nEOF\n",
+       1, 0},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -211,7 +219,7 @@ TEST(DxfFileReaderTest, TheFileLoop) {
     EXPECT_EQ(r.CutShortAt(), row.cutShortAt);
   }
   CDxfFileReader r;
-  ReadDxf(r, "0\n\nSECTION\n2\nBLOCKS\n0\n\nBLOCK\n2\nP\n0\nENDBLK\n0\nEOF\n");
+  ReadDxf(r, "0\n\nSECTION\n2\nBLOCKS\n0\n\nBLOCK\n2\nP\n0\nPOINT\n0\nENDBLK\n0\nEOF\n");
   ASSERT_EQ(r.GetPieceCount(), 1);
   EXPECT_EQ(r.GetPiece(0)->m_blockName, "P");
   EXPECT_EQ(r.GetPiece(1), nullptr);
@@ -310,6 +318,58 @@ TEST(DxfFileReaderTest, ASecondReadKeepsNothingOfTheFirst) {
   EXPECT_TRUE(r.RuleReader().m_sizeNames.empty());
 }
 
+// What a read passes over or cannot grade is named, one note each, for the message
+// after the import: entities no reader takes with their count and pieces (the
+// drawing outside the pieces too), and why the sizes were not graded.
+TEST(DxfFileReaderTest, WhatTheReadPassesOverOrCannotGradeIsNamed) {
+  auto piece = [](const char* block, const char* name, const char* size, const std::string& body) {
+    DxfText t;
+    t.Block(block).Text((std::string("PIECE: ") + name).c_str(), 0, 0, 1, 0).Text((std::string("SIZE: ") + size).c_str(), 0, 0, 1, 0);
+    return t.str() + body + "0\nENDBLK\n";
+  };
+  auto file = [](const std::string& blocks, const std::string& entities = std::string()) {
+    return DxfText().Section("ENTITIES").str() + entities + "0\nENDSEC\n" + DxfText().Section("BLOCKS").str() + blocks +
+           "0\nENDSEC\n0\nEOF\n";
+  };
+  const std::string lw = "0\nLWPOLYLINE\n8\n1\n90\n2\n10\n0\n20\n0\n10\n5\n20\n5\n";
+  const std::string square = DxfText().Polyline(1, "1").Vertex(0, 0).Vertex(5, 0).Vertex(5, 5).Vertex(0, 5).SeqEnd().str();
+  struct Row {
+    const char* name;
+    std::string dxf, rules;
+    std::vector<std::string> notes;
+  };
+  const Row rows[] = {
+      {"entities no reader takes",
+       file(piece("F", "Front", "M", lw + square) +
+                piece("B", "Back", "M", lw + "0\nSPLINE\n8\n1\n0\nELLIPSE\n8\n1\n0\nINSERT\n2\nF\n0\nSPLINE\n8\n1\n"),
+            lw),
+       "",
+       {"3 LWPOLYLINE passed over (not read) in Front, Back, the drawing outside the pieces",
+        "2 SPLINE passed over (not read) in Back", "1 ELLIPSE passed over (not read) in Back",
+        "1 INSERT passed over (not read) in Back"}},
+      {"graded whole", file(piece("F", "Front", "M", square)), kRules, {}},
+      {"sample not among the rule file's sizes", file(piece("F", "Front", "Q", square)),
+       "NUMBER OF SIZES: 2\nSIZE LIST: S M\nSAMPLE SIZE: Q\nEND\n",
+       {"the sizes are not graded: the sample size \"Q\" is not among the 2 sizes of the rule file"}},
+      {"a piece of another size", file(piece("F", "Front", "M", square) + piece("B", "Back", "XL", square)), kRules,
+       {"the sizes are not graded: piece Back (block B) is of size \"XL\", not the sample size \"M\""}},
+      {"a file with its sizes", file(piece("F", "Front", "M", square) + piece("G", "Front", "L", square)), kRules, {}},
+      {"rule file cut inside a rule", file(piece("F", "Front", "M", square)),
+       "NUMBER OF SIZES: 2\nSIZE LIST: S M\nSAMPLE SIZE: M\nRULE: DELTA 1\n1,1\n",
+       {"the rule file beside it was not used (the rule file ends inside rule 1): the sizes are not graded"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    MessageBoxHook::Reset();
+    CDxfFileReader r;
+    r.m_importType = kDxfImportAuto;
+    ReadDxf(r, row.dxf, row.rules);
+    std::vector<std::string> notes;
+    for (const CString& n : r.ImportNotes()) notes.push_back(n.Str());
+    EXPECT_EQ(notes, row.notes);
+  }
+}
+
 TEST(DxfFileReaderTest, CompanionPaths) {
   struct Row {
     const char* path;
@@ -338,7 +398,7 @@ TEST(DxfFileReaderTest, CompanionPaths) {
   EXPECT_EQ(r.GetPieceCount(), 3);
 
   // A file named as a companion is not read as its own.
-  ASSERT_TRUE(dir.Write("B.rul", InBlock("")));
+  ASSERT_TRUE(dir.Write("B.rul", InBlock(DxfText().Point(1, 0, 0, {}).str())));
   CDxfFileReader own;
   own.ClearPieces();
   EXPECT_EQ(own.Read((dir / "B.rul").c_str()), 0);
@@ -404,11 +464,10 @@ TEST(DxfFileReaderTest, AHalfPieceWrittenByEzdxf) {
   r.ClearPieces();
   ASSERT_EQ(r.Read((dir / "half.dxf").c_str()), 0);
   EXPECT_EQ(r.CutShortAt(), 0);
-  // ezdxf writes the two layout blocks before the piece's; every BLOCK is a record.
-  ASSERT_EQ(r.GetPieceCount(), 3);
-  EXPECT_EQ(r.GetPiece(0)->m_blockName, "$Model_Space");
+  // ezdxf writes the two layout blocks before the piece's: they are no pieces.
+  ASSERT_EQ(r.GetPieceCount(), 1);
   r.FinishPieces();
-  const CDxfBlockPiece& p = *r.GetPiece(2);
+  const CDxfBlockPiece& p = *r.GetPiece(0);
   EXPECT_EQ(p.m_pieceName, "front");
   EXPECT_FLOAT_EQ(p.m_nameTextHeight, 0.5f);
   EXPECT_EQ(p.m_sizeName, "M");

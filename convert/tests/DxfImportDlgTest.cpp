@@ -5,6 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include <cmath>
+
+#include <algorithm>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -117,9 +123,13 @@ TEST(DxfImportSettingsTest, VersionsShortAndDamagedFiles) {
     std::vector<uint8_t> bytes;
     const char* error;  // a part of the error's description
   };
-  std::vector<uint8_t> version0 = v2, version3 = v2;
+  std::vector<uint8_t> version0 = v2, version3 = v2, ratio0 = v2, ratioNegative = v2, angleNan = v2;
   version0[0] = 0;
   version3[0] = 3;
+  auto putF32 = [](std::vector<uint8_t>& b, size_t at, float v) { std::memcpy(b.data() + at, &v, 4); };
+  putF32(ratio0, 12, 0.0f);
+  putF32(ratioNegative, 12, -2.0f);
+  putF32(angleNan, 8, std::nanf(""));
   const Row rows[] = {
       {"empty", {}, "version at offset 0x0"},
       {"cut in the size ratio", std::vector<uint8_t>(v2.begin(), v2.begin() + 14), "size ratio at offset 0xc"},
@@ -127,6 +137,11 @@ TEST(DxfImportSettingsTest, VersionsShortAndDamagedFiles) {
        "pieces per file at offset 0x14"},
       {"version 0", version0, "version"},
       {"a newer version", version3, "version"},
+      // A ratio that shrinks every piece to nothing or turns it over, an angle that is
+      // no number: the block is damaged.
+      {"a size ratio of 0", ratio0, "size ratio"},
+      {"a size ratio below 0", ratioNegative, "size ratio"},
+      {"a split angle that is no number", angleNan, "split angle"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
@@ -295,6 +310,32 @@ TEST_F(DxfImportDlgTest, OkWritesTheSettingsAndCancelLeavesThem) {
     EXPECT_FALSE(folder.Has("Par/$$DxfImport2.par"));
   }
   const std::string path = File("coat.dxf", ThreePieces());
+  {
+    // A file that ends before its end is named by its line and keeps the dialog open;
+    // the preview holds nothing of it.
+    const std::string whole = ThreePieces();
+    const std::string cut = whole.substr(0, whole.size() / 2);
+    const std::string cutPath = File("cut.dxf", cut);
+    CDxfImportDlg dlg;
+    dlg.m_fileName = cutPath.c_str();
+    DialogScript script;
+    script.Then([&](HWND h) {
+      for (int button : {int(CDxfImportDlg::kRefresh), int(IDOK)}) {
+        MessageBoxHook::Reset();
+        MessageBoxHook::PushAnswer(IDOK);
+        Press(h, button);
+        EXPECT_TRUE(::IsWindow(h));
+        const std::string said = MessageBoxHook::LastText().Str();
+        const int lines = int(std::count(cut.begin(), cut.end(), '\n')) + (cut.back() != '\n' ? 1 : 0);
+        EXPECT_NE(said.find("cut.dxf"), std::string::npos) << said;
+        EXPECT_NE(said.find("ends at line " + std::to_string(lines) + " "), std::string::npos) << said;
+        EXPECT_EQ(dlg.m_reader.GetPieceCount(), 0) << "nothing half read to show or convert";
+      }
+      Press(h, IDCANCEL);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_FALSE(folder.Has("Par/$$DxfImport2.par"));
+  }
   {
     CDxfImportDlg dlg;
     dlg.m_fileName = path.c_str();

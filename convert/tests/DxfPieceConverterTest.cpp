@@ -418,6 +418,50 @@ TEST_F(DxfPieceConverterTest, ByCurveCutsAtTurnPoints) {
   EXPECT_EQ(ShapesOf(d, 1, 2, kGeomLine).size(), 1u) << "a piece of two points is a line";
 }
 
+// In a TIIP file a vertex comment's digit names the mark layer of its point: the
+// curve-point layer's (3) makes a curve point, so by curve the run is one curve; the
+// turn points (1) cut it.
+TEST_F(DxfPieceConverterTest, TiipCurvePointsMakeCurves) {
+  struct Row {
+    const char* name;
+    const char* inner;  // the comment of the three inner vertices
+    size_t curves, lines;
+  };
+  const Row rows[] = {{"curve points", "1,3", 1, 0}, {"turn points", "1,1", 0, 4}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    DxfText t;
+    t.Section("BLOCKS").Block("P").Text("PIECE: p", 0, 0, 1, 0).Text("SIZE: M", 0, 0, 1, 0).Polyline(8, "0");
+    t.Vertex(0, 0, "8,1").Vertex(5, 1, row.inner).Vertex(10, 3, row.inner).Vertex(15, 6, row.inner).Vertex(20, 10, "8,1");
+    t.SeqEnd().EndBlock().EndSection();
+    CDxfFileReader r;
+    ReadDxf(r, t.Eof());
+    ASSERT_EQ(r.m_importType, kDxfImportTiip) << "the vertex comments make the file TIIP";
+    r.m_curveMode = 1;
+    r.FinishPieces();
+    CPatternData d;
+    CDxfPieceConverter c;
+    ASSERT_EQ(c.Convert(r, d), 0);
+    EXPECT_EQ(ShapesOf(d, 1, 2, kGeomSmoothCurve).size(), row.curves);
+    EXPECT_EQ(ShapesOf(d, 1, 2, kGeomLine).size(), row.lines);
+  }
+}
+
+// A reader with no pieces converts into nothing: the conversion says so and fails,
+// rather than hand on an empty document as an import.
+TEST_F(DxfPieceConverterTest, NoPiecesIsNothingToImport) {
+  CDxfFileReader r;
+  ReadDxf(r, DxfText().Section("ENTITIES").Line(1, 0, 0, 5, 5).EndSection().Eof());
+  r.m_fileName = "/d/plain.dxf";
+  r.FinishPieces();
+  CPatternData d;
+  CDxfPieceConverter c;
+  EXPECT_EQ(c.Convert(r, d), 1);
+  EXPECT_EQ(c.m_failure, "file /d/plain.dxf holds no pieces: there is nothing to import");
+  EXPECT_EQ(MessageBoxHook::ShownCount(), 1);
+  EXPECT_EQ(d.GetElementCount(), 0);
+}
+
 TEST_F(DxfPieceConverterTest, PointKinds) {
   auto kinds = [](const CDxfBlock& b, size_t line) {
     std::vector<int16_t> k;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "convert/DxfFileReader.h"
 #include "convert/tests/DxfReaderTestKit.h"
@@ -92,14 +94,49 @@ TEST(DxfPieceFinishTest, UnfoldingLinesNotchesArcsAndPoints) {
 }
 
 TEST(DxfPieceFinishTest, InsertsPlaceOneBlockEach) {
+  const std::string body = DxfText().Point(9, 1, 0, {}).str();
   CDxfFileReader r;
-  ReadDxf(r, Blocks({{"A", ""}, {"a", ""}, {"B", ""}}, DxfText().Insert("A", 7, 8, 90).str()));
+  ReadDxf(r, Blocks({{"A", body}, {"a", body}, {"B", body}}, DxfText().Insert("A", 7, 8, 0).str()));
   r.FinishPieces();
   ASSERT_EQ(r.GetPieceCount(), 3);
   EXPECT_EQ(Num(r.GetPiece(0)->m_insertX) + "," + Num(r.GetPiece(0)->m_insertY), "7,8");
-  EXPECT_FLOAT_EQ(r.GetPiece(0)->m_insertAngle, 90);
   EXPECT_EQ(r.GetPiece(1)->m_insertX, 0);  // "a" matches "A" without case, but the INSERT is used
   EXPECT_EQ(r.GetPiece(2)->m_insertX, 0);
+}
+
+// An INSERT's rotation (50) and scales (41, 42) turn and scale the block's geometry
+// about its origin; its position stays the converter's move.
+TEST(DxfPieceFinishTest, InsertsTurnAndScaleTheirBlock) {
+  struct Row {
+    const char* name;
+    std::vector<std::pair<int, const char*>> groups;  // 41, 42, 50 of the INSERT
+    std::string outline, notch, arc;
+  };
+  const Row rows[] = {
+      {"unturned", {}, "L1 (0,0) (2,0) (2,1)", "1,0 at 90", "0..90"},
+      {"turned 90", {{50, "90"}}, "L1 (0,0) (0,2) (-1,2)", "0,1 at 180", "90..180"},
+      {"scaled 2 by 3", {{41, "2"}, {42, "3"}}, "L1 (0,0) (4,0) (4,3)", "2,0 at 90", "0..90"},
+      {"mirrored in x", {{41, "-1"}}, "L1 (0,0) (-2,0) (-2,1)", "-1,0 at 90", "90..180"},
+      {"scale 0 reads as 1", {{41, "0"}, {42, "0"}}, "L1 (0,0) (2,0) (2,1)", "1,0 at 90", "0..90"},
+  };
+  const std::string body = Polyline(1, "0", {{0, 0}, {2, 0}, {2, 1}}) + DxfText().Point(4, 1, 0, {{50, "90"}}).str() +
+                           DxfText().Arc(1, 0, 0, 1, 0, 90).str();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    DxfText insert;
+    insert.Group(0, "INSERT").Group(2, "A").Group(10, "5").Group(20, "6");
+    for (const auto& [code, value] : row.groups) insert.Group(code, value);
+    CDxfFileReader r;
+    r.m_options.notchSquare = 0;
+    const CDxfBlockPiece& p = Finished(r, Blocks({{"A", body}}, insert.str()));
+    EXPECT_EQ(DumpPolylines(p), row.outline);
+    ASSERT_EQ(p.m_notches.size(), 1u);
+    const float angle = std::fmod(p.m_notches[0].angle + 360.0f, 360.0f);
+    EXPECT_EQ(Num(p.m_notches[0].x) + "," + Num(p.m_notches[0].y) + " at " + Num(std::round(angle)), row.notch);
+    ASSERT_EQ(p.m_arcs.size(), 1u);
+    EXPECT_EQ(Num(std::round(p.m_arcs[0].startAngle)) + ".." + Num(std::round(p.m_arcs[0].endAngle)), row.arc);
+    EXPECT_EQ(Num(p.m_insertX) + "," + Num(p.m_insertY), "5,6") << "the move stays the converter's";
+  }
 }
 
 TEST(DxfPieceFinishTest, NotchLines) {
@@ -202,10 +239,11 @@ TEST(DxfPieceFinishTest, GradeRulesMoveMarkedPointsAndSpreadBetween) {
        "L1 (0,0) (4.75,-0.5) (9,-2) (10,10)", "L1 (0,0) (5.25,0.5) (11,2) (10,10)"},
       {"no marked vertex: unmoved", Polyline(1, "0", {{0, 0}, {5, 0}}), "L1 (0,0) (5,0)", "L1 (0,0) (5,0)"},
       // Only the first vertex of a closed outline moves: the spread from it to the last
-      // (the same point) has no length and is left out.
+      // (the same point) has no length and is left out. Rule 13 has no value for L:
+      // there its point stays.
       {"closed outline moved at its start only",
        mark13.str() + Polyline(1, "1", {{0, 0}, {10, 0}, {10, 10}, {0, 0}}),
-       "L1 closed (2,2) (10,0) (10,10) (2,2)", "L1 closed (-2,-2) (10,0) (10,10) (-2,-2)"},
+       "L1 closed (2,2) (10,0) (10,10) (2,2)", "L1 closed (0,0) (10,0) (10,10) (0,0)"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -218,14 +256,52 @@ TEST(DxfPieceFinishTest, GradeRulesMoveMarkedPointsAndSpreadBetween) {
   }
 }
 
-TEST(DxfPieceFinishTest, SpreadingUsesSquaredDistances) {
-  // A vertex halfway between two moved ones moves a quarter of their difference
-  // plus the first one's offset.
-  std::vector<DxfVertex> p = {{0, 0, 0}, {0, 5, 0}, {0, 10, 0}};
-  std::vector<DxfVertex> q = {{0, 1, 0}, {0, 5, 0}, {0, 14, 0}};
-  CDxfFileReader::SpreadGrading(p, q, 0, 2);
-  EXPECT_FLOAT_EQ(q[1].x, 5 + 1 + 0.25f * 3);
-  EXPECT_FLOAT_EQ(q[1].y, 0);
+TEST(DxfPieceFinishTest, SpreadingUsesSquaredDistancesWithinTheSpan) {
+  struct Row {
+    const char* name;
+    float x;         // the inner vertex on the line from (0,0) to the end at (10,0)
+    float endMove;   // the end's grading in x; the start is unmoved
+    float expected;  // the inner vertex's grading in x
+  };
+  const Row rows[] = {
+      // Halfway: a quarter of the difference of the two ends' offsets.
+      {"halfway", 5, 4, 1},
+      // Farther from the start than the end is (r = 1.78): it moves with the end, not
+      // 0.78 cm against it.
+      {"beyond the end", 13.34f, -1, -1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::vector<DxfVertex> p = {{0, 0, 0}, {0, row.x, 0}, {0, 10, 0}};
+    std::vector<DxfVertex> q = {{0, 0, 0}, {0, row.x, 0}, {0, 10 + row.endMove, 0}};
+    CDxfFileReader::SpreadGrading(p, q, 0, 2);
+    EXPECT_NEAR(q[1].x - row.x, row.expected, 1e-5);
+    EXPECT_FLOAT_EQ(q[1].y, 0);
+  }
+}
+
+// A notch on an outline edge without a rule of its own moves with its edge in every
+// size, at the same share of the edge's length; one with its own rule moves by it.
+TEST(DxfPieceFinishTest, NotchesMoveWithTheirGradedEdge) {
+  DxfText labels;
+  labels.Text("# 12", 10, 0, 1, 0).Text("#13", 10, 10, 1, 0);
+  const std::string body = labels.str() + Polyline(1, "1", {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}) +
+                           DxfText().Point(4, 5, 0, {}).Point(4, 10, 5, {}).Point(4, 10, 10, {}).str();
+  CDxfFileReader r;
+  r.m_importType = kDxfImportAama;
+  ReadDxf(r, Blocks({{"A", Sized("p", "M", body)}}), kRules);
+  ASSERT_EQ(r.GetPieceCount(), 3);
+  auto dump = [](const CDxfBlockPiece& p) {
+    std::string s;
+    for (const DxfNotchRecord& n : p.m_notches) s += "(" + Num(n.x) + "," + Num(n.y) + ")";
+    return s;
+  };
+  // S: (10,0) by (-1,-2), (10,10) by 13's (4,4) less the sample's (2,2).
+  EXPECT_EQ(dump(*r.GetPiece(1)), "(4.5,-1)(10.5,5)(12,12)");
+  // L: rule 13 has no L value and does not move; (10,0) by (1,2).
+  EXPECT_EQ(dump(*r.GetPiece(2)), "(5.5,1)(10.5,6)(10,10)");
+  ASSERT_EQ(r.ImportNotes().size(), 1u);
+  EXPECT_NE(r.ImportNotes()[0].Find("rule 13 holds 2 of the 3 sizes"), -1) << r.ImportNotes()[0].Str();
 }
 
 TEST(DxfPieceFinishTest, RecordCopyClearAndBounds) {

@@ -64,7 +64,8 @@ bool ReadPattern(const std::string& path, std::vector<PatternPiece>& out, std::s
     float areas[2] = {};
     CShapeGroup copy;
     layerPiece->ToShapeGroup(copy);
-    if (BuildPieceOutlines(copy, &p.sewing, &p.cutting, 0, 1, areas) != 0) continue;
+    // Id list 2 is the cutting line (the seam allowance's edge), id list 1 the sewing line.
+    if (BuildPieceOutlines(copy, &p.cutting, &p.sewing, 0, 1, areas) != 0) continue;
     if (p.cutting.GetSize() < 4) p.cutting = p.sewing;
     if (p.cutting.GetSize() < 4) continue;
     out.push_back(std::move(p));

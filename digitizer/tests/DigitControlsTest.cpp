@@ -124,6 +124,55 @@ TEST_F(DigitControlsTest, TheSizeListFollowsTheTabsAndClampsTheCurrentOne) {
   EXPECT_EQ(bar.Combo().GetCount(), 0);
 }
 
+// A frame that answers the panel edit's command update with a text of its own.
+class TUpdatingFrame : public CFrameWnd {
+ public:
+  int updates = 0;
+  void OnUpdateInfo(CCmdUI* ui) {
+    ++updates;
+    ui->SetText("from the frame");
+  }
+  DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(TUpdatingFrame, CFrameWnd)
+  ON_UPDATE_COMMAND_UI(CInputInfoDlg::kInfo, OnUpdateInfo)
+END_MESSAGE_MAP()
+
+// Docked, the panel's bar keeps its edges clear of the dialog; a press there starts the
+// docking drag, and the frame's idle updates reach the dialog's controls (an edit is
+// never disabled for want of a handler).
+TEST_F(DigitControlsTest, TheDockedPanelDragsOnOnePressAndItsControlsTakeIdleUpdates) {
+  CInputInfoDlg dialog;
+  CDockDialogBar bar;
+  auto* owned = new TUpdatingFrame;  // a frame deletes itself with its window
+  TUpdatingFrame& frame = *owned;
+  ASSERT_TRUE(frame.Create(nullptr, "frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 640, 480), nullptr, 0, nullptr));
+  frame.EnableDocking(CBRS_ALIGN_ANY);
+  ASSERT_TRUE(bar.Create(&frame, &dialog, "panel", CInputInfoDlg::kTemplate,
+                         WS_CHILD | WS_VISIBLE | CBRS_ALIGN_LEFT | CBRS_BORDER_RIGHT));
+  bar.EnableDocking(CBRS_ALIGN_ANY);
+  frame.DockControlBar(&bar, AFX_IDW_DOCKBAR_TOP);
+  frame.RecalcLayout();
+
+  bar.SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+  EXPECT_GE(frame.updates, 1);
+  EXPECT_EQ(dialog.GetInfo(), "from the frame");
+  EXPECT_TRUE(dialog.GetDlgItem(CInputInfoDlg::kInfo)->IsWindowEnabled());
+
+  CRect inside, hosted;
+  bar.GetClientRect(&inside);
+  inside.DeflateRect(bar.m_cxLeftBorder, bar.m_cyTopBorder, bar.m_cxRightBorder, bar.m_cyBottomBorder);
+  bar.ClientToScreen(&inside);
+  dialog.GetWindowRect(&hosted);
+  EXPECT_EQ(hosted, inside) << "the dialog lies inside the bar's edges";
+  const CPoint edge(1, 1);  // in the edge on the gripper side
+  bar.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(edge.x, edge.y));
+  EXPECT_TRUE(bar.IsDragging()) << "one press starts the docking drag";
+  bar.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(edge.x, edge.y));
+  EXPECT_FALSE(bar.IsDragging());
+  frame.DestroyWindow();
+}
+
 TEST_F(DigitControlsTest, TheDockedBarStretchesAndACornerDragKeepsTheMinimum) {
   CDockDialogBar bar;
   bar.m_dockWidth = 640;
@@ -224,9 +273,10 @@ TEST_F(DigitControlsTest, ThePanelDocksInItsBarAtTheTopAndFloatsOnADoubleClick) 
   CRect top;
   frame.GetControlBar(AFX_IDW_DOCKBAR_TOP)->GetWindowRect(&top);
   EXPECT_EQ(bar.CalcFixedLayout(FALSE, TRUE).cx, top.Width() + 4);
-  // The panel covers the bar's inside.
+  // The panel covers the bar's inside within its edges.
   CRect inside, shown;
   bar.GetClientRect(&inside);
+  inside.DeflateRect(4, 3, 3, 0);
   panel.GetClientRect(&shown);
   EXPECT_EQ(shown.Size(), inside.Size());
   SendMessage(bar.m_hWnd, WM_LBUTTONDBLCLK, 0, MAKELPARAM(5, 5));

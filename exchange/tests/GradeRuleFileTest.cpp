@@ -66,7 +66,9 @@ TEST(GradeRuleFileTest, SizeListsAndRules) {
       {"size before number", "SIZE: S M\nNUMBER: 2\nEND\n", {}, {}, {}, false},
       {"lower-case keywords", "number: 1\nsize: XL\nrule: delta 7\n1 2 3 4\nend\n", {"XL"}, {"7"}, {2}, false},
       {"two rules", "RULE: DELTA 1\n0,0\n1,1\nRULE: DELTA 2 5 6\n2,2\nEND\n", {}, {"1", "2"}, {2, 2}, false},
-      {"rule cut short is dropped", "RULE: DELTA 1\n0,0\nRULE: DELTA 2\n3 4\n", {}, {"1"}, {1}, false},
+      // A file cut inside a rule is damaged: the rule is dropped and the file counts
+      // as failed, so that no import takes a part of its rules for all of them.
+      {"rule cut short is an error", "RULE: DELTA 1\n0,0\nRULE: DELTA 2\n3 4\n", {}, {"1"}, {1}, true},
       {"blank line inside a rule", "RULE: DELTA 1\n0,0\n   \n1 1\nEND\n", {}, {}, {}, true},
       {"x without its y", "RULE: DELTA 1\n0,0\n1 2 3\nEND\n", {}, {}, {}, true},
       {"header with an odd value", "RULE: DELTA 1 5\nEND\n", {}, {}, {}, true},

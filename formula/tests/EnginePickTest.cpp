@@ -136,6 +136,45 @@ TEST_F(EnginePickTest, NearestTakesAPolylineUnderTheCursor) {
   }
 }
 
+// Curves and arcs are measured by their nearest point too. A curve whose left leg
+// runs up x = 0 lies nearer a click just left of that leg than the straight curve
+// 0.93 further left, though a line across the first one's chord from the click never
+// meets it; likewise a curve sagging under a click and the straight curve below it.
+// Beside an arc's end the arc is as far as that end, so a line nearer than the end is
+// taken.
+TEST_F(EnginePickTest, NearestMeasuresCurvesAndArcsByTheirNearestPoint) {
+  const float leg[18] = {0, 0, 0, 1, 0, 2, 0, 3, 0, 4, 2, 6, 4, 4, 4, 0, 0, 0};  // the points, a trim cell
+  Put(s, 4, kGeomSmoothCurve, leg, 8);
+  const float upright[8] = {-1.03f, 1, -1.03f, 2.5f, -1.03f, 4, 0, 0};
+  Put(s, 5, kGeomSmoothCurve, upright, 3);
+  const float sag[8] = {10, 8, 15, 5, 20, 8, 0, 0};
+  Put(s, 6, kGeomSmoothCurve, sag, 3);
+  const float straight[8] = {10, 4.17f, 15, 4.17f, 20, 4.17f, 0, 0};
+  Put(s, 7, kGeomSmoothCurve, straight, 3);
+  const float quarter[5] = {20, 0, 5, 0, 90};  // centre, radius, from 0 to 90 degrees
+  Put(s, 8, kGeomArc, quarter, 1);
+  Line(s, 9, 24, -2, 28, -2);
+  painter.m_pickAperture = 15;
+  struct Row {
+    const char* name;
+    FPoint at;
+    int32_t number;
+  } rows[] = {
+      {"just left of the curve's leg", {-0.1f, 2.5f}, 4},
+      {"beside the upright curve", {-0.9f, 2.5f}, 5},
+      {"just above the sagging curve", {15, 5.1f}, 6},
+      {"just below it", {15, 4.9f}, 6},
+      {"beside the straight curve", {15, 4.3f}, 7},
+      {"on the arc", {23.6f, 3.6f}, 8},
+      {"beyond the arc's end, the line nearer", {25.9f, -0.9f}, 9},
+      {"beyond the arc's end, the end nearer", {25.2f, -0.3f}, 8},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(Pick(0, {row.at}).ids, std::vector<int32_t>{Id(row.number)});
+  }
+}
+
 TEST_F(EnginePickTest, TheTaggedPointCarriesThePickAndTheDevicePoint) {
   Lines();
   painter.m_viewFlag = 1;

@@ -70,6 +70,7 @@ struct PlacementCase {
   // Expected lower-left corners by id; an id absent is left unplaced.
   std::map<int32_t, std::pair<float, float>> corners;
   std::vector<int32_t> order;  // placement order when given
+  float page = 0;              // the page length set, when above 0
 };
 
 TEST(LayoutArrangerTest, WhereBoxesGo) {
@@ -95,6 +96,15 @@ TEST(LayoutArrangerTest, WhereBoxesGo) {
        {{50, 100}, {40, 100}}, {{0, {0, 0}}, {1, {75, 0}}}, {}},
       {"strips: the same boxes, the next column at 50", false, CBoundBox(0, 0, 600, 160),
        {{50, 100}, {40, 100}}, {{0, {0, 0}}, {1, {50, 0}}}, {}},
+      {"strips on pages of 75: the column that would run over the page edge on the next page", false,
+       CBoundBox(0, 0, 600, 160), {{50, 100}, {40, 100}}, {{0, {0, 0}}, {1, {75, 0}}}, {}, 75},
+      {"strips on pages of 120: columns that fit before the edge stay, the next on the next page", false,
+       CBoundBox(0, 0, 600, 160),
+       {{50, 100}, {40, 100}, {35, 100}}, {{0, {0, 0}}, {1, {50, 0}}, {2, {120, 0}}}, {}, 120},
+      {"strips on pages of 75: a box longer than a page is not moved", false, CBoundBox(0, 0, 600, 160),
+       {{50, 100}, {90, 100}}, {{1, {0, 0}}, {0, {90, 0}}}, {}, 75},
+      {"strips from x = 100 on pages of 120: the first column too", false, CBoundBox(100, 0, 600, 160),
+       {{30, 100}}, {{0, {120, 0}}}, {}, 120},
       {"pages: a box 100 long, the column to 150, then page columns", true, CBoundBox(0, 0, 600, 160),
        {{100, 150}, {70, 150}, {70, 150}, {70, 150}},
        {{0, {0, 0}}, {1, {150, 0}}, {2, {225, 0}}, {3, {300, 0}}}, {}},
@@ -108,6 +118,7 @@ TEST(LayoutArrangerTest, WhereBoxesGo) {
     CLayoutArranger arranger(Settings(0, 0, 0));
     AddSizes(arranger, c.sizes);
     arranger.SetSheet(c.sheet);
+    if (c.page > 0) arranger.SetPageLength(c.page);
     EXPECT_TRUE(c.pages ? arranger.ArrangePages() : arranger.ArrangeStrips());
     const auto got = Corners(arranger);
     ASSERT_EQ(got.size(), c.corners.size());

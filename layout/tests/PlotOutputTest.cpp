@@ -26,6 +26,7 @@
 #include "platform/tests/PrivateCupsd.h"
 #include "platform/tests/TempFolder.h"
 #include "shell/PlotOutputSettings.h"
+#include "testkit/InstanceSamples.h"
 #include "testkit/OutsideTool.h"
 
 namespace {
@@ -285,6 +286,61 @@ TEST_F(PlotSheetTest, ListedPagesPlotOnlyThose) {
   s.pageList = "2,5-2000000000";
   ASSERT_EQ(kit.view.PlotLayout(s, "listed"), 0);
   EXPECT_EQ(SpoolFiles(), (std::set<std::string>{"listed_1.plt"}));
+}
+
+// A piece made with seam allowance: its sewing line (outline 1, 20 x 30 from (10, 10))
+// and its cutting line (outline 2, the seam lines 1 outside it) plot with the default
+// output settings, both of them: the plot, read back by hp2xx, reaches the cutting
+// line's extent, the file holds both as closed chains, and its picture shows the two
+// rectangles.
+TEST_F(PlotSheetTest, ASeamPiecePlotsItsCuttingLineBesideItsSewingLine) {
+  kit.pattern.Layer(5);
+  const auto rectangle = [&](int32_t first, float x0, float y0, float x1, float y1, bool seam) {
+    const float corners[5][2] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}};
+    CIntArray list;
+    for (int i = 0; i < 4; ++i) {
+      CShape line;
+      MakeLine(line, corners[i][0], corners[i][1], corners[i + 1][0], corners[i + 1][1]);
+      const uint8_t link[32] = {};
+      if (seam) line.SetLink(kLinkOutline, link);
+      for (int32_t id : kit.ids) kit.pattern.Place(first + i, id, 5, line);
+      list.Add(first + i);
+    }
+    for (int32_t id : kit.ids) kit.pattern.SetLayerPieceList(id, 5, seam ? 2 : 1, list);
+  };
+  rectangle(500, 10, 10, 30, 40, false);
+  rectangle(504, 9, 9, 31, 41, true);
+  kit.browse.LoadCurrentStyle();
+  auto* piece = new CLayoutPiece;
+  piece->CopyFrom(*kit.browse.GetPiece(3, 0));
+  piece->m_sourceColumn = 3;
+  CBoundBox box;
+  piece->GetBoundingBox(box);
+  piece->Move({box.xmin, box.ymin}, {5, 10});
+  kit.view.AppendPlaced(piece);
+
+  VK_SKIP_WITHOUT_TOOL("hp2xx");
+  PlotOutputSettings s;
+  s.toFile = 1;
+  s.filePerPage = 1;
+  ASSERT_EQ(kit.view.PlotLayout(s, "seam"), 0);
+  const std::filesystem::path pictures = std::filesystem::path(VK_TEST_PROGRAM_DIR).parent_path() / "pictures";
+  std::filesystem::create_directories(pictures);
+  const std::string report =
+      plottest::Hp2xx(spool / "seam_1.plt", (pictures / "layout_seam_piece.png").string());
+  SCOPED_TRACE(report);
+  std::smatch m;
+  const std::regex range(R"(Coordinate range: \((-?\d+), (-?\d+)\) \.\.\. \((-?\d+), (-?\d+)\))");
+  ASSERT_TRUE(std::regex_search(report, m, range));
+  const float perCm = 1016.0f / 2.54f;
+  // The cutting line, 22 x 32, placed with its lower-left corner at (5, 10).
+  EXPECT_NEAR((std::stof(m[3]) - std::stof(m[1])) / perCm, 22, 0.05);
+  EXPECT_NEAR((std::stof(m[4]) - std::stof(m[2])) / perCm, 32, 0.05);
+  // Two closed chains, each one pen-down run (400 units a cm): the sewing line from
+  // (6, 11) and the cutting line from (5, 10).
+  const std::string plot = plottest::ReadFile(spool / "seam_1.plt");
+  EXPECT_NE(plot.find("PU2400,4400;PD10400,4400,10400,16400,2400,16400,2400,4400;"), std::string::npos) << plot;
+  EXPECT_NE(plot.find("PU2000,4000;PD10800,4000,10800,16800,2000,16800,2000,4000;"), std::string::npos) << plot;
 }
 
 TEST_F(PlotSheetTest, PreviewShowsThePlotReadBackWithHp2xxsExtent) {

@@ -110,6 +110,30 @@ TEST_F(CopyOptionsTest, OkReportsEachKindAndKeepsWhatTheEditsHold) {
   }
 }
 
+// A count the file's 16-bit word cannot hold, or copies beyond it, are refused with
+// the range named, the dialog staying open; nothing is cut or wrapped round unseen.
+TEST_F(CopyOptionsTest, ACountBeyondThirtyTwoThousandIsRefusedWithItsRange) {
+  MessageBoxHook::Reset();
+  bool stayed = false;
+  std::string opened;
+  DialogScript script;
+  script.Then([&](HWND dlg) {
+    opened = ParFile(CCopyOptionsDlg::kFileName);
+    Click(dlg, CCopyOptionsDlg::kCopyBox[1]);
+    SetText(dlg, CCopyOptionsDlg::kCountEdit[1], "40000");
+    MessageBoxHook::PushAnswer(IDOK);
+    Click(dlg, IDOK);
+    stayed = IsWindow(dlg) && IsWindowVisible(dlg);
+    Click(dlg, IDCANCEL);
+  });
+  CCopyOptionsDlg d;
+  EXPECT_EQ(d.DoModal(), IDCANCEL);
+  EXPECT_TRUE(stayed);
+  ASSERT_EQ(MessageBoxHook::ShownCount(), 1);
+  EXPECT_EQ(std::string(MessageBoxHook::LastText().GetString()), "Enter a value from 1 to 32767.");
+  EXPECT_EQ(ParFile(CCopyOptionsDlg::kFileName), opened) << "nothing written";
+}
+
 TEST_F(CopyOptionsTest, TheNextOpeningShowsTheKeptChoicesAndCancelWritesNothing) {
   const int16_t kept[13] = {1, 0, 1, 0, 3, 1, 9, 1, 1, 1, 0, 0, 0};
   ASSERT_TRUE(CCopyOptionsDlg::WriteWords(kept));
@@ -228,6 +252,27 @@ TEST_F(FabricCopyTest, OnePageHidesThePageButtonsAndListsOnlyLayersInUse) {
   EXPECT_EQ(d.m_nLayerNumber[1], 4);
   // A copy with no fabric checked still closes, every word 0.
   for (int16_t c : d.m_nChecked) EXPECT_EQ(c, 0);
+}
+
+TEST_F(FabricCopyTest, CopiesBeyondASixteenBitCountAreRefused) {
+  MakeMarker(5, 1);
+  MessageBoxHook::Reset();
+  bool stayed = false;
+  DialogScript script;
+  script.Then([&](HWND dlg) {
+    SetText(dlg, CFabricCopyDlg::kCopies, "40000");
+    MessageBoxHook::PushAnswer(IDOK);
+    Click(dlg, IDOK);
+    stayed = IsWindow(dlg) && IsWindowVisible(dlg);
+    SetText(dlg, CFabricCopyDlg::kCopies, "2");
+    Click(dlg, IDOK);
+  });
+  CFabricCopyDlg d(&file);
+  ASSERT_EQ(d.DoModal(), IDOK);
+  EXPECT_TRUE(stayed);
+  ASSERT_EQ(MessageBoxHook::ShownCount(), 1);
+  EXPECT_EQ(std::string(MessageBoxHook::LastText().GetString()), "Enter a value from 0 to 32767.");
+  EXPECT_EQ(d.m_nCopies, 2);
 }
 
 TEST_F(FabricCopyTest, AMoveGoesToOneFabricOnlyAndCopyInAllSizesIsModeTwo) {

@@ -14,6 +14,7 @@
 #include "markerdialogs/LengthMarkDlgs.h"
 #include "markerdialogs/tests/DialogTestKit.h"
 #include "markerviews/MarkerWorkspace.h"
+#include "platform/sys/MessageBox.h"
 #include "testkit/MarkerSamples.h"
 
 using uitest::DialogScript;
@@ -182,6 +183,48 @@ TEST_F(LineDialogsTest, TheDialogSetsTheWorkspaceAndTheFile) {
   }
 }
 
+// A position that is no line (0 or below, no number) is refused with the range named,
+// the dialog staying open and nothing stored, instead of being dropped unseen.
+TEST_F(LineDialogsTest, APositionOutOfRangeIsRefusedWithItsRange) {
+  struct Case {
+    const char* horizontal;
+    const char* vertical;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"0", "20", "Enter a value above 0.00."},
+      {"12,-5", "20", "Enter a value above 0.00."},
+      {"abc,15", "20", "Enter a value above 0.00."},
+      {"12", "-3", "Enter a value of 0.00 or more."},
+      {"12", "x", "Enter a value of 0.00 or more."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.horizontal) + " / " + c.vertical);
+    g_unitSetting.SetUnit(kUnitCM);
+    CMarkerWorkspace ws;
+    ws.SetHorizontalLinePositions(12, 30, -1);
+    ws.SetVerticalLinePosition(20);
+    MessageBoxHook::Reset();
+    bool stayed = false;
+    DialogScript script;
+    script.Then([&](HWND dlg) {
+      SetText(dlg, CAlignLinesDlg::kHorizontal, c.horizontal);
+      SetText(dlg, CAlignLinesDlg::kVertical, c.vertical);
+      MessageBoxHook::PushAnswer(IDOK);
+      Click(dlg, IDOK);
+      stayed = IsWindow(dlg) && IsWindowVisible(dlg);
+      Click(dlg, IDCANCEL);
+    });
+    CAlignLinesDlg d(&ws, &file);
+    EXPECT_EQ(d.DoModal(), IDCANCEL);
+    EXPECT_TRUE(stayed);
+    ASSERT_EQ(MessageBoxHook::ShownCount(), 1);
+    EXPECT_EQ(std::string(MessageBoxHook::LastText().GetString()), c.said);
+    EXPECT_EQ(ws.GetHorizontalLinePositions()[1], 30.0f);
+    EXPECT_EQ(ws.GetVerticalLinePosition(), 20.0f);
+  }
+}
+
 TEST_F(LineDialogsTest, AnUnusedLineComesBackAsZeroAndConfirmingKeepsItUnused) {
   CMarkerWorkspace first;
   first.SetHorizontalLinePositions(10, -1, -1);
@@ -192,7 +235,8 @@ TEST_F(LineDialogsTest, AnUnusedLineComesBackAsZeroAndConfirmingKeepsItUnused) {
   restarted.LoadOptions();
   DialogScript script;
   script.Then([&](HWND dlg) {
-    EXPECT_EQ(uitest::Text(dlg, CAlignLinesDlg::kHorizontal), "10.00,0.00,0.00,");
+    // The slots read back as 0 are no lines and are not shown as lines at 0.
+    EXPECT_EQ(uitest::Text(dlg, CAlignLinesDlg::kHorizontal), "10.00,");
     Click(dlg, IDOK);
   });
   CAlignLinesDlg d(&restarted, &file);

@@ -125,6 +125,42 @@ TEST_F(MarkerPlansDlgTest, SavingIntoAUsedSlotAsksFirst) {
   EXPECT_STREQ(header.note, "new");
 }
 
+// A damaged plan is refused on recall with where it is damaged, the marker as it
+// was; a plan that cannot be saved is said, the row keeping the typed note.
+TEST_F(MarkerPlansDlgTest, ADamagedPlanOrAFailedSaveIsSaid) {
+  const char* par = g_folders.Path(CDataFolders::kPar);
+  ASSERT_EQ(SaveLayerSlot(g_markerFile, par, 3, "cut"), 0);
+  const std::string whole = Slot(3);
+  ASSERT_GT(whole.size(), 100u);
+  folder.Write("Par/TempLayer3.lts", whole.substr(0, whole.size() - 40));
+  // Slot 4's file cannot be replaced: a folder with a file in it stands in its place.
+  std::filesystem::create_directories(std::string(par) + "/TempLayer4.lts/held");
+  folder.Write("Par/TempLayer4.lts/held/x", "x");
+  CMarkerLayer& layer = *g_markerFile.GetCurrentLayer();
+  const int pieces = layer.GetPieceCount();
+  Run([&](HWND h) {
+    Choose(h, 3);
+    MessageBoxHook::PushAnswer(IDYES);  // recall this plan?
+    MessageBoxHook::PushAnswer(IDOK);
+    Click(h, D::kRecall);
+    ASSERT_EQ(MessageBoxHook::ShownCount(), 2);
+    const std::string said = MessageBoxHook::LastText().GetString();
+    EXPECT_EQ(said.rfind("The plan in slot 3 could not be read (", 0), 0u) << said;
+    EXPECT_NE(said.find("offset"), std::string::npos) << said;
+    EXPECT_EQ(layer.GetPieceCount(), pieces);
+
+    Choose(h, 4);
+    SetText(h, D::kNoteIds[3], "typed");
+    MessageBoxHook::PushAnswer(IDYES);  // replace the used slot?
+    MessageBoxHook::PushAnswer(IDOK);
+    Click(h, D::kSave);
+    ASSERT_EQ(MessageBoxHook::ShownCount(), 4);
+    EXPECT_EQ(std::string(MessageBoxHook::LastText().GetString()),
+              "The plan could not be saved in slot 4. The plan saved there before is kept.");
+    EXPECT_EQ(RowOf(h, 4).note, "typed");
+  });
+}
+
 TEST_F(MarkerPlansDlgTest, WithoutAChosenRowNothingIsWrittenOrChanged) {
   ASSERT_EQ(SaveLayerSlot(g_markerFile, g_folders.Path(CDataFolders::kPar), 2, "kept"), 0);
   CMarkerLayer& layer = *g_markerFile.GetCurrentLayer();

@@ -185,7 +185,7 @@ TEST_F(MaterialUsageDlgTest, TypedValuesSurviveClosingAndReopeningOverTheMarker)
   });
 }
 
-TEST_F(MaterialUsageDlgTest, SaveWritesTheSheetAndADamagedFileLeavesItEmptyWithWhy) {
+TEST_F(MaterialUsageDlgTest, SaveWritesTheSheetAndADamagedFileIsRefusedKeepingWhatWasTyped) {
   CUsageSheet sheet = SheetOf({2, 1});
   const std::string saved = folder / "plan.ust", damaged = folder / "cut.ust";
   Run(sheet, nullptr, [&](HWND h) {
@@ -197,7 +197,10 @@ TEST_F(MaterialUsageDlgTest, SaveWritesTheSheetAndADamagedFileLeavesItEmptyWithW
     ASSERT_EQ(sheet.Write(bytes), 0);
     EXPECT_EQ(folder.Read("plan.ust"), std::string(bytes.begin(), bytes.end()));
     EXPECT_EQ(sheet.layers[0]->sections[0]->count, 2);
-    // Cut short: the sheet is emptied, the form too, and the message says where.
+    // Cut short: refused, the message says where, and the sheet and the form keep
+    // what was typed (the count 7 typed after the save).
+    Set(h, D::SectionEditId(0, 0, D::kCount), "7");
+    const std::string typedName = Name(h, 0);
     cupstest::WriteFile(damaged, std::string(bytes.begin(), bytes.begin() + static_cast<long>(bytes.size() / 2)));
     CommonDialogHook::PushFiles({damaged.c_str()});
     MessageBoxHook::PushAnswer(IDOK);
@@ -205,9 +208,9 @@ TEST_F(MaterialUsageDlgTest, SaveWritesTheSheetAndADamagedFileLeavesItEmptyWithW
     EXPECT_EQ(MessageBoxHook::ShownCount(), 1);
     EXPECT_NE(std::string(MessageBoxHook::LastText().GetString()).find("offset"), std::string::npos)
         << MessageBoxHook::LastText().GetString();
-    EXPECT_TRUE(sheet.layers.empty());
-    EXPECT_EQ(Name(h, 0), "");
-    Press(h, D::kDown);  // no pages: nothing to move to
+    EXPECT_FALSE(sheet.layers.empty());
+    EXPECT_EQ(Name(h, 0), typedName);
+    EXPECT_EQ(Cell(h, 0, 0, D::kCount), "7");
     Press(h, D::kCalculate);
     // The good file again.
     CommonDialogHook::PushFiles({saved.c_str()});

@@ -82,16 +82,28 @@ TEST_F(OptionDlgsTest, RightButtonStoresTheFunctionAndTheAngleAsTyped) {
 
 TEST_F(OptionDlgsTest, DistanceToolHoldsTheCountAndWidth) {
   g_unitSetting.SetUnit(kUnitMM);
-  // Without a file: 3 cells of 1 cm, shown as 10 mm.
+  // Without a file: 3 cells of 1 cm, shown as 10 mm. A count outside 1 to 10 or a
+  // width below 0 or no number is refused with its range, the dialog staying open
+  // and the file as it was.
   const struct {
     const char* count;
     const char* width;
+    const char* said;  // null: taken
     int16_t storedCount;
     float storedWidth;
-  } rows[] = {{"0", "50", 3, 5.0f}, {"12", "5", 3, 0.5f}, {"10", "-2", 10, 1.0f}, {"1", "abc", 1, 0.0f}};
+  } rows[] = {
+      {"10", "50", nullptr, 10, 5.0f},
+      {"1", "0", nullptr, 1, 0.0f},
+      {"0", "50", "Enter a value from 1 to 10.", 1, 0.0f},
+      {"12", "5", "Enter a value from 1 to 10.", 1, 0.0f},
+      {"4", "-2", "Enter a value of 0 or more.", 1, 0.0f},
+      {"4", "abc", "Enter a value of 0 or more.", 1, 0.0f},
+  };
   bool first = true;
   for (const auto& row : rows) {
-    SCOPED_TRACE(row.count);
+    SCOPED_TRACE(std::string(row.count) + " / " + row.width);
+    MessageBoxHook::Reset();
+    bool stayed = false;
     DialogScript script;
     script.Then([&](HWND dlg) {
       if (first) {
@@ -105,11 +117,20 @@ TEST_F(OptionDlgsTest, DistanceToolHoldsTheCountAndWidth) {
       }
       SetText(dlg, CDistanceToolDlg::kCount, row.count);
       SetText(dlg, CDistanceToolDlg::kWidth, row.width);
+      if (row.said != nullptr) MessageBoxHook::PushAnswer(IDOK);
       uitest::Click(GetDlgItem(dlg, IDOK));
+      if (row.said == nullptr) return;
+      stayed = IsWindow(dlg) && IsWindowVisible(dlg);
+      uitest::Click(GetDlgItem(dlg, IDCANCEL));
     });
     first = false;
     CDistanceToolDlg dlg;
-    ASSERT_EQ(dlg.DoModal(), IDOK);
+    ASSERT_EQ(dlg.DoModal(), row.said == nullptr ? IDOK : IDCANCEL);
+    if (row.said != nullptr) {
+      EXPECT_TRUE(stayed);
+      ASSERT_EQ(MessageBoxHook::ShownCount(), 1);
+      EXPECT_EQ(std::string(MessageBoxHook::LastText().GetString()), row.said);
+    }
     const SDistanceToolSettings s = ReadDistanceToolSettings();
     EXPECT_EQ(s.count, row.storedCount);
     EXPECT_FLOAT_EQ(s.width, row.storedWidth);

@@ -161,24 +161,32 @@ TEST_F(MarkerPlotTest, AScaleOutOfRangeIsRefusedAndLeavesTheFile) {
   }
 }
 
-TEST_F(MarkerPlotTest, WithoutADeviceThereAreNoFileControls) {
+TEST_F(MarkerPlotTest, WithoutAPrintQueueThePlotterThatWritesFilesIsOffered) {
   PlotOutputSettings stored;
   std::snprintf(stored.plotterName, sizeof stored.plotterName, "%s", "Direct");
-  stored.toFile = 1;
+  stored.toFile = 0;
   stored.askName = 1;
   ASSERT_TRUE(WritePlotOutputSettings((folder / "Par/$$14606.par").c_str(), stored));
   CPlotOutputDlg d;
-  // Headless there is no print system: the list is empty and the stored device shows
-  // no file controls either.
+  // Headless there is no print system: "Direct", which needs a queue, is not offered;
+  // "Files" is, with output to a file set and fixed, and becomes the marker's plotter.
   Run(
       [&](HWND dlg) {
+        HWND list = GetDlgItem(dlg, CPlotOutputDlg::kPlotters);
+        EXPECT_EQ(::SendMessage(list, CB_GETCOUNT, 0, 0), 1);
+        EXPECT_EQ(uitest::Text(dlg, CPlotOutputDlg::kPlotters), "Files");
         for (int id : {int(CPlotOutputDlg::kToFile), int(CPlotOutputDlg::kAskName), kMarkerSpoolFolderButton})
-          EXPECT_FALSE(IsShown(dlg, id)) << id;
-        EXPECT_FALSE(IsChecked(dlg, CPlotOutputDlg::kToFile));
+          EXPECT_TRUE(IsShown(dlg, id)) << id;
+        EXPECT_TRUE(IsChecked(dlg, CPlotOutputDlg::kToFile));
+        EXPECT_FALSE(::IsWindowEnabled(GetDlgItem(dlg, CPlotOutputDlg::kToFile)));
         Click(dlg, IDOK);
       },
       &d);
-  EXPECT_EQ(d.m_settings.toFile, 0);
+  EXPECT_EQ(d.m_settings.toFile, 1);
+  EXPECT_EQ(std::string(d.m_settings.plotterName), "Files");
+  g_devManager.SelectPlotterKind(1);
+  ASSERT_TRUE(g_devManager.LoadDeviceFile());
+  EXPECT_EQ(std::string(g_devManager.GetCurrentPlotterName(1).GetString()), "Files");
 }
 
 TEST_F(MarkerPlotTest, ACancelledFolderBrowserKeepsAndSavesTheStartingFolder) {

@@ -50,6 +50,40 @@ inline std::string ReadWithGcodeParser(const std::string& file, int pieces) {
   return RunChecker(file, "count:" + std::to_string(pieces));
 }
 
+// The paths of each piece as gcode-parser reads them, in file units, each with
+// whether it ends in a slit; false with the reason in `error` when the file's form is
+// wrong or the reader fails.
+struct ReadPath {
+  bool slit = false;
+  UnitPath points;
+};
+using ReadPiece = std::vector<ReadPath>;
+inline bool DumpWithGcodeParser(const std::string& file, std::vector<ReadPiece>* pieces, std::string* error) {
+  const std::string text = RunChecker(file, "dump");
+  std::istringstream lines(text);
+  std::string line;
+  pieces->clear();
+  while (std::getline(lines, line)) {
+    if (line == "P") {
+      pieces->emplace_back();
+      continue;
+    }
+    std::istringstream words(line);
+    std::string tag;
+    int slit = 0;
+    if (!(words >> tag >> slit) || tag != "L" || pieces->empty()) {
+      *error = text;
+      return false;
+    }
+    ReadPath path;
+    path.slit = slit == 1;
+    long x = 0, y = 0;
+    while (words >> x >> y) path.points.push_back({x, y});
+    pieces->back().push_back(std::move(path));
+  }
+  return true;
+}
+
 inline std::string ReadWithGcodeParser(const std::string& file, const std::vector<UnitPiece>& expected) {
   const auto json = std::filesystem::temp_directory_path() / ("cut_expected_" + std::to_string(::getpid()) + ".json");
   {

@@ -45,31 +45,76 @@ void ExpectPoints(const CutNotchMark& mark, const std::vector<FPoint>& want) {
 }  // namespace
 
 TEST(CutterNotchMarks, VariantAndKind) {
+  // With an anchor, variant A stands there (the shape's point), not at the record's
+  // copy of its base; variant B keeps its own base.
+  const FPoint anchor{40, 7};
   struct Case {
     const char* name;
     int16_t kindA, kindB;
-    bool positionOnly;
+    bool positionOnly, anchored;
     int type;  // 0: no mark
     std::vector<FPoint> points;
   };
   const Case cases[] = {
-      {"B 0, A 3: a V on A's base", 3, 0, false, 3, {{10.3f, 0}, {10, 1}, {9.7f, 0}}},
-      {"B valid wins", 3, 1, false, 1, {{20, 0}, {20, 1}}},
-      {"straight 2 is a slit", 0, 2, false, 1, {{20, 0}, {20, 1}}},
-      {"U is a box", 4, 0, false, 4, {{10.3f, 0}, {10.3f, 1}, {9.7f, 1}, {9.7f, 0}}},
-      {"positions only: a slit", 0, 4, true, 1, {{20, 0}, {20, 1}}},
-      {"0 and 5: none", 0, 5, false, 0, {}},
-      {"5 and 0: none", 5, 0, false, 0, {}},
+      {"B 0, A 3: a V on A's base", 3, 0, false, false, 3, {{10.3f, 0}, {10, 1}, {9.7f, 0}}},
+      {"B 0, A 3, anchored: the V at the anchor", 3, 0, false, true, 3, {{40.3f, 7}, {40, 8}, {39.7f, 7}}},
+      {"B valid wins", 3, 1, false, false, 1, {{20, 0}, {20, 1}}},
+      {"B valid wins, anchored: B's own base", 3, 1, false, true, 1, {{20, 0}, {20, 1}}},
+      {"straight 2 is a slit", 0, 2, false, false, 1, {{20, 0}, {20, 1}}},
+      {"U is a box", 4, 0, false, false, 4, {{10.3f, 0}, {10.3f, 1}, {9.7f, 1}, {9.7f, 0}}},
+      {"anchored slit of A", 1, 0, false, true, 1, {{40, 7}, {40, 8}}},
+      {"positions only: a slit", 0, 4, true, false, 1, {{20, 0}, {20, 1}}},
+      {"positions only of A, anchored", 4, 0, true, true, 1, {{40, 7}, {40, 8}}},
+      {"0 and 5: none", 0, 5, false, false, 0, {}},
+      {"5 and 0: none", 5, 0, false, true, 0, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::vector<uint8_t> r = Notch(c.kindA, c.kindB);
     CutNotchMark mark;
-    ASSERT_EQ(NotchMarkFromRecord(r.data(), c.positionOnly, mark), c.type != 0);
+    ASSERT_EQ(NotchMarkFromRecord(r.data(), c.anchored ? &anchor : nullptr, c.positionOnly, mark), c.type != 0);
     if (c.type == 0) continue;
     EXPECT_EQ(mark.type, c.type);
     ExpectPoints(mark, c.points);
   }
+}
+
+// Which variant each writer's rule takes, and a variant without a direction.
+TEST(CutterNotchMarks, ReadingRules) {
+  const FPoint anchor{40, 7};
+  struct Case {
+    const char* name;
+    int16_t kindA, kindB;
+    bool bFilled;  // variant B's direction set
+    NotchVariantRule rule;
+    bool read, variantB;
+  };
+  const Case cases[] = {
+      {"valid kind: B", 1, 1, true, kNotchValidKind, true, true},
+      {"valid kind: A when B's kind is 0", 1, 0, false, kNotchValidKind, true, false},
+      {"valid kind: neither", 0, 0, true, kNotchValidKind, false, false},
+      {"list B: B filled in", 0, 1, true, kNotchOfListB, true, true},
+      {"list B: B never filled in, A from the anchor", 1, 0, false, kNotchOfListB, true, false},
+      {"list A: A whatever its kind", 0, 1, true, kNotchOfListA, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<uint8_t> r = Notch(c.kindA, c.kindB);
+    if (!c.bFilled) RecSetF32(r.data(), 16, 0), RecSetF32(r.data(), 20, 0), RecSetF32(r.data(), 36, 0);
+    NotchReading v;
+    ASSERT_EQ(ReadNotchRecord(r.data(), &anchor, c.rule, &v), c.read);
+    if (!c.read) continue;
+    EXPECT_EQ(v.variantB, c.variantB);
+    const FPoint base = c.variantB ? FPoint{20, 0} : anchor;
+    EXPECT_EQ(v.base.x, base.x);
+    EXPECT_EQ(v.base.y, base.y);
+    EXPECT_NEAR(v.tip.y, base.y + 1, 1e-5);
+  }
+  // A notch whose variant has no direction gives nothing to cut along.
+  std::vector<uint8_t> flat = Notch(1, 0);
+  RecSetF32(flat.data(), 28, 0);
+  NotchReading v;
+  EXPECT_FALSE(ReadNotchRecord(flat.data(), &anchor, kNotchValidKind, &v));
 }
 
 namespace {
@@ -134,6 +179,34 @@ TEST(CutterGathering, PositionMarksAreCutAsSlits) {
   job.m_codes.SetGgtCodes();
   const std::string ggt = job.BuildGgt(60, 100, true);
   EXPECT_NE(ggt.find("M19*"), std::string::npos) << "the position is cut into the file";
+}
+
+// A converted old marker's pieces carry no element lists: with the outline rebuilt
+// from the elements (the dialog's default) each is cut along its own outline rather
+// than written as an empty record; a piece with no outline at all is named after the
+// file is written.
+TEST(CutterGathering, PiecesWithoutElementListsAreCutAlongTheirOwnOutline) {
+  for (const int16_t form : {kCutTxt, kCutTac, kCutGgt}) {
+    SCOPED_TRACE(form);
+    PlotMarker m(100);
+    m.Place(10, 10, 50, 30, 1);
+    CPlacedPiece* bare = m.Place(60, 10, 80, 30, 1);
+    bare->SetOutline(0, nullptr);
+    CCutJob job;
+    ASSERT_EQ(GatherCutJob(m.file, *m.layer, {form, 0, 0, true}, job), 2);
+    std::string text;
+    if (form == kCutGgt) {
+      job.m_codes.SetGgtCodes();
+      text = job.BuildGgt(100, 100, false);
+    } else {
+      job.m_codes.SetTxtCodes();
+      text = job.BuildTxt();
+    }
+    EXPECT_NE(text.find("X1000Y1000*"), std::string::npos) << text;
+    EXPECT_NE(text.find("X5000Y3000*"), std::string::npos) << text;
+    EXPECT_EQ(job.GetShortfall().Text(),
+              "Pieces not cut, without a cutting line: serial " + std::to_string(bare->GetSerialNumber()));
+  }
 }
 
 TEST(CutterFileNames, ExtensionOfTheForm) {

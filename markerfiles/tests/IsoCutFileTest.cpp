@@ -9,11 +9,14 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "base/ElementKinds.h"
 #include "marker/PieceValues.h"
 #include "marker/PlacedPiece.h"
+#include "devices/tests/PlotMarker.h"
+#include "marker/MarkerLayer.h"
 #include "markerfiles/CutJob.h"
 #include "markerfiles/tests/CutFileKit.h"
 #include "markerfiles/tests/PieceShapesKit.h"
@@ -164,24 +167,26 @@ TEST(IsoPiece, CutStartAndReverseCuts) {
 }
 
 TEST(IsoPiece, ArcsAndSkippedPieces) {
-  // A half disc of radius 20: the arc gives 45 points, the closing line none new.
+  // Arcs are cut in chords that lie at most 0.01 from them, the flattening of every
+  // cutting file: n chords of at most 2 acos(1 - 0.01 / r) each.
+  // A half disc of radius 20: 50 chords, 51 points, the closing line none new.
   CPlacedPiece half;
   half.AddShape(Arc(0, 0, 20, 0, 180));
   half.AddShape(LineShape({-20, 0}, {20, 0}));
   half.SetIdList(1, Ids({1, 2}));
-  EXPECT_EQ(CountPoints(Block(half)), 46);
-  // A quarter arc of radius 1 gives 3 points.
+  EXPECT_EQ(CountPoints(Block(half)), 52);
+  // A quarter arc of radius 1: 6 chords, 7 points.
   CPlacedPiece quarter;
   quarter.AddShape(Arc(0, 0, 1, 0, 90));
   quarter.AddShape(LineShape({0, 1}, {0, 0}));
   quarter.AddShape(LineShape({0, 0}, {1, 0}));
   quarter.SetIdList(1, Ids({1, 2, 3}));
-  EXPECT_EQ(CountPoints(Block(quarter)), 5);
+  EXPECT_EQ(CountPoints(Block(quarter)), 9);
   // A full circle is cut all round, not skipped.
   CPlacedPiece disc;
   disc.AddShape(Arc(0, 0, 20, 0, 360));
   disc.SetIdList(1, Ids({1}));
-  EXPECT_EQ(CountPoints(Block(disc)), 45);
+  EXPECT_EQ(CountPoints(Block(disc)), 101);
 
   std::string out;
   FPoint running{0, 0};
@@ -245,7 +250,7 @@ TEST(IsoFile, WriteSkipAndFailure) {
   bad.SetSerialNumber(7);
   const std::vector<const CPlacedPiece*> pieces = {&bad, good.get()};
   ASSERT_EQ(WriteIsoCutFile(pieces, 100, 150, {7}, nullptr, path.c_str(), &message), 0);
-  EXPECT_EQ(message, "serial 7") << "the piece that could not be cut is named";
+  EXPECT_EQ(message, "Pieces not cut, without a cutting line: serial 7") << "the piece that could not be cut is named";
   std::ifstream in(path, std::ios::binary);
   std::stringstream s;
   s << in.rdbuf();
@@ -282,5 +287,60 @@ TEST(IsoFile, ReadByGcodeParser) {
       {{{1000, 500}, {0, 500}, {0, 0}, {1000, 0}, {1000, 500}}},
   };
   EXPECT_EQ(cutfilekit::ReadWithGcodeParser(path, want), "ok");
+  std::filesystem::remove_all(dir);
+}
+
+// The layer's file carries what the user set with the cutting-path tools: each
+// piece's reverse-cut elements and cut start, and the layer's fixed cut order, the
+// same bytes as the writer given them by hand; without them the file differs.
+TEST(IsoFile, TheLayersFileTakesTheUsersCuttingMarks) {
+  PlotMarker m(100);
+  std::vector<CPlacedPiece*> laid;
+  for (const float x0 : {0.0f, 20.0f}) {
+    CPlacedPiece* p = m.Place(x0, 0, x0 + 10, 5, 1);
+    const int first = p->GetShapeCount();
+    AddOutlineLines(*p, {{x0, 0}, {x0 + 10, 0}, {x0 + 10, 5}, {x0, 5}, {x0, 0}});
+    CIntArray ids;
+    for (int i = 0; i < 4; ++i) {
+      p->GetShape(first + i)->m_id = 101 + i;
+      ids.Add(first + i + 1);
+    }
+    p->SetIdList(1, ids);
+    laid.push_back(p);
+  }
+  const auto dir = std::filesystem::temp_directory_path() / ("vk_iso_marks_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const auto read = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  };
+  const std::string plainPath = (dir / "plain.iso").string();
+  ASSERT_EQ(WriteLayerIsoCutFile(*m.layer, plainPath.c_str()), 0);
+  const std::string plain = read(plainPath);
+
+  laid[0]->NumberList().Add(102);  // the right edge cut downwards
+  laid[0]->SetSpare(-103);         // from the end of the top edge
+  laid[1]->SetSpare(104);
+  m.layer->GetNumberList().Add(laid[1]->GetSerialNumber());  // the second piece first
+  const std::string markedPath = (dir / "marked.iso").string();
+  std::string message = "unset";
+  ASSERT_EQ(WriteLayerIsoCutFile(*m.layer, markedPath.c_str(), &message), 0);
+  EXPECT_EQ(message, "");
+  const std::string marked = read(markedPath);
+
+  std::map<const CPlacedPiece*, IsoPieceCut> cuts;
+  cuts[laid[0]] = {{102}, -103};
+  cuts[laid[1]] = {{}, 104};
+  const std::string byHandPath = (dir / "byhand.iso").string();
+  ASSERT_EQ(WriteIsoCutFile({laid[0], laid[1]}, m.layer->Beds().GetUsedLength(), m.layer->GetWidth(),
+                            {laid[1]->GetSerialNumber()},
+                            [&](const CPlacedPiece& p) { return cuts[&p]; }, byHandPath.c_str()),
+            0);
+  EXPECT_EQ(marked, read(byHandPath));
+  EXPECT_NE(marked, plain) << "the marks change the cut";
+  // The second piece is cut first, from the start of its left edge at (20, 5).
+  EXPECT_EQ(marked.find("N1*\r\nM15*\r\nX2000Y500*\r\nM14*"), marked.find("N1*")) << marked;
   std::filesystem::remove_all(dir);
 }

@@ -186,12 +186,20 @@ TEST(Mk1Converter, PieceNamesAndSlots) {
     b.name = row.blockName;
     f.blocks = {b};
     CMk1Converter c;
+    if (row.takenBy == 0) {
+      // A block that no slot takes would be lost with everything after it: the pair
+      // is refused where the block starts.
+      EXPECT_NE(Convert(c, f), 0);
+      EXPECT_STREQ(c.ConvertError().field, "piece block that belongs to no piece");
+      EXPECT_GE(c.ConvertError().offset, 4096u);
+      continue;
+    }
     ASSERT_EQ(Convert(c, f), 0) << c.ConvertError().Describe();
     EXPECT_EQ(c.placedPieces[0]->styleNumber, 2);
     EXPECT_EQ(c.placedPieces[0]->underscoreFlag, std::string(row.pieceName).find('_') != std::string::npos);
     for (int piece : {12, 13})
       EXPECT_EQ(c.styles[1]->FindStylePiece(3, piece)->outline.size(), row.takenBy == piece ? 3u : 0u);
-    EXPECT_EQ(c.untakenStreamBytes == 0, row.takenBy != 0);
+    EXPECT_EQ(c.untakenStreamBytes, 0u);
   }
 }
 
@@ -218,6 +226,38 @@ TEST(Mk1Converter, MorePlacedItemsThanRecordsMakeOnlyThatManyPieces) {
   // The extra items were consumed: the style blocks after them read right.
   EXPECT_EQ(c.styles[0]->name, "Shirt");
   EXPECT_EQ(c.styles[0]->FindStylePiece(1, 1)->outline.size(), 3u);
+}
+
+// Damage that used to open as a marker with fewer pieces, or none, and no word: each
+// is refused, naming the field and where it starts.
+TEST(Mk1Converter, DamageThatWouldLosePiecesIsRefused) {
+  struct Row {
+    const char* what;
+    int placedCount;      // as in the fixture
+    const char* blockName;  // of the one piece block
+    const char* field;
+  };
+  const Row rows[] = {
+      {"a negative placed piece count", -241, "1-S", "placed piece count"},
+      {"a piece block of a style with no size laid", -1, "#1-S", "piece block that belongs to no piece"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    Mk1Fixture f = TwoSizeFixture();
+    f.placedCount = row.placedCount;
+    f.blocks.resize(1);
+    f.blocks[0].name = row.blockName;
+    CMk1Converter c;
+    EXPECT_NE(Convert(c, f), 0);
+    EXPECT_STREQ(c.ConvertError().field, row.field);
+    EXPECT_GE(c.ConvertError().offset, 4096u) << "in the stream of the data file";
+    EXPECT_FALSE(c.ConvertError().Describe().empty());
+  }
+  // The same pair whole converts.
+  Mk1Fixture f = TwoSizeFixture();
+  f.blocks.resize(1);
+  CMk1Converter c;
+  EXPECT_EQ(Convert(c, f), 0) << c.ConvertError().Describe();
 }
 
 TEST(Mk1Converter, VersionBands) {

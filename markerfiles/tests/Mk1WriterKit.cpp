@@ -127,8 +127,9 @@ void WriteMk1Pair(const Mk1Fixture& f, std::vector<uint8_t>& index, std::vector<
     b.Zeros(652 - 230);
     s.Bytes(b.b);
   }
-  const int n = f.placedCount >= 0 ? f.placedCount : static_cast<int>(f.pieces.size());
-  s.I16(static_cast<int16_t>(n));
+  const int written = f.placedCount >= 0 || f.placedCount < -1 ? f.placedCount : static_cast<int>(f.pieces.size());
+  s.I16(static_cast<int16_t>(written));
+  const int n = std::max(written, 0);
   auto piece = [&](int j) { return j < static_cast<int>(f.pieces.size()) ? f.pieces[j] : Mk1Piece{}; };
   s.Zeros(static_cast<size_t>(n) * 14);
   for (int j = 0; j < n; ++j) s.I16(piece(j).pieceIndex), s.I16(piece(j).sizeIndex);

@@ -62,7 +62,7 @@ struct Mk1Style {
 
 struct Mk1Fixture {
   int16_t version = 172;
-  int placedCount = -1;  // -1: the pieces' count
+  int placedCount = -1;  // -1: the pieces' count; below -1 written as it is, no items
   int recordCount = -1;  // -1: the pieces' count
   float setCounts[10] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
   float widths[10] = {150, 151, 152, 153, 154, 155, 156, 157, 158, 159};

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <cmath>
 #include <fstream>
 
@@ -191,6 +193,40 @@ TEST(MrkFile, RefusesDamageWholeAndNamesIt) {
     EXPECT_EQ(file.LoadBytes(Bytes(row.f)), 1);
     ExpectEmpty(file);
     EXPECT_STREQ(file.Error().field, row.field);
+  }
+}
+
+// The placed piece count is the body's last count: below 0, or 0 with bytes after
+// it, the file is damaged (it would open as an empty marker), refused at the count.
+TEST(MrkFile, APieceCountBelowZeroOrNoneBeforeMoreBytesIsRefused) {
+  MrkFixture f;
+  f.placed.clear();
+  const std::vector<uint8_t> none = Bytes(f);
+  CMrkFile empty;
+  ASSERT_EQ(empty.LoadBytes(none), 0) << "a marker without placed pieces is no damage";
+  const size_t at = none.size() - 4;
+  struct Row {
+    const char* what;
+    int32_t count;
+    size_t after;  // bytes after the count
+    ReadErrorKind kind;
+  };
+  const Row rows[] = {
+      {"count -1", -1, 0, ReadErrorKind::kOutOfRange},
+      {"count with its high byte flipped", int32_t(0xFF000000u), 300, ReadErrorKind::kOutOfRange},
+      {"count 0 with a record after it", 0, 300, ReadErrorKind::kDamaged},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::vector<uint8_t> bytes = none;
+    std::memcpy(bytes.data() + at, &row.count, 4);
+    bytes.resize(bytes.size() + row.after, 0x11);
+    CMrkFile file;
+    EXPECT_EQ(file.LoadBytes(bytes), 1);
+    ExpectEmpty(file);
+    EXPECT_EQ(file.Error().kind, row.kind);
+    EXPECT_STREQ(file.Error().field, "placed piece count");
+    EXPECT_EQ(file.Error().offset, at);
   }
 }
 

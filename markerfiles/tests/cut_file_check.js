@@ -4,7 +4,9 @@
 // a path's last point, M15 after each path, every coordinate within one unit.
 // Usage: node cut_file_check.js <node_modules dir> <file> <expected.json>
 // expected.json: [[path, ...] per piece], a path being [[x, y], ...] in file units; or
-// count:<n> for the form and the piece count alone.
+// count:<n> for the form and the piece count alone; or dump for the form alone, the
+// paths then printed as read: a line "P" per piece, and per path "L <1 when it ends in
+// a slit, else 0> x y x y ...".
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -12,7 +14,8 @@ const [, , modules, file, expectedFile] = process.argv;
 const parser = require(path.join(modules, 'gcode-parser'));
 // "count:<n>" checks the form and the number of pieces alone.
 const onlyCount = expectedFile.startsWith('count:');
-const expected = onlyCount ? null : JSON.parse(fs.readFileSync(expectedFile, 'utf8'));
+const dump = expectedFile === 'dump';
+const expected = onlyCount || dump ? null : JSON.parse(fs.readFileSync(expectedFile, 'utf8'));
 const text = fs.readFileSync(file, 'latin1');
 
 function fail(message, lineNo) {
@@ -64,6 +67,7 @@ lines.forEach((raw, i) => {
   if (m === 15) {
     if (state === 'down') {
       if (pendingSlit === true) fail('M19 not before the path\'s last point', n);
+      current.slit = pendingSlit === 'used';
       piece.push(current);
       current = null;
     } else if (state === 'first') {
@@ -77,6 +81,15 @@ lines.forEach((raw, i) => {
   fail(`unexpected line ${raw}`, n);
 });
 
+if (dump) {
+  const out = [];
+  pieces.forEach((paths) => {
+    out.push('P');
+    paths.forEach((pts) => out.push(`L ${pts.slit ? 1 : 0} ${pts.map((q) => `${q[0]} ${q[1]}`).join(' ')}`));
+  });
+  console.log(out.join('\n'));
+  process.exit(0);
+}
 if (onlyCount) {
   const wanted = Number(expectedFile.slice(6));
   if (pieces.length !== wanted) fail(`${pieces.length} pieces, wanted ${wanted}`, 0);

@@ -6,6 +6,8 @@
 // other beds stayed where they were, and the compaction never lengthens the marker.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
 #include <string>
 
 #include "marker/MarkerLayer.h"
@@ -94,6 +96,47 @@ TEST(AutoMarkShapely, BedTwoBesideALaidBedOne) {
     const Outcome o = Nest(n, 2, true);
     EXPECT_GT(o.laid, 0);
     EXPECT_EQ("ok", JudgeRun(kBoardHeight, n.pieces, before, 2)) << "bed 2 laid, bed 1 untouched";
+  }
+}
+
+// A concave star of 5 to 9 corners, each in its own sector, radii 4 to 24 cm.
+Outline ConcaveStar(std::mt19937& random) {
+  std::uniform_real_distribution<float> jitter(0, 0.7f), radius(4, 24);
+  const int n = std::uniform_int_distribution<int>(5, 9)(random);
+  Outline o;
+  for (int i = 0; i < n; ++i) {
+    const float a = (static_cast<float>(i) + jitter(random)) * 6.2831853f / static_cast<float>(n);
+    const float r = i % 2 ? radius(random) * 0.4f : radius(random);
+    o.push_back({r * std::cos(a), r * std::sin(a)});
+  }
+  o.push_back(o.front());
+  return o;
+}
+
+// Sets of identical concave copies under one piece number (so that the marker tries the
+// shape once a batch), beside a few other pieces: both engines lay no copy on another,
+// however the copies' pockets and holes fall.
+TEST(AutoMarkShapely, IdenticalConcaveCopies) {
+  if (!ShapelyThere()) GTEST_SKIP() << "shapely is not installed for /usr/bin/python3";
+  std::mt19937 random(1303);
+  for (int set = 0; set < 5; ++set) {
+    Layout layout;
+    layout.width = kBoardHeight;
+    std::vector<int32_t> numbers;
+    const Outline copy = ConcaveStar(random);
+    for (int k = 0; k < 6; ++k) layout.pieces.push_back(copy), numbers.push_back(1);
+    for (int k = 0; k < 4; ++k) layout.pieces.push_back(ConcaveStar(random)), numbers.push_back(k + 2);
+    for (const bool automark : {true, false}) {
+      SCOPED_TRACE(testing::Message() << "set " << set << (automark ? ", automatic marker" : ", internal engine"));
+      NestedInstance n = LoadInstance(layout);
+      ASSERT_TRUE(n.bed);
+      for (size_t i = 0; i < n.pieces.size(); ++i) n.pieces[i]->SetPieceNumber(numbers[i]);
+      if (automark)
+        Nest(n, 1, true);
+      else
+        NestInstance(n, nullptr, 1);
+      EXPECT_EQ("ok", JudgeRun(kBoardHeight, n.pieces, n.before));
+    }
   }
 }
 

@@ -56,6 +56,52 @@ TEST(PieceCollision, TolerancesAtTheFabricAndAtNeighbours) {
   EXPECT_EQ(Collide(0, bed, Box(305, 2, 315, 8)), 0);
 }
 
+// Right triangles laid along their diagonal, `gap` apart (the second above the first).
+Outline LowerTriangle() { return {{10, 10}, {110, 10}, {10, 50}, {10, 10}}; }
+Outline UpperTriangle(float gap) {
+  const float nx = 0.371391f * gap, ny = 0.928477f * gap;  // the diagonal's normal
+  return {{110 + nx, 10 + ny}, {110 + nx, 50 + ny}, {10 + nx, 50 + ny}, {110 + nx, 10 + ny}};
+}
+
+// An L whose box centre lies outside it.
+Outline LShape(float x, float y) {
+  return Moved({{0, 0}, {10, 0}, {10, 1}, {1, 1}, {1, 10}, {0, 10}, {0, 0}}, x, y);
+}
+
+// Outlines touching along long edges, lying near the middle of a long selvedge or laid
+// on copies of themselves: on the outline means within 0.01 cm of it, however long the
+// edge, and a copy on a copy overlaps.
+TEST(PieceCollision, LongEdgesAndCopies) {
+  struct Row {
+    const char* name;
+    Outline placed, moved;  // placed: empty for none
+    int16_t collision;      // of the moved piece, mode 0
+    int listed;             // by CollectOverlappingPieces over both
+  };
+  const Row rows[] = {
+      {"triangles touching along the diagonal", LowerTriangle(), UpperTriangle(0), 0, 0},
+      {"triangles 0.02 apart", LowerTriangle(), UpperTriangle(0.02f), 0, 0},
+      {"triangles 0.1 apart", LowerTriangle(), UpperTriangle(0.1f), 0, 0},
+      {"triangles 0.2 apart", LowerTriangle(), UpperTriangle(0.2f), 0, 0},
+      {"an L on an identical copy", LShape(200, 20), LShape(200, 20), 2, 2},
+      {"an L on a copy 0.02 along", LShape(200, 20), LShape(200.02f, 20), 2, 2},
+      {"a strip 0.2 inside the selvedge, mid-length", {}, Box(490, 0.2f, 510, 1.7f), 0, 0},
+      {"a strip 0.2 inside the selvedge, near the start", {}, Box(20, 0.2f, 40, 1.7f), 0, 0},
+      {"a strip 0.2 beyond the selvedge, mid-length", {}, Box(490, -0.2f, 510, 1.3f), 1, 1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TestBed bed(150, 1000);
+    CPlacedPieceList all, result;
+    if (!row.placed.empty()) all.Add(bed.Add(row.placed));
+    CPlacedPiece* moved = bed.Add(row.moved);
+    all.Add(moved);
+    const Selection self{moved};
+    EXPECT_EQ(Collide(0, bed, row.moved, &self), row.collision);
+    EXPECT_EQ(CollectOverlappingPieces(bed.Layer(), 1, all, &result), row.listed);
+  }
+}
+
 TEST(PieceCollision, ModeOneCollectsEveryPieceAndSkipsTheSelection) {
   TestBed bed(150, 500);
   CPlacedPiece* a = bed.Add(Box(20, 20, 40, 40));

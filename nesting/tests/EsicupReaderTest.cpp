@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -60,7 +61,8 @@ TEST(EsicupReader, RefusesDamagedFilesWithLineAndElement) {
       {"quantity beyond the limit", Instance("100001"), "attribute quantity is out of range"},
       {"a word for a number", Instance("3", "p1", badSegment), "line 19, <segment>: attribute y0 is not a number"},
       {"cut short", Instance().substr(0, Instance().rfind("</polygons>")), "<polygons>: not closed at the end of the file"},
-      {"cut inside a tag", Instance().substr(0, 300), "has no value"},
+      {"cut inside a tag", Instance().substr(0, 300), "line 8, <piece>: unclosed token"},
+      {"a tag closing another", std::regex_replace(Instance(), std::regex("</lot>"), "</boards>"), "line 8, <lot>: mismatched tag"},
   };
   for (const auto& c : cases) {
     EsicupInstance inst;

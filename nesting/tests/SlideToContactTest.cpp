@@ -74,6 +74,10 @@ TEST(SlideToContact, StraightPushesStopAtWhatIsAhead) {
       {"a corner under a zigzag hem", {{7.1f, 12.62f}, {0.1f, 11.62f}, {0.1f, 7.62f}, {7.1f, 5.62f}, {8.1f, 7.62f},
                                        {9.1f, 9.62f}, {8.1f, 10.62f}, {7.1f, 12.62f}}, 1, false, zigzag,
        {6, 15}, {5, 15}, 0, 0},
+      // A right triangle pushed down onto another's diagonal: the box centre of each lies
+      // on its own long edge, and the two touching along it collide with nothing.
+      {"down onto a diagonal", {{10, 10}, {110, 10}, {10, 50}, {10, 10}}, 1, false,
+       {{110, 15}, {110, 55}, {10, 55}, {110, 15}}, {60, 40}, {60, 39}, 0, -5},
       // Touching a rising edge by a hair (0.0025 inside, within the tolerance): stays.
       {"a hair into a rising edge", {{20, 0}, {60, 0}, {60, 25}, {20, 19.99f}, {20, 0}}, 1, false,
        Box(0, 21.24f, 30, 25), {15, 23}, {16, 23}, 0, 0},

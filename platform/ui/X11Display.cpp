@@ -1,10 +1,12 @@
 // The X11 display: one X window per top-level window, its picture put from the
-// window's composed image (through MIT-SHM for large frames when the server can attach
-// the segment, else as a plain image transfer), Expose as invalid
+// window's composed image (through MIT-SHM when the server can reach this program's
+// memory: a descriptor passed to it, or a segment it proves to see; else as a plain
+// image transfer), Expose as invalid
 // regions, configure events as positions and sizes, keys through the input method
 // into GBK bytes, mouse and wheel, cursors, pointer warp, window manager hints and the
 // text clipboard.
 #include <X11/Xatom.h>
+#include <X11/Xlib-xcb.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
@@ -13,14 +15,20 @@
 #include <cairo.h>
 #include <iconv.h>
 #include <sys/ipc.h>
+#include <sys/mman.h>
 #include <sys/shm.h>
+#include <sys/socket.h>
 #include <unistd.h>
+#include <xcb/shm.h>
+#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <atomic>
 #include <clocale>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <string>
@@ -103,21 +111,30 @@ UINT VkOfKeysym(KeySym k) {
   return 0;
 }
 
-// A server that cannot reach the process's shared memory (a remote display, another
-// IPC namespace as in containers) refuses the attach with an X error, which Xlib's
-// default handler answers by ending the program. While an attach waits for its
-// answer, that one error is caught instead; any other goes to the handler before.
-constexpr int kShmAttachRequest = 1;  // MIT-SHM's attach (its minor opcode)
+// A server that cannot reach the process's shared memory by segment id (a remote
+// display, another IPC namespace as in containers) refuses the attach with an X error,
+// or attaches a segment of its own namespace that has the same id and then fails a put
+// that reaches past its end; Xlib's default handler answers either by ending the
+// program. While a segment is attached and checked, MIT-SHM's errors are caught
+// instead; any other goes to the handler before.
 std::atomic<int> g_shmOpcode{0};
 std::atomic<bool> g_attachRefused{false};
 XErrorHandler g_handlerBefore = nullptr;
 
 int CatchAttachRefusal(Display* dpy, XErrorEvent* e) {
-  if (e->request_code == g_shmOpcode.load() && e->minor_code == kShmAttachRequest) {
+  if (e->request_code == g_shmOpcode.load()) {
     g_attachRefused = true;
     return 0;
   }
   return g_handlerBefore ? g_handlerBefore(dpy, e) : 0;
+}
+
+// A descriptor travels only over a local socket; a display reached over TCP cannot
+// take one.
+bool LocalConnection(Display* dpy) {
+  sockaddr_storage a{};
+  socklen_t n = sizeof a;
+  return getsockname(ConnectionNumber(dpy), reinterpret_cast<sockaddr*>(&a), &n) == 0 && a.ss_family == AF_UNIX;
 }
 
 class CX11Display : public CDisplay {
@@ -601,11 +618,17 @@ class CX11Display : public CDisplay {
     m_wmState = XInternAtom(m_dpy, "WM_STATE", False);
     int major, minor;
     Bool pixmaps;
-    // VK_X11_SHM=0 keeps to plain transfers (for a server known not to share memory).
+    // VK_X11_SHM=0 keeps to plain transfers (for a server known not to share memory),
+    // VK_X11_SHM=segment to segments attached by id (for a server whose descriptor
+    // passing is broken).
     const char* shm = std::getenv("VK_X11_SHM");
     int event, error;
     m_shm = !(shm && std::strcmp(shm, "0") == 0) && XShmQueryVersion(m_dpy, &major, &minor, &pixmaps) &&
             XQueryExtension(m_dpy, "MIT-SHM", &m_shmOpcode, &event, &error);
+    // From MIT-SHM 1.2 the server takes the memory as a file descriptor: no segment id
+    // is shared, so none can name another program's memory.
+    m_shmFd = m_shm && !(shm && std::strcmp(shm, "segment") == 0) && (major > 1 || (major == 1 && minor >= 2)) &&
+              LocalConnection(m_dpy);
     // The desktop's input method when there is one, else the built-in composing.
     XSetLocaleModifiers("");
     m_xim = XOpenIM(m_dpy, nullptr, nullptr, nullptr);
@@ -633,12 +656,14 @@ class CX11Display : public CDisplay {
     XStoreName(m_dpy, xwin, gbk.GetString());
   }
 
-  // The kept frame of a window: a cairo image over a shared-memory segment the server
-  // has attached (xi set), or over plain memory when the server cannot share it.
+  // The kept frame of a window: a cairo image over shared memory the server has
+  // attached (xi set: a mapped memory file, or a segment), or over plain memory when
+  // the server cannot share it.
   struct Frame {
     cairo_surface_t* surface = nullptr;
     XImage* xi = nullptr;
     XShmSegmentInfo info{};
+    size_t mapped = 0;  // the bytes of a memory file, 0 for a segment
     int w = 0, h = 0;
     std::vector<CRect> unread;  // rectangles put since the last round trip
   };
@@ -650,7 +675,11 @@ class CX11Display : public CDisplay {
     if (f.xi) {
       XShmDetach(m_dpy, &f.info);
       XSync(m_dpy, False);
-      shmdt(f.info.shmaddr);
+      if (f.mapped > 0) {
+        munmap(f.info.shmaddr, f.mapped);
+      } else {
+        shmdt(f.info.shmaddr);
+      }
       f.xi->data = nullptr;
       XDestroyImage(f.xi);
     }
@@ -683,18 +712,9 @@ class CX11Display : public CDisplay {
       XDestroyImage(xi);
       return false;
     }
-    f.info.shmid = shmget(IPC_PRIVATE, static_cast<size_t>(xi->bytes_per_line) * xi->height, IPC_CREAT | 0600);
-    if (f.info.shmid < 0) {
-      XDestroyImage(xi);
-      return false;
-    }
-    f.info.shmaddr = xi->data = static_cast<char*>(shmat(f.info.shmid, nullptr, 0));
-    f.info.readOnly = False;
-    const bool ok = f.info.shmaddr != reinterpret_cast<char*>(-1) && Attach(&f.info);
-    // Marked for removal at once: it goes when both sides have let it go, even on a crash.
-    shmctl(f.info.shmid, IPC_RMID, nullptr);
-    if (!ok) {
-      if (f.info.shmaddr != reinterpret_cast<char*>(-1)) shmdt(f.info.shmaddr);
+    const size_t bytes = static_cast<size_t>(xi->bytes_per_line) * xi->height;
+    if (m_shmFd && !AttachMemoryFile(f, xi, bytes)) m_shmFd = false;  // a segment then
+    if (!f.mapped && !AttachSegment(f, xi, bytes)) {
       xi->data = nullptr;
       XDestroyImage(xi);
       f.info = XShmSegmentInfo{};
@@ -708,16 +728,91 @@ class CX11Display : public CDisplay {
     return true;
   }
 
-  // Attaches the segment on the server and waits for its answer; false when refused.
-  bool Attach(XShmSegmentInfo* info) {
+  // The frame's memory as a memory file whose descriptor the server attaches (xcb on
+  // the display's own connection); false when it cannot be made or is refused.
+  bool AttachMemoryFile(Frame& f, XImage* xi, size_t bytes) {
+    const int fd = memfd_create("vekora-frame", MFD_CLOEXEC);
+    if (fd < 0) return false;
+    void* at = MAP_FAILED;
+    if (ftruncate(fd, static_cast<off_t>(bytes)) == 0) {
+      at = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    }
+    if (at == MAP_FAILED) {
+      close(fd);
+      return false;
+    }
+    xcb_connection_t* c = XGetXCBConnection(m_dpy);
+    const uint32_t seg = xcb_generate_id(c);
+    // xcb closes the descriptor once it is sent; the server keeps its own.
+    xcb_generic_error_t* refused = xcb_request_check(c, xcb_shm_attach_fd_checked(c, seg, fd, 0));
+    if (refused) {
+      std::free(refused);
+      munmap(at, bytes);
+      return false;
+    }
+    f.info.shmid = -1;
+    f.info.shmseg = seg;
+    f.info.shmaddr = xi->data = static_cast<char*>(at);
+    f.info.readOnly = False;
+    f.mapped = bytes;
+    return true;
+  }
+
+  // The frame's memory as a segment attached by its id, trusted only once the server
+  // has shown that it sees this segment and not another with the same id (a server in
+  // another IPC namespace); false when refused or not seen.
+  bool AttachSegment(Frame& f, XImage* xi, size_t bytes) {
+    f.info.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+    if (f.info.shmid < 0) return false;
+    f.info.shmaddr = xi->data = static_cast<char*>(shmat(f.info.shmid, nullptr, 0));
+    f.info.readOnly = False;
+    const bool mapped = f.info.shmaddr != reinterpret_cast<char*>(-1);
+    // Marked for removal at once: it goes when both sides have let it go, even on a crash.
+    shmctl(f.info.shmid, IPC_RMID, nullptr);
+    if (!mapped) return false;
     XSync(m_dpy, False);  // errors of earlier requests reach the handler before
     g_shmOpcode = m_shmOpcode;
     g_attachRefused = false;
     g_handlerBefore = XSetErrorHandler(CatchAttachRefusal);
-    const bool sent = XShmAttach(m_dpy, info) != 0;
+    const bool attached = XShmAttach(m_dpy, &f.info) != 0;
     XSync(m_dpy, False);
+    const bool seen = attached && !g_attachRefused && ServerSees(xi);
+    if (attached && !g_attachRefused && !seen) {
+      XShmDetach(m_dpy, &f.info);
+      XSync(m_dpy, False);
+    }
     XSetErrorHandler(g_handlerBefore);
-    return sent && !g_attachRefused;
+    if (!seen) shmdt(f.info.shmaddr);
+    return seen;
+  }
+
+  // Whether the server reads this program's pixels from the attached segment: its
+  // first and last pixel, marked with values of this run, are put into a small pixmap
+  // and read back (MIT-SHM's errors caught by the caller).
+  bool ServerSees(XImage* xi) {
+    auto* pixels = reinterpret_cast<uint32_t*>(xi->data);
+    const size_t last = static_cast<size_t>(xi->height - 1) * (xi->bytes_per_line / 4) + (xi->width - 1);
+    const uint32_t mark = (static_cast<uint32_t>(getpid()) * 2654435761u) ^ static_cast<uint32_t>(std::time(nullptr));
+    const uint32_t first = (mark & 0xFFFFFF) | 0x010101, end = (~mark & 0xFFFFFF) | 0x020202;
+    pixels[0] = first;
+    pixels[last] = end;
+    const Pixmap pm = XCreatePixmap(m_dpy, RootWindow(m_dpy, m_screen), 2, 1, static_cast<unsigned>(xi->depth));
+    const GC gc = XCreateGC(m_dpy, pm, 0, nullptr);
+    XShmPutImage(m_dpy, pm, gc, xi, 0, 0, 0, 0, 1, 1, False);
+    XShmPutImage(m_dpy, pm, gc, xi, xi->width - 1, xi->height - 1, 1, 0, 1, 1, False);
+    XSync(m_dpy, False);
+    bool seen = false;
+    if (!g_attachRefused) {
+      XImage* back = XGetImage(m_dpy, pm, 0, 0, 2, 1, AllPlanes, ZPixmap);
+      if (back) {
+        seen = (XGetPixel(back, 0, 0) & 0xFFFFFF) == first && (XGetPixel(back, 1, 0) & 0xFFFFFF) == end;
+        XDestroyImage(back);
+      }
+    }
+    XFreeGC(m_dpy, gc);
+    XFreePixmap(m_dpy, pm);
+    pixels[0] = pixels[last] = 0;
+    return seen;
   }
 
   HWND HwndOf(Window xwin) {
@@ -851,6 +946,7 @@ class CX11Display : public CDisplay {
   int m_screen;
   XIM m_xim = nullptr;
   bool m_shm = false;
+  bool m_shmFd = false;  // the server takes the frames' memory as descriptors
   int m_shmOpcode = 0;
   int m_sharedPuts = 0;
   std::vector<XClientMessageEvent> m_pings;  // display thread

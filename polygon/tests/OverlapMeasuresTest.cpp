@@ -64,17 +64,18 @@ TEST(OverlapBeyondTolerance, FiguresBothWaysRound) {
   }
 }
 
-TEST(OverlapBeyondTolerance, FourCornerShortcutNeedsAnAxisParallelSecondEdge) {
+TEST(OverlapBeyondTolerance, FourCornerShortcutTestsAPointInsideThePiece) {
   // A dart whose box centre (5, 5) lies outside itself, and a square around that
-  // centre that the dart never reaches: only the shortcut calls them overlapping.
+  // centre that the dart never reaches: the centre is not the dart's, so none of the
+  // dart's forms overlaps it, whether its second edge is axis-parallel or not.
   const Outline dart{{0, 0}, {10, 0}, {10, 10}, {9, 1}, {0, 0}};         // second edge vertical
   const Outline dartTurned{{10, 0}, {10, 10}, {9, 1}, {0, 0}, {10, 0}};  // second edge slanted
   const Outline dartSix{{0, 0}, {5, 0}, {10, 0}, {10, 10}, {9, 1}, {0, 0}};
   const Outline square = Hexagon(3, 3, 7, 7);
-  EXPECT_EQ(Overlap(dart, square, 0.1f), 1);
-  EXPECT_EQ(Overlap(square, dart, 0.1f), 1);
-  EXPECT_EQ(Overlap(dartTurned, square, 0.1f), 0);
-  EXPECT_EQ(Overlap(dartSix, square, 0.1f), 0);
+  for (const Outline* d : {&dart, &dartTurned, &dartSix}) {
+    EXPECT_EQ(Overlap(*d, square, 0.1f), 0);
+    EXPECT_EQ(Overlap(square, *d, 0.1f), 0);
+  }
 }
 
 TEST(ContactLength, RectangleOnTheFabricBottom) {

@@ -56,9 +56,16 @@ void SplitStar(std::mt19937& random, float cx, float cy, Outline* right, Outline
   left->push_back(left->front());
 }
 
+// The star mirrored about the vertical through x, counter-clockwise again.
+Outline Mirrored(const Outline& o, float x) {
+  Outline m;
+  for (auto it = o.rbegin(); it != o.rend(); ++it) m.push_back({2 * x - it->x, it->y});
+  return m;
+}
+
 std::vector<OutlinePair> RandomPairs(unsigned seed, const std::vector<float>& tolerances) {
   std::mt19937 random(seed);
-  std::uniform_real_distribution<float> place(0, 14), nudge(-0.3f, 0.3f);
+  std::uniform_real_distribution<float> place(0, 14), nudge(-0.3f, 0.3f), gap(0, 0.3f), along(20, 980);
   std::uniform_int_distribution<int> corners(3, 12);
   std::vector<OutlinePair> pairs;
   for (int k = 0; k < 300; ++k) {
@@ -70,6 +77,23 @@ std::vector<OutlinePair> RandomPairs(unsigned seed, const std::vector<float>& to
     SplitStar(random, place(random), place(random), &right, &left);
     pairs.push_back({right, left, t});  // touching along the cut
     pairs.push_back({right, Moved(left, nudge(random), nudge(random)), t});
+    // A copy on an identical copy, and on its mirror image.
+    const Outline& star = stars.a;
+    pairs.push_back({star, star, t});
+    pairs.push_back({star, Mirrored(star, star[0].x), t});
+    // A small star near the middle of a long edge, inside it.
+    const Outline selvedge{{0, 0}, {1000, 0}, {1000, 50}, {0, 50}, {0, 0}};
+    pairs.push_back({selvedge, RandomStar(random, along(random), 6.05f + gap(random), corners(random)), t});
+    // A strip 1.5 high, its corners all within 0.5 of the long edge.
+    const float x0 = along(random), y0 = 0.05f + gap(random);
+    pairs.push_back({selvedge, {{x0, y0}, {x0 + 10, y0}, {x0 + 20, y0}, {x0 + 20, y0 + 1.5f}, {x0 + 10, y0 + 1.5f},
+                                {x0, y0 + 1.5f}, {x0, y0}}, t});
+    // Right triangles along their diagonal, apart by up to 0.3: each box centre lies on
+    // its own long edge.
+    const float w = 10 + place(random) * 5, h = 4 + place(random), g = gap(random), len = std::hypot(w, h);
+    const float nx = h / len * g, ny = w / len * g;
+    pairs.push_back({{{0, 0}, {w, 0}, {0, h}, {0, 0}},
+                     {{w + nx, ny}, {w + nx, h + ny}, {nx, h + ny}, {w + nx, ny}}, t});
   }
   return pairs;
 }

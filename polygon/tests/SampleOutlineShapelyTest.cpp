@@ -11,6 +11,7 @@
 #include "OutlineKit.h"
 #include "SampleOutlines.h"
 #include "ShapelyOracle.h"
+#include "base/PointInPolygon.h"
 #include "polygon/ClipQueries.h"
 #include "polygon/Overlap.h"
 #include "polygon/OverlapMeasures.h"
@@ -110,8 +111,8 @@ TEST_F(SampleAgainstShapely, DifferenceArea) {
 }
 
 // Seeded segments across each sample outline's box: what is kept lies within the
-// outline (grown by the on-outline test's reach beside long edges), or is one point
-// outside it when the segment misses the outline.
+// outline (grown by the on-outline tolerance, 0.01 cm however long the edge beside it),
+// or is one point outside it when the segment misses the outline.
 TEST_F(SampleAgainstShapely, ClippedSegmentLiesWithin) {
   std::mt19937 rng(7919);
   std::uniform_real_distribution<float> unit(-0.1f, 1.1f);
@@ -119,14 +120,9 @@ TEST_F(SampleAgainstShapely, ClippedSegmentLiesWithin) {
   for (const Points& outline : Samples()) {
     const std::vector<float> b = BoundsOf(outline);
     const float w = b[2] - b[0], h = b[3] - b[1];
-    // An edge is taken as reached when its ends are seen within 0.01 radians of a half
-    // turn: at most a quarter of that times the longest edge beside it.
-    float longest = 0;
-    for (size_t i = 0; i + 1 < outline.size(); ++i)
-      longest = std::max(longest, std::hypot(outline[i + 1].x - outline[i].x, outline[i + 1].y - outline[i].y));
     for (int c = 0; c < 8; ++c) {
       FPoint s[2] = {{b[0] + unit(rng) * w, b[1] + unit(rng) * h}, {b[0] + unit(rng) * w, b[1] + unit(rng) * h}};
-      check.Clip(outline, s, std::max(0.0025f * longest, 0.001f));
+      check.Clip(outline, s, kOutlineTolerance);
     }
   }
   ASSERT_TRUE(check.Check());

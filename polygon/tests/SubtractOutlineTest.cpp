@@ -116,16 +116,16 @@ TEST(SubtractOutline, SliverTraceIsDiscarded) {
   EXPECT_NEAR(SignedArea(r.points.data(), r.counts[0]), 100, 0.01);
 }
 
-TEST(SubtractOutline, LoopingWalkGivesUpItsTrace) {
-  // The piece's corner sits on a corner of the region: the walk comes back to a crossing
-  // it has passed. That trace is given up, no partial outline is written, and with
-  // nothing kept the region stays as it was.
+TEST(SubtractOutline, SharedCornerCutsBothParts) {
+  // The piece's corner sits on a corner of the region (3, 2), where the region runs on
+  // inside the piece: the overlap comes in two parts that meet there, and both go. The
+  // walk passes that corner on the piece's outline and never comes back to a crossing.
   const Points a = {{5, 1}, {3, 2}, {1, 7}, {-2, 3}, {-4, 2}, {-7, -1}, {-3, -4}, {-1, -4}, {1, -4}, {4, -2}, {5, 1}};
   const Points b = {{8, 5}, {5, 8}, {1, 6}, {3, 2}, {6, -1}, {8, 5}};
   SubtractResult r;
   EXPECT_EQ(SubtractOutline(a.data(), Count(a), b.data(), Count(b), &r), 0);
   ASSERT_EQ(r.counts.size(), 1u);
-  EXPECT_TRUE(SameOutline(Outlines(r)[0], a));
+  EXPECT_NEAR(SignedArea(r.points.data(), r.counts[0]), 67.2916667, 1e-4);  // shapely's difference
 }
 
 TEST(SubtractOutline, BadInputIsAnsweredAndFailuresWriteNothing) {

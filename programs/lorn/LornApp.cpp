@@ -16,16 +16,16 @@
 #include "programs/lorn/MainFrame.h"
 #include "programs/lorn/SelectPlotterDlg.h"
 
-IMPLEMENT_DYNAMIC(CLornApp, CWinApp)
+IMPLEMENT_DYNAMIC(CLornApp, CShellApp)
 
-BEGIN_MESSAGE_MAP(CLornApp, CWinApp)
+BEGIN_MESSAGE_MAP(CLornApp, CShellApp)
   ON_COMMAND(lorn::kSelectDevice, OnSelectDevice)
   ON_COMMAND(ID_FILE_NEW, OnFileNew)
   ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
   ON_COMMAND(ID_APP_EXIT, OnAppExit)
 END_MESSAGE_MAP()
 
-CLornApp::CLornApp() : CWinApp("Lorn") {}
+CLornApp::CLornApp() : CShellApp("Lorn") {}
 CLornApp::~CLornApp() = default;
 
 lorn::CMainFrame* CLornApp::GetMainFrame() const { return dynamic_cast<lorn::CMainFrame*>(m_pMainWnd); }
@@ -35,22 +35,13 @@ bool CLornApp::ShowsWindowAtStart(const std::vector<CString>& argv, bool trayHos
   return argv.size() == 2 && argv[1] == "vekmain";
 }
 
-BOOL CLornApp::InitInstance() {
-  char folder[kPathBufferSize] = {};
-  if (m_programFolder.IsEmpty()) GetProgramFolder(folder);
-  else std::snprintf(folder, sizeof folder, "%s", static_cast<const char*>(m_programFolder));
-  if (!g_folders.SetProgramFolder(folder)) return FALSE;
-
-  if (!m_instance.Claim(kInstanceName, m_waitForFirstMs)) return FALSE;
-  StartProcessLink();
-
+void CLornApp::LoadOwnResources(const char* folder) {
   g_textTable.Reload();
   AfxSetResourceFolder((CString(folder) + "/" + kResourceFolder).GetString());
   AfxSetTextSource(&LornTextSource);
+}
 
-  SetRegistryKey("Local AppWizard-Generated Applications");
-  LoadStdProfileSettings(4);
-
+BOOL CLornApp::CreateMainWindow() {
   m_template = new CMultiDocTemplate(kTemplateResource, RUNTIME_CLASS(CLornDoc), &lorn::CChildFrame::classCChildFrame,
                                      RUNTIME_CLASS(CLornView));
   m_template->m_strDocStrings = "\nPlotter\nPlotter\n\n\nLorn.Document\nLorn Document";
@@ -70,7 +61,6 @@ BOOL CLornApp::InitInstance() {
   OpenPlotterWindows();
   frame->ShowWindow(m_shownAtStart ? SW_SHOWNORMAL : SW_HIDE);
   frame->UpdateWindow();
-  m_instance.MarkMainWindow(frame->m_hWnd, 1);
   return TRUE;
 }
 
@@ -134,11 +124,4 @@ void CLornApp::OnAppAbout() {
 
 void CLornApp::OnAppExit() {
   if (m_pMainWnd != nullptr && m_pMainWnd->m_hWnd != nullptr) m_pMainWnd->PostMessage(WM_CLOSE, 0, 0);
-}
-
-int CLornApp::ExitInstance() {
-  if (m_pMainWnd != nullptr && m_pMainWnd->m_hWnd != nullptr) m_instance.UnmarkMainWindow(m_pMainWnd->m_hWnd);
-  m_instance.Release();
-  AfxSetTextSource(nullptr);
-  return CWinApp::ExitInstance();
 }

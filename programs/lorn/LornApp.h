@@ -7,8 +7,7 @@
 #pragma once
 #include <vector>
 
-#include "platform/ui/App.h"
-#include "shell/SingleInstance.h"
+#include "shell/ShellApp.h"
 
 class CLornView;
 class CMultiDocTemplate;
@@ -17,7 +16,7 @@ namespace lorn {
 class CMainFrame;
 }
 
-class CLornApp : public CWinApp {
+class CLornApp : public CShellApp {
   DECLARE_DYNAMIC(CLornApp)
 
  public:
@@ -34,9 +33,6 @@ class CLornApp : public CWinApp {
   // byte, when a tray holds the program; always without one.
   static bool ShowsWindowAtStart(const std::vector<CString>& argv, bool trayHost);
 
-  BOOL InitInstance() override;
-  int ExitInstance() override;
-
   // One window per served plotter that has none; windows of plotters no longer
   // served close. The number of windows opened.
   int OpenPlotterWindows();
@@ -48,14 +44,17 @@ class CLornApp : public CWinApp {
   lorn::CMainFrame* GetMainFrame() const;
   std::vector<CLornView*> PlotterViews() const;
 
-  CString m_programFolder;  // empty: the folder of the running program
-  DWORD m_waitForFirstMs = 15000;
   // No notification area exists on this platform (see the class comment).
   bool m_trayHost = false;
   bool m_shownAtStart = false;
 
+ protected:
+  // The print manager uses none of the shared services but the text table.
+  StartUpSteps Steps() const override { return {kInstanceName, "Local AppWizard-Generated Applications", 4, false}; }
+  void LoadOwnResources(const char* folder) override;
+  BOOL CreateMainWindow() override;
+
  private:
-  CSingleInstance m_instance;
   CMultiDocTemplate* m_template = nullptr;
 
   DECLARE_MESSAGE_MAP()

@@ -15,7 +15,7 @@
 
 namespace lorn {
 
-IMPLEMENT_DYNCREATE(CMainFrame, CMDIFrameWnd)
+IMPLEMENT_DYNCREATE(CMainFrame, CShellMainFrame)
 IMPLEMENT_DYNCREATE(CChildFrame, CMDIChildWnd)
 
 namespace {
@@ -42,7 +42,7 @@ constexpr UINT kJobLabels[][2] = {{0, 55023},
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
+BEGIN_MESSAGE_MAP(CMainFrame, CShellMainFrame)
   ON_WM_CREATE()
   ON_WM_DESTROY()
   ON_MESSAGE(kTrayMessage, OnTrayNotify)
@@ -205,20 +205,7 @@ int CMainFrame::CountPlotterWindows() const {
   return m_hWndMDIClient != nullptr ? static_cast<int>(MDIChildren(m_hWndMDIClient).size()) : 0;
 }
 
-void CMainFrame::GetMessageString(UINT id, CString& message) const {
-  if (id == AFX_IDS_IDLEMESSAGE) {
-    message = LornText(kTextIdle);
-    return;
-  }
-  const auto it = m_prompts.find(id);
-  if (it == m_prompts.end()) {
-    CMDIFrameWnd::GetMessageString(id, message);
-    return;
-  }
-  message = LornText(static_cast<int>(it->second));
-  const int newline = message.Find('\n');
-  if (newline >= 0) message = message.Left(newline);
-}
+CString CMainFrame::PromptText(int number) const { return LornText(number); }
 
 void CMainFrame::OnUpdateLock(CCmdUI* ui) {
   const int key = ui->m_nID == kCapsPane ? kVkCapital : ui->m_nID == kNumPane ? kVkNumLock : kVkScroll;

@@ -10,6 +10,7 @@
 #include "platform/ui/Frame.h"
 #include "platform/ui/ImageList.h"
 #include "platform/ui/StatusBar.h"
+#include "shell/ShellMainFrame.h"
 #include "shell/ToolBarEx.h"
 
 class CMenu;
@@ -23,7 +24,7 @@ inline constexpr UINT kDeleteCommand = 32783;
 inline constexpr UINT kTrayShowCommand = 1525;
 inline constexpr UINT kTrayExitCommand = 1526;
 
-class CMainFrame : public CMDIFrameWnd {
+class CMainFrame : public CShellMainFrame {
   DECLARE_DYNCREATE(CMainFrame)
 
  public:
@@ -33,7 +34,6 @@ class CMainFrame : public CMDIFrameWnd {
   static constexpr UINT kJobBarId = 0xE801;
   static constexpr int kTextCaption = 55027;
   static constexpr int kTextIdle = 943;
-  static constexpr size_t kPromptBuckets = 17;
   static constexpr UINT kTrayIconId = 123;
   static constexpr UINT kTrayMessage = 0x0400 + 500;  // WM_USER+500
   static constexpr UINT kIconResource = 128;
@@ -51,7 +51,6 @@ class CMainFrame : public CMDIFrameWnd {
   bool ShowsJobMenu() const { return m_showsJobs; }
   int CountPlotterWindows() const;
 
-  void GetMessageString(UINT id, CString& message) const override;
   // Minimised by the desktop while the tray holds the icon, the window hides instead
   // (off the task list; the icon shows it again).
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -74,8 +73,9 @@ class CMainFrame : public CMDIFrameWnd {
   CFrameToolBar m_idleBar;
   CFrameToolBar m_jobBar;
   CCommandImages m_images;  // the icon and the bars' images
-  // Command id to text number; the status bar's prompts are looked up here first.
-  std::unordered_map<UINT, UINT> m_prompts{kPromptBuckets};
+ protected:
+  CString PromptText(int number) const override;
+  int IdlePromptText() const override { return kTextIdle; }
 
  private:
   void Relabel(CMenu* menu, const UINT (*table)[2], size_t count);

@@ -15,6 +15,7 @@
 #include "markerviews/PexaView.h"
 #include "nesting/AutoMarkEngine.h"
 #include "nesting/NestRun.h"
+#include "platform/sys/MessageBox.h"
 #include "platform/sys/Profile.h"
 #include "programs/pexa/Dispatcher.h"
 
@@ -61,9 +62,10 @@ void Nest(bool withWaiting) {
     nesting::PrepareAutoMarkJob(job, *file, bed, withWaiting);
     job.draw = painter != nullptr ? &params : nullptr;
     job.workers = 0;  // the machine's threads; the layout is the serial one
+    // A copy of the marker as it was, in case the run is to be undone by hand.
     char copy[kPathBufferSize] = {};
     BuildFilePath("Auto", g_folders.Path(CDataFolders::kPar), ".Pxm", copy);
-    job.safetyCopyPath = copy;
+    if (file->SaveFile(copy) != 0) AfxMessageBox("bFile f", MB_OK);
     CAutoMarkDlg dialog;
     dialog.SetJob(&job);
     dialog.DoModal();

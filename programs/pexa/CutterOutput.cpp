@@ -80,15 +80,17 @@ void OutputCut(CMainFrame& frame, int16_t form, int16_t outlineSource, int16_t n
   const CutJobChoice choice{form, outlineSource, notchMode, NotchOutputOn()};
   if (GatherCutJob(*file, *layer, choice, job) == 0) return;
   std::string error;
+  int result = 0;
   if (form == kCutGgt) {
     job.m_codes.SetGgtCodes();
     job.m_codes.m_headerCode = GgtMarkerLine(GetCurrentMarkerPath(), width, usedLength);
-    job.WriteGgt(path.c_str(), usedLength, width, notchMode == 1, &error);
+    result = job.WriteGgt(path.c_str(), usedLength, width, notchMode == 1, &error);
   } else {
     job.m_codes.SetTxtCodes();
-    job.WriteTxt(path.c_str(), &error);
+    result = job.WriteTxt(path.c_str(), &error);
   }
-  ShowFailure(error);
+  // Written: what the file lacks is said, so that no piece or notch goes missing unseen.
+  ShowFailure(result == 0 ? job.GetShortfall().Text() : error);
 }
 
 }  // namespace
@@ -135,13 +137,8 @@ void CMainFrame::OutputCutIso() {
   if (layer == nullptr) return;
   const std::string path = ChooseCutFile(*this, kCutIso);
   if (path.empty()) return;
-  CPlacedPieceList inside, outside;
-  CLayerQueries(*layer).SplitPiecesByWidth(inside, outside, 0);
-  std::vector<const CPlacedPiece*> pieces;
-  for (int i = 0; i < inside.GetCount(); ++i)
-    if (inside.GetAt(i) != nullptr) pieces.push_back(inside.GetAt(i));
   std::string message;
-  WriteIsoCutFile(pieces, layer->Beds().GetUsedLength(), layer->GetWidth(), {}, nullptr, path.c_str(), &message);
+  WriteLayerIsoCutFile(*layer, path.c_str(), &message);
   ShowFailure(message);
 }
 

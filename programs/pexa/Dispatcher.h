@@ -1,10 +1,11 @@
-// The marker command dispatcher's tables and shared patterns. Every command of 21000
-// to 24999 reaches one handler of the main frame; ids 21001 to 21093 go through one
-// table, 22952 to 22964 through another, 22951 has its own branch. An entry whose body
-// is not built yet does nothing and its menu item and button are greyed.
+// The marker command dispatcher's rows and shared patterns. Every command of 21000 to
+// 24999 reaches one handler of the main frame, which finds the command's row by its id.
+// A row whose body is not built yet does nothing and its menu item and button are
+// greyed.
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <span>
 
 #include "platform/core/String.h"
 
@@ -14,24 +15,33 @@ namespace pexa {
 
 class CMainFrame;
 
-// One command's entry: whether it needs a current layer, and its body (null: not
-// built yet).
-struct CommandEntry {
-  bool needsLayer;
-  void (*body)(CMainFrame& frame);
+// How a command's menu item and button show: enabled, and checked (1), not (0) or
+// without a check mark (-1).
+struct CommandState {
+  bool enabled = false;
+  int check = -1;
 };
 
-inline constexpr uint32_t kFirstTableCommand = 21001;
-inline constexpr int kFirstTableSize = 93;
-inline constexpr uint32_t kHelpCommand = 22951;
-inline constexpr uint32_t kSecondTableCommand = 22952;
-inline constexpr int kSecondTableSize = 13;
+// One command: its name, id, whether it needs a current layer, its body (null: not
+// built yet, its item greyed) and what sets its state (null: enabled with its body, no
+// check mark). The dispatcher and the command-update handler both read these rows.
+struct CommandRow {
+  const char* name;
+  uint32_t id;
+  bool needsLayer;
+  void (*body)(CMainFrame& frame);
+  void (*state)(CMainFrame& frame, CommandState& state);
+};
 
-// The entry of a command id; null for ids outside both tables and the gaps (21043,
-// 21044, 21074, 21079, 21087), which do nothing.
-const CommandEntry* FindCommandEntry(uint32_t id);
+// Every row, in menu order.
+std::span<const CommandRow> CommandRows();
+// The row of a command id; null for an id that has none (21043, 21044, 21074, 21079,
+// 21087 and every id outside the rows), which does nothing.
+const CommandRow* FindCommandRow(uint32_t id);
 // Whether the id is one the dispatcher runs a body for.
 bool HasCommandBody(uint32_t id);
+// The state the command's item and button show now.
+CommandState CommandStateOf(CMainFrame& frame, uint32_t id);
 
 // ---- shared patterns
 

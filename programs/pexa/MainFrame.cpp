@@ -51,19 +51,6 @@ CString BarLayoutPath() {
   return CString(path);
 }
 
-// A ".par" file of six 16-bit words; false when it cannot be read.
-bool ReadSixWords(const char* name, int16_t words[6]) {
-  char path[kPathBufferSize];
-  BuildFilePath(name, g_folders.Path(CDataFolders::kPar), ".par", path);
-  return ReadWriteParFile(1, path, nullptr, 0, nullptr, 0, 0, words, 6) == 0;
-}
-
-void WriteSixWords(const char* name, int16_t words[6]) {
-  char path[kPathBufferSize];
-  BuildFilePath(name, g_folders.Path(CDataFolders::kPar), ".par", path);
-  ReadWriteParFile(2, path, nullptr, 0, nullptr, 0, 0, words, 6);
-}
-
 int32_t TruncToInt(double v) {
   // Far zooms give products beyond 32 bits: they are held at the ends.
   if (!(v > -2147483648.0)) return INT32_MIN;
@@ -521,57 +508,18 @@ void CMainFrame::OnScroll(int direction, UINT code, UINT pos) {
 // ---- command states and tips
 
 void CMainFrame::OnUpdateMarkerCommand(CCmdUI* ui) {
-  const UINT id = ui->m_nID;
-  CMarkerWorkspace* ws = GetMarkerWorkspace();
-  CMarkerFile* file = GetMarkerFile();
-  auto check = [ui](bool on) { ui->SetCheck(on ? 1 : 0); };
-  auto visible = [](CWnd& w) { return w.GetSafeHwnd() != nullptr && w.IsWindowVisible(); };
-  switch (id) {
-    case 21008: ui->Enable(file->CanUndo() ? TRUE : FALSE); return;
-    case 21009: ui->Enable(file->CanRedo() ? TRUE : FALSE); return;
-    case 21021: check(ws->IsGridShown()); break;
-    case 21023: check(ws->IsMatchToFabric()); break;
-    case 21024: check(ws->IsMatchToPiece()); break;
-    case 21025: check(ws->GetDisplayOption(CMarkerWorkspace::kRotationLock) != 0); break;
-    case 21026: check(ws->GetDisplayOption(CMarkerWorkspace::kFlipLock) != 0); break;
-    case 21027: check(ws->GetDisplayOption(CMarkerWorkspace::kOverlapAllowed) != 0); break;
-    case 21047: check(ws->IsPreviewMode()); break;
-    case 21057: {
-      int16_t words[6] = {};
-      check(ReadSixWords("$$PexaAllInfo", words) && words[4] != 0);
-      break;
-    }
-    case 21058: {
-      int16_t words[6] = {};
-      const bool read = ReadSixWords(CMarkerWorkspace::kFileSetFile, words);
-      if (read && file->GetStyleCount() < 2) {
-        // Written only when the word changes: this runs on every update pass.
-        if (words[4] != 0) {
-          words[4] = 0;
-          WriteSixWords(CMarkerWorkspace::kFileSetFile, words);
-        }
-        check(false);
-      } else {
-        check(read && words[4] == 1);
-      }
-      break;
-    }
-    case 21066: check(ws->GetDisplayOption(CMarkerWorkspace::kSolidFill) != 0); break;
-    case 21067: check(ws->GetDisplayOption(CMarkerWorkspace::kSolidMarking) != 0); break;
-    case 21068: check(ws->GetDisplayOption(CMarkerWorkspace::kSourceOutline) != 0); break;
-    case 21069: check(ws->GetDisplayOption(CMarkerWorkspace::kHorizontalLines) != 0); break;
-    case 21070: check(ws->GetDisplayOption(CMarkerWorkspace::kVerticalLine) != 0); break;
-    case 21071: check(visible(m_partTableBar)); break;
-    case 21072: check(visible(m_auxBar)); break;
-    case 21073: check(visible(m_waitingBar)); break;
-    case 21078: check(ws->GetDisplayOption(CMarkerWorkspace::kGapBeyondSelvedge) != 0); break;
-    case 21080: check(visible(m_statusBar)); break;
-    case 21086: check(ws->IsHalfAutoPlacement()); break;
-    case 22964: check(ws->IsCutInfoShown()); break;
-    default: break;
-  }
-  // An entry whose body is not built yet stays greyed until it comes.
-  ui->Enable(HasCommandBody(id) ? TRUE : FALSE);
+  // An id without a row, or a row whose body is not built yet, stays greyed.
+  const CommandState state = CommandStateOf(*this, ui->m_nID);
+  if (state.check >= 0) ui->SetCheck(state.check);
+  ui->Enable(state.enabled ? TRUE : FALSE);
+}
+
+bool CMainFrame::IsBarShown(Bar bar) {
+  CWnd* w = bar == Bar::kPartTable ? static_cast<CWnd*>(&m_partTableBar)
+            : bar == Bar::kAux     ? static_cast<CWnd*>(&m_auxBar)
+            : bar == Bar::kWaiting ? static_cast<CWnd*>(&m_waitingBar)
+                                   : static_cast<CWnd*>(&m_statusBar);
+  return w->GetSafeHwnd() != nullptr && w->IsWindowVisible();
 }
 
 int CMainFrame::GetCommandTip(UINT id, CString& tip) const {

@@ -96,6 +96,9 @@ class CMainFrame : public CFrameWnd, public CMarkerFramePort, public CViewScroll
   CMarkerViewPort* GetAuxView() override;
   bool IsAuxBarVisible() override;
   bool AuxShowsMarker() override { return !m_auxBar.GetView().IsOwnFileMode(); }
+  // The bars whose menu items carry a check mark while they are shown.
+  enum class Bar { kPartTable, kAux, kWaiting, kStatus };
+  bool IsBarShown(Bar bar);
   void ShowPieceInfo(const CPlacedPiece* piece) override { m_pieceInfoBar.ShowPiece(piece); }
   void SetQuickBarStyleCount(int count) override { m_fileQuickBar.SetStyleCount(count); }
   void HideQuickBar() override {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "base/CommandTable.h"
@@ -23,16 +24,16 @@
 #include "markerviews/MarkerWorkspace.h"
 #include "markerviews/PexaDoc.h"
 #include "markerviews/PexaView.h"
-#include "platform/gdi/GdiPlus.h"
 #include "platform/sys/Profile.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Instance.h"
 #include "programs/pexa/AboutDlg.h"
 #include "programs/pexa/MainFrame.h"
+#include "shell/SystemFont.h"
 
-IMPLEMENT_DYNAMIC(CPexaApp, CWinApp)
+IMPLEMENT_DYNAMIC(CPexaApp, CShellApp)
 
-BEGIN_MESSAGE_MAP(CPexaApp, CWinApp)
+BEGIN_MESSAGE_MAP(CPexaApp, CShellApp)
   ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
   ON_COMMAND(ID_FILE_NEW, CWinApp::OnFileNew)
   ON_COMMAND(ID_FILE_OPEN, CWinApp::OnFileOpen)
@@ -45,10 +46,6 @@ namespace {
 markertools::CMarkToolMaker g_toolMaker;
 
 constexpr uint32_t kWhite = 0xFFFFFF;
-std::uintptr_t g_gdiplusToken = 0;
-
-std::string ProgramFile(const char* name) { return std::string(g_folders.Path(CDataFolders::kProgram)) + "/" + name; }
-
 // A ".par" file of six 16-bit words in the Par folder: read, or made with zeros.
 bool ReadOrMakeSixWords(const char* name, int16_t words[6]) {
   char path[kPathBufferSize];
@@ -78,62 +75,32 @@ PexaDisplaySettings ReadPexaDisplaySettings(const char* ini) {
   return s;
 }
 
-CPexaApp::CPexaApp() : CWinApp("Pexa") {}
+CPexaApp::CPexaApp() : CShellApp("Pexa") {}
 CPexaApp::~CPexaApp() = default;
 
 pexa::CMainFrame* CPexaApp::GetMainFrame() const { return dynamic_cast<pexa::CMainFrame*>(m_pMainWnd); }
 
-void CPexaApp::ApplyAttributeSettings() {
-  const std::string ini = ProgramFile("Attribute.ini");
-  m_sysFont = LOGFONT();
-  m_sysFont.lfWeight = FW_NORMAL;
-  m_sysFont.lfOutPrecision = 3;
-  m_sysFont.lfClipPrecision = 2;
-  m_sysFont.lfQuality = 1;
-  m_sysFont.lfPitchAndFamily = 2;
-  std::strcpy(m_sysFont.lfFaceName, "\xCB\xCE\xCC\xE5");  // the GBK name of the Song face
-  uint8_t stored[kLogFontBytes] = {};
-  if (GetPrivateProfileStruct("Font", "SysFont", stored, sizeof stored, ini.c_str())) {
-    m_sysFont = LogFontFromBytes(stored);
-  } else if (auto* font = CFont::FromHandle(static_cast<HFONT>(GetStockObject(SYSTEM_FONT)))) {
-    font->GetLogFont(&m_sysFont);
-  }
-  const PexaDisplaySettings s = ReadPexaDisplaySettings(ini.c_str());
+void CPexaApp::ReadSettings(const char* attributeIni) {
+  const PexaDisplaySettings s = ReadPexaDisplaySettings(attributeIni);
   g_unitSetting.SetUnit(static_cast<int16_t>(s.unit));
   g_unitSetting.SetResolution(static_cast<int16_t>(s.resolution));
   g_elementFilter.SetBackColor(s.filterBackground);
-  g_systemFont.DeleteObject();
-  g_systemFont.CreateFontIndirect(&m_sysFont);
 }
 
-BOOL CPexaApp::InitInstance() {
-  Gdiplus::GdiplusStartupInput input;
-  Gdiplus::GdiplusStartup(&g_gdiplusToken, &input, nullptr);
-
-  char folder[kPathBufferSize] = {};
-  if (m_programFolder.IsEmpty()) GetProgramFolder(folder);
-  else std::snprintf(folder, sizeof folder, "%s", static_cast<const char*>(m_programFolder));
-  if (!g_folders.SetProgramFolder(folder)) return FALSE;
-  ApplyAttributeSettings();
-
-  // One marker program per user: two would overwrite each other's carry-over at
-  // exit. A first copy still starting has no tagged window yet, so the second keeps
-  // asking for a while, then ends either way.
-  if (!m_instance.Claim(kInstanceName, m_waitForFirstMs)) return FALSE;
-  StartProcessLink();
-
-  if (!VkStartUp(folder)) return FALSE;
-  m_started = true;
-  // The layer slots left by an earlier run belong to no marker of this one: a recall
-  // from them would overwrite unrelated pieces.
-  DeleteTempLayerFiles(g_folders.Path(CDataFolders::kPar));
-  g_geometry.PoolMark(0);
-  g_lineStyles.LoadSystemLineStyles();
+void CPexaApp::LoadOwnResources(const char* folder) {
   // The program's own resources (menus, bars, templates, cursors, its text table).
   const std::string resources = std::string(folder) + "/" + kResourceFolder;
   AfxSetResourceFolder(resources.c_str());
   LoadMarkerTextTable((resources + "/" + kOwnTextTable).c_str());
   AfxSetTextSource(&MarkerTextSource);
+}
+
+void CPexaApp::FreeOwnResources() { FreeMarkerTextTable(); }
+
+bool CPexaApp::PrepareProgram(const char*) {
+  // The layer slots left by an earlier run belong to no marker of this one: a recall
+  // from them would overwrite unrelated pieces.
+  DeleteTempLayerFiles(g_folders.Path(CDataFolders::kPar));
   // The workspace's option files, once the program folder is known.
   GetMarkerWorkspace()->LoadOptions();
 
@@ -144,10 +111,10 @@ BOOL CPexaApp::InitInstance() {
 
   // Before the main view is made: it builds its tool stack from the maker.
   SetMarkerToolMaker(&g_toolMaker);
+  return true;
+}
 
-  SetRegistryKey("Local AppWizard-Generated Applications");
-  LoadStdProfileSettings(4);
-
+BOOL CPexaApp::CreateMainWindow() {
   auto* document = new CSingleDocTemplate(kResource, RUNTIME_CLASS(CPexaDoc), &pexa::CMainFrame::classCMainFrame,
                                           RUNTIME_CLASS(CPexaView));
   document->m_strDocStrings = "Pexa\n\nPexa\n\n\nPexa.Document\nPexa Document";
@@ -166,13 +133,27 @@ BOOL CPexaApp::InitInstance() {
   m_pMainWnd->ShowWindow(SW_SHOWMAXIMIZED);
   RestoreMarkerAndPanels();
   m_pMainWnd->UpdateWindow();
-  m_instance.MarkMainWindow(m_pMainWnd->m_hWnd, m_instanceTag);
   return TRUE;
 }
 
+namespace {
+constexpr int kTextCarryOverSetAside = 40776;  // the last marker could not be read
+}  // namespace
+
 void CPexaApp::RestoreMarkerAndPanels() {
   CMarkerWorkspace* ws = GetMarkerWorkspace();
+  char carryOver[kPathBufferSize] = {};
+  CMarkerWorkspace::GetCarryOverPath(carryOver);
+  std::error_code ec;
+  const bool hadCarryOver = carryOver[0] != '\0' && std::filesystem::exists(carryOver, ec);
   ws->RestoreLastMarker();
+  // A carry-over that did not load was set aside: the status bar says so and where.
+  const std::string aside = std::string(carryOver) + CMarkerWorkspace::kBadSuffix;
+  if (hadCarryOver && !std::filesystem::exists(carryOver, ec) && std::filesystem::exists(aside, ec)) {
+    CString text;
+    text.Format(MarkerText(kTextCarryOverSetAside).GetString(), aside.c_str());
+    ws->SetStatusText(text.GetString(), 0, 0);
+  }
   pexa::CMainFrame* frame = GetMainFrame();
   if (frame == nullptr) return;
   frame->ArrangeClientArea();
@@ -185,23 +166,6 @@ void CPexaApp::RestoreMarkerAndPanels() {
   const int styles = GetMarkerFile()->GetStyleCount();
   if (ReadOrMakeSixWords(CMarkerWorkspace::kFileSetFile, words) && styles > 1 && words[4] == 1)
     frame->m_fileQuickBar.ShowWindow(SW_SHOWNORMAL);
-}
-
-int CPexaApp::ExitInstance() {
-  Gdiplus::GdiplusShutdown(g_gdiplusToken);
-  if (m_started) {
-    VkShutDown();
-    g_commandTable.Free();
-    g_geometry.PoolMark(-1);
-    g_lineStyles.Unload();
-    AfxSetTextSource(nullptr);
-    FreeMarkerTextTable();
-    m_started = false;
-  }
-  // The frame took its property off when it went (WM_DESTROY).
-  if (m_pMainWnd != nullptr && m_pMainWnd->m_hWnd != nullptr) m_instance.UnmarkMainWindow(m_pMainWnd->m_hWnd);
-  m_instance.Release();
-  return CWinApp::ExitInstance();
 }
 
 void CPexaApp::OnAppExit() {

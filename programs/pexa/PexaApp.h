@@ -6,9 +6,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/gdi/LogFont.h"
-#include "platform/ui/App.h"
-#include "shell/SingleInstance.h"
+#include "shell/ShellApp.h"
 
 namespace pexa {
 class CMainFrame;
@@ -22,7 +20,7 @@ struct PexaDisplaySettings {
 };
 PexaDisplaySettings ReadPexaDisplaySettings(const char* attributeIni);
 
-class CPexaApp : public CWinApp {
+class CPexaApp : public CShellApp {
   DECLARE_DYNAMIC(CPexaApp)
 
  public:
@@ -35,28 +33,23 @@ class CPexaApp : public CWinApp {
   CPexaApp();
   ~CPexaApp() override;
 
-  BOOL InitInstance() override;
-  int ExitInstance() override;
   void OnAppAbout();
   void OnAppExit();
 
   pexa::CMainFrame* GetMainFrame() const;
 
-  // The program folder; empty: the folder of the running program.
-  CString m_programFolder;
-  // How long a second copy keeps asking a first copy that is still starting to come
-  // forward before it ends.
-  DWORD m_waitForFirstMs = 15000;
-  uint32_t m_instanceTag = 1;
-  LOGFONT m_sysFont{};
+ protected:
+  StartUpSteps Steps() const override { return {kInstanceName}; }
+  // The unit and the view background of Attribute.ini.
+  void ReadSettings(const char* attributeIni) override;
+  void LoadOwnResources(const char* folder) override;
+  void FreeOwnResources() override;
+  bool PrepareProgram(const char* folder) override;
+  BOOL CreateMainWindow() override;
 
  private:
-  void ApplyAttributeSettings();
   // The marker of the last run, the fits and the panels shown at start.
   void RestoreMarkerAndPanels();
-
-  CSingleInstance m_instance;
-  bool m_started = false;
 
   DECLARE_MESSAGE_MAP()
 };

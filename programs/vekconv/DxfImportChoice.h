@@ -1,10 +1,13 @@
 // Import DXF's choice of a file and of how it is read: the DXF import dialog with its
 // preview, and the settings that Import gives the reader without it.
 #pragma once
+#include <string>
+
 #include "platform/core/String.h"
 
 class CDxfFileReader;
 class CDxfImportDlg;
+class CPatternData;
 
 namespace vekconv {
 
@@ -13,9 +16,15 @@ namespace vekconv {
 // the dialog lives. Cancel gives false.
 bool RunDxfImport(CDxfImportDlg& dialog, CString* path);
 
-// The settings of Import DXF's parameter file "$$DxfImport2" given to a reader; a
-// missing or short file gives the reader DXF, millimetres, by polyline, a split
-// angle of 15 degrees, a ratio of 1 and no splitting.
-void ApplyDxfImportSettings(CDxfFileReader& reader);
+// The settings of Import DXF's parameter file "$$DxfImport2" given to a reader, read
+// as the dialog reads them: a missing file gives the dialog's defaults; a damaged one
+// the defaults too, and its error is returned (empty otherwise).
+std::string ApplyDxfImportSettings(CDxfFileReader& reader);
+
+// A read reader converted into `pattern` for the file at `path`: a read that ended
+// before the file's end is refused with a message naming the line, and nothing of
+// it reaches the pattern; a refused conversion has said why. After a conversion one
+// message names what the reader and the converter passed over. True when converted.
+bool ConvertDxfImport(CDxfFileReader& reader, CPatternData& pattern, const char* path);
 
 }  // namespace vekconv

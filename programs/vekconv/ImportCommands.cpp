@@ -97,18 +97,19 @@ bool CMivoApp::ImportFile(CParametricPattern& pattern, const char* path) {
     CDxfFileReader reader;
     reader.ClearPieces();
     reader.LoadOptions();
-    vekconv::ApplyDxfImportSettings(reader);
+    const std::string settingsError = vekconv::ApplyDxfImportSettings(reader);
+    if (!settingsError.empty()) {
+      CString text;
+      text.Format("The DXF import settings are damaged (%s): the defaults are used.", settingsError.c_str());
+      AfxMessageBox(text, MB_ICONWARNING);
+    }
     reader.m_fileName = path;
     if (reader.Read(path) != 0) {
       Say("%s\n failed to open", path);
       return false;
     }
     reader.FinishPieces();
-    CDxfPieceConverter converter;
-    if (converter.Convert(reader, pattern) != 0) {
-      Say("%s\n failed to open", path);
-      return false;
-    }
+    if (!vekconv::ConvertDxfImport(reader, pattern, path)) return false;
   } else if (is(".plt") || is(".hpgl")) {
     CPltImporter importer;
     if (!importer.ReadFileIntoPattern(path, pattern, 1)) {
@@ -169,8 +170,7 @@ void CMivoApp::OnImportDxf() {
   if (!vekconv::RunDxfImport(dialog, &path)) return;
   CMivoDoc* doc = OpenImportDocument(path);
   if (doc == nullptr) return;
-  CDxfPieceConverter converter;
-  if (converter.Convert(dialog.m_reader, doc->GetPattern()) != 0) return;
+  if (!vekconv::ConvertDxfImport(dialog.m_reader, doc->GetPattern(), path)) return;
   ShowImportResult();
   if (m_recentFiles != nullptr) m_recentFiles->Add(path);
 }

@@ -19,7 +19,7 @@
 
 namespace vekconv {
 
-IMPLEMENT_DYNCREATE(CMainFrame, CMDIFrameWnd)
+IMPLEMENT_DYNCREATE(CMainFrame, CShellMainFrame)
 
 namespace {
 
@@ -65,7 +65,7 @@ constexpr CMainFrame::LabelRow kDocumentLabels[] = {
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
+BEGIN_MESSAGE_MAP(CMainFrame, CShellMainFrame)
   ON_WM_CREATE()
   ON_WM_DESTROY()
   ON_COMMAND(kCommandOptions, OnOptions)
@@ -164,38 +164,7 @@ void CMainFrame::ShowDocumentMenu(bool documents) {
   DrawMenuBar();
 }
 
-void CMainFrame::GetMessageString(UINT id, CString& message) const {
-  if (id == AFX_IDS_IDLEMESSAGE) {
-    message = Text(kTextIdle);
-    return;
-  }
-  const auto it = m_prompts.find(id);
-  if (it == m_prompts.end()) {
-    CMDIFrameWnd::GetMessageString(id, message);
-    return;
-  }
-  message = PromptPart(Text(static_cast<int>(it->second)), false);
-}
-
-bool CMainFrame::GetCommandTip(UINT id, CString& tip) const {
-  const auto it = m_prompts.find(id);
-  if (it == m_prompts.end()) return false;
-  tip = PromptPart(Text(static_cast<int>(it->second)), true);
-  return true;
-}
-
-BOOL CMainFrame::OnToolTipText(UINT, NMHDR* nm, LRESULT* result) {
-  auto* tt = reinterpret_cast<TOOLTIPTEXTA*>(nm);
-  CString tip;
-  GetCommandTip(static_cast<UINT>(nm->idFrom), tip);
-  // The buffer keeps its terminator: at most kMaxTipChars of the text.
-  const size_t n = std::min(static_cast<size_t>(tip.GetLength()), static_cast<size_t>(kMaxTipChars));
-  std::memcpy(tt->szText, tip.GetString(), n);
-  tt->szText[n] = '\0';
-  tt->lpszText = tt->szText;
-  if (result != nullptr) *result = 0;
-  return TRUE;
-}
+CString CMainFrame::PromptText(int number) const { return Text(number); }
 
 void CMainFrame::OnOptions() {
   CFileOptionDlg dialog(this);

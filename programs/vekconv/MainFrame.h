@@ -10,6 +10,7 @@
 #include "platform/ui/Frame.h"
 #include "platform/ui/StatusBar.h"
 #include "shell/ImageToolBar.h"
+#include "shell/ShellMainFrame.h"
 
 class CCmdUI;
 class CMenu;
@@ -23,7 +24,7 @@ inline constexpr UINT kCommandRecentFile = 32785;  // and the next three
 inline constexpr UINT kCommandOptions = 32779;
 inline constexpr UINT kCommandReturnToStudio = 32783;
 
-class CMainFrame : public CMDIFrameWnd {
+class CMainFrame : public CShellMainFrame {
   DECLARE_DYNCREATE(CMainFrame)
 
  public:
@@ -32,7 +33,6 @@ class CMainFrame : public CMDIFrameWnd {
   static constexpr UINT kToolBar = 128;
   static constexpr UINT kToolBarBitmap = 132;
   static constexpr int kTextIdle = 943;
-  static constexpr size_t kPromptBuckets = 17;
   // Rows of the relabelling tables: a top-level popup's position (below 16) or a
   // command, its text, and its prompt text (0 for none).
   struct LabelRow {
@@ -53,11 +53,6 @@ class CMainFrame : public CMDIFrameWnd {
   HMENU GetMainMenu();
   HMENU GetDocumentMenu() const { return m_documentMenu; }
 
-  void GetMessageString(UINT id, CString& message) const override;
-  // The tool tip of a command: false (and no text) for one without a prompt.
-  bool GetCommandTip(UINT id, CString& tip) const;
-  BOOL OnToolTipText(UINT id, NMHDR* nm, LRESULT* result);
-
   int OnCreate(LPCREATESTRUCT cs);
   void OnDestroy();
   void OnOptions();
@@ -70,8 +65,9 @@ class CMainFrame : public CMDIFrameWnd {
 
   CStatusBar m_statusBar;
   CImageToolBar m_toolBar;  // bitmap 132, magenta clear
-  // Command id to prompt text number.
-  std::unordered_map<UINT, UINT> m_prompts{kPromptBuckets};
+ protected:
+  CString PromptText(int number) const override;
+  int IdlePromptText() const override { return kTextIdle; }
 
  private:
   void Relabel(CMenu* menu, const LabelRow* rows, size_t count);

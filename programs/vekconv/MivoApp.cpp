@@ -11,7 +11,6 @@
 #include "base/SysAttr.h"
 #include "draw/LineStyleSet.h"
 #include "geometry/GeometryEngine.h"
-#include "platform/gdi/GdiPlus.h"
 #include "platform/gdi/LogFont.h"
 #include "platform/sys/Profile.h"
 #include "platform/ui/DialogTemplate.h"
@@ -28,12 +27,11 @@
 #include "shell/ProgramMain.h"
 #include "shell/SizeTabStrip.h"
 
-CFont g_systemFont;
 const UINT g_importReturnMessage = RegisterWindowMessage(kImportReturnName);
 
-IMPLEMENT_DYNAMIC(CMivoApp, CWinApp)
+IMPLEMENT_DYNAMIC(CMivoApp, CShellApp)
 
-BEGIN_MESSAGE_MAP(CMivoApp, CWinApp)
+BEGIN_MESSAGE_MAP(CMivoApp, CShellApp)
   ON_COMMAND(ID_FILE_NEW, OnFileNew)
   ON_COMMAND(vekconv::kCommandImport, OnFileImport)
   ON_COMMAND(vekconv::kCommandImportDxf, OnImportDxf)
@@ -45,12 +43,11 @@ END_MESSAGE_MAP()
 
 namespace {
 
-std::uintptr_t g_gdiplusToken = 0;
 constexpr uint32_t kWhite = 0xFFFFFF;
 
 }  // namespace
 
-CMivoApp::CMivoApp() : CWinApp("Vekconv") {}
+CMivoApp::CMivoApp() : CShellApp("Vekconv") {}
 CMivoApp::~CMivoApp() = default;
 
 vekconv::CMainFrame* CMivoApp::GetMainFrame() const { return dynamic_cast<vekconv::CMainFrame*>(m_pMainWnd); }
@@ -67,41 +64,22 @@ void CMivoApp::LoadInterfaceSettings(const char* attributeIni) {
   char value[64] = {};
   GetPrivateProfileString("Line", "BackColor", "", value, sizeof value, attributeIni);
   g_elementFilter.SetBackColor(BackColorOf(value));
-  LOGFONT font{};
-  uint8_t stored[kLogFontBytes] = {};
-  if (GetPrivateProfileStruct("Font", "SysFont", stored, sizeof stored, attributeIni)) {
-    font = LogFontFromBytes(stored);
-  } else if (auto* desktop = CFont::FromHandle(static_cast<HFONT>(GetStockObject(SYSTEM_FONT)))) {
-    desktop->GetLogFont(&font);
-  }
-  g_systemFont.DeleteObject();
-  g_systemFont.CreateFontIndirect(&font);
 }
 
-BOOL CMivoApp::InitInstance() {
-  Gdiplus::GdiplusStartupInput input;
-  Gdiplus::GdiplusStartup(&g_gdiplusToken, &input, nullptr);
-
-  char folder[kPathBufferSize] = {};
-  if (!TakeProgramFolder(m_programFolder, folder)) return FALSE;
-  LoadInterfaceSettings((std::string(folder) + "/Attribute.ini").c_str());
-
-  // One import program per user. A first copy still starting has no tagged window
-  // yet: the second keeps asking for a while, then ends either way.
-  if (!m_instance.Claim(kInstanceName, m_waitForFirstMs)) return FALSE;
-  StartProcessLink();
-
-  if (!VkStartUp(folder)) return FALSE;
-  m_started = true;
-  g_geometry.PoolMark(0);
-  g_lineStyles.LoadSystemLineStyles();
+void CMivoApp::LoadOwnResources(const char* folder) {
   const std::string resources = std::string(folder) + "/" + kResourceFolder;
   AfxSetResourceFolder(resources.c_str());
   LoadOwnTexts((resources + "/" + kOwnTextTable).c_str());
   AfxSetTextSource(&OwnTextSource);
   CSizeTabStrip::SetSystemFont(&g_systemFont);
+}
 
-  SetRegistryKey("Local AppWizard-Generated Applications");
+void CMivoApp::FreeOwnResources() {
+  FreeOwnTexts();
+  CSizeTabStrip::SetSystemFont(nullptr);
+}
+
+BOOL CMivoApp::CreateMainWindow() {
   m_template = new CMultiDocTemplate(kTemplateResource, RUNTIME_CLASS(CMivoDoc), &vekconv::CChildFrame::classCChildFrame,
                                      RUNTIME_CLASS(CMivoView));
   m_template->m_strDocStrings = "\nVekconv\nVekconv\n\n\nVekconv.Document\nVekconv Document";
@@ -128,29 +106,14 @@ BOOL CMivoApp::InitInstance() {
 
   frame->ShowWindow(SW_SHOWMAXIMIZED);
   frame->UpdateWindow();
-  m_instance.MarkMainWindow(frame->m_hWnd, m_instanceTag);
   return TRUE;
 }
 
-int CMivoApp::ExitInstance() {
-  Gdiplus::GdiplusShutdown(g_gdiplusToken);
-  if (m_started) {
-    VkShutDown();
-    g_commandTable.Free();
-    g_geometry.PoolMark(-1);
-    g_lineStyles.Unload();
-    AfxSetTextSource(nullptr);
-    FreeOwnTexts();
-    CSizeTabStrip::SetSystemFont(nullptr);
-    m_started = false;
-  }
-  if (m_pMainWnd != nullptr && m_pMainWnd->m_hWnd != nullptr) m_instance.UnmarkMainWindow(m_pMainWnd->m_hWnd);
+void CMivoApp::ReleaseProgram() {
   if (m_recentFiles != nullptr) {
     m_recentFiles->WriteList();
     m_recentFiles.reset();
   }
-  m_instance.Release();
-  return CWinApp::ExitInstance();
 }
 
 void CMivoApp::OnAppExit() {

@@ -9,9 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/gdi/GdiObject.h"
-#include "platform/ui/App.h"
-#include "shell/SingleInstance.h"
+#include "shell/ShellApp.h"
+#include "shell/SystemFont.h"
 
 class CCmdUI;
 class CMultiDocTemplate;
@@ -24,11 +23,10 @@ class CMainFrame;
 }
 
 // The interface font of the program's dialogs and controls.
-extern CFont g_systemFont;
 // The studio's message that imported files wait for it.
 extern const UINT g_importReturnMessage;
 
-class CMivoApp : public CWinApp {
+class CMivoApp : public CShellApp {
   DECLARE_DYNAMIC(CMivoApp)
 
  public:
@@ -43,10 +41,8 @@ class CMivoApp : public CWinApp {
   CMivoApp();
   ~CMivoApp() override;
 
-  BOOL InitInstance() override;
-  int ExitInstance() override;
   // Attribute.ini [Line] "BackColor" (0, missing or not a number: white, any other
-  // number black) and [Font] "SysFont" (else the desktop's font) into the globals.
+  // number black) into the element filter.
   static void LoadInterfaceSettings(const char* attributeIni);
   // The view background [Line] "BackColor" gives.
   static uint32_t BackColorOf(const char* value);
@@ -74,16 +70,19 @@ class CMivoApp : public CWinApp {
   // The text an entry shows: "&<n> " and the path, cut to its last characters.
   static CString RecentEntryText(int index, const CString& path);
 
-  CString m_programFolder;  // empty: the folder of the running program
-  DWORD m_waitForFirstMs = 15000;
-  uint32_t m_instanceTag = 1;
+ protected:
+  // Its own recent-file list, kept apart from the profile's.
+  StartUpSteps Steps() const override { return {kInstanceName, "Local AppWizard-Generated Applications", 0}; }
+  void ReadSettings(const char* attributeIni) override { LoadInterfaceSettings(attributeIni); }
+  void LoadOwnResources(const char* folder) override;
+  void FreeOwnResources() override;
+  BOOL CreateMainWindow() override;
+  void ReleaseProgram() override;
 
  private:
-  CSingleInstance m_instance;
   CMultiDocTemplate* m_template = nullptr;
   std::unique_ptr<CRecentFileList> m_recentFiles;
   CString m_recentPlaceholder;
-  bool m_started = false;
 
   DECLARE_MESSAGE_MAP()
 };

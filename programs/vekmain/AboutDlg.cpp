@@ -5,8 +5,8 @@
 #include "base/Folders.h"
 #include "base/ParFile.h"
 #include "platform/ui/DialogTemplate.h"
+#include "shell/SystemFont.h"
 
-extern CFont g_sysFont;
 
 IMPLEMENT_DYNAMIC(CAboutDlg, CDialog)
 
@@ -19,7 +19,7 @@ BOOL CAboutDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   // The system font of the settings at 13 pixels, for every text filled below.
   LOGFONT lf{};
-  if (g_sysFont.GetSafeHandle() != nullptr) g_sysFont.GetLogFont(&lf);
+  if (g_systemFont.GetSafeHandle() != nullptr) g_systemFont.GetLogFont(&lf);
   else if (CFont* own = GetFont()) own->GetLogFont(&lf);
   lf.lfHeight = 13;
   const bool haveFont = m_font.CreateFontIndirect(&lf) != FALSE;

@@ -11,6 +11,7 @@
 #include "base/StatusText.h"
 #include "base/SysAttr.h"
 #include "control/ControllerMessages.h"
+#include "shell/SystemFont.h"
 #include "studio/StudioController.h"
 #include "devices/DevManager.h"
 #include "devices/HpglWriter.h"
@@ -34,7 +35,6 @@
 #include "studio/VekFrame.h"
 #include "studio/VekView.h"
 
-extern CFont g_sysFont;
 
 UINT g_msgDigitizerReturn = 0;
 UINT g_msgImportReturn = 0;
@@ -150,8 +150,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
   if (LoadToolBars() == 0 && CreateDefaultToolBars() == -1) return -1;
   DockControlBar(&m_keyInBar, AFX_IDW_DOCKBAR_BOTTOM);
   DockControlBar(&m_wndToolBar);
-  m_keyInBar.CreateControls(&g_sysFont);
-  CSizeTabStrip::SetSystemFont(&g_sysFont);
+  m_keyInBar.CreateControls(&g_systemFont);
+  CSizeTabStrip::SetSystemFont(&g_systemFont);
   DockToolBars();
   // Its images are the module bars' (loaded with them), in the small buttons.
   m_wndToolBar.SetSizes(CSize(23, 23), m_toolImages.m_images.GetImageSize());
@@ -499,7 +499,7 @@ void CMainFrame::ShowBaseLayer(CStyleFile& style) {
 
 void CMainFrame::CreateInputEdit() {
   LOGFONT font{};
-  if (g_sysFont.m_hObject != nullptr) g_sysFont.GetLogFont(&font);
+  if (g_systemFont.m_hObject != nullptr) g_systemFont.GetLogFont(&font);
   font.lfHeight = kInputFontHeight;
   m_inputFont.DeleteObject();
   m_inputFont.CreateFontIndirect(&font);

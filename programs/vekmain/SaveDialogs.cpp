@@ -8,9 +8,9 @@
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Wnd.h"
 #include "shell/StyleInfoFields.h"
+#include "shell/SystemFont.h"
 #include "studio/SaveSizeDlg.h"
 
-extern CFont g_sysFont;
 
 void CStudioSaveDialogs::Keep(const StyleInfoRecord& record, PatternDesignInfo* info) {
   m_pending = record;
@@ -28,7 +28,7 @@ bool CStudioSaveDialogs::ChooseStyleFolder(const char* defaultName, CString* fol
   m_hasPending = false;
   CStyleDialog dialog(FALSE, nullptr, nullptr, OFN_HIDEREADONLY, nullptr, m_owner);
   dialog.m_currentPath = defaultName != nullptr ? defaultName : "";
-  dialog.m_pSysFont = &g_sysFont;
+  dialog.m_pSysFont = &g_systemFont;
   if (dialog.DoModal() != IDOK) return false;
   if (folder != nullptr) *folder = dialog.GetStylePath();
   if (dialog.HasStyleInfo()) Keep(*dialog.GetStyleInfo(), info);
@@ -44,7 +44,7 @@ bool CStudioSaveDialogs::ChooseSaveFile(const char* defaultName, CString* path, 
                            ? "PAC Files(*.pac)|*.pac|AAMA Files(*.dxf)|*.dxf|TIIP Files(*.dxf)|*.dxf|DXF Files(*.dxf)|*.dxf||"
                            : "PAC Files(*.pac)|*.pac||";
   CSaveFileDlg dialog(FALSE, "pac", nullptr, OFN_HIDEREADONLY, filter, m_owner);
-  dialog.m_pSysFont = &g_sysFont;
+  dialog.m_pSysFont = &g_systemFont;
   if (dialog.DoModal() != IDOK) return false;
   if (path != nullptr) *path = dialog.GetPathName();
   if (fileType != nullptr) *fileType = static_cast<int>(dialog.m_ofn.nFilterIndex);

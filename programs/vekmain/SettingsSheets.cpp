@@ -25,11 +25,11 @@
 #include "programs/vekmain/MainFrame.h"
 #include "programs/vekmain/MenuTables.h"
 #include "shell/AttrSheet.h"
+#include "shell/SystemFont.h"
 #include "studio/StyleFile.h"
 #include "studio/VekDoc.h"
 #include "studio/VekView.h"
 
-extern CFont g_sysFont;
 
 namespace {
 
@@ -108,7 +108,7 @@ void OpenSettingsSheet(CMainFrame& frame, uint32_t id) {
       // The caption's string is not in the studio's table: the sheet sets its title.
       CAttrSheet sheet("");
       CFontPage page;
-      page.m_sysFontTarget = &g_sysFont;
+      page.m_sysFontTarget = &g_systemFont;
       sheet.AddPage(&page);
       sheet.DoModal();
       // The views show the new unit and background at once.

@@ -44,6 +44,7 @@
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Instance.h"
 #include "shell/HandOver.h"
+#include "shell/SystemFont.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 #include "programs/vekmain/AboutDlg.h"
@@ -83,11 +84,9 @@
 #include "tools/modify/ModifyTool.h"
 #include "tools/pattern/PatternTool.h"
 
-CFont g_sysFont;
+IMPLEMENT_DYNAMIC(CVekApp, CShellApp)
 
-IMPLEMENT_DYNAMIC(CVekApp, CWinApp)
-
-BEGIN_MESSAGE_MAP(CVekApp, CWinApp)
+BEGIN_MESSAGE_MAP(CVekApp, CShellApp)
   ON_COMMAND(ID_FILE_NEW, OnFileNew)
   ON_COMMAND(ID_FILE_OPEN, OnFileOpen)
   ON_COMMAND(ID_APP_EXIT, OnAppExit)
@@ -229,33 +228,20 @@ CString ShellText(int number) {
   return out;
 }
 
-CVekApp::CVekApp() : CWinApp("Vekora") {}
+CVekApp::CVekApp() : CShellApp("Vekora") {}
 
 CVekApp::~CVekApp() {
   if (GetUndoDoorListener() == &m_undoDoor) SetUndoDoorListener(nullptr);
 }
 
-void CVekApp::ApplyAttributeSettings() {
-  const std::string ini = ProgramFile("Attribute.ini");
+void CVekApp::ApplyAttributeSettings() { ReadSettings(ProgramFile("Attribute.ini").c_str()); }
+
+void CVekApp::ReadSettings(const char* ini) {
   char value[kValueSize] = {};
-  GetPrivateProfileString("Line", "BackColor", "", value, sizeof value, ini.c_str());
+  GetPrivateProfileString("Line", "BackColor", "", value, sizeof value, ini);
   g_elementFilter.SetBackColor(std::strcmp(value, "0") == 0 ? 0xFFFFFF : 0);
 
-  m_sysFont = LOGFONT();
-  m_sysFont.lfWeight = FW_NORMAL;
-  m_sysFont.lfOutPrecision = 3;
-  m_sysFont.lfClipPrecision = 2;
-  m_sysFont.lfQuality = 1;
-  m_sysFont.lfPitchAndFamily = 2;
-  std::strcpy(m_sysFont.lfFaceName, "\xCB\xCE\xCC\xE5");  // the GBK name of the Song face
-  uint8_t stored[kLogFontBytes] = {};
-  if (GetPrivateProfileStruct("Font", "SysFont", stored, sizeof stored, ini.c_str())) {
-    m_sysFont = LogFontFromBytes(stored);
-  } else if (auto* font = CFont::FromHandle(static_cast<HFONT>(GetStockObject(SYSTEM_FONT)))) {
-    font->GetLogFont(&m_sysFont);
-  }
-
-  GetPrivateProfileString("Unit", "Type", "CM", value, sizeof value, ini.c_str());
+  GetPrivateProfileString("Unit", "Type", "CM", value, sizeof value, ini);
   const CString type = value;
   int unit = 1;
   if (type.CompareNoCase("MM") == 0) unit = 0;
@@ -263,39 +249,23 @@ void CVekApp::ApplyAttributeSettings() {
   else if (type.CompareNoCase("Jog") == 0) unit = 2;
   g_unitSetting.SetUnit(unit);
 
-  g_sysFont.DeleteObject();
-  g_sysFont.CreateFontIndirect(&m_sysFont);
-
-  GetPrivateProfileString("Unit", "Precision", "1000", value, sizeof value, ini.c_str());
+  GetPrivateProfileString("Unit", "Precision", "1000", value, sizeof value, ini);
   g_unitSetting.SetResolution(std::atoi(value));
 }
 
-BOOL CVekApp::InitInstance() {
-  char folder[kValueSize] = {};
-  if (m_programFolder.IsEmpty()) GetProgramFolder(folder);
-  else std::snprintf(folder, sizeof folder, "%s", static_cast<const char*>(m_programFolder));
-  if (!g_folders.SetProgramFolder(folder)) return FALSE;
-  ApplyAttributeSettings();
-
-  // One studio per user: two would overwrite each other's settings at exit. A first
-  // copy that is still starting has no window to bring forward yet, so the second
-  // keeps asking for a while and ends either way.
-  if (!m_instance.Claim(kInstanceName, m_waitForFirstMs)) return FALSE;
-  StartProcessLink();
-
-  if (!VkStartUp(folder)) return FALSE;
-  m_started = true;
+void CVekApp::LoadOwnResources(const char* folder) {
+  // The studio's resources are the program folder's own, its texts the shared table.
   AfxSetResourceFolder(folder);
   AfxSetTextSource(&TableText);
-  g_geometry.PoolMark(0);
-  g_lineStyles.LoadSystemLineStyles();
+}
 
+bool CVekApp::PrepareProgram(const char*) {
   g_devManager.SelectPlotterKind(0);
   g_devManager.LoadDeviceFile();  // a missing device file is not reported here
+  return true;
+}
 
-  SetRegistryKey("Vandro");
-  LoadStdProfileSettings(kRecentFiles);
-
+BOOL CVekApp::CreateMainWindow() {
   struct Module {
     UINT resource;
     const char* name;
@@ -354,7 +324,6 @@ BOOL CVekApp::InitInstance() {
   SetFileViewOpener(&OpenFromFilesModule);
   SetProjectFileOpener(&OpenFromFilesModule);
   ConnectProjectDialogs();
-  SetModuleSystemFont(&g_sysFont);
   frame->ShowModuleMenu(nullptr);
 
   CCommandLineInfo info;
@@ -372,33 +341,24 @@ BOOL CVekApp::InitInstance() {
   frame->ShowWindow(SW_SHOWMAXIMIZED);
   frame->UpdateWindow();
   frame->CreateInputEdit();
-  m_instance.MarkMainWindow(frame->m_hWnd, m_instanceTag);
-  // Files the import program handed over before this studio ran are taken now, as
-  // its message would have them taken.
-  if (ImportHandOverPending()) ::PostMessage(frame->m_hWnd, RegisterWindowMessage(kImportReturnName), 0, 1);
-  // So is a pattern the digitizer handed over while no studio answered.
-  if (DigitizerHandOverPending()) ::PostMessage(frame->m_hWnd, RegisterWindowMessage(kDigitizerReturnName), 0, 1);
   return TRUE;
 }
 
-int CVekApp::ExitInstance() {
-  if (m_started) {
-    VkShutDown();
-    g_commandTable.Free();
-    g_geometry.PoolMark(-1);
-    g_lineStyles.Unload();
-    AfxSetTextSource(nullptr);
-    m_stepFamilies.Unregister(g_designController);
-    m_commandGroups.Unregister(g_designController);
-    g_designController.SetToolSteps(nullptr);
-    g_designController.SetDialogFactory(nullptr);
-    if (GetUndoDoorListener() == &m_undoDoor) SetUndoDoorListener(nullptr);
-    m_started = false;
-  }
-  if (m_pMainWnd != nullptr && m_pMainWnd->m_hWnd != nullptr) m_instance.UnmarkMainWindow(m_pMainWnd->m_hWnd);
-  StopProcessLink();
-  m_instance.Release();
-  return CWinApp::ExitInstance();
+void CVekApp::AfterStartUp() {
+  // Files the import program handed over before this studio ran are taken now, as
+  // its message would have them taken.
+  if (ImportHandOverPending()) ::PostMessage(m_pMainWnd->m_hWnd, RegisterWindowMessage(kImportReturnName), 0, 1);
+  // So is a pattern the digitizer handed over while no studio answered.
+  if (DigitizerHandOverPending()) ::PostMessage(m_pMainWnd->m_hWnd, RegisterWindowMessage(kDigitizerReturnName), 0, 1);
+}
+
+void CVekApp::ReleaseProgram() {
+  if (!Started()) return;
+  m_stepFamilies.Unregister(g_designController);
+  m_commandGroups.Unregister(g_designController);
+  g_designController.SetToolSteps(nullptr);
+  g_designController.SetDialogFactory(nullptr);
+  if (GetUndoDoorListener() == &m_undoDoor) SetUndoDoorListener(nullptr);
 }
 
 void CVekApp::UpdateRecentFileMenu(CCmdUI* ui) {
@@ -642,7 +602,7 @@ void CVekApp::OnFileOpen() {
   static const char kPatternFilter[] = "PAC Files(*.pac)\0*.pac\0";
   CPatternOpenDlg dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, nullptr, m_pMainWnd);
   dialog.m_ofn.lpstrFilter = plot ? kPlotFilter : kPatternFilter;
-  dialog.m_pSysFont = &g_sysFont;
+  dialog.m_pSysFont = &g_systemFont;
   if (dialog.DoModal() != IDOK) return;
   // The check box's choice: a pattern without its construction steps.
   OpenStyleFile(dialog.GetPathName(), static_cast<uint16_t>(dialog.m_openWithoutHistory));

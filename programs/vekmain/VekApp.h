@@ -7,19 +7,17 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/gdi/LogFont.h"
-#include "platform/ui/App.h"
 #include "platform/ui/Doc.h"
 #include "commands/CommandGroups.h"
 #include "programs/vekmain/DisplaySwitches.h"
 #include "programs/vekmain/GradingHost.h"
 #include "programs/vekmain/GroupWindows.h"
 #include "programs/vekmain/StepFamilies.h"
-#include "shell/SingleInstance.h"
+#include "shell/ShellApp.h"
 
 class CStyleFile;
 
-class CVekApp : public CWinApp {
+class CVekApp : public CShellApp {
   DECLARE_DYNAMIC(CVekApp)
 
  public:
@@ -37,8 +35,6 @@ class CVekApp : public CWinApp {
   CVekApp();
   ~CVekApp() override;
 
-  BOOL InitInstance() override;
-  int ExitInstance() override;
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* info) override;
   // The File menu's recent-file item: the profile's files, each an item that opens it.
   void UpdateRecentFileMenu(CCmdUI* ui);
@@ -60,7 +56,8 @@ class CVekApp : public CWinApp {
   void OnAppExit();
   void OnAppAbout();
 
-  // The settings of Attribute.ini: view background, system font, display unit.
+  // The settings of the program folder's Attribute.ini: view background and display
+  // unit (the system font is the start-up's own step).
   void ApplyAttributeSettings();
 
   CMultiDocTemplate* m_pFilesTemplate = nullptr;
@@ -69,33 +66,32 @@ class CVekApp : public CWinApp {
   CMultiDocTemplate* m_pPlotTemplate = nullptr;
   // The current module's template; null on the main screen.
   CMultiDocTemplate* m_pCurrentTemplate = nullptr;
-  uint32_t m_instanceTag = 1;
-  // The program folder; empty: the folder of the running program.
-  CString m_programFolder;
-
-  // How long a second copy keeps asking a first copy that is still starting to come
-  // forward before it gives up and ends.
-  DWORD m_waitForFirstMs = 15000;
-  // The system font's description from Attribute.ini (or the default).
-  LOGFONT m_sysFont{};
   // The execute-step families the controller runs (the main frame hands them its
   // key-in bar).
   CStudioStepFamilies& GetStepFamilies() { return m_stepFamilies; }
 
   CStudioGradingHost& GradingHost() { return m_gradingHost; }
 
+ protected:
+  StartUpSteps Steps() const override { return {kInstanceName, "Vandro", kRecentFiles}; }
+  void ReadSettings(const char* attributeIni) override;
+  void LoadOwnResources(const char* folder) override;
+  bool PrepareProgram(const char* folder) override;
+  BOOL CreateMainWindow() override;
+  // The hand-overs that came while no studio answered.
+  void AfterStartUp() override;
+  void ReleaseProgram() override;
+
  private:
   // The window a newly read style goes into (steps after the read); 1 or 0.
   int ShowStyle(CStyleFile* style, const char* path);
   CMultiDocTemplate* ModuleTemplate(int* titleText) const;
 
-  CSingleInstance m_instance;
   CStudioStepFamilies m_stepFamilies;
   CCommandGroups m_commandGroups;
   CStudioGradingHost m_gradingHost;
   CStudioGroupWindows m_groupWindows;
   CStudioUndoDoor m_undoDoor;
-  bool m_started = false;  // the shared tables were loaded (ExitInstance saves them)
 
   DECLARE_MESSAGE_MAP()
 };

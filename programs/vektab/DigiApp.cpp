@@ -13,7 +13,6 @@
 #include "digitizer/DigiView.h"
 #include "draw/LineStyleSet.h"
 #include "geometry/GeometryEngine.h"
-#include "platform/gdi/GdiPlus.h"
 #include "platform/gdi/LogFont.h"
 #include "platform/sys/Profile.h"
 #include "platform/ui/Instance.h"
@@ -26,19 +25,13 @@
 #include "shell/ProgramTexts.h"
 #include "shell/SizeTabStrip.h"
 
-IMPLEMENT_DYNAMIC(CDigiApp, CWinApp)
+IMPLEMENT_DYNAMIC(CDigiApp, CShellApp)
 
-BEGIN_MESSAGE_MAP(CDigiApp, CWinApp)
+BEGIN_MESSAGE_MAP(CDigiApp, CDigiAppBase)
   ON_COMMAND(ID_FILE_NEW, OnFileNew)
   ON_COMMAND(ID_FILE_OPEN, OnFileOpen)
   ON_COMMAND(ID_APP_EXIT, OnAppExit)
 END_MESSAGE_MAP()
-
-namespace {
-
-std::uintptr_t g_gdiplusToken = 0;
-
-}  // namespace
 
 CDigiApp::CDigiApp() : CDigiAppBase("Vektab") {}
 CDigiApp::~CDigiApp() = default;
@@ -49,49 +42,22 @@ void CDigiApp::LoadDisplaySettings(const char* attributeIni) {
   char value[64] = {};
   GetPrivateProfileString("Line", "BackColor", "", value, sizeof value, attributeIni);
   g_elementFilter.SetBackColor(CDigiView::BackColorOf(value));
-  LOGFONT font{};
-  font.lfWeight = 400;
-  font.lfOutPrecision = 3;
-  font.lfClipPrecision = 2;
-  font.lfQuality = 1;
-  font.lfPitchAndFamily = 2;
-  std::strcpy(font.lfFaceName, kDefaultFace);
-  uint8_t stored[kLogFontBytes] = {};
-  if (GetPrivateProfileStruct("Font", "SysFont", stored, sizeof stored, attributeIni)) {
-    font = LogFontFromBytes(stored);
-  } else if (auto* desktop = CFont::FromHandle(static_cast<HFONT>(GetStockObject(SYSTEM_FONT)))) {
-    desktop->GetLogFont(&font);
-  }
-  g_systemFont.DeleteObject();
-  g_systemFont.CreateFontIndirect(&font);
 }
 
-BOOL CDigiApp::InitInstance() {
-  Gdiplus::GdiplusStartupInput input;
-  Gdiplus::GdiplusStartup(&g_gdiplusToken, &input, nullptr);
-
-  char folder[kPathBufferSize] = {};
-  if (!TakeProgramFolder(m_programFolder, folder)) return FALSE;
-  LoadDisplaySettings((std::string(folder) + "/Attribute.ini").c_str());
-
-  // One digitizer per user (two would fight over the tablet's port). A first copy
-  // still starting has no tagged window yet: a second keeps asking for a while,
-  // then ends either way.
-  if (!m_instance.Claim(kInstanceName, m_waitForFirstMs)) return FALSE;
-  StartProcessLink();
-
-  if (!VkStartUp(folder)) return FALSE;
-  m_started = true;
-  g_geometry.PoolMark(0);
-  g_lineStyles.LoadSystemLineStyles();
+void CDigiApp::LoadOwnResources(const char* folder) {
   const std::string resources = std::string(folder) + "/" + kResourceFolder;
   AfxSetResourceFolder(resources.c_str());
   LoadOwnTexts((resources + "/" + kOwnTextTable).c_str());
   AfxSetTextSource(&OwnTextSource);
   CSizeTabStrip::SetSystemFont(&g_systemFont);
+}
 
-  SetRegistryKey("Local AppWizard-Generated Applications");
-  LoadStdProfileSettings(kRecentFiles);
+void CDigiApp::FreeOwnResources() {
+  FreeOwnTexts();
+  CSizeTabStrip::SetSystemFont(nullptr);
+}
+
+BOOL CDigiApp::CreateMainWindow() {
   // No file type of its own: File New and File Open do the work.
   m_template = new CMultiDocTemplate(kTemplateResource, RUNTIME_CLASS(CDigiDoc), RUNTIME_CLASS(CDigiFrame),
                                      RUNTIME_CLASS(CDigiView));
@@ -117,25 +83,7 @@ BOOL CDigiApp::InitInstance() {
 
   frame->ShowWindow(SW_SHOWMAXIMIZED);
   frame->UpdateWindow();
-  m_instance.MarkMainWindow(frame->m_hWnd, m_instanceTag);
   return TRUE;
-}
-
-int CDigiApp::ExitInstance() {
-  Gdiplus::GdiplusShutdown(g_gdiplusToken);
-  if (m_started) {
-    VkShutDown();  // writes the system attribute block back
-    g_commandTable.Free();
-    g_geometry.PoolMark(-1);
-    g_lineStyles.Unload();
-    AfxSetTextSource(nullptr);
-    FreeOwnTexts();
-    CSizeTabStrip::SetSystemFont(nullptr);
-    m_started = false;
-  }
-  if (m_pMainWnd != nullptr && m_pMainWnd->m_hWnd != nullptr) m_instance.UnmarkMainWindow(m_pMainWnd->m_hWnd);
-  m_instance.Release();
-  return CWinApp::ExitInstance();
 }
 
 void CDigiApp::OnAppExit() {

@@ -11,7 +11,6 @@
 #include "digitizer/DigiGlobals.h"
 #include "digitizer/DigiHost.h"
 #include "platform/gdi/GdiObject.h"
-#include "shell/SingleInstance.h"
 
 class CDigiDoc;
 class CDigiFrame;
@@ -20,10 +19,6 @@ class CMultiDocTemplate;
 namespace vektab {
 class CMainFrame;
 }
-
-// The interface font of the program's dialogs and controls (the one the digitizer's
-// dialogs copy).
-inline CFont& g_systemFont = g_digitSysFont;
 
 class CDigiApp : public CDigiAppBase {
   DECLARE_DYNAMIC(CDigiApp)
@@ -42,11 +37,8 @@ class CDigiApp : public CDigiAppBase {
   CDigiApp();
   ~CDigiApp() override;
 
-  BOOL InitInstance() override;
-  int ExitInstance() override;
   // Attribute.ini [Line] "BackColor" into the element filter (the number 0, or none:
-  // white; any other number black) and [Font] "SysFont" into g_systemFont (else the
-  // desktop's font).
+  // white; any other number black).
   static void LoadDisplaySettings(const char* attributeIni);
 
   void OnFileNew();
@@ -60,17 +52,18 @@ class CDigiApp : public CDigiAppBase {
   CMultiDocTemplate* GetTemplate() const { return m_template; }
   CRecentFileList* GetRecentFiles() const { return m_pRecentFileList.get(); }
 
-  CString m_programFolder;  // empty: the folder of the running program
-  DWORD m_waitForFirstMs = 15000;
-  uint32_t m_instanceTag = 1;
+ protected:
+  StartUpSteps Steps() const override { return {kInstanceName, "Local AppWizard-Generated Applications", kRecentFiles}; }
+  void ReadSettings(const char* attributeIni) override { LoadDisplaySettings(attributeIni); }
+  void LoadOwnResources(const char* folder) override;
+  void FreeOwnResources() override;
+  BOOL CreateMainWindow() override;
 
  private:
   // Bars, panel, menu and maximising after a document window was made.
   CDigiFrame* ShowNewDocument(CDigiDoc* doc);
 
-  CSingleInstance m_instance;
   CMultiDocTemplate* m_template = nullptr;
-  bool m_started = false;
 
   DECLARE_MESSAGE_MAP()
 };

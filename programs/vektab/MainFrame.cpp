@@ -21,7 +21,7 @@
 
 namespace vektab {
 
-IMPLEMENT_DYNCREATE(CMainFrame, CMDIFrameWnd)
+IMPLEMENT_DYNCREATE(CMainFrame, CShellMainFrame)
 
 namespace {
 
@@ -77,7 +77,7 @@ const CMainFrame::LabelRow CMainFrame::kDocumentLabels[] = {
 const size_t CMainFrame::kDocumentLabelCount = std::size(kDocumentLabels);
 // clang-format on
 
-BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
+BEGIN_MESSAGE_MAP(CMainFrame, CShellMainFrame)
   ON_WM_CREATE()
   ON_WM_DESTROY()
   ON_COMMAND(kCommandInputInformation, OnInputInformation)
@@ -192,45 +192,7 @@ int CMainFrame::RelabelDocumentMenu() {
   return 1;
 }
 
-// ---- prompts and tips
-
-CString CMainFrame::PromptPart(const CString& text, bool tip) {
-  const int at = text.Find("\\n");
-  if (at < 0) return text;
-  return tip ? text.Mid(at + 2) : text.Left(at);
-}
-
-void CMainFrame::GetMessageString(UINT id, CString& message) const {
-  if (id == AFX_IDS_IDLEMESSAGE) {
-    message = OwnText(kTextIdle);
-    return;
-  }
-  const auto it = m_prompts.find(id);
-  if (it == m_prompts.end()) {
-    CMDIFrameWnd::GetMessageString(id, message);
-    return;
-  }
-  message = PromptPart(OwnText(static_cast<int>(it->second)), false);
-}
-
-bool CMainFrame::GetCommandTip(UINT id, CString& tip) const {
-  const auto it = m_prompts.find(id);
-  if (it == m_prompts.end()) return false;
-  tip = PromptPart(OwnText(static_cast<int>(it->second)), true);
-  return true;
-}
-
-BOOL CMainFrame::OnToolTipText(UINT, NMHDR* nm, LRESULT* result) {
-  auto* tt = reinterpret_cast<TOOLTIPTEXTA*>(nm);
-  CString tip;
-  GetCommandTip(static_cast<UINT>(nm->idFrom), tip);
-  const size_t n = std::min(static_cast<size_t>(tip.GetLength()), static_cast<size_t>(kMaxTipChars));
-  std::memcpy(tt->szText, tip.GetString(), n);
-  tt->szText[n] = '\0';
-  tt->lpszText = tt->szText;
-  if (result != nullptr) *result = 0;
-  return TRUE;
-}
+CString CMainFrame::PromptText(int number) const { return OwnText(number); }
 
 // ---- bars and the information panel
 

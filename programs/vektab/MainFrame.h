@@ -15,6 +15,7 @@
 #include "digitizer/DockDialogBar.h"
 #include "platform/ui/Frame.h"
 #include "platform/ui/StatusBar.h"
+#include "shell/ShellMainFrame.h"
 
 class CCmdUI;
 class CMenu;
@@ -26,7 +27,7 @@ inline constexpr UINT kCommandDigitizerSetting = 32784;
 inline constexpr UINT kCommandInputInformation = 32786;
 inline constexpr UINT kCommandReturnToStudio = 32821;
 
-class CMainFrame : public CMDIFrameWnd, public CDigiHost {
+class CMainFrame : public CShellMainFrame, public CDigiHost {
   DECLARE_DYNCREATE(CMainFrame)
 
  public:
@@ -43,8 +44,6 @@ class CMainFrame : public CMDIFrameWnd, public CDigiHost {
   static constexpr UINT kInfoEdit = 1006;
   static constexpr int kTextIdle = 943;
   static constexpr int kTextInfoTitle = 56052;
-  static constexpr int kMaxTipChars = 79;
-  static constexpr size_t kPromptBuckets = 17;
   static constexpr uint32_t kFilterMask = 0x1FDFE0;
   // A relabelling row: a top-level popup's position (below 16) or a command, its
   // label text and its prompt text (0 for none).
@@ -72,13 +71,6 @@ class CMainFrame : public CMDIFrameWnd, public CDigiHost {
   CString GetInfoText() const override;
   void FillSizeBox(const CSizeTabStrip& strip, int current) override;
 
-  void GetMessageString(UINT id, CString& message) const override;
-  // The tool-tip part of a command's prompt; false (and no text) without a prompt.
-  bool GetCommandTip(UINT id, CString& tip) const;
-  BOOL OnToolTipText(UINT id, NMHDR* nm, LRESULT* result);
-  // The text of a prompt before (tip false) or after (tip true) the first backslash
-  // and "n"; a text without them is whole in both.
-  static CString PromptPart(const CString& text, bool tip);
 
   bool IsInfoPanelVisible() const;
 
@@ -98,8 +90,9 @@ class CMainFrame : public CMDIFrameWnd, public CDigiHost {
   CSizeToolBar m_barB;
   CDockDialogBar m_infoBar;
   CInputInfoDlg m_infoDialog;
-  // Command id to prompt text number.
-  std::unordered_map<UINT, UINT> m_prompts{kPromptBuckets};
+ protected:
+  CString PromptText(int number) const override;
+  int IdlePromptText() const override { return kTextIdle; }
 
  private:
   void Relabel(CMenu* menu, const LabelRow* rows, size_t count);

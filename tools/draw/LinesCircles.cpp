@@ -1,4 +1,6 @@
 // Lines through points, horizontal and vertical lines, and circles.
+#include <vector>
+
 #include "base/ElementId.h"
 #include "base/ElementKinds.h"
 #include "control/ToolController.h"
@@ -13,13 +15,29 @@ constexpr int16_t kLengthClass = 6;
 constexpr int16_t kCircleByRadius = 1;
 constexpr int16_t kCircleThroughPoint = 2;
 constexpr int16_t kCircleOnDiameter = 3;
-// A circle below this radius is none: the pattern keeps no such arc.
+// A circle below this radius is none: the pattern keeps no such arc; nor a line
+// whose ends lie closer than this.
 constexpr float kLeastRadius = 0.001f;
+constexpr float kLeastLength = 0.001f;
 
 bool HasRoom(const CGeoRef& circle) {
   CExpansion x;
   g_geometry.Expand(circle, x);
   return x.kind == kGeomArc && x.points != nullptr && x.points[2] >= kLeastRadius;
+}
+
+// The lines of a composite whose ends lie apart: a line with both ends on one spot
+// draws nothing, and a command left with none changes nothing.
+CGeoRef WithoutPointLines(const CGeoRef& lines) {
+  const int n = CGeometryEngine::GetComponentCount(lines);
+  std::vector<CGeoRef> kept;
+  for (int i = 1; i <= n; ++i) {
+    const CGeoRef line = g_geometry.GetComponents(lines, static_cast<uint16_t>(i), static_cast<uint16_t>(i));
+    if (line.kind != kRefEmpty && g_geometry.GetLength(line) >= kLeastLength) kept.push_back(line);
+  }
+  if (static_cast<int>(kept.size()) == n) return lines;
+  if (kept.empty()) return {};
+  return g_geometry.MakeCompositeFromArray(kept.data(), static_cast<int16_t>(kept.size()));
 }
 
 }  // namespace
@@ -61,6 +79,7 @@ int16_t CDrawTool::DrawLine(CToolController& c, int16_t variant, CGeoRef* refs, 
       const CGeoRef points = g_geometry.MakeComposite(PieceInput(refs[0], i), &last, 1);
       CGeoRef lines;
       if (CGeometryEngine::GetComponentCount(points) > 1) lines = g_geometry.MakeLineFromPoints(0, points, {});
+      lines = WithoutPointLines(lines);
       made = made || lines.kind != kRefEmpty;
       *result = g_geometry.JoinElements(*result, &lines, 1);
     }

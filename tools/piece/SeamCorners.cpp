@@ -2,6 +2,7 @@
 // vertex P, a corner record replaces the plain meeting of their seam lines S1 and
 // S2 by a shape: a corner point K on S2, a point D where S1 ends, both seam lines
 // cut back to them and the pieces joining them.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -25,6 +26,12 @@ constexpr float kBisectorReach = 1.0f;
 
 float Distance(const FPoint& a, const FPoint& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 FPoint Plus(const FPoint& p, const FPoint& u, float t) { return {p.x + u.x * t, p.y + u.y * t}; }
+// How far q lies from the segment from a to b, its ends included.
+float DistanceToSegment(const FPoint& q, const FPoint& a, const FPoint& b) {
+  const float dx = b.x - a.x, dy = b.y - a.y, length2 = dx * dx + dy * dy;
+  const float t = length2 > 0 ? std::clamp(((q.x - a.x) * dx + (q.y - a.y) * dy) / length2, 0.0f, 1.0f) : 0.0f;
+  return std::hypot(a.x + t * dx - q.x, a.y + t * dy - q.y);
+}
 FPoint Unit(const FPoint& from, const FPoint& to) {
   const float d = Distance(from, to);
   return d > 0 ? FPoint{(to.x - from.x) / d, (to.y - from.y) / d} : FPoint{1, 0};
@@ -138,6 +145,25 @@ bool CurveRunsOn(const CGeoRef& seam, const SeamCornerEdge& edge, const FPoint& 
   return true;
 }
 
+// Whether the seam lines' crossing k lies farther from the corner v than their
+// offsets could meet at it: the mitre of the wider width, w / sin(half the corner's
+// angle), the angle taken between the edges' directions as they leave v. At a
+// nearly straight corner whose widths differ the offsets cross far along one edge:
+// cut there, one seam line would run on over its neighbour and the other be cut back
+// to a stub, so the corner is joined as one whose seam lines do not cross. Asked of
+// straight seam lines (a seam curve's crossing beyond its end runs on, below).
+bool FarCrossing(const SeamCornerInput& in, const FPoint& v, const FPoint& k) {
+  constexpr float kStep = 0.01f;
+  const auto leaving = [&](const SeamCornerEdge& e) {
+    const FPoint q = g_geometry.PointOf(g_geometry.PointAtDistance(e.element, &kStep, PointRef(in.p)));
+    return Distance(q, in.p) > 0 ? Unit(in.p, q) : e.into;
+  };
+  const FPoint u1 = leaving(in.e1), u2 = leaving(in.e2);
+  const float half = std::sqrt(std::max(0.0f, (1 - (u1.x * u2.x + u1.y * u2.y)) / 2));  // sin of half the angle
+  const float widest = std::max({std::fabs(in.width[0]), std::fabs(in.width[1]), std::fabs(in.beyond)});
+  return Distance(v, k) > widest / std::max(half, 0.05f) + kSameSpot;
+}
+
 // Type 1: the seam lines meet where they cross nearest the outline corner (a seam
 // curve run on straight beyond its end, *runs1 and *runs2 saying which: a piece then
 // joins its end to the corner); seam lines that do not cross (a line beside an arc
@@ -150,7 +176,8 @@ bool PlainCorner(const SeamCornerInput& in, const CGeoRef& s1, const CGeoRef& s2
   *join = *runs1 = *runs2 = false;
   FPoint v;
   if (!Meet(in.e1.element, in.e2.element, in.p, &v)) return false;
-  if (Meet(s1, s2, v, k)) {
+  const bool straight = s1.GetKind() == kGeomLine && s2.GetKind() == kGeomLine;
+  if (Meet(s1, s2, v, k) && !(straight && FarCrossing(in, v, *k))) {
     CGeoRef on1 = s1, on2 = s2;
     *runs1 = CurveRunsOn(s1, in.e1, in.p, *k, in.width[in.e1.vertexAtEnd ? 1 : 0], &on1);
     *runs2 = CurveRunsOn(s2, in.e2, in.p, *k, in.beyond, &on2);
@@ -161,9 +188,18 @@ bool PlainCorner(const SeamCornerInput& in, const CGeoRef& s1, const CGeoRef& s2
     return true;
   }
   const FPoint a1 = Plus(v, in.e1.into, kBisectorReach), a2 = Plus(v, in.e2.into, kBisectorReach);
-  const CGeoRef bisector = LineThrough(v, Turned(Unit(a1, a2), 90));
+  // The bisector's half on the seam lines' side of the corner: a seam arc's circle
+  // may cross the line on the piece's side too, and a joining piece from there would
+  // run through the corner, leaving no allowance at it.
+  FPoint out = Turned(Unit(a1, a2), 90);
+  const FPoint ends{CornerEnd(s1, in.p).x + CornerEnd(s2, in.p).x - 2 * v.x,
+                    CornerEnd(s1, in.p).y + CornerEnd(s2, in.p).y - 2 * v.y};
+  if (out.x * ends.x + out.y * ends.y < 0) out = {-out.x, -out.y};
+  const CGeoRef bisector = LineThrough(v, out);
+  const FPoint reach = Plus(v, out, std::max(in.width[in.e1.vertexAtEnd ? 1 : 0], in.beyond));
+  const auto outside = [&](const FPoint& q) { return (q.x - v.x) * out.x + (q.y - v.y) * out.y > kNoValue; };
   FPoint a, b;
-  const bool onS1 = Meet(bisector, s1, v, &a), onS2 = Meet(bisector, s2, v, &b);
+  const bool onS1 = Meet(bisector, s1, reach, &a) && outside(a), onS2 = Meet(bisector, s2, reach, &b) && outside(b);
   if (onS1 && onS2 && Distance(a, b) < kNoValue) {
     *k = a;
     *d = b;
@@ -390,8 +426,27 @@ bool ComputeSeamCorner(const SeamCornerInput& in, const CGeoRef& s1In, const CGe
   if (join) {
     // Between the ends the cut seam lines really have, wherever the cut could not
     // reach the bisector.
-    const FPoint from = CornerEnd(out.s1, p), to = CornerEnd(out.s2, p);
-    if (Distance(from, to) >= kNoValue) out.pieces.push_back(Segment(from, to));
+    FPoint from = CornerEnd(out.s1, p), to = CornerEnd(out.s2, p);
+    if (Distance(from, to) >= kNoValue) {
+      if (DistanceToSegment(p, from, to) >= std::min(Distance(p, from), Distance(p, to)) - kNoValue) {
+        out.pieces.push_back(Segment(from, to));
+      } else {
+        // A straight piece would pass nearer the vertex than the seam lines' ends do
+        // (ends far apart round the corner): the seam lines keep their own ends, each
+        // its width off the vertex, and an arc round the vertex joins them, so the
+        // cutting line keeps the width all round the corner.
+        out.s1 = s1;
+        out.s2 = s2;
+        from = out.d = CornerEnd(s1, p);
+        to = out.k = CornerEnd(s2, p);
+        const FPoint u1 = Unit(p, from), u2 = Unit(p, to);
+        FPoint round{u1.x + u2.x, u1.y + u2.y};
+        if (std::hypot(round.x, round.y) < 0.1f) round = {-(e1.into.x + e2.into.x), -(e1.into.y + e2.into.y)};
+        const FPoint middle = Plus(p, Unit({0, 0}, round), (Distance(p, from) + Distance(p, to)) / 2);
+        const CGeoRef arc = g_geometry.MakeArcThroughPoints(PointRef(from), PointRef(middle), PointRef(to));
+        out.pieces.assign(1, arc.IsEmpty() ? Segment(from, to) : arc);
+      }
+    }
   }
   return true;
 }

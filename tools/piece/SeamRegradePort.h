@@ -2,8 +2,9 @@
 // a seam edge link is an attached element of the passes: refreshing it with mode 1
 // rebuilds its seam line, with mode 2 its corners (CPieceTool::RegradeSeam). A notch
 // is refitted to its graded element by the pattern tool (CPatternTool::RefitNotch).
-// The size-dependent and layer-piece refreshes belong to tools not built yet: here
-// they leave their element as it is.
+// The layer piece of a refreshed edge gets its second outline (the cutting line)
+// chained again from its seam lines and corner pieces. The size-dependent refresh
+// belongs to a tool not built yet: here it leaves its element as it is.
 #pragma once
 #include "control/RegradePort.h"
 

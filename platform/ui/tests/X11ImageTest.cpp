@@ -1,10 +1,12 @@
-// How a window's picture reaches the X server: through shared memory where the server
-// can attach it, as a plain image transfer where it is told not to or cannot (a
-// process in another IPC namespace, as in containers, where the attach is refused
-// with an X error). Each case runs a child process showing a window on a private Xvfb;
-// the screen must show the picture, again after a small part of it is drawn anew
-// (the kept frame must not bring back the old pixels), after a burst of small draws
-// shown one by one, and after the window grows.
+// How a window's picture reaches the X server: through shared memory the server takes
+// as a descriptor, or as a segment id where it is told to and sees this program's
+// segment, as a plain image transfer where it is told not to share or cannot (a
+// process in another IPC namespace than the server, as in containers: the server
+// refuses the segment's id, or finds another program's segment under it). Each case
+// runs a child process showing a window on a private Xvfb; the screen must show the
+// picture, again after a small part of it is drawn anew (the kept frame must not bring
+// back the old pixels), after a burst of small draws shown one by one, and after the
+// window grows.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -13,6 +15,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -66,7 +72,6 @@ TEST(X11ImageChild, DISABLED_ShowsItsPicture) {
   HWND w = CreateWindowEx(0, "VkImageTransfer", "image", WS_POPUP | WS_VISIBLE, kLeft, kTop, kWidth, kHeight,
                           nullptr, 0, nullptr);
   ASSERT_NE(w, nullptr);
-  PumpFor(800);  // mapped, exposed and painted
 
   // How many pixels of the screen differ from the window's picture.
   auto screenDiffers = [&](std::vector<DWORD>* picture) {
@@ -90,8 +95,17 @@ TEST(X11ImageChild, DISABLED_ShowsItsPicture) {
     XCloseDisplay(dpy);
     return differ;
   };
+  // Messages handled until the picture is `drawn` and the screen shows it (up to 10 s),
+  // then the count of pixels that differ.
+  auto shownDiffers = [&](std::vector<DWORD>* picture, const std::function<bool()>& drawn) {
+    int differ = -1;
+    PumpFor(10000, [&] { return (differ = screenDiffers(picture)) == 0 && drawn(); });
+    return differ;
+  };
   std::vector<DWORD> picture;
-  EXPECT_EQ(screenDiffers(&picture), 0) << "the screen does not show the window's picture";
+  const size_t first = static_cast<size_t>(kWidth) * kHeight;
+  EXPECT_EQ(shownDiffers(&picture, [&] { return picture.size() == first && picture[100 * kWidth + 160] != kBack; }), 0)
+      << "the screen does not show the window's picture";
   ASSERT_EQ(picture.size(), static_cast<size_t>(kWidth) * kHeight);
   EXPECT_EQ(picture[5 * kWidth + 5], kBack);
   EXPECT_EQ(picture[100 * kWidth + 160], RGB(250, 230, 80));  // inside the ellipse, off the line
@@ -99,8 +113,8 @@ TEST(X11ImageChild, DISABLED_ShowsItsPicture) {
   // A small part drawn anew: only it changes, on the screen as in the picture.
   g_patched = true;
   InvalidateRect(w, &kPatchRect, false);
-  PumpFor(300);
-  EXPECT_EQ(screenDiffers(&picture), 0) << "the screen misses the redrawn part";
+  EXPECT_EQ(shownDiffers(&picture, [&] { return picture.size() == first && picture[80 * kWidth + 80] == kPatch; }), 0)
+      << "the screen misses the redrawn part";
   EXPECT_EQ(picture[80 * kWidth + 80], kPatch);
   EXPECT_EQ(picture[5 * kWidth + 5], kBack);
 
@@ -118,17 +132,28 @@ TEST(X11ImageChild, DISABLED_ShowsItsPicture) {
       dc.FillSolidRect(10 + 12 * i, 200, 8, 8, colours[i % 3]);
     }
   }
-  PumpFor(300);
-  EXPECT_EQ(screenDiffers(&picture), 0) << "the screen misses part of a burst of draws";
+  EXPECT_EQ(shownDiffers(&picture, [] { return true; }), 0) << "the screen misses part of a burst of draws";
   EXPECT_EQ(picture[155 * kWidth + 255], RGB(90, 10, 160));  // the last of the overlapping ones
   EXPECT_EQ(picture[204 * kWidth + 242], RGB(220, 220, 20));  // the last square
 
   // Grown: the frame is made again at the new size.
   SetWindowPos(w, nullptr, kLeft, kTop, kWidth + 100, kHeight + 60, SWP_NOZORDER);
-  PumpFor(500);
-  EXPECT_EQ(screenDiffers(&picture), 0) << "the screen does not show the grown window";
+  const size_t grown = static_cast<size_t>(kWidth + 100) * (kHeight + 60);
+  EXPECT_EQ(shownDiffers(&picture, [&] { return picture.size() == grown; }), 0)
+      << "the screen does not show the grown window";
   EXPECT_EQ(picture.size(), static_cast<size_t>(kWidth + 100) * (kHeight + 60));
-  std::printf("transfer: %s\n", display->SharesImages() ? "shared" : "plain");
+  // How the frame's memory reaches the server, as this process's own mappings show it.
+  std::string kind = "plain";
+  if (display->SharesImages()) {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    kind = "shared by ?";
+    while (std::getline(maps, line)) {
+      if (line.find("/memfd:vekora-frame") != std::string::npos) kind = "shared by descriptor";
+      if (line.find("/SYSV") != std::string::npos) kind = "shared by segment";
+    }
+  }
+  std::printf("transfer: %s\n", kind.c_str());
   std::fflush(stdout);
   DestroyWindow(w);
   PumpFor(100);
@@ -177,40 +202,66 @@ std::string Self() {
 
 TEST(X11ImageTransferTest, PictureReachesTheScreenSharedOrPlain) {
   if (access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << "Xvfb is not installed";
-  Xvfb server;
-  ASSERT_TRUE(server.Ok()) << "no X server could be started";
   const std::vector<std::string> child{Self(), "--gtest_filter=X11ImageChild.DISABLED_ShowsItsPicture",
                                        "--gtest_also_run_disabled_tests"};
-  // A fresh IPC namespace needs the right to make one; without it that row is skipped.
-  const bool canUnshare = std::system("unshare -i true >/dev/null 2>&1") == 0;
+  // A fresh IPC namespace needs the right to make one; without it those rows cannot run.
+  const bool canUnshare = CanMakeIpcNamespace();
+  // The servers: one in this process's IPC namespace, and servers each in a fresh one,
+  // empty or holding a segment of another program (made there first, so its id is 0,
+  // as the child's own first segment in its own fresh namespace is).
+  enum Server { kHere, kEmptyNamespace, kLargeSegmentZero, kSmallSegmentZero };
+  const std::map<Server, std::vector<std::string>> under = {
+      {kHere, {}},
+      {kEmptyNamespace, {"unshare", "-i"}},
+      {kLargeSegmentZero, InIpcNamespaceWithSegmentZero(16u << 20)},
+      {kSmallSegmentZero, InIpcNamespaceWithSegmentZero(4096)},
+  };
   struct Row {
     const char* name;
+    Server server;
     bool inOtherIpcNamespace;
     std::vector<std::string> env;
     const char* transfer;
   };
   const std::vector<Row> rows = {
-      {"shared memory where the server attaches it", false, {}, "shared"},
-      {"plain transfer when told to keep to it", false, {"VK_X11_SHM=0"}, "plain"},
-      // The server cannot find the segment: it refuses the attach (BadAccess), which
-      // used to end the program.
-      {"plain transfer after a refused attach", true, {}, "plain"},
+      {"a descriptor where the server takes one", kHere, false, {}, "shared by descriptor"},
+      {"plain transfer when told to keep to it", kHere, false, {"VK_X11_SHM=0"}, "plain"},
+      {"a segment the server sees", kHere, false, {"VK_X11_SHM=segment"}, "shared by segment"},
+      // No id is shared, so the namespaces do not matter.
+      {"a descriptor across IPC namespaces", kLargeSegmentZero, true, {}, "shared by descriptor"},
+      // The server knows no segment of that id: it refuses the attach (BadAccess),
+      // which used to end the program.
+      {"plain transfer after a refused attach", kEmptyNamespace, true, {"VK_X11_SHM=segment"}, "plain"},
+      // The server attaches its own namespace's segment 0: the screen would show
+      // that program's pixels.
+      {"plain transfer when the server attached another program's segment", kLargeSegmentZero, true,
+       {"VK_X11_SHM=segment"}, "plain"},
+      // The same, with a segment smaller than the frame: its puts fail (BadValue),
+      // which would end the program.
+      {"plain transfer when the server attached a smaller segment of another program", kSmallSegmentZero, true,
+       {"VK_X11_SHM=segment"}, "plain"},
   };
+  std::map<Server, std::unique_ptr<Xvfb>> servers;
+  bool skipped = false;
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    if (row.inOtherIpcNamespace && !canUnshare) {
-      std::printf("skipped (no IPC namespace can be made here): %s\n", row.name);
+    if ((row.inOtherIpcNamespace || row.server != kHere) && !canUnshare) {
+      skipped = true;
       continue;
     }
+    std::unique_ptr<Xvfb>& server = servers[row.server];
+    if (!server) server = std::make_unique<Xvfb>("640x480x24", under.at(row.server));
+    ASSERT_TRUE(server->Ok()) << "no X server could be started";
     std::vector<std::string> argv = child;
     if (row.inOtherIpcNamespace) argv.insert(argv.begin(), {"unshare", "-i"});
     std::vector<std::string> env = row.env;
-    env.push_back("DISPLAY=" + server.Name());
+    env.push_back("DISPLAY=" + server->Name());
     std::string out;
     const int status = RunChild(argv, env, &out);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child failed or died:\n" << out;
-    EXPECT_NE(out.find(std::string("transfer: ") + row.transfer), std::string::npos) << out;
+    EXPECT_NE(out.find(std::string("transfer: ") + row.transfer + "\n"), std::string::npos) << out;
   }
+  if (skipped) GTEST_SKIP() << "no IPC namespace can be made here (unshare -i): the cases across namespaces did not run";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/ui/Display.h"
 #include "platform/ui/Message.h"
@@ -23,8 +24,10 @@ namespace uitest {
 // never race for the same display.
 class Xvfb {
  public:
-  // `screen` as Xvfb takes it: width x height x depth.
-  explicit Xvfb(const char* screen = "640x480x24") {
+  // `screen` as Xvfb takes it: width x height x depth. `under`, when given, is the
+  // command the server runs under (it ends by running its arguments, as `unshare -i`
+  // does), so the server can stand in an IPC namespace of its own.
+  explicit Xvfb(const char* screen = "640x480x24", const std::vector<std::string>& under = {}) {
     int fds[2];
     if (pipe(fds) != 0) return;
     pid_t pid = fork();
@@ -34,8 +37,15 @@ class Xvfb {
       // -noreset: by default the server starts over when its last client leaves, and a
       // program connecting in that moment is refused (an xdotool poll that ends before
       // the program under test connects is enough).
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen, "-nolisten", "tcp", "-ac",
-             "-noreset", static_cast<char*>(nullptr));
+      std::vector<std::string> argv = under;
+      for (const char* a : {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen, "-nolisten", "tcp", "-ac",
+                            "-noreset"}) {
+        argv.emplace_back(a);
+      }
+      std::vector<char*> args;
+      for (std::string& a : argv) args.push_back(a.data());
+      args.push_back(nullptr);
+      execvp(args[0], args.data());
       _exit(127);
     }
     close(fds[1]);
@@ -84,6 +94,17 @@ class Xvfb {
   pid_t m_pid = -1;
   std::string m_display;
 };
+
+// Whether this machine lets a process stand in an IPC namespace of its own (`unshare
+// -i`: root, or user namespaces allowed).
+inline bool CanMakeIpcNamespace() { return std::system("unshare -i true >/dev/null 2>&1") == 0; }
+
+// What an Xvfb runs under (its `under`) to stand in a fresh IPC namespace holding
+// another program's shared-memory segment of `bytes`, made there first so that its id
+// is 0: the id a program's own first segment gets in a fresh namespace of its own.
+inline std::vector<std::string> InIpcNamespaceWithSegmentZero(unsigned long bytes) {
+  return {"unshare", "-i", "sh", "-c", "ipcmk -M " + std::to_string(bytes) + " >/dev/null && exec \"$@\"", "sh"};
+}
 
 // Points this process's windows at `server` and opens the display; false when the
 // build has no X11 display (the caller skips).

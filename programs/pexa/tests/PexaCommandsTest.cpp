@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -83,14 +84,24 @@ TEST_F(PexaMarkerTest, IdsOutsideTheTablesAndTheGapsChangeNothing) {
   const UINT ids[] = {21000, 21043, 21044, 21074, 21079, 21087, 21094, 22000, 22950, 22965, 24999};
   for (UINT id : ids) {
     EXPECT_EQ(Frame()->DispatchMarkerCommand(id), Reach::kNothing) << id;
-    EXPECT_EQ(pexa::FindCommandEntry(id), nullptr) << id;
+    EXPECT_EQ(pexa::FindCommandRow(id), nullptr) << id;
   }
   EXPECT_TRUE(MarkerBytes() == before);
-  // Both tables are whole: every other id of their ranges has an entry.
+  // The rows are whole: every other id of the two ranges has a row.
   int entries = 0;
-  for (UINT id = 21001; id <= 21093; ++id) entries += pexa::FindCommandEntry(id) != nullptr ? 1 : 0;
+  for (UINT id = 21001; id <= 21093; ++id) entries += pexa::FindCommandRow(id) != nullptr ? 1 : 0;
   EXPECT_EQ(entries, 93 - 5);
-  for (UINT id = 22951; id <= 22964; ++id) EXPECT_NE(pexa::FindCommandEntry(id), nullptr) << id;
+  for (UINT id = 22951; id <= 22964; ++id) EXPECT_NE(pexa::FindCommandRow(id), nullptr) << id;
+}
+
+TEST(PexaCommandRows, EachRowHasItsOwnIdAndName) {
+  std::set<uint32_t> ids;
+  std::set<std::string> names;
+  for (const pexa::CommandRow& row : pexa::CommandRows()) {
+    EXPECT_TRUE(ids.insert(row.id).second) << row.id;
+    EXPECT_TRUE(names.insert(row.name).second) << row.name;
+    EXPECT_EQ(pexa::FindCommandRow(row.id), &row) << row.name;
+  }
 }
 
 TEST_F(PexaMarkerTest, WithoutALayerTheLayerCommandsStopAndTheOthersReachTheirEntries) {

@@ -251,8 +251,7 @@ TEST_F(EditViewCommandsTest, EveryCommandOfTheTablesRunsOnceFromItsId) {
   // what they throw away by design.
   const std::set<UINT> replacing = {21001, 21002, 21089};
   std::vector<UINT> ids;
-  for (UINT id = pexa::kFirstTableCommand; id < pexa::kFirstTableCommand + pexa::kFirstTableSize; ++id) ids.push_back(id);
-  for (UINT id = pexa::kHelpCommand; id < pexa::kSecondTableCommand + pexa::kSecondTableSize; ++id) ids.push_back(id);
+  for (const pexa::CommandRow& row : pexa::CommandRows()) ids.push_back(row.id);
   int ran = 0;
   for (UINT id : ids) {
     if (!pexa::HasCommandBody(id) || replacing.count(id) != 0 || id == 21008 || id == 21009) continue;

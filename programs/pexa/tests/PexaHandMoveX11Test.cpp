@@ -53,7 +53,7 @@ struct HandMove {
 
 // The value panes of the status bar (all but the message pane) whose text is wider
 // than the pane shows, as "pane: text" lines.
-std::string ClippedPanes(CStatusBar& bar) {
+std::string ClippedStatusPanes(CStatusBar& bar) {
   std::string out;
   CClientDC dc(&bar);
   CFont* old = dc.SelectObject(CFont::FromHandle(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT))));
@@ -76,7 +76,7 @@ std::string ClippedPanes(CStatusBar& bar) {
 // A point of the piece's outline box that a click finds the piece at, off its box
 // centre (the pick must take the outline, not only the middle): the first of a few
 // tried, or (-1, -1).
-CPoint PointOnPiece(CPexaView& view, const CMarkerLayer& layer, const CPlacedPiece& p) {
+CPoint PointFindingPiece(CPexaView& view, const CMarkerLayer& layer, const CPlacedPiece& p) {
   const CBoundBox b = p.GetBoundingBox();
   const float fractions[][2] = {{0.3f, 0.3f}, {0.7f, 0.3f}, {0.3f, 0.7f}, {0.7f, 0.7f}, {0.5f, 0.5f}};
   for (const auto& f : fractions) {
@@ -87,7 +87,7 @@ CPoint PointOnPiece(CPexaView& view, const CMarkerLayer& layer, const CPlacedPie
   return CPoint(-1, -1);
 }
 
-HandMove PrepareHeadless(const std::string& before) {
+HandMove PrepareHandMoveHeadless(const std::string& before) {
   HandMove out;
   PexaFolder f;
   if (!f.Ok()) return out;
@@ -108,7 +108,7 @@ HandMove PrepareHeadless(const std::string& before) {
     CRect frameRect;
     frame.GetWindowRect(&frameRect);
     out.frameWidth = frameRect.Width();
-    out.clippedPanes = ClippedPanes(frame.m_statusBar);
+    out.clippedPanes = ClippedStatusPanes(frame.m_statusBar);
     if (!view->WritePicture(before.c_str())) return;
     view->GetClientRect(&out.view);
     view->ClientToScreen(&out.view);
@@ -121,13 +121,13 @@ HandMove PrepareHeadless(const std::string& before) {
     };
     for (int i = 0; i < layer->GetPieceCount(); ++i) {
       const CPlacedPiece* p = layer->GetPieces().GetAt(i);
-      if (p == nullptr || p->GetBedNumber() != 1 || PointOnPiece(*view, *layer, *p).x < 0) continue;
+      if (p == nullptr || p->GetBedNumber() != 1 || PointFindingPiece(*view, *layer, *p).x < 0) continue;
       if (piece == nullptr || area(*p) < area(*piece)) piece = p;
       if (other == nullptr || area(*p) > area(*other)) other = p;
     }
     if (piece == nullptr || other == nullptr || piece == other) return;
-    out.piece = PointOnPiece(*view, *layer, *piece);
-    out.other = PointOnPiece(*view, *layer, *other);
+    out.piece = PointFindingPiece(*view, *layer, *piece);
+    out.other = PointFindingPiece(*view, *layer, *other);
     out.serial = piece->GetSerialNumber();
     out.angle = piece->GetTransform().GetAngle();
     // Free fabric: past the used length by the piece's larger side, across the middle.
@@ -139,7 +139,7 @@ HandMove PrepareHeadless(const std::string& before) {
   return out;
 }
 
-void LoadCarryOver(const RunningPexa& pexa, CMarkerFile& saved) {
+void LoadHandMoveCarryOver(const RunningPexa& pexa, CMarkerFile& saved) {
   saved.CreateLayers(CMarkerFile::kMaxLayers, 120, 1000);  // the layers a load reads into
   CFileStream in;
   ASSERT_TRUE(in.Open((pexa.f.data / kCarryOver).c_str(), 0, false));
@@ -148,7 +148,7 @@ void LoadCarryOver(const RunningPexa& pexa, CMarkerFile& saved) {
 
 // The share of the pixels inside `r` that differ between two screenshots, in tenths
 // of a percent.
-int ChangedPermille(const pexa_x11::Picture& a, const pexa_x11::Picture& b, const CRect& r) {
+int ChangedPermilleIn(const pexa_x11::Picture& a, const pexa_x11::Picture& b, const CRect& r) {
   int changed = 0, total = 0;
   for (int y = r.top; y < r.bottom && y < a.height && y < b.height; ++y)
     for (int x = r.left; x < r.right && x < a.width && x < b.width; ++x) {
@@ -162,7 +162,7 @@ TEST(PexaHandMoveX11Test, APiecePickedTurnedAndDroppedByTheMouseAloneLandsClearO
   VK_SKIP_WITHOUT_TOOL("Xvfb");
   VK_SKIP_WITHOUT_TOOL("xdotool");
   const std::string pictures = vk_process::PictureFolder();
-  const HandMove reference = PrepareHeadless(pictures + "/pexa_hand_headless.png");
+  const HandMove reference = PrepareHandMoveHeadless(pictures + "/pexa_hand_headless.png");
   ASSERT_FALSE(reference.carryOver.empty()) << "the headless program laid no marker";
   ASSERT_GT(reference.serial, 0) << "no piece a click finds";
   ASSERT_TRUE(CRect(0, 0, reference.view.Width(), reference.view.Height()).PtInRect(reference.free))
@@ -208,7 +208,7 @@ TEST(PexaHandMoveX11Test, APiecePickedTurnedAndDroppedByTheMouseAloneLandsClearO
   // Carried: the outline follows the pointer.
   ASSERT_TRUE(input.MoveTo(CPoint(reference.piece.x + 40, reference.piece.y + 10)));
   const pexa_x11::Picture carried = shot("carried");
-  EXPECT_GT(ChangedPermille(start, carried, viewOnScreen), 0) << "nothing follows the pointer";
+  EXPECT_GT(ChangedPermilleIn(start, carried, viewOnScreen), 0) << "nothing follows the pointer";
   // Turned by the right button.
   ASSERT_TRUE(input.Run("click 3"));
   // Over the other piece: the drop is refused, the piece stays on the mouse.
@@ -224,7 +224,7 @@ TEST(PexaHandMoveX11Test, APiecePickedTurnedAndDroppedByTheMouseAloneLandsClearO
 
   EXPECT_TRUE(pexa.Exit(reference.fileBar)) << pexa.Log();
   CMarkerFile saved;
-  ASSERT_NO_FATAL_FAILURE(LoadCarryOver(pexa, saved));
+  ASSERT_NO_FATAL_FAILURE(LoadHandMoveCarryOver(pexa, saved));
   const CMarkerLayer* layer = saved.GetLayer(0);
   ASSERT_NE(layer, nullptr);
   const CPlacedPiece* moved = layer->FindPieceBySerialNumber(reference.serial);

@@ -304,3 +304,20 @@ TEST(PexaOpenX11Test, MarkersPreviewInTheOpenDialogAndOldOnesSaveAsPexaMarkers) 
 }
 
 }  // namespace
+
+namespace {
+
+// A carry-over that cannot be read is set aside at start-up, and the status bar names
+// where it went; the program starts on an empty marker.
+TEST(PexaCarryOverTest, AnUnreadableCarryOverSetAsideIsNamedInTheStatusBar) {
+  PexaFolder f;
+  ASSERT_TRUE(f.Ok());
+  ASSERT_TRUE(f.data.Write(kCarryOver, std::string(300, '\x5a')));
+  std::string said;
+  RunHeadless(f, [&](CPexaApp&, pexa::CMainFrame& frame) { said = frame.m_statusBar.GetPaneText(0).GetString(); });
+  const std::string aside = (f.data / kCarryOver) + ".bad";
+  EXPECT_TRUE(fs::exists(aside));
+  EXPECT_EQ(said, "The last marker could not be read; it was set aside as " + aside + ".");
+}
+
+}  // namespace

@@ -179,6 +179,23 @@ bool ServeQueue(cupstest::PrivateCupsd& cupsd, PlotFolder& f) {
   return !ec && f.settings.Write(".cups/client.conf", "ServerName " + socket.string() + "\n");
 }
 
+// A machine without a print queue: the programs started on the folder, and this
+// process while it lives, ask a print system that is not there (a socket no server
+// listens on), so they know no queue.
+struct NoQueue {
+  explicit NoQueue(PlotFolder& f) : socket(f.settings / "no-cups.sock") {
+    std::error_code ec;
+    fs::create_directories(f.settings / ".cups", ec);
+    ok = !ec && f.settings.Write(".cups/client.conf", "ServerName " + socket + "\n");
+    cupsSetServer(socket.c_str());
+  }
+  ~NoQueue() { cupsSetServer(nullptr); }
+  NoQueue(const NoQueue&) = delete;
+  NoQueue& operator=(const NoQueue&) = delete;
+  std::string socket;
+  bool ok = false;
+};
+
 // Opens the popup at `popup` with the pointer, goes `downs` items down and takes a
 // shot of the open menu.
 bool ChooseFromMenu(const std::string& display, CPoint popup, int downs, const std::string& shot) {
@@ -246,21 +263,21 @@ TEST(PexaPlotX11Test, PlotFromTheMenuWritesThePlotFileIntoTheSpoolFolder) {
   reaper.pid = -1;
 }
 
-// The hand-over: the print manager serving "Pen" on COM1 (a pseudo-terminal the test
-// holds) and the marker program started on the same folder and display; the plot from
-// the marker's menu spooled for "Pen" arrives at the terminal byte for byte as the
-// headless program writes it, the print manager lists it with its progress while the
-// far end holds back, and the job's file is gone once it is sent.
+// The hand-over on a machine without a print queue: the print manager serving "Pen"
+// on COM1 (a pseudo-terminal the test holds) and the marker program started on the
+// same folder and display; the plot from the marker's menu, the dialog offering the
+// plotter that writes files, spooled for "Pen" arrives at the terminal byte for byte
+// as the headless program writes it, the print manager lists it with its progress
+// while the far end holds back, and the job's file is gone once it is sent.
 TEST(PexaPlotX11Test, APlotHandedToThePrintManagerArrivesAtItsPlotter) {
   VK_SKIP_WITHOUT_TOOL("Xvfb");
   VK_SKIP_WITHOUT_TOOL("xdotool");
-  ASSERT_EQ(access(cupstest::kCupsd, X_OK), 0) << cupstest::kCupsd << " is needed (cups-daemon)";
   lorntest::PtyFarEnd pty;
   ASSERT_TRUE(pty.Ok());
   PlotFolder f("Pen", pty.Path());
   ASSERT_TRUE(f.Ok());
-  cupstest::PrivateCupsd cupsd;
-  ASSERT_TRUE(ServeQueue(cupsd, f)) << cupsd.Log();
+  const NoQueue noQueue(f);
+  ASSERT_TRUE(noQueue.ok);
   const MenuPlace place = FindPlotItem(f, true);
   ASSERT_GE(place.downs, 1) << "no menu item of the plot";
   ASSERT_FALSE(place.laid.empty()) << "the sample could not be laid";
@@ -290,6 +307,7 @@ TEST(PexaPlotX11Test, APlotHandedToThePrintManagerArrivesAtItsPlotter) {
   ASSERT_TRUE(ChooseFromMenu(server.Name(), place.popup, place.downs, pictures + "/handover_pexa_menu.png"));
   ASSERT_TRUE(WaitFor(20s, [&] { return CountWindows(server.Name(), "Plot output") > 0; })) << readLog("pexa.log");
   ASSERT_TRUE(uitest::WaitIdle(server.Name()));
+  ASSERT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/handover_pexa_dialog.png"));
   ASSERT_TRUE(uitest::RunTool(server.Name(), "key Return"));
   ASSERT_TRUE(WaitFor(60s, [&] { return pty.ReceivedSize() >= half; }))
       << "the print manager sent " << pty.ReceivedSize() << " bytes; it said:\n" << readLog("lorn.log");

@@ -79,11 +79,10 @@ TEST_F(ReachabilityTest, EveryCommandOfTheTablesIsReachableAndNoneIsGreyedForWan
   for (int i = 0; i < count; ++i) Take(keys[i].cmd, "keys", false);
 
   std::vector<UINT> ids;
-  for (UINT id = pexa::kFirstTableCommand; id < pexa::kFirstTableCommand + pexa::kFirstTableSize; ++id) ids.push_back(id);
-  for (UINT id = pexa::kHelpCommand; id < pexa::kSecondTableCommand + pexa::kSecondTableSize; ++id) ids.push_back(id);
+  for (const pexa::CommandRow& row : pexa::CommandRows()) ids.push_back(row.id);
   std::vector<std::string> faults;
   for (UINT id : ids) {
-    if (pexa::FindCommandEntry(id) == nullptr || kRemovedAtStart.count(id) != 0) continue;
+    if (pexa::FindCommandRow(id) == nullptr || kRemovedAtStart.count(id) != 0) continue;
     const bool known = KnownGaps().count(id) != 0;
     if (m_found.count(id) == 0) faults.push_back(std::to_string(id) + " is in no menu, bar or key");
     if (!pexa::HasCommandBody(id) && !known) faults.push_back(std::to_string(id) + " has no body");
@@ -96,7 +95,7 @@ TEST_F(ReachabilityTest, EveryCommandOfTheTablesIsReachableAndNoneIsGreyedForWan
   // What the menu and bar reach in the dispatcher's range is in its tables.
   for (const auto& [id, where] : m_found)
     if (id >= pexa::CMainFrame::kFirstCommand && id <= pexa::CMainFrame::kLastCommand &&
-        pexa::FindCommandEntry(id) == nullptr)
+        pexa::FindCommandRow(id) == nullptr)
       faults.push_back(std::to_string(id) + " is reached but has no entry");
   EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
 }

@@ -40,7 +40,7 @@ std::string ReadAll(const std::string& path) {
   return ss.str();
 }
 
-bool Known(unsigned id) { return pexa::FindCommandEntry(id) != nullptr || kFrameworkIds.count(id) != 0; }
+bool Known(unsigned id) { return pexa::FindCommandRow(id) != nullptr || kFrameworkIds.count(id) != 0; }
 
 void CollectItems(const std::vector<CMenuTemplateItem>& items, std::vector<unsigned>* ids) {
   for (const CMenuTemplateItem& it : items) {

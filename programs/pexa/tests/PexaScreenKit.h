@@ -22,7 +22,7 @@ struct Picture {
   uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + x]; }
 };
 
-Picture ReadPng(const std::string& path) {
+inline Picture ReadPng(const std::string& path) {
   Picture p;
   cairo_surface_t* s = cairo_image_surface_create_from_png(path.c_str());
   if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
@@ -101,7 +101,7 @@ inline int InkAgreement(const InkCells& a, const InkCells& b) {
 
 // The screen pixel of a waiting item nearest its box centre that hits it; (-1, -1)
 // when none does.
-CPoint ItemPixel(CPexaWaitView& waiting, const CWaitItem& item) {
+inline CPoint ItemPixel(CPexaWaitView& waiting, const CWaitItem& item) {
   CPoint at(-1, -1);
   int best = 1 << 30;
   const CPoint mid = waiting.ToDevice((item.minX + item.maxX) / 2, (item.minY + item.maxY) / 2);

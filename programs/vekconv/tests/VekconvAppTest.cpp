@@ -12,6 +12,7 @@
 #include "base/TextTable.h"
 #include "platform/ui/Menu.h"
 #include "programs/vekconv/VekconvText.h"
+#include "shell/ShellMainFrame.h"
 #include "programs/vekconv/tests/VekconvFixture.h"
 #include "testkit/EnglishTexts.h"
 
@@ -19,26 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace vekconvtest;
-
-TEST(VekconvTextTest, APromptSplitsAtTheFirstLiteralBackslashN) {
-  struct Row {
-    const char* text;
-    const char* status;
-    const char* tip;
-  };
-  const Row rows[] = {
-      {"Import a file\\nImport", "Import a file", "Import"},
-      {"Whole", "Whole", "Whole"},  // no sequence: whole in both
-      {"a\\nb\\nc", "a", "b\\nc"},
-      {"\\nTip only", "", "Tip only"},
-      {"", "", ""},
-  };
-  for (const Row& r : rows) {
-    SCOPED_TRACE(r.text);
-    EXPECT_STREQ(vekconv::PromptPart(r.text, false).GetString(), r.status);
-    EXPECT_STREQ(vekconv::PromptPart(r.text, true).GetString(), r.tip);
-  }
-}
 
 TEST_F(VekconvTest, BackColorZeroMissingOrNotANumberIsWhiteAnyOtherNumberBlack) {
   struct Row {
@@ -97,9 +78,9 @@ TEST_F(VekconvTest, PromptsAndTipsComeFromThePromptTexts) {
   ASSERT_GE(import.Find("\\n"), 0);
   CString prompt, tip;
   f->GetMessageString(vekconv::kCommandImport, prompt);
-  EXPECT_STREQ(prompt.GetString(), vekconv::PromptPart(import, false).GetString());
+  EXPECT_STREQ(prompt.GetString(), CShellMainFrame::PromptPart(import, false).GetString());
   ASSERT_TRUE(f->GetCommandTip(vekconv::kCommandImport, tip));
-  EXPECT_STREQ(tip.GetString(), vekconv::PromptPart(import, true).GetString());
+  EXPECT_STREQ(tip.GetString(), CShellMainFrame::PromptPart(import, true).GetString());
   // Import DXF has a label of its own and no prompt.
   f->GetMessageString(vekconv::kCommandImportDxf, prompt);
   EXPECT_TRUE(prompt.IsEmpty()) << prompt.GetString();
@@ -115,7 +96,7 @@ TEST_F(VekconvTest, PromptsAndTipsComeFromThePromptTexts) {
   EXPECT_STREQ(tt.lpszText, "");
   tt.hdr.idFrom = vekconv::kCommandImport;
   EXPECT_TRUE(f->OnToolTipText(0, &tt.hdr, &result));
-  EXPECT_STREQ(tt.lpszText, vekconv::PromptPart(import, true).GetString());
+  EXPECT_STREQ(tt.lpszText, CShellMainFrame::PromptPart(import, true).GetString());
   // A tip longer than the buffer keeps its terminator: 79 characters of it.
   const std::string longTip(100, 'x');
   const std::string table = "90001,Short\\n" + longTip + "\n";

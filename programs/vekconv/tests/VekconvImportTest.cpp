@@ -4,6 +4,9 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,7 @@
 #include "convert/DxfImportSettings.h"
 #include "programs/vekconv/DxfImportChoice.h"
 #include "programs/vekconv/HandOverToStudio.h"
+#include "programs/vekconv/tests/ImportedOutlines.h"
 #include "programs/vekconv/tests/VekconvFixture.h"
 
 namespace {
@@ -342,8 +346,9 @@ TEST_F(VekconvImportTest, WithoutDocumentsMainIniStaysAndTheStudioIsStillStarted
 
 namespace {
 
-// Import's reader settings from "$$DxfImport2": a missing or short file gives the
-// defaults with a split angle of 15; version 1 has no conversion fields.
+// Import's reader settings from "$$DxfImport2", read as the dialog reads them: a
+// missing, short or damaged file gives the dialog's defaults (a corner angle of 30);
+// version 1 has no conversion fields.
 TEST_F(VekconvImportTest, TheReaderTakesImportDxfSettingsByTheirVersion) {
   auto file = [](uint16_t version, int16_t type, int16_t unit, float angle, int16_t byPiece, size_t size) {
     std::string b(26, '\0');
@@ -362,12 +367,16 @@ TEST_F(VekconvImportTest, TheReaderTakesImportDxfSettingsByTheirVersion) {
     int16_t type, unit;
     float angle, ratio;
     int16_t byPiece;
+    bool damaged;
   };
   const Row rows[] = {
-      {"missing", "", kDxfImportDxf, kDxfUnitMm, 15.0f, 1.0f, 0},
-      {"too short", file(2, 2, 3, 40.0f, 1, 10), kDxfImportDxf, kDxfUnitMm, 15.0f, 1.0f, 0},
-      {"version 1", file(1, kDxfImportTiip, kDxfUnitInch, 40.0f, 1, 18), kDxfImportTiip, kDxfUnitInch, 40.0f, 2.0f, 0},
-      {"version 2", file(2, kDxfImportAama, kDxfUnitCm, 30.0f, 1, 26), kDxfImportAama, kDxfUnitCm, 30.0f, 2.0f, 1},
+      {"missing", "", kDxfImportDxf, kDxfUnitMm, 30.0f, 1.0f, 0, false},
+      {"too short", file(2, 2, 3, 40.0f, 1, 10), kDxfImportDxf, kDxfUnitMm, 30.0f, 1.0f, 0, true},
+      {"ratio 0", file(2, 2, 3, 40.0f, 1, 26).replace(12, 4, std::string(4, '\0')), kDxfImportDxf, kDxfUnitMm, 30.0f,
+       1.0f, 0, true},
+      {"version 1", file(1, kDxfImportTiip, kDxfUnitInch, 40.0f, 1, 18), kDxfImportTiip, kDxfUnitInch, 40.0f, 2.0f, 0,
+       false},
+      {"version 2", file(2, kDxfImportAama, kDxfUnitCm, 30.0f, 1, 26), kDxfImportAama, kDxfUnitCm, 30.0f, 2.0f, 1, false},
   };
   const std::string path = m_folder / "Par/$$DxfImport2.par";
   for (const Row& r : rows) {
@@ -375,7 +384,8 @@ TEST_F(VekconvImportTest, TheReaderTakesImportDxfSettingsByTheirVersion) {
     fs::remove(path);
     if (!r.bytes.empty()) ASSERT_TRUE(m_folder.Write("Par/$$DxfImport2.par", r.bytes));
     CDxfFileReader reader;
-    vekconv::ApplyDxfImportSettings(reader);
+    const std::string error = vekconv::ApplyDxfImportSettings(reader);
+    EXPECT_EQ(!error.empty(), r.damaged) << error;
     EXPECT_EQ(reader.m_importType, r.type);
     EXPECT_EQ(reader.m_unit, r.unit);
     EXPECT_FLOAT_EQ(reader.m_splitAngle, r.angle);
@@ -385,3 +395,127 @@ TEST_F(VekconvImportTest, TheReaderTakesImportDxfSettingsByTheirVersion) {
 }
 
 }  // namespace
+
+namespace {
+
+// The import settings of File > Import: automatic type, and centimetres or the unit
+// the rule file gives (automatic).
+void WriteImportSettings(TempProgramFolder& folder, int16_t unit) {
+  DxfImportSettings s;
+  s.importType = kDxfImportAuto;
+  s.unit = unit;
+  const std::vector<uint8_t> bytes = DxfImportSettingsBytes(s);
+  ASSERT_TRUE(folder.Write("Par/$$DxfImport2.par", std::string(bytes.begin(), bytes.end())));
+}
+
+// What the generator says one file must import as.
+struct ExpectedFile {
+  std::string name;
+  bool cm = true;
+  int sizes = 0;
+  std::vector<std::string> lwpolylines;
+  // (piece, size) -> outline in centimetres
+  std::map<std::pair<std::string, std::string>, std::vector<FPoint>> outlines;
+};
+
+std::vector<ExpectedFile> ReadExpected(const std::string& path) {
+  std::vector<ExpectedFile> files;
+  std::ifstream in(path);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    std::string kind;
+    words >> kind;
+    if (kind == "file") {
+      ExpectedFile f;
+      std::string unit;
+      words >> f.name >> unit >> f.sizes;
+      f.cm = unit == "cm";
+      files.push_back(f);
+    } else if (kind == "lwpolyline" && !files.empty()) {
+      std::string name;
+      words >> name;
+      files.back().lwpolylines.push_back(name);
+    } else if (kind == "outline" && !files.empty()) {
+      std::string piece, size;
+      int n = 0;
+      words >> piece >> size >> n;
+      std::vector<FPoint>& points = files.back().outlines[{piece, size}];
+      for (int i = 0; i < n; ++i) {
+        FPoint p;
+        words >> p.x >> p.y;
+        points.push_back(p);
+      }
+    }
+  }
+  return files;
+}
+
+// The line an editor shows last for the bytes: line ends counted, and one more for a
+// last line without its end.
+int LastLineOf(const std::string& bytes) {
+  int lines = static_cast<int>(std::count(bytes.begin(), bytes.end(), '\n'));
+  if (!bytes.empty() && bytes.back() != '\n') ++lines;
+  return lines;
+}
+
+}  // namespace
+
+// Random graded AAMA files written by ezdxf (1 to 5 pieces, 1 to 6 sizes, cm and mm,
+// rule labels on some vertices, INSERT offsets, rotations and scales, some outlines
+// as LWPOLYLINE), imported through File > Import: every POLYLINE piece lies in every
+// size where the rule file and its INSERT put it, and the message after the import
+// names every LWPOLYLINE. The same files cut at random lengths are refused, with the
+// line where they end, and their windows hold nothing of them.
+TEST_F(VekconvImportTest, RandomGradedAamaFilesFromEzdxfImportInEverySizeAndCutOnesAreRefused) {
+  if (std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "python3-ezdxf is not installed";
+  }
+  ASSERT_TRUE(Start());
+  const std::string script = std::string(VK_VEKCONV_SOURCE_DIR) + "/tests/ezdxf_random_aama.py";
+  const std::string command = "timeout 300 /usr/bin/python3 " + script + " '" + m_data.Path() + "' 132 16";
+  ASSERT_EQ(std::system(command.c_str()), 0) << "ezdxf (python3-ezdxf) writes the files: " << command;
+  const std::vector<ExpectedFile> files = ReadExpected(m_data / "expected.txt");
+  ASSERT_EQ(files.size(), 16u);
+  std::mt19937 random(132);
+  for (const ExpectedFile& f : files) {
+    SCOPED_TRACE(f.name);
+    WriteImportSettings(m_folder, f.cm ? kDxfUnitCm : kDxfUnitAuto);
+    MessageBoxHook::Reset();
+    CMivoDoc* doc = Import(m_data / f.name);
+    ASSERT_NE(doc, nullptr);
+    const CPatternData& pattern = doc->GetPattern();
+    EXPECT_EQ(pattern.GetPieceTable().GetPieceCount(), f.sizes) << "one entry per size of the rule file";
+    for (const auto& [key, outline] : f.outlines) {
+      const auto& [piece, size] = key;
+      const auto lines = CutLinesOfSize(pattern, size);
+      const auto at = lines.find(piece);
+      ASSERT_NE(at, lines.end()) << piece << " in size " << size;
+      EXPECT_LE(OutlineDistance(outline, at->second), 0.002f) << piece << " in size " << size;
+    }
+    const std::string said = MessageBoxHook::LastText().Str();
+    if (f.lwpolylines.empty()) {
+      EXPECT_EQ(MessageBoxHook::ShownCount(), 0) << said;
+    } else {
+      EXPECT_EQ(MessageBoxHook::ShownCount(), 1) << said;
+      EXPECT_NE(said.find(std::to_string(f.lwpolylines.size()) + " LWPOLYLINE passed over"), std::string::npos)
+          << said;
+      for (const std::string& name : f.lwpolylines) EXPECT_NE(said.find(name), std::string::npos) << said;
+    }
+
+    // Cut before its end (the last "EOF" line), the file is refused by its line.
+    const std::string whole = Read(m_data / f.name).Str();
+    ASSERT_GT(whole.size(), 8u);
+    const size_t length = std::uniform_int_distribution<size_t>(1, whole.size() - 4)(random);
+    const std::string cut = whole.substr(0, length);
+    const std::string stem = "cut_" + f.name.substr(0, f.name.size() - 4);
+    WriteFile(stem + ".dxf", cut);
+    WriteFile(stem + ".rul", Read(m_data / (f.name.substr(0, f.name.size() - 4) + ".rul")).Str());
+    MessageBoxHook::Reset();
+    CMivoDoc* refused = Import(m_data / (stem + ".dxf"));
+    ASSERT_NE(refused, nullptr) << "the window opens before the read, and stays";
+    EXPECT_EQ(refused->GetPattern().GetElementCount(), 0) << "nothing half read is shown";
+    EXPECT_NE(MessageBoxHook::LastText().Str().find("ends at line " + std::to_string(LastLineOf(cut)) + " "), std::string::npos)
+        << "cut at byte " << length << ": " << MessageBoxHook::LastText().Str();
+  }
+}

@@ -1,6 +1,6 @@
 // The built import program end to end on a private X server, driven by xdotool: an
 // AAMA file that ezdxf writes (with the test's rule file) imported through File >
-// Import and the file dialog, zoomed in from the tool bar and brought back with
+// Import and the file dialog (every size where the rule file's figures put it), zoomed in from the tool bar and brought back with
 // Previous view, exported as a pattern file through the save dialog and imported
 // again, a second start bringing the first window forward, and Return to the studio
 // handing every document to a studio started on the same folder.
@@ -28,6 +28,7 @@
 #include "programs/vekconv/MivoApp.h"
 #include "programs/vekconv/MivoDoc.h"
 #include "programs/vekconv/MivoView.h"
+#include "programs/vekconv/tests/ImportedOutlines.h"
 #include "testkit/OutsideTool.h"
 // Last: Xlib's macros.
 #include "platform/ui/tests/ProgramX11Kit.h"
@@ -229,6 +230,34 @@ TEST(VekconvX11Test, ImportZoomExportReimportAndReturnToTheStudio) {
     ASSERT_EQ(written.Read(stream), 0);
     stream.Close();
     EXPECT_STREQ(written.GetDesignInfo().m_styleName, "Coat 7") << "the style name typed is in the file";
+    // Every size of the rule file holds both pieces, their ruled corners where the
+    // rule file's figures put them: the sample's corner and the rule's value for the
+    // size (the sample M's is 0); corners without a rule that start an outline stay.
+    struct Corner {
+      const char* piece;
+      float x, y;         // in the sample size, placed (Back's block at x 30)
+      float dx[3], dy[3];  // S, M, L
+    };
+    const Corner corners[] = {
+        {"Front", 20, 0, {-1, 0, 1}, {0, 0, 0}},               // rule 1
+        {"Front", 20, 30, {-1, 0, 1}, {-1.5f, 0, 1.5f}},       // rule 2
+        {"Back", 30 + 25, 30, {-1, 0, 1}, {-1.5f, 0, 1.5f}},   // rule 2
+        {"Front", 0, 0, {0, 0, 0}, {0, 0, 0}},
+        {"Back", 30, 0, {0, 0, 0}, {0, 0, 0}},
+    };
+    const char* const sizes[] = {"S", "M", "L"};
+    for (int s = 0; s < 3; ++s) {
+      const auto lines = vekconvtest::CutLinesOfSize(written, sizes[s]);
+      EXPECT_EQ(lines.size(), 2u) << "both pieces in size " << sizes[s];
+      for (const Corner& c : corners) {
+        const auto at = lines.find(c.piece);
+        ASSERT_NE(at, lines.end()) << c.piece << " in size " << sizes[s];
+        const FPoint want{c.x + c.dx[s], c.y + c.dy[s]};
+        float nearest = INFINITY;
+        for (const FPoint& p : at->second) nearest = std::min(nearest, std::hypot(p.x - want.x, p.y - want.y));
+        EXPECT_LE(nearest, 0.002f) << c.piece << " in size " << sizes[s] << " at (" << want.x << ", " << want.y << ")";
+      }
+    }
   }
   // The file's picture as the headless program draws it, its labels with the style name.
   const Places reread = FindPlaces(f, pac, "run2", "vekconv_headless_pac.png");

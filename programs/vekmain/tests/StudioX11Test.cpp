@@ -118,6 +118,7 @@ struct HeadlessView {
   int menuCount = 0;  // the menu bar's popups
   CRect designBar;    // the first pattern design tool bar
   int gradingItem = -1;  // the place of the switch to grading in the File menu
+  int importItem = -1;   // the place of Import and export (the import program) in it
   CPoint windowMenu;  // the middle of the menu bar's Window (the popup with tiling)
   int tileItem = -1;  // the place of the horizontal tiling in it
   int inkPixels = 0;  // pixels that are not the background
@@ -184,6 +185,7 @@ HeadlessView DrawHeadless(const std::string& picture) {
       if (HMENU file = frame != nullptr ? ::GetSubMenu(::GetMenu(frame->m_hWnd), 0) : nullptr) {
         for (int i = 0; i < ::GetMenuItemCount(file); ++i)
           if (::GetMenuItemID(file, i) == 16087) out.gradingItem = i;
+          else if (::GetMenuItemID(file, i) == 16092) out.importItem = i;
       }
       if (CFrameToolBar* bar = frame != nullptr ? frame->FindToolBar(kToolBarPattern) : nullptr) bar->GetWindowRect(&out.designBar);
       if (frame) frame->DestroyWindow();
@@ -363,6 +365,54 @@ TEST(StudioX11Test, OpensDrawsSavesThroughTheFileMenuAndASecondStartEnds) {
   ASSERT_EQ(copy.Write(out), 0);
   const auto bytes = out.Writer()->Bytes();
   EXPECT_EQ(std::string(bytes.begin(), bytes.end()), sample) << "apart from its style information the saved file is not the sample";
+}
+
+// The studio in an IPC namespace of its own, as in a container, on an X server whose
+// namespace holds another program's segment under the id the studio's first segment
+// gets: its window shows its own picture, whether the frames reach the server as
+// descriptors or (told so) as segments, which the server then cannot see.
+TEST(StudioX11Test, FromAnotherIpcNamespaceTheWindowShowsItsOwnPicture) {
+  VK_SKIP_WITHOUT_TOOL("Xvfb");
+  VK_SKIP_WITHOUT_TOOL("xdotool");
+  if (!uitest::CanMakeIpcNamespace()) GTEST_SKIP() << "no IPC namespace can be made here (unshare -i)";
+  const std::string pictures = PictureFolder();
+  const std::string headlessPng = pictures + "/studio_namespace_headless_view.png";
+  const HeadlessView reference = DrawHeadless(headlessPng);
+  ASSERT_FALSE(reference.screen.IsRectEmpty()) << "the headless studio showed no view";
+  struct Row {
+    const char* shared;  // VK_X11_SHM
+    const char* shot;
+  };
+  for (const Row& row : {Row{"1", "studio_namespace_descriptor_x11.png"}, Row{"segment", "studio_namespace_segment_x11.png"}}) {
+    SCOPED_TRACE(row.shared);
+    uitest::Xvfb server(kScreen, uitest::InIpcNamespaceWithSegmentZero(32u << 20));
+    ASSERT_TRUE(server.Ok()) << "no X server could be started";
+    StudioFolder f;
+    ASSERT_TRUE(f.Ok());
+    const pid_t studio = vk_process::SpawnProgram(
+        {"/usr/bin/unshare", "-i", "/usr/bin/env", std::string("VK_X11_SHM=") + row.shared, f.data / "vekmain",
+         f.data / kSample},
+        server.Name(), f.settings.Path(), f.settings / "studio.log");
+    ASSERT_GT(studio, 0);
+    Reaper reaper{studio};
+    const std::string screenPng = pictures + "/" + row.shot;
+    if (!WaitFor(60s, [&] { return CountWindows(server.Name(), "Bodice.pac") > 0; })) {
+      uitest::WriteScreenPng(server.Name(), screenPng);
+      FAIL() << "the studio's window did not appear; it said:\n" << ReadAll(f.settings / "studio.log");
+    }
+    Comparison same;
+    WaitFor(20s, [&] {
+      if (!uitest::WriteScreenPng(server.Name(), screenPng)) return false;
+      same = ComparePictures(screenPng, reference.screen, headlessPng);
+      return same.ok && same.differing * 200 < same.total;
+    });
+    ASSERT_TRUE(same.ok) << "the view's rectangle does not fit the screen shot";
+    EXPECT_GT(same.ink, same.total / 200) << "the headless view shows no pattern, so the comparison proves nothing";
+    EXPECT_LT(same.differing * 200, same.total) << same.differing << " of " << same.total << " pixels differ; it said:\n"
+                                                << ReadAll(f.settings / "studio.log");
+    EXPECT_EQ(::waitpid(studio, nullptr, WNOHANG), 0) << "the studio ended; it said:\n"
+                                                      << ReadAll(f.settings / "studio.log");
+  }
 }
 
 // The studio's window on the sample up, drawn and taking input; a failure carries
@@ -672,6 +722,51 @@ TEST(StudioX11Test, TheFileMenuSwitchesToGradingWhoseMenusOpenInTurn) {
   reaper.pid = -1;
 }
 
+
+// File > Import and export starts the import program from the studio's program folder,
+// where the build lays it out beside the studio (`make run` builds both).
+TEST(StudioX11Test, TheFileMenusImportAndExportStartsTheImportProgram) {
+  VK_SKIP_WITHOUT_TOOL("Xvfb");
+  VK_SKIP_WITHOUT_TOOL("xdotool");
+  const std::string pictures = PictureFolder();
+  const HeadlessView reference = DrawHeadless(pictures + "/studio_import_headless_view.png");
+  ASSERT_NE(reference.fileMenu, CPoint()) << "the headless studio has no menu";
+  ASSERT_GE(reference.importItem, 0) << "the File menu has no Import and export";
+
+  uitest::Xvfb server(kScreen);
+  ASSERT_TRUE(server.Ok()) << "no X server could be started";
+  StudioFolder f;
+  ASSERT_TRUE(f.Ok());
+  ASSERT_TRUE(vk_process::PlaceProgram(VK_VEKCONV_PROGRAM, f.data / "vekconv"));
+  const pid_t studio = StartStudio(f, server.Name(), {f.data / kSample});
+  ASSERT_GT(studio, 0);
+  Reaper reaper{studio};
+  ASSERT_TRUE(SampleWindowUp(f, server.Name()));
+  ASSERT_EQ(CountWindows(server.Name(), "Vekconv"), 0);
+
+  ASSERT_TRUE(OpenMenu(server.Name(), reference.fileMenu));
+  std::string down;
+  for (int i = 0; i <= reference.importItem; ++i) down += " key Down";
+  ASSERT_TRUE(uitest::RunTool(server.Name(), down.substr(1)));
+  ASSERT_TRUE(uitest::WaitIdle(server.Name())) << kBehind;
+  EXPECT_TRUE(uitest::WriteScreenPng(server.Name(), pictures + "/studio_import_file_menu.png"));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "key Return"));
+  const bool started = WaitFor(60s, [&] { return CountWindows(server.Name(), "Vekconv") > 0; });
+  uitest::WriteScreenPng(server.Name(), pictures + "/studio_import_program.png");
+  EXPECT_TRUE(started) << "no import program's window; the studio said:\n" << ReadAll(f.settings / "studio.log");
+  EXPECT_EQ(CountWindows(server.Name(), "Failed to create"), 0);
+  // The import program runs on its own: its connection is closed, then the studio ends
+  // through its File menu.
+  if (started) {
+    ASSERT_TRUE(uitest::RunTool(server.Name(), "search --name Vekconv windowkill"));
+    ASSERT_TRUE(WaitFor(30s, [&] { return CountWindows(server.Name(), "Vekconv") == 0; }));
+  }
+  ASSERT_TRUE(OpenMenu(server.Name(), reference.fileMenu));
+  ASSERT_TRUE(uitest::RunTool(server.Name(), "key x"));
+  AnswerNoIfAsked(server.Name(), studio);
+  EXPECT_EQ(WaitExit(studio, 60s), 0) << "the studio did not end";
+  reaper.pid = -1;
+}
 
 // The pattern view's zoom commands typed by name in the status bar's input edit: a
 // zoom window dragged with the mouse, then zoom out, then the previous view, which

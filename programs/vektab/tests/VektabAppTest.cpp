@@ -19,6 +19,8 @@
 #include "programs/vektab/tests/VektabFixture.h"
 #include "testkit/EnglishTexts.h"
 #include "shell/ProgramTexts.h"
+#include "shell/ShellMainFrame.h"
+#include "shell/SystemFont.h"
 
 namespace {
 
@@ -54,7 +56,7 @@ TEST_F(VektabTest, BackColorReadsOneWayInTheProgramAndTheView) {
 
 TEST_F(VektabTest, WithoutAttributeIniTheFontIsTheDesktopsAndWithItsStructItIsThatOne) {
   std::remove((m_folder / "Attribute.ini").c_str());
-  CDigiApp::LoadDisplaySettings((m_folder / "Attribute.ini").c_str());
+  MakeSystemFont(ReadSystemFont((m_folder / "Attribute.ini").c_str()));
   LOGFONT desktop{}, made{};
   CFont::FromHandle(static_cast<HFONT>(GetStockObject(SYSTEM_FONT)))->GetLogFont(&desktop);
   ASSERT_TRUE(g_systemFont.GetLogFont(&made));
@@ -76,7 +78,8 @@ TEST_F(VektabTest, WithoutAttributeIniTheFontIsTheDesktopsAndWithItsStructItIsTh
   }
   std::snprintf(two, sizeof two, "%02X", sum & 0xFF);
   ASSERT_TRUE(m_folder.Write("Attribute.ini", "[Font]\nSysFont=" + hex + two + "\n"));
-  CDigiApp::LoadDisplaySettings((m_folder / "Attribute.ini").c_str());
+  // The start-up takes it so.
+  ASSERT_TRUE(Start());
   ASSERT_TRUE(g_systemFont.GetLogFont(&made));
   EXPECT_EQ(made.lfHeight, -17);
   EXPECT_EQ(made.lfWeight, 700);
@@ -201,35 +204,22 @@ TEST_F(VektabTest, BothMenusCarryTheTablesLabelsAndPromptsAndEachItemIsHandled) 
   EXPECT_EQ(f->m_prompts[32805], 57142u);
 }
 
-TEST_F(VektabTest, StatusPromptsAndTipsSplitAtTheFirstBackslashN) {
-  struct Row {
-    const char* text;
-    const char* status;
-    const char* tip;
-  };
-  const Row rows[] = {
-      {"status\\ntip", "status", "tip"},
-      {"whole", "whole", "whole"},
-      {"a\\nb\\nc", "a", "b\\nc"},
-  };
-  for (const Row& r : rows) {
-    SCOPED_TRACE(r.text);
-    EXPECT_STREQ(vektab::CMainFrame::PromptPart(r.text, false).GetString(), r.status);
-    EXPECT_STREQ(vektab::CMainFrame::PromptPart(r.text, true).GetString(), r.tip);
-  }
+// The split itself is the shell frame's (its own test); here the texts are the
+// program's own.
+TEST_F(VektabTest, StatusPromptsAndTipsComeFromItsOwnTexts) {
   ASSERT_TRUE(Start());
   vektab::CMainFrame* f = Frame();
   CString prompt;
   f->GetMessageString(AFX_IDS_IDLEMESSAGE, prompt);
   EXPECT_EQ(prompt, OwnText(943));
   f->GetMessageString(57603, prompt);
-  EXPECT_EQ(prompt, vektab::CMainFrame::PromptPart(OwnText(57116), false));
+  EXPECT_EQ(prompt, CShellMainFrame::PromptPart(OwnText(57116), false));
   TOOLTIPTEXTA tt{};
   tt.hdr.code = TTN_NEEDTEXTA;
   LRESULT result = 1;
   tt.hdr.idFrom = 57603;
   EXPECT_TRUE(f->OnToolTipText(0, &tt.hdr, &result));
-  EXPECT_EQ(CString(tt.lpszText), vektab::CMainFrame::PromptPart(OwnText(57116), true));
+  EXPECT_EQ(CString(tt.lpszText), CShellMainFrame::PromptPart(OwnText(57116), true));
   // No prompt: an empty tip, handled all the same.
   tt.hdr.idFrom = vektab::kCommandReturnToStudio;
   EXPECT_TRUE(f->OnToolTipText(0, &tt.hdr, &result));

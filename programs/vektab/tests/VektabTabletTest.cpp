@@ -251,14 +251,24 @@ TEST_F(TabletTest, ParseReadsTheKeyExactlyAndTheNumbersAsAtolDoes) {
   }
 }
 
-TEST_F(TabletTest, ARecordLengthOfNoneOrOverTheBufferIsRefusedAtTheStart) {
-  for (int length : {0, 129, -3}) {
-    Tablet tablet("COM1", length);
+// A block whose records cannot be framed (a length of none or over the buffer) or
+// whose counts give no length (a resolution of 0 or below) starts no mode.
+TEST_F(TabletTest, ASettingsBlockThatFramesOrMeasuresNoRecordIsRefusedAtTheStart) {
+  struct Row {
+    int length;
+    float resolution;
+    int text;
+  };
+  const Row rows[] = {{0, 1000, 56064}, {129, 1000, 56064}, {-3, 1000, 56064}, {12, 0, 56070}, {12, -5, 56070}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::to_string(row.length) + " " + std::to_string(row.resolution));
+    Tablet tablet("COM1", row.length);
+    PutF(tablet.block, CDigitizer::kPrecision, row.resolution);
     frame->SetDigitizerSettings(tablet.block);
-    EXPECT_EQ(frame->StartMode(CDigiFrame::kModeFree), 1) << length;
+    EXPECT_EQ(frame->StartMode(CDigiFrame::kModeFree), 1);
     EXPECT_FALSE(frame->IsRunning());
     EXPECT_FALSE(frame->m_port.IsOpen());
-    EXPECT_EQ(frame->m_lastInfo, DigitText(56064)) << length;
+    EXPECT_EQ(frame->m_lastInfo, DigitText(row.text));
   }
 }
 
