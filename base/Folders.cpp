@@ -8,6 +8,7 @@
 #include <system_error>
 #include <vector>
 
+#include "base/TextTable.h"
 #include "platform/core/String.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/MessageBox.h"
@@ -29,14 +30,16 @@ constexpr size_t kPathSize = sizeof(CDataFolders::m_paths[0]);
 // What the shell operations take of a path: MAX_PATH less the double terminator.
 constexpr size_t kMaxShellPath = 258;
 
-// "文件%s在路径%s中已经存在\n是否覆盖?" in the Chinese code page: file name, folder.
-const char kOverwriteQuestion[] =
-    "\xCE\xC4\xBC\xFE%s\xD4\xDA\xC2\xB7\xBE\xB6%s\xD6\xD0\xD2\xD1\xBE\xAD\xB4\xE6\xD4\xDA\n"
-    "\xCA\xC7\xB7\xF1\xB8\xB2\xB8\xC7?";
+// The question before a copy replaces a file: the text table's, file name and folder
+// in place of its two %s (an empty table still asks, in these words).
+constexpr int32_t kOverwriteQuestionText = 88900;
+constexpr const char* kOverwriteQuestion = "The file %s already exists in %s. Replace it?";
 
 bool AskOverwrite(const std::string& name, const std::string& folder) {
+  char text[128] = {};
+  const bool tabled = g_textTable.Query(1, kOverwriteQuestionText, text) == 0 && std::strstr(text, "%s") != nullptr;
   CString question;
-  question.Format(kOverwriteQuestion, name.c_str(), folder.c_str());
+  question.Format(tabled ? text : kOverwriteQuestion, name.c_str(), folder.c_str());
   return AfxMessageBox(question, MB_YESNO) == IDYES;
 }
 

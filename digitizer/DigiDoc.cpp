@@ -8,6 +8,7 @@
 #include "base/Folders.h"
 #include "base/ParFile.h"
 #include "digitizer/DigiFrame.h"
+#include "digitizer/DigiGlobals.h"
 #include "digitizer/DigiHost.h"
 #include "digitizer/DigiParFiles.h"
 #include "digitizer/DigiView.h"
@@ -33,8 +34,8 @@ END_MESSAGE_MAP()
 
 namespace {
 
-const char kOpenFailedText[] = "File faild to open";
-const char kWriteFailedText[] = "File faild to save";
+const char kOpenFailedText[] = "File failed to open";
+const char kWriteFailedText[] = "File failed to save";
 // The file dialogs' one filter pair.
 const char kPacFilter[] = "Pac Files(*.pac)\0*.pac\0";
 
@@ -207,8 +208,8 @@ BOOL CDigiDoc::SaveModified() {
   m_wroteHandOver = false;
   if (m_changed != 1) return TRUE;
   CString question;
-  // "是否保存对 %s 的修改?" in the Chinese code page: the document's title.
-  question.Format("\xCA\xC7\xB7\xF1\xB1\xA3\xB4\xE6\xB6\xD4 %s \xB5\xC4\xD0\xDE\xB8\xC4?", GetTitle().GetString());
+  // Whether to save the changes to the document of this title.
+  question.Format(DigitText(kSaveQuestionText).GetString(), GetTitle().GetString());
   const int answer = AfxMessageBox(question, MB_YESNOCANCEL | MB_ICONWARNING);
   if (answer == IDNO || answer == IDCANCEL) {
     WriteHandOverState(false, "");

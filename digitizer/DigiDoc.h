@@ -33,6 +33,8 @@ class CDigiDoc : public CDocument, public CViewDocument {
 
  public:
   static constexpr int32_t kHistoryDepth = 200;
+  // The question before a changed document closes (the title in place of %s).
+  static constexpr int kSaveQuestionText = 57147;
   static constexpr int kMaterialCount = 50;
   static constexpr int kMaterialNameBytes = 21;
   static constexpr int32_t kNoMaterialValue = 255;

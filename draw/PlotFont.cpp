@@ -526,7 +526,7 @@ int CSimpleStrokeFont::LoadCharacter(char character, FPoint points[kMaxStrokes][
   std::vector<uint8_t> bytes;
   if (!ReadWholeFile(path.c_str(), bytes, false)) {
     char message[kPathBufferSize + 64];
-    std::snprintf(message, sizeof message, "Faild to open file %s", path.c_str());
+    std::snprintf(message, sizeof message, "Failed to open file %s", path.c_str());
     AfxMessageBox(message);
     return -1;
   }

@@ -22,6 +22,7 @@ namespace {
 
 constexpr int kTextReplace = 32704;
 constexpr int kTextImportPatterns = 81315;
+constexpr int kTextImportDxf = 88902;
 constexpr int kTextImportFolders = 81316;
 constexpr int kTextFoldersLabel = 81317;
 constexpr int kTextImportButton = 81318;
@@ -329,7 +330,7 @@ void CProjectView::OnImportPatterns() {
 }
 
 void CProjectView::OnImportDxf() {
-  ImportFiles(*this, "DXF Files(*.dxf)|*.dxf||", g_folders.Path(CDataFolders::kDxf), "\xB5\xBC\xC8\xEB" "DXF",
+  ImportFiles(*this, "DXF Files(*.dxf)|*.dxf||", g_folders.Path(CDataFolders::kDxf), AfxLoadText(kTextImportDxf),
               kImageExchange);
 }
 

@@ -25,7 +25,7 @@ bool EndsWithOut(const std::string& path) {
 
 void ShowNotWritten(const char* path) {
   char message[1200];
-  std::snprintf(message, sizeof message, "%s\n faild to open", path);
+  std::snprintf(message, sizeof message, "%s\n failed to open", path);
   AfxMessageBox(message, MB_OK);
 }
 

@@ -427,7 +427,7 @@ int CVintView::AddPatternFile(const char* path) {
     return 1;
   }
   if (!done) {
-    std::snprintf(message, sizeof message, "%s\n faild to open", path);
+    std::snprintf(message, sizeof message, "%s\n failed to open", path);
     AfxMessageBox(message, MB_OK);
     return 1;
   }

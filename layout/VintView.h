@@ -107,7 +107,7 @@ class CVintView : public CVekView {
   // The style's pattern file, the added patterns and their plot strokes, the placed
   // pieces and the layer choices to `path`, through a temporary file that replaces
   // it only when everything was written; the style's own path and change counters
-  // stay. False, with "<path>\n faild to open" shown, when it could not be written.
+  // stay. False, with "<path>\n failed to open" shown, when it could not be written.
   bool WriteLayoutFile(const char* path);
   // Once the strip holds the style's lists: the layout sections of the file named by
   // the layout-file path (".out", any case) into the view. A damaged file gives what

@@ -60,7 +60,7 @@ bool ReadPac(const char* path, CPatternData& pattern) {
 
 void ShowOpenFailure(const char* path) {
   char text[1100];
-  std::snprintf(text, sizeof text, "%s\n faild to open", path);
+  std::snprintf(text, sizeof text, "%s\n failed to open", path);
   AfxMessageBox(text, MB_OK);
 }
 

@@ -22,7 +22,7 @@ void SplitPieceQuantity(int16_t quantity, int32_t* left, int32_t* right);
 
 // Fills the style from the package at `path` (".pac" or ".pa1", the ending in any
 // letter case); only checked sizes give pieces. The style keeps its number. 0 loaded;
-// 1 failed, the style emptied, and "<path>\n faild to open" shown when the file
+// 1 failed, the style emptied, and "<path>\n failed to open" shown when the file
 // could not be read.
 int16_t LoadPackageIntoStyle(CMarkerFile& file, CMarkerStyle& style, const char* path);
 

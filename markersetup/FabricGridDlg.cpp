@@ -111,7 +111,7 @@ std::vector<FabricPreviewLine> FabricPreviewLines(const FabricGridValues& v) {
     }
   };
   family(v.cells1, v.repeat1, v.angle1);
-  family(v.cells2, v.repeat2, v.angle2);
+  family(v.cells2, v.repeat2, WidthFamilyAngle(v.angle2));
   return out;
 }
 
@@ -297,9 +297,9 @@ void CFabricGridDlg::ReadValues() {
   v.origin1 = ReadLength(kOrigin1);
   v.origin2 = ReadLength(kOrigin2);
   v.angle1 = ReadAngle(kAngle1);
-  // An empty width-family angle is the new grid's 90, so that a grid typed into empty
-  // fields does not lay both families along the length.
-  v.angle2 = FieldText(kAngle2).IsEmpty() ? 90.0f : ReadAngle(kAngle2);
+  // An empty or 0 width-family angle is the new grid's 90, so that a grid typed into
+  // empty fields, or both angles 0, does not lay both families along the length.
+  v.angle2 = FieldText(kAngle2).IsEmpty() ? 90.0f : WidthFamilyAngle(ReadAngle(kAngle2));
   v.cells1 = ParseFabricCells(FieldText(kCells1).GetString());
   v.cells2 = ParseFabricCells(FieldText(kCells2).GetString());
   v.repeat1 = Sum(v.cells1);

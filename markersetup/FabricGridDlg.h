@@ -39,6 +39,11 @@ struct FabricPreviewLine {
 // a repeat.
 std::vector<FabricPreviewLine> FabricPreviewLines(const FabricGridValues& values);
 
+// The width family's angle as its lines are laid: 0, the length family's own
+// direction, crosses the fabric (90), since two families along the length are no
+// plaid; any other angle stays.
+inline float WidthFamilyAngle(float typed) { return typed == 0.0f ? 90.0f : typed; }
+
 // The cells typed into a cell field: split at every comma, each piece read as a
 // number in the display unit and kept in centimetres when above 0.
 std::vector<float> ParseFabricCells(const char* text);

@@ -310,7 +310,7 @@ int CFabricTableDlg::CheckNames(const std::vector<std::unique_ptr<CFabricRecord>
   }
   if (first >= 0) {
     const CString fabric = MarkerText(kTextFabric);
-    message->Format("%s%d\xA1\xA2%s%d%s", fabric.GetString(), first + 1, fabric.GetString(), second + 1,
+    message->Format("%s%d, %s%d%s", fabric.GetString(), first + 1, fabric.GetString(), second + 1,
                     MarkerText(kTextSameName).GetString());
     return 1;
   }
@@ -337,9 +337,10 @@ void StoreFabricRecord(const CFabricRecord& record, CMarkerFile* marker, CMarker
   layer.SetSkewAngle(record.skewAngle);
   CPlacementRules& rules = layer.GetRules();
   const int16_t code1 = CFabricTableDlg::DirectionCode(record.angle1);
-  const int16_t code2 = CFabricTableDlg::DirectionCode(record.angle2);
+  const float angle2 = WidthFamilyAngle(record.angle2);
+  const int16_t code2 = CFabricTableDlg::DirectionCode(angle2);
   rules.SetOrigins(code1, record.origin1, code2, record.origin2);
-  rules.SetRotations(code1, record.angle1, code2, record.angle2);
+  rules.SetRotations(code1, record.angle1, code2, angle2);
   rules.SetSpacings(static_cast<int32_t>(record.cells1.size()), record.cells1.data());
   rules.SetSpacings2(static_cast<int32_t>(record.cells2.size()), record.cells2.data());
 

@@ -1,5 +1,6 @@
 #include "markertools/CmdDragPiece.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -51,6 +52,13 @@ FPoint GrainCentre(const CPlacedPiece& piece) {
 
 void Refuse(int text) { AfxMessageBox(MarkerText(text)); }
 
+// A turn in degrees as the prompt shows it: no trailing zeros.
+CString DegreesText(float degrees) {
+  CString text;
+  text.Format("%g", static_cast<double>(degrees));
+  return text;
+}
+
 }  // namespace
 
 void GetAlignmentLimits(const CMarkerWorkspace& ws, float horizontal[3], float* vertical) {
@@ -99,9 +107,25 @@ int StepOffFabricEdges(CViewTransform& /*view*/, CMarkerLayer& layer, int32_t be
 CCmdPartDrag::CCmdPartDrag(const CPlacedPieceList& selection, const FPoint& start) : m_reference(start) {
   m_ownFlags = kFlags;
   m_selection.Copy(selection);
+  ReadButtonSettings(&m_buttonFunction, &m_buttonAngle);
 }
 
 CCmdPartDrag::~CCmdPartDrag() = default;
+
+CString CCmdPartDrag::GetPrompt() const {
+  if (m_workspace == nullptr) return CString();
+  int code = 0;
+  float small = 0, large = 0;
+  m_workspace->TranslateKey(VK_F1 + 3, &code, &small);
+  m_workspace->TranslateKey(VK_F1 + 5, &code, &large);
+  CString button;
+  if (m_buttonFunction == kButtonRotate) button.Format(MarkerText(kButtonPrompts + kButtonRotate - 1).GetString(),
+                                                       DegreesText(m_buttonAngle).GetString());
+  else button = MarkerText(kButtonPrompts + std::max(0, m_buttonFunction - 1));
+  CString prompt;
+  prompt.Format(MarkerText(kCarryPrompt).GetString(), DegreesText(small).GetString(), DegreesText(large).GetString());
+  return prompt + "; " + button;
+}
 
 void CCmdPartDrag::ReadButtonSettings(int* function, float* angle) {
   int32_t bits = 0;

@@ -59,6 +59,10 @@ class CCmdPartDrag : public CCmdAppList, public CPadKeyTarget {
   void Suspend(CDevicePainter* ctx) override;
   void Resume(CDevicePainter* ctx) override;
   void Finish(CDevicePainter* ctx) override;
+  // Click to drop, and the keys of the key table that turn, flip and slide the pieces
+  // with the right button's function.
+  CString GetPrompt() const override;
+  static constexpr int kCarryPrompt = 41301, kButtonPrompts = 41302;
   int OnEvent(CDevicePainter* ctx, int kind, int value, int x, int y) override;
   int HandleEvent(CDevicePainter* ctx, int kind, int value, int x, int y) override;
   // The carried pieces in XOR: drawn once shown, drawn again gone.
@@ -90,6 +94,9 @@ class CCmdPartDrag : public CCmdAppList, public CPadKeyTarget {
 
   FPoint m_pointer{0, 0};
   FPoint m_reference{0, 0};
+  // The right button's function and turn, read as the drag starts.
+  int m_buttonFunction = kButtonEnd;
+  float m_buttonAngle = 1.0f;
   std::vector<std::unique_ptr<CPlacedPiece>> m_snapshot;
   uint8_t m_dialogOpen = 0;
   CDevicePainter* m_padPainter = nullptr;  // while the pad is open

@@ -23,10 +23,12 @@
 #include "markerviews/MarkerGlobals.h"
 #include "markerviews/MarkerPainting.h"
 #include "markerviews/MarkerPorts.h"
+#include "markerviews/MarkerText.h"
 #include "markerviews/MarkerWorkspace.h"
 #include "markerviews/PexaView.h"
 #include "nesting/MarkerGeometry.h"
 #include "platform/gdi/GdiObject.h"
+#include "platform/ui/Beep.h"
 #include "platform/ui/Window.h"
 
 namespace markertools {
@@ -433,7 +435,16 @@ int CCmdMarkPart::DragAgain(CDevicePainter* ctx) {
     return 0;
   }
   m_state = kDragging;
+  m_refused = 1;
+  MessageBeep(MB_ICONEXCLAMATION);
   return 1;
+}
+
+CString CCmdMarkPart::GetPrompt() const {
+  if (m_state == kIdle) return MarkerText(kIdlePrompt);
+  const CString carry = CCmdAppList::GetPrompt();
+  if (m_refused == 0 || m_state != kDragging) return carry;
+  return MarkerText(kRefusedPrompt) + " " + carry;
 }
 
 int CCmdMarkPart::HitAlignmentLine(CDevicePainter* ctx, int x, int y, int* line) const {

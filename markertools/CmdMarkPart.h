@@ -43,6 +43,11 @@ class CCmdMarkPart : public CCmdAppList {
   int HandleEvent(CDevicePainter* ctx, int kind, int value, int x, int y) override;
   // Puts back what an unfinished drag moved.
   void Finish(CDevicePainter* ctx) override;
+  // Idle: click a piece; carrying: the drag's keys, after a refused drop first why.
+  CString GetPrompt() const override;
+  static constexpr int kIdlePrompt = 41300, kRefusedPrompt = 41306;
+  // Whether the last drop was refused and the pieces went back onto the mouse.
+  bool WasDropRefused() const { return m_refused != 0; }
 
   // Pieces the main view put on the fabric at its centre, carried from the start:
   // 1, or 0 with no pieces or no drag.
@@ -93,6 +98,7 @@ class CCmdMarkPart : public CCmdAppList {
   CPoint m_rubberEnd{0, 0};
   std::vector<std::unique_ptr<CPlacedPiece>> m_copies;
   uint8_t m_handOver = 0;
+  uint8_t m_refused = 0;
 };
 
 class CMarkToolMaker : public CMarkerToolMaker {

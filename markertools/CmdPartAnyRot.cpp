@@ -11,6 +11,7 @@
 #include "marker/PieceAction.h"
 #include "markerviews/MarkerGlobals.h"
 #include "markerviews/MarkerPainting.h"
+#include "markerviews/MarkerText.h"
 #include "markerviews/MarkerWorkspace.h"
 
 namespace markertools {
@@ -60,6 +61,15 @@ CCmdPartAnyRot::CCmdPartAnyRot() : CCmdAppList(kFlags) {
   m_name = "CCmdPartAnyRot";
 }
 
+
+CString CCmdPartAnyRot::GetPrompt() const {
+  switch (m_state) {
+    case 0:
+    case 1: return MarkerText(kPiecePrompt);
+    case 2: return MarkerText(kCentrePrompt);
+    default: return MarkerText(kTurnPrompt);
+  }
+}
 
 void CCmdPartAnyRot::DrawFeedback(CDevicePainter* ctx) {
   if (ctx == nullptr) return;

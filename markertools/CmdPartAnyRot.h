@@ -28,6 +28,9 @@ class CCmdPartAnyRot : public CCmdAppList {
   int HandleEvent(CDevicePainter* ctx, int kind, int value, int x, int y) override;
   void Suspend(CDevicePainter* ctx) override;
   void Finish(CDevicePainter* ctx) override;
+  // The piece to turn, the centre, then the turn that follows the pointer.
+  CString GetPrompt() const override;
+  static constexpr int kPiecePrompt = 41307, kCentrePrompt = 41308, kTurnPrompt = 41309;
 
   // The turning outline's piece, for tests.
   const CPlacedPiece& GetWorkingCopy() const { return m_copy; }

@@ -48,6 +48,15 @@ void CMarkCmdStack::ShowMessage(const CString& text) {
   MessageBeep(MB_OK);
 }
 
+void CMarkCmdStack::ShowPrompt() {
+  const CCmdList* top = Top();
+  const CString prompt = top != nullptr ? top->GetPrompt() : CString();
+  if (prompt == m_prompt) return;
+  m_prompt = prompt;
+  if (CMarkerWorkspace* ws = GetMarkerWorkspace(); ws != nullptr && !prompt.IsEmpty())
+    ws->SetStatusText(prompt.GetString(), 0, 0);
+}
+
 void CMarkCmdStack::HideStaleTip() {
   if (m_tip) m_tip->HideTipIfStale();
 }

@@ -67,6 +67,9 @@ class CMarkCmdStack : public CCmdStack, public CMarkerToolSlot {
   CCmdTipWnd* GetTip() const { return m_tip.get(); }
   // The last text ShowMessage was given (empty before any).
   const CString& GetLastMessage() const { return m_lastMessage; }
+  // The top tool's prompt, shown in the status line's first pane when it changes.
+  void ShowPrompt() override;
+  const char* GetPrompt() const override { return m_prompt.GetString(); }
 
  protected:
   void HideStaleTip() override;
@@ -76,4 +79,5 @@ class CMarkCmdStack : public CCmdStack, public CMarkerToolSlot {
   CWnd* m_view = nullptr;
   std::unique_ptr<CCmdTipWnd> m_tip;
   CString m_lastMessage;
+  CString m_prompt;
 };

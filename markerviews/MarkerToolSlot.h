@@ -51,4 +51,6 @@ class CMarkerToolSlot {
   // The pieces just taken into the view dragged from the device point (x, y) by a new
   // marking tool started on the stack; false when none was started.
   virtual bool BeginDrag(CDevicePainter* painter, CPlacedPieceList& pieces, int x, int y) = 0;
+  // What the top tool waits for, as the status line shows it (empty: nothing asked).
+  virtual const char* GetPrompt() const { return ""; }
 };

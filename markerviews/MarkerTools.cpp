@@ -29,6 +29,14 @@
 
 CCmdList::~CCmdList() = default;
 
+CString CCmdList::GetPrompt() const {
+  if (m_subTool != nullptr && !m_subTool->IsDone()) {
+    CString sub = m_subTool->GetPrompt();
+    if (!sub.IsEmpty()) return sub;
+  }
+  return m_promptText > 0 ? MarkerText(m_promptText) : CString();
+}
+
 bool CCmdList::IsNamed(const char* name) const { return name && strcasecmp(m_name, name) == 0; }
 
 void CCmdList::Draw(CDevicePainter* ctx) {
@@ -298,12 +306,14 @@ bool CCmdStack::Push(CDevicePainter* ctx, std::unique_ptr<CCmdList> tool) {
     }
   }
   if (!pushed) ShowMessage(MarkerText(kRefusedText));
+  ShowPrompt();
   return pushed;
 }
 
 void CCmdStack::Send(CDevicePainter* ctx, int kind, int value, int x, int y) {
   DispatchEvent(Top(), ctx, kind, value, x, y);
   AfterEvent(ctx);
+  ShowPrompt();
 }
 
 void CCmdStack::OnMouseMove(CDevicePainter* ctx, int flags, int x, int y) {

@@ -61,6 +61,9 @@ class CCmdList {
   virtual int OnEvent(CDevicePainter* ctx, int kind, int value, int x, int y);
   virtual int HandleEvent(CDevicePainter* ctx, int kind, int value, int x, int y);
   virtual void Finish(CDevicePainter* ctx);
+  // What the tool waits for, as the status line shows it: a running sub-tool's
+  // prompt, else the tool's own text (empty when it has none).
+  virtual CString GetPrompt() const;
 
   static bool IsCtrlDown();
   static bool IsShiftDown();
@@ -80,6 +83,7 @@ class CCmdList {
   CString m_name{"CCmdList"};
   int m_state = 0;
   int m_ownFlags = -1;
+  int m_promptText = 0;  // the text number of the tool's prompt, 0 for none
 };
 
 // Every marker tool: the selected pieces of the current layer (not owned).
@@ -179,6 +183,8 @@ class CCmdStack {
   // Pops a finished top tool after each event.
   virtual void AfterEvent(CDevicePainter* ctx);
   virtual void ShowMessage(const CString& /*text*/) {}
+  // After each event and push: the top tool's prompt to the status line.
+  virtual void ShowPrompt() {}
 
  protected:
   void Send(CDevicePainter* ctx, int kind, int value, int x, int y);

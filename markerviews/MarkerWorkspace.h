@@ -58,6 +58,7 @@ class CMarkerWorkspace : public CObject {
   static constexpr int kKeyCodes = 8;
   static constexpr int kAutoSaveEvery = 10;     // NoteChange calls per carry-over save
   static constexpr int kPathSize = 256;
+  static constexpr int kStatusTextMargin = 10;  // a pane's borders and the text's inset
 
   // The display options, indexes into GetDisplayOption.
   enum DisplayOption {

@@ -100,6 +100,18 @@ void CMarkerWorkspace::SetViewCursor(int kind) {
 void CMarkerWorkspace::SetStatusText(const char* text, int pane, int style) {
   if (!m_statusBar) return;
   m_statusBar->SendMessage(SB_SETTEXT, static_cast<WPARAM>(pane | style), reinterpret_cast<LPARAM>(text));
+  // A value pane grows to hold its text whole (it never shrinks, so the panes do not
+  // jump as values change); the message pane stretches over what is left.
+  if (pane < 1 || pane >= m_statusBar->GetCount() || text == nullptr || m_statusBar->GetSafeHwnd() == nullptr) return;
+  UINT id = 0, paneStyle = 0;
+  int width = 0;
+  m_statusBar->GetPaneInfo(pane, id, paneStyle, width);
+  CClientDC dc(m_statusBar);
+  // The face the bar draws its panes in.
+  CFont* old = dc.SelectObject(CFont::FromHandle(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT))));
+  const int needed = dc.GetTextExtent(text, static_cast<int>(std::strlen(text))).cx + kStatusTextMargin;
+  dc.SelectObject(old);
+  if (needed > width) m_statusBar->SetPaneInfo(pane, id, paneStyle, needed);
 }
 
 void CMarkerWorkspace::AddPanel(CWnd* panel) {

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "base/Containers.h"
+#include "base/TextTable.h"
 #include "draw/ViewTransform.h"
 #include "marker/MarkerFile.h"
 #include "marker/MarkerLayer.h"
@@ -29,8 +30,12 @@ constexpr int kDistinctCandidates = 10;
 constexpr size_t kBatch = 10;
 constexpr float kStartX = 2000.0f;
 constexpr float kLift = 0.001f;
-// "A piece is wider than the fabric" (GBK, as the message boxes take their texts).
-constexpr const char* kTooHighText = "\xB2\xBC\xC6\xAC\xBF\xED\xB6\xC8\xB4\xF3\xD3\xDA\xB7\xF9\xBF\xED";
+// "A piece is wider than the fabric": the text table's, or these words without one.
+constexpr int32_t kTooHighTextNumber = 88901;
+CString TooHighText() {
+  char text[128] = {};
+  return g_textTable.Query(1, kTooHighTextNumber, text) == 0 ? CString(text) : CString("A piece is wider than the fabric.");
+}
 
 // The outcome of a merge tried for a moved piece.
 struct Trial {
@@ -267,7 +272,7 @@ class ColumnRun {
         return Step::kColumnStart;
       }
       if (m_list.GetAt(0)->height > m_width) {
-        if (m_job.host != nullptr) m_job.host->ShowMessage(kTooHighText);
+        if (m_job.host != nullptr) m_job.host->ShowMessage(TooHighText().GetString());
         return Step::kEnd;
       }
       int k = 0;

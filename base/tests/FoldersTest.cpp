@@ -28,9 +28,7 @@ class FoldersTest : public ::testing::Test {
 
 std::string Question(const std::string& name, const std::string& folder) {
   CString q;
-  q.Format("\xCE\xC4\xBC\xFE%s\xD4\xDA\xC2\xB7\xBE\xB6%s\xD6\xD0\xD2\xD1\xBE\xAD\xB4\xE6\xD4\xDA\n"
-           "\xCA\xC7\xB7\xF1\xB8\xB2\xB8\xC7?",
-           name.c_str(), folder.c_str());
+  q.Format("The file %s already exists in %s. Replace it?", name.c_str(), folder.c_str());
   return q.Str();
 }
 

@@ -82,8 +82,8 @@ TEST_F(RawPrint, RefusedBeforeAnyJobWithTheirMessages) {
   char badName[256];
   std::snprintf(badName, sizeof badName, Text(58205).c_str(), "Plotter A");
   const Row rows[] = {
-      {"no printer named", "", plot, "no printter selected, add plotter, Please"},
-      {"no printer at all", nullptr, plot, "no printter selected, add plotter, Please"},
+      {"no printer named", "", plot, "No printer is selected: please add a plotter."},
+      {"no printer at all", nullptr, plot, "No printer is selected: please add a plotter."},
       {"file missing", "Plotter", m_files / "missing.plt", "print file not exist"},
       {"a folder is no plot file", "Plotter", m_files.Path(), "print file not exist"},
       {"name no queue can have", "Plotter A", plot, badName},

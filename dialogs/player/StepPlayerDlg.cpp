@@ -492,7 +492,7 @@ bool CStepPlayerDlg::OpenPattern(const char* path, bool withoutHistory) {
     const int loaded = copy->Load(*m_controller, chosen.GetString());
     m_controller->AttachPatternData(before);
     if (loaded == 0) {
-      TellPath("%s\n faild to open", chosen);
+      TellPath("%s\n failed to open", chosen);
       return false;
     }
   }
@@ -533,7 +533,7 @@ bool CStepPlayerDlg::SaveTo(const char* path, bool ask) {
     TruncateSteps(m_position);
   }
   const bool saved = m_copy->Save(path);
-  if (!saved) TellPath("%s\n faild to save", path != nullptr ? CString(path) : CString());
+  if (!saved) TellPath("%s\n failed to save", path != nullptr ? CString(path) : CString());
   else m_path = path;
   m_stepCount = StepTotal();
   ShowStep(m_position);
@@ -552,7 +552,7 @@ bool CStepPlayerDlg::HandOver() {
     // A copy that could not be written hands nothing over: the main frame would
     // otherwise open a file that is not there.
     if (!m_copy->Save(name.c_str())) {
-      TellPath("%s\n faild to save", CString(name.c_str()));
+      TellPath("%s\n failed to save", CString(name.c_str()));
       return false;
     }
     m_handOverPath = name.c_str();

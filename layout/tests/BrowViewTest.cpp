@@ -224,7 +224,7 @@ TEST(BrowViewTest, AddFileTakesPatternsAndPlotsAndRefusesTheRest) {
   const Row rows[] = {
       {"missing", files / "none.pac", 1, "not exist or being used by other program", 0},
       {"another kind", files / "notes.txt", 1, "file format not be understand", 0},
-      {"damaged", files / "damaged.pac", 1, " faild to open", 0},
+      {"damaged", files / "damaged.pac", 1, " failed to open", 0},
       {"a pattern, in capitals", files / "SKIRT.PAC", 0, nullptr, 2},
       {"a plot: one column of its strokes", files / "outline.plt", 0, nullptr, 1},
   };

@@ -200,7 +200,7 @@ TEST_F(LayoutFileTest, SaveAndSaveAsOfTheLayoutDocument) {
   // A folder that is not there: said, and false.
   MessageBoxHook::Reset();
   EXPECT_FALSE(view->WriteLayoutFile(Path("none/x.out").c_str()));
-  EXPECT_NE(std::string(MessageBoxHook::LastText().GetString()).find(" faild to open"), std::string::npos);
+  EXPECT_NE(std::string(MessageBoxHook::LastText().GetString()).find(" failed to open"), std::string::npos);
   // A file in the way that cannot be replaced keeps what it held.
   const std::vector<uint8_t> before = FileBytes(upper);
   std::filesystem::permissions(m_folder.Path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
@@ -220,7 +220,7 @@ TEST_F(LayoutFileTest, SaveAndSaveAsOfTheLayoutDocument) {
   const auto count = entries();
   MessageBoxHook::Reset();
   EXPECT_FALSE(view->WriteLayoutFile(taken.c_str()));
-  EXPECT_NE(std::string(MessageBoxHook::LastText().GetString()).find(" faild to open"), std::string::npos);
+  EXPECT_NE(std::string(MessageBoxHook::LastText().GetString()).find(" failed to open"), std::string::npos);
   EXPECT_TRUE(std::filesystem::is_directory(taken));
   EXPECT_EQ(entries(), count);
 }

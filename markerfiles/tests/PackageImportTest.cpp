@@ -190,7 +190,7 @@ TEST(PackageImport, EndingsDecideTheReaderAndFailuresEmptyTheStyle) {
     } else {
       // The pattern bytes under a ".PA1" name went to the PA1 reader, which refuses them.
       EXPECT_EQ(MessageBoxHook::ShownCount(), 1) << r.name;
-      EXPECT_STREQ(MessageBoxHook::LastText().GetString(), (path + "\n faild to open").c_str());
+      EXPECT_STREQ(MessageBoxHook::LastText().GetString(), (path + "\n failed to open").c_str());
       EXPECT_EQ(m.style.GetPieceCount(), 0);
       EXPECT_EQ(m.style.GetSizeCount(), 0);
       EXPECT_EQ(m.style.GetStyleNumber(), 3);

@@ -76,7 +76,7 @@ TEST_F(FabricTableDlgTest, TheNameCheckStopsAtTheFirstProblem) {
       {"in use without a name", {{1, "A"}, {0, ""}, {1, ""}}, fabric + "3" + MarkerText(40544).GetString()},
       {"not in use without a name", {{1, "A"}, {0, ""}, {0, ""}}, ""},
       {"alike without case", {{1, "Denim"}, {0, "Lining"}, {1, "denim"}},
-       fabric + "1\xA1\xA2" + fabric + "3" + MarkerText(40541).GetString()},
+       fabric + "1, " + fabric + "3" + MarkerText(40541).GetString()},
       {"all differ", {{1, "Denim"}, {1, "Lining"}}, ""},
   };
   for (const Case& c : cases) {

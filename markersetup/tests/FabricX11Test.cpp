@@ -2,8 +2,10 @@
 // sample marker, and the matching's piece strip, as real windows under a private Xvfb,
 // leaving their pictures under the build folder (dialogs/pictures/fabric_grid.png,
 // fabric_table.png, piece_strip.png, grid_set_edit.png; one X session per process).
+#include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -48,6 +50,49 @@ void GivePictureGridPoints(CStylePiece* p, const CBoundBox& b, const int16_t gro
   extra->SetFlags(f1, 0);
   extras.Add(std::move(extra));
   p->SetLayerGridPoints(1, extras);
+}
+
+// The lines a window picture shows right across: the rows (or the columns) of which at
+// least two thirds of the pixels are not the picture's background, each run of such
+// neighbouring rows counted once.
+struct LinesAcross {
+  int rows = 0, columns = 0;
+};
+
+LinesAcross CountLinesAcross(const std::string& png) {
+  LinesAcross out;
+  cairo_surface_t* s = cairo_image_surface_create_from_png(png.c_str());
+  if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(s);
+    return out;
+  }
+  const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+  const int stride = cairo_image_surface_get_stride(s);
+  const unsigned char* data = cairo_image_surface_get_data(s);
+  auto at = [&](int x, int y) { return reinterpret_cast<const uint32_t*>(data + y * stride)[x] & 0xFFFFFF; };
+  std::map<uint32_t, int> counts;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) ++counts[at(x, y)];
+  uint32_t background = 0;
+  int most = -1;
+  for (const auto& [colour, n] : counts)
+    if (n > most) background = colour, most = n;
+  auto runs = [&](int lines, int length, bool rows) {
+    int found = 0;
+    bool before = false;
+    for (int i = 0; i < lines; ++i) {
+      int ink = 0;
+      for (int j = 0; j < length; ++j) ink += (rows ? at(j, i) : at(i, j)) != background ? 1 : 0;
+      const bool line = ink * 3 >= length * 2;
+      if (line && !before) ++found;
+      before = line;
+    }
+    return found;
+  };
+  out.rows = runs(h, w, true);
+  out.columns = runs(w, h, false);
+  cairo_surface_destroy(s);
+  return out;
 }
 
 TEST(FabricX11Test, TheGridDialogWithItsPreviewAndTheFabricTable) {
@@ -160,6 +205,69 @@ TEST(FabricX11Test, TheGridDialogWithItsPreviewAndTheFabricTable) {
     PumpFor(300);
     EXPECT_FALSE(StripeGridLines(layer, edit.GetPainter()->GetWorldWindow()).empty());
     EXPECT_TRUE(WriteWindowPng(window.m_hWnd, Shot("grid_set_edit").c_str()));
+    edit.DestroyWindow();
+    window.DestroyWindow();
+    GetMarkerFile()->Reset();
+  }
+  // A plaid typed with both angles 0, cells of 10 along the length and 8 across: the
+  // preview draws one family across the other, and the fabric stored from it shows
+  // the same in the plaid matching's work area.
+  {
+    CFabricGridDlg dlg;
+    FabricGridValues& v = dlg.m_values;
+    v.width = 150.0f;
+    v.length = 1000.0f;
+    v.angle1 = 0;
+    v.angle2 = 0;
+    v.cells1 = {10.0f};
+    v.cells2 = {8.0f};
+    ASSERT_TRUE(dlg.Create(CFabricGridDlg::IDD));
+    dlg.ShowWindow(SW_SHOW);
+    PumpFor(300);
+    const std::string shot = Shot("fabric_grid_plaid");
+    ASSERT_TRUE(WriteWindowPng(dlg.GetPreview().m_hWnd, shot.c_str()));
+    const LinesAcross lines = CountLinesAcross(shot);
+    // The window is three repeats of the larger family (30 cm) square: two or three
+    // lines of each family.
+    EXPECT_GE(lines.rows, 2) << shot;
+    EXPECT_GE(lines.columns, 2) << shot << ": no line crosses the fabric";
+    dlg.DestroyWindow();
+  }
+  {
+    BuildSampleMarker(*GetMarkerFile());
+    CFabricRecord record;
+    record.width = 150.0f;
+    record.skewAngle = 90.0f;
+    record.cells1 = {10.0f};
+    record.cells2 = {8.0f};
+    CMarkerLayer layer;
+    StoreFabricRecord(record, GetMarkerFile(), layer);
+    int16_t mode = 0;
+    float angle = 0;
+    layer.GetRules().GetRotation2(&mode, &angle);
+    EXPECT_EQ(mode, 2);
+    EXPECT_EQ(angle, 90.0f);
+    CStylePieceList pieces;
+    const CMarkerStyle* style = GetMarkerFile()->GetStyle(0);
+    ASSERT_NE(style, nullptr);
+    for (int i = 0; i < style->GetPieceCount() && pieces.GetCount() < 1; ++i)
+      if (style->GetPiece(i)->GetSizeNumber() == 1) pieces.Add(style->GetPiece(i));
+    ASSERT_EQ(pieces.GetCount(), 1);
+    StripWindow window;
+    ASSERT_TRUE(window.CreateEx(0, nullptr, "work area", WS_POPUP | WS_VISIBLE, CRect(0, 0, 640, 420), nullptr, 0));
+    CPexaGridSetEdit edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 640, 420), &window, 1007));
+    edit.m_layer = &layer;
+    edit.AddPieces(pieces);
+    edit.SetMode(2);
+    edit.ZoomToExtents();
+    edit.Invalidate(TRUE);
+    PumpFor(300);
+    const std::string shot = Shot("grid_set_edit_plaid");
+    ASSERT_TRUE(WriteWindowPng(window.m_hWnd, shot.c_str()));
+    const LinesAcross lines = CountLinesAcross(shot);
+    EXPECT_GE(lines.rows, 2) << shot;
+    EXPECT_GE(lines.columns, 2) << shot << ": no line crosses the fabric";
     edit.DestroyWindow();
     window.DestroyWindow();
     GetMarkerFile()->Reset();

@@ -237,7 +237,7 @@ TEST(AutoMarkRun, APieceHigherThanTheFabricEndsTheRunWithItsMessage) {
   j.job.host = &host;
   j.job.Run();
   ASSERT_EQ(1u, host.messages.size());
-  EXPECT_EQ("\xB2\xBC\xC6\xAC\xBF\xED\xB6\xC8\xB4\xF3\xD3\xDA\xB7\xF9\xBF\xED", host.messages[0]);
+  EXPECT_EQ("A piece is wider than the fabric.", host.messages[0]);
   EXPECT_EQ(1, j.job.toPlace.GetCount()) << "what was placed stays";
 }
 

@@ -11,6 +11,7 @@
 #include "marker/MarkerFile.h"
 #include "markerviews/MarkerGlobals.h"
 #include "markerviews/MarkerText.h"
+#include "markerviews/MarkerToolSlot.h"
 #include "markerviews/MarkerWorkspace.h"
 #include "markerviews/PexaDoc.h"
 #include "platform/ui/App.h"
@@ -125,6 +126,18 @@ CMainFrame::CMainFrame() = default;
 CMainFrame::~CMainFrame() = default;
 
 CPexaView* CMainFrame::GetMainView() const { return dynamic_cast<CPexaView*>(GetActiveView()); }
+
+void CMainFrame::GetMessageString(UINT id, CString& message) const {
+  if (id == AFX_IDS_IDLEMESSAGE) {
+    const CPexaView* view = GetMainView();
+    const CMarkerToolSlot* tools = view != nullptr ? view->GetToolStack() : nullptr;
+    if (tools != nullptr && *tools->GetPrompt() != '\0') {
+      message = tools->GetPrompt();
+      return;
+    }
+  }
+  CFrameWnd::GetMessageString(id, message);
+}
 
 int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
   if (CFrameWnd::OnCreate(cs) == -1) return -1;

@@ -148,6 +148,9 @@ class CMainFrame : public CFrameWnd, public CMarkerFramePort, public CViewScroll
   BOOL OnNeedTip(UINT id, NMHDR* nm, LRESULT* result);
 
   CPexaView* GetMainView() const;
+  // The idle prompt is what the main view's tool waits for, so that a closed menu
+  // gives the status line back to the running tool.
+  void GetMessageString(UINT id, CString& message) const override;
 
   CStatusBar m_statusBar;
   CMarkerToolBar m_toolBar;

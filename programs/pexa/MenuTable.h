@@ -9,5 +9,5 @@ struct MenuRow {
 };
 
 inline constexpr int kMenuByCommand = 99999;
-inline constexpr int kMenuTableRows = 113;
+inline constexpr int kMenuTableRows = 115;
 extern const MenuRow kMenuTable[kMenuTableRows + 1];

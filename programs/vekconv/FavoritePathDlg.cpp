@@ -1,5 +1,7 @@
 #include "programs/vekconv/FavoritePathDlg.h"
 
+#include "programs/vekconv/VekconvText.h"
+
 IMPLEMENT_DYNAMIC(CFavoritePathDlg, CFavoriteDlg)
 
 namespace {
@@ -8,9 +10,15 @@ std::unique_ptr<CFavoriteDlg> MakeFavoritePathDlg(CWnd* parent) { return std::ma
 
 }  // namespace
 
+const char* ProgramFolderFavorite() {
+  static CString name;
+  name = vekconv::Text(kProgramFolderFavoriteText);
+  return name.GetString();
+}
+
 SPathViewOptions ImportPathViewOptions() {
   SPathViewOptions options;
-  options.programFolderName = kProgramFolderFavorite;
+  options.programFolderName = ProgramFolderFavorite();
   options.makeDialog = &MakeFavoritePathDlg;
   options.pagerFitsEntries = true;
   options.count = FavoriteCount::kWhatIsThere;

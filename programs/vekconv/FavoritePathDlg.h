@@ -13,8 +13,10 @@ class CFavoritePathDlg : public CFavoriteDlg {
   explicit CFavoritePathDlg(CWnd* parent = nullptr) : CFavoriteDlg(parent, IDD) {}
 };
 
-// The program folder's name in the path bar: "我的CAD" (my CAD), GBK.
-inline constexpr const char* kProgramFolderFavorite = "\xCE\xD2\xB5\xC4" "CAD";
+// The program folder's name in the path bar: its text (its Chinese wording "my CAD")
+// from the program's table.
+inline constexpr int kProgramFolderFavoriteText = 59125;
+const char* ProgramFolderFavorite();
 
 // The path bar of this program's open and save dialogs: its own dialog and program
 // folder name, a pager over every entry, a short file read as far as it goes, and

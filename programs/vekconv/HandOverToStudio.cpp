@@ -44,12 +44,12 @@ bool WriteHandOverList(std::vector<std::string>* listed) {
     if (!own || !std::filesystem::exists(target.GetString(), ec)) {
       CFileStream stream;
       if (!stream.OpenSave(target)) {
-        AfxMessageBox("File faild to open", MB_OK);
+        AfxMessageBox("File failed to open", MB_OK);
         return false;
       }
       if (doc->GetPattern().Write(stream) != 0 || !stream.CommitSave()) {
         stream.DiscardSave();
-        AfxMessageBox("File faild to save", MB_OK);
+        AfxMessageBox("File failed to save", MB_OK);
         return false;
       }
     }

@@ -88,7 +88,7 @@ bool CMivoApp::ImportFile(CParametricPattern& pattern, const char* path) {
     CFileStream stream;
     if (!stream.Open(path, 0) || pattern.Read(stream) != 0) {
       stream.Close();
-      Say("%s\n faild to open", path);
+      Say("%s\n failed to open", path);
       return false;
     }
     stream.Close();
@@ -105,7 +105,7 @@ bool CMivoApp::ImportFile(CParametricPattern& pattern, const char* path) {
     }
     reader.m_fileName = path;
     if (reader.Read(path) != 0) {
-      Say("%s\n faild to open", path);
+      Say("%s\n failed to open", path);
       return false;
     }
     reader.FinishPieces();
@@ -113,7 +113,7 @@ bool CMivoApp::ImportFile(CParametricPattern& pattern, const char* path) {
   } else if (is(".plt") || is(".hpgl")) {
     CPltImporter importer;
     if (!importer.ReadFileIntoPattern(path, pattern, 1)) {
-      Say("%s\n faild to open", path);
+      Say("%s\n failed to open", path);
       return false;
     }
   } else if (is(".pa1") || is(".pa2") || is(".pa3")) {
@@ -130,7 +130,7 @@ bool CMivoApp::ImportFile(CParametricPattern& pattern, const char* path) {
       read = reader.Read(path, background, &pattern);
     }
     if (!read) {
-      Say("%s\n faild to open", path);
+      Say("%s\n failed to open", path);
       return false;
     }
   } else {

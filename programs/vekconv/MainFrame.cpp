@@ -29,7 +29,8 @@ constexpr UINT kToolBarCommand = 59392;
 constexpr UINT kStatusBarCommand = 59393;
 
 constexpr CMainFrame::LabelRow kMainLabels[] = {
-    {0, 57100, 0},          {kCommandImport, 59100, 59101}, {kCommandExport, 59121, 0},
+    {0, 57100, 0},          {kCommandImport, 59100, 59101}, {kCommandImportDxf, 59122, 0},
+    {kCommandRecentFile, 59124, 0}, {kCommandExport, 59121, 0},
     {ID_APP_EXIT, 57105, 57106}, {1, 57107, 0},          {kToolBarCommand, 57108, 57109},
     {kStatusBarCommand, 57110, 57111}, {kCommandOptions, 59102, 59103}, {2, 57112, 0},
     {ID_APP_ABOUT, 57113, 57114},
@@ -38,6 +39,8 @@ constexpr CMainFrame::LabelRow kMainLabels[] = {
 constexpr CMainFrame::LabelRow kDocumentLabels[] = {
     {0, 57100, 0},
     {kCommandImport, 59100, 59101},
+    {kCommandImportDxf, 59122, 0},
+    {kCommandRecentFile, 59124, 0},
     {kCommandExport, 59104, 59105},
     {kCommandReturnToStudio, 59106, 59107},
     {ID_APP_EXIT, 57105, 57106},

@@ -92,10 +92,10 @@ BOOL CMivoApp::CreateMainWindow() {
   }
   m_pMainWnd = frame;
   frame->m_strTitle = "Vekconv";
-  // The recent files' place holder keeps its resource text for an empty list.
-  CMenu::FromHandle(frame->GetMainMenu())->GetMenuString(vekconv::kCommandRecentFile, m_recentPlaceholder, MF_BYCOMMAND);
   frame->RelabelMainMenu(CMenu::FromHandle(frame->GetMainMenu()));
   frame->RelabelDocumentMenu(CMenu::FromHandle(frame->GetDocumentMenu()));
+  // The recent files' place holder keeps its text for an empty list.
+  CMenu::FromHandle(frame->GetMainMenu())->GetMenuString(vekconv::kCommandRecentFile, m_recentPlaceholder, MF_BYCOMMAND);
 
   m_recentFiles = std::make_unique<CRecentFileList>("My Recent File List", "MyFile%d", kRecentFiles);
   m_recentFiles->ReadList();

@@ -479,7 +479,7 @@ CStyleFile* CVekApp::ReadStyleFile(const char* path, uint16_t openOption) {
   }
   if (!read) {
     g_styleRegistry.Release(style);
-    ShowPathMessage("%s\n faild to open", path);
+    ShowPathMessage("%s\n failed to open", path);
     return nullptr;
   }
   return style;
@@ -555,7 +555,7 @@ void CVekApp::OnFileNew() {
     style->EnableJournal(false);
     if (style->Load(g_designController, path) != 1) {
       g_styleRegistry.Release(style);
-      ShowPathMessage("%s\n faild to open", path);
+      ShowPathMessage("%s\n failed to open", path);
       continue;
     }
     style->EnableJournal(true);

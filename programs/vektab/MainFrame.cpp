@@ -59,6 +59,7 @@ const CMainFrame::LabelRow CMainFrame::kDocumentLabels[] = {
     {27002, 57123, 57124},
     {27003, 57125, 57126},
     {32786, 57127, 57128},
+    {kCommandReturnToStudio, 57145, 0},
     {2, 57129, 0},
     {32781, 56006, 57130},
     {32782, 56011, 57131},

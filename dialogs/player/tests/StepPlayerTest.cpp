@@ -376,7 +376,7 @@ TEST_F(StepPlayerTest, SaveKeepsTheStepsRunAndSaysWhenItFails) {
   MessageBoxHook::Reset();
   MessageBoxHook::PushAnswer(IDYES);
   EXPECT_FALSE(Player().SaveTo(blocked.c_str()));
-  EXPECT_NE(std::string(MessageBoxHook::LastText().GetString()).find("faild to save"), std::string::npos);
+  EXPECT_NE(std::string(MessageBoxHook::LastText().GetString()).find("failed to save"), std::string::npos);
   EXPECT_STREQ(Player().Path().GetString(), path.c_str());
   const std::string other = folder.Path() + "/Data/five.pac";
   EXPECT_TRUE(Player().SaveTo(other.c_str(), false));
@@ -400,7 +400,7 @@ TEST_F(StepPlayerTest, ReturnAsksBeforeLeavingStepsOutAndSaysWhenTheCopyWasNotWr
   MessageBoxHook::Reset();
   EXPECT_FALSE(Player().HandOver());
   EXPECT_EQ(Player().m_handOver, 0);
-  EXPECT_NE(std::string(MessageBoxHook::LastText().GetString()).find("faild to save"), std::string::npos);
+  EXPECT_NE(std::string(MessageBoxHook::LastText().GetString()).find("failed to save"), std::string::npos);
 }
 
 TEST_F(StepPlayerTest, ReturnWritesTheFirstFreeHandOverName) {

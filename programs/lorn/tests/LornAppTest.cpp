@@ -23,6 +23,7 @@
 #include "programs/lorn/SelectPlotterDlg.h"
 #include "programs/lorn/tests/FarEnds.h"
 #include "programs/lorn/tests/LornFixture.h"
+#include "testkit/EnglishTexts.h"
 
 namespace {
 
@@ -532,6 +533,22 @@ TEST_F(LornAppTest, NoJobLostUnderLoad) {
   }
   for (CLornView* v : Views()) EXPECT_FALSE(v->IsHeld());
   EXPECT_EQ(m_folder.Read(fs::relative(folders[0] + "/[w][h]1.tmp", m_folder.Path()).string()), "pending");
+}
+
+}  // namespace
+
+namespace {
+
+// The English program shows English: every item of its menu, every caption and
+// control text of its dialogs and the shared ones as it looks them up, and every text
+// of the shared table.
+TEST_F(LornTest, EveryMenuDialogAndTableTextIsEnglish) {
+  ASSERT_TRUE(Start());
+  int walked = 0;
+  const std::vector<std::string> found = english_texts::WalkProgram(
+      {::GetMenu(Frame()->m_hWnd)}, AfxGetResourceFolder().GetString(), m_folder.Path(), "", &walked);
+  EXPECT_GT(walked, 0);
+  EXPECT_EQ(found, std::vector<std::string>{});
 }
 
 }  // namespace

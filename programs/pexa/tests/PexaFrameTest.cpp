@@ -17,6 +17,7 @@
 #include "programs/pexa/AboutDlg.h"
 #include "programs/pexa/Dispatcher.h"
 #include "programs/pexa/tests/PexaFixture.h"
+#include "testkit/EnglishTexts.h"
 
 namespace {
 
@@ -151,7 +152,11 @@ TEST_F(PexaTest, TheFrameTipsOfMenuCommandsComeFromTheMenuTable) {
   CString tip;
   EXPECT_EQ(Frame()->GetCommandTip(21002, tip), 1);
   EXPECT_EQ(std::string(tip), std::string(pexa::CommandTipOf(MarkerText(41003))));
-  EXPECT_EQ(Frame()->GetCommandTip(21090, tip), 0);  // next view has no row
+  // Next view, which the menu file names only in Chinese, has its English row too,
+  // and a command of no row has no tip.
+  EXPECT_EQ(Frame()->GetCommandTip(21090, tip), 1);
+  EXPECT_EQ(std::string(tip), "Next View");
+  EXPECT_EQ(Frame()->GetCommandTip(21094, tip), 0);
 }
 
 TEST_F(PexaTest, ScrollArrowClicksAreTwoViewCommandsOfATenthOfTheView) {
@@ -307,6 +312,23 @@ TEST_F(PexaTest, TheBarLayoutFileWritesReadsAndWritesTheSameBytes) {
   frame->m_auxBar.GetStateSizes(&h, &v, &f);
   EXPECT_EQ(h, CSize(300, 120));
   EXPECT_EQ(v, CSize(90, 400));
+}
+
+}  // namespace
+
+namespace {
+
+// The English program shows English: every item of its menu bar, every caption and
+// control text of its dialogs and the shared ones as it looks them up, and every text
+// of its own table and the shared one.
+TEST_F(PexaTest, EveryMenuDialogAndTableTextIsEnglish) {
+  ASSERT_TRUE(StartPexa());
+  int walked = 0;
+  const std::vector<std::string> found =
+      english_texts::WalkProgram({::GetMenu(Frame()->m_hWnd)}, AfxGetResourceFolder().GetString(), m_folder.Path(),
+                                 "pexastr.edt", &walked);
+  EXPECT_GT(walked, 0);
+  EXPECT_EQ(found, std::vector<std::string>{});
 }
 
 }  // namespace

@@ -26,6 +26,8 @@
 #include "markerviews/MarkCmdStack.h"
 #include "markerviews/MarkerText.h"
 #include "markerviews/MarkerTools.h"
+#include "markerviews/MarkerWorkspace.h"
+#include "nesting/CollisionTest.h"
 #include "nesting/MarkerGeometry.h"
 #include "programs/pexa/tests/CutPieceKit.h"
 #include "programs/pexa/tests/PexaFixture.h"
@@ -502,12 +504,17 @@ TEST_F(PexaToolsTest, AFreeRotationFromItsCommand) {
   ASSERT_EQ(piece->GetGrainLineCenter(&centre), 0);
   ASSERT_EQ(Frame()->DispatchMarkerCommand(21033), pexa::CMainFrame::Reach::kEntry);
   EXPECT_STREQ(TopName(), "CCmdPartAnyRot");
+  // Each step says in the status line what it waits for.
+  auto prompt = [this] { return std::string(Frame()->m_statusBar.GetPaneText(0)); };
+  EXPECT_EQ(prompt(), "Rotate About a Point: click the piece to turn");
   View()->OnLButtonDown(0, at);
   View()->OnLButtonUp(0, at);
   View()->OnMouseMove(0, at);
+  EXPECT_EQ(prompt(), "Rotate About a Point: click the centre of the turn");
   const CPoint pivot = Device(centre.x - 10, centre.y);
   const CPoint up = Device(centre.x - 10, centre.y + 10);
   View()->OnLButtonDown(0, pivot);
+  EXPECT_EQ(prompt(), "Rotate About a Point: move to turn the piece, click to place it; right button ends");
   View()->OnMouseMove(0, Device(centre.x - 5, centre.y + 8));
   View()->OnMouseMove(0, up);
   View()->OnLButtonDown(0, up);
@@ -525,6 +532,65 @@ TEST_F(PexaToolsTest, AFreeRotationFromItsCommand) {
   EXPECT_STREQ(TopName(), "CCmdMarkPart");
   ASSERT_EQ(GetCurrentMarkerLayer()->Undo(), 0);
   EXPECT_TRUE(SettledBytes() == original);
+}
+
+// A piece picked by a click says in the status line how it is dropped and which keys
+// turn and flip it (the amounts of the move parameters); a drop over another piece is
+// refused with its reason and the piece stays carried; the right button puts it back.
+TEST_F(PexaToolsTest, ACarriedPieceSaysItsKeysAndARefusedDropWhy) {
+  const std::string original = SettledBytes();
+  auto prompt = [this] { return std::string(Frame()->m_statusBar.GetPaneText(0)); };
+  View()->OnMouseMove(0, CPoint(5, 5));
+  EXPECT_EQ(prompt(), "Click a piece to pick it up, or press Space for the next waiting piece");
+  CPoint at;
+  CPlacedPiece* piece = PieceOnBed(&at);
+  ASSERT_NE(piece, nullptr);
+  // A point of another placed piece that a click finds.
+  CPoint over(-1, -1);
+  const CMarkerLayer& layer = *GetCurrentMarkerLayer();
+  for (int i = 0; i < layer.GetPieceCount() && over.x < 0; ++i) {
+    const CPlacedPiece* other = layer.GetPieces().GetAt(i);
+    if (other == piece || !other->IsPlaced() || other->GetBedNumber() < 1) continue;
+    const CBoundBox b = other->GetBoundingBox();
+    for (int j = 1; j < 10 && over.x < 0; ++j)
+      for (int k = 1; k < 10 && over.x < 0; ++k) {
+        const CPoint p = Device(b.xmin + (b.xmax - b.xmin) * float(j) / 10, b.ymin + (b.ymax - b.ymin) * float(k) / 10);
+        if (nesting::FindPieceAtPoint(DeviceToWorld(View()->GetPainterObject(), p), layer, other->GetBedNumber()) == other)
+          over = p;
+      }
+  }
+  ASSERT_GE(over.x, 0) << "no other placed piece";
+  GetMarkerWorkspace()->SetMoveParameters(2.5f, 45.0f, 1.0f);
+  View()->OnLButtonDown(0, at);
+  View()->OnLButtonUp(0, at);
+  View()->OnMouseMove(0, CPoint(at.x + 2, at.y + 2));
+  const std::string carrying = prompt();
+  EXPECT_EQ(carrying.find("Click drops it; F3/F4 turn it by 2.5, F5/F6 by 45 degrees"), 0u) << carrying;
+  EXPECT_NE(carrying.find("F1/F2 flip"), std::string::npos) << carrying;
+  EXPECT_NE(carrying.find("right button: the pieces go back"), std::string::npos) << carrying;
+  // Dropped over the other piece: the drop brings it clear or refuses it, and never
+  // leaves it over another piece unsaid.
+  View()->OnMouseMove(0, over);
+  View()->OnLButtonDown(0, over);
+  View()->OnLButtonUp(0, over);
+  if (std::string(TopName()) == "CCmdMarkPart" && GetCurrentMarkerLayer()->GetPending().GetSize() > 0) {
+    EXPECT_EQ(prompt().find("Not dropped: it lies over another piece or beyond the fabric."), 0u) << prompt();
+    View()->OnRButtonDown(0, at);
+    EXPECT_TRUE(SettledBytes() == original) << "the right button puts the piece back";
+  } else {
+    CPlacedPieceList others, hit;
+    nesting::GetPiecesOnFabric(*GetCurrentMarkerLayer(), View()->GetBed(), &others);
+    CPlacedPieceList self;
+    self.Add(piece);
+    float box[4];
+    piece->GetBoundingBox(box);
+    EXPECT_EQ(nesting::TestOverlapWithPieces(1, others, piece->Outline().GetData(), piece->Outline().GetSize(), box,
+                                             &self, &hit),
+              0);
+    self.RemoveAll();
+    others.RemoveAll();
+    hit.RemoveAll();
+  }
 }
 
 // The pair merge from its command: a piece cut across the used end, one of its parts

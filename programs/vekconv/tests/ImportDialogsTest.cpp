@@ -295,7 +295,7 @@ class ImportPathViewTest : public ImportDialogsTest {
 TEST_F(ImportPathViewTest, WithoutAFileTheDefaultsComeInOrderWhereTheirFoldersExist) {
   std::filesystem::remove_all(g_folders.Path(CDataFolders::kSize));
   MakeView();
-  EXPECT_EQ(Names(), (std::vector<std::string>{kProgramFolderFavorite, "DXF", "Curve", "Text"}));
+  EXPECT_EQ(Names(), (std::vector<std::string>{std::string(ProgramFolderFavorite()), "DXF", "Curve", "Text"}));
   EXPECT_EQ(view->Entries()[0].icon, 0);
   EXPECT_EQ(view->Entries()[1].icon, 2);
   EXPECT_FALSE(folder.Has("Par/$$14607.par"));
@@ -335,7 +335,7 @@ TEST_F(ImportPathViewTest, TheFileIsKeptByteForByteAndAShortOneReadsWhatIsThere)
   damaged[0] = damaged[1] = damaged[2] = damaged[3] = '\xFF';
   ASSERT_TRUE(folder.Write("Par/$$14607.par", damaged));
   MakeView();
-  EXPECT_EQ(Names().front(), kProgramFolderFavorite);
+  EXPECT_EQ(Names().front(), "My CAD");
   EXPECT_EQ(view->LoadError().kind, ReadErrorKind::kOutOfRange);
 }
 

@@ -14,6 +14,7 @@
 #include "programs/vekconv/VekconvText.h"
 #include "shell/ShellMainFrame.h"
 #include "programs/vekconv/tests/VekconvFixture.h"
+#include "testkit/EnglishTexts.h"
 
 namespace {
 
@@ -137,10 +138,14 @@ TEST_F(VekconvTest, BothMenusHoldTheirItemsInOrderAndEachIsHandled) {
       popup(59112), "57648", "57650", "57651", "57649", popup(57112), "57664"};
   EXPECT_EQ(Items(f->GetMainMenu()), main);
   EXPECT_EQ(Items(f->GetDocumentMenu()), document);
-  // Import DXF and the recent files keep their own texts.
-  CString text;
-  CMenu::FromHandle(f->GetDocumentMenu())->GetMenuString(vekconv::kCommandImportDxf, text, MF_BYCOMMAND);
-  EXPECT_STREQ(text.GetString(), "\xB5\xBC\xC8\xEB" "DXF");  // GBK "导入DXF"
+  // Import DXF and the recent files' place holder read in English in both menus.
+  for (HMENU menu : {f->GetMainMenu(), f->GetDocumentMenu()}) {
+    CString text;
+    CMenu::FromHandle(menu)->GetMenuString(vekconv::kCommandImportDxf, text, MF_BYCOMMAND);
+    EXPECT_STREQ(text.GetString(), "Import DXF...");
+    CMenu::FromHandle(menu)->GetMenuString(vekconv::kCommandRecentFile, text, MF_BYCOMMAND);
+    EXPECT_STREQ(text.GetString(), "Recent Files");
+  }
 
   // Every item is reached with a document window open (the document's and view's
   // commands need one).
@@ -190,6 +195,23 @@ TEST_F(VekconvTest, AFileOnTheCommandLineOpensAnEmptyTitledWindow) {
   ASSERT_EQ(Documents().size(), 1u);
   EXPECT_STREQ(Documents()[0]->GetPathName().GetString(), a.c_str());
   EXPECT_EQ(Documents()[0]->GetPattern().GetElementCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The English program shows English: every item of its two menus, every caption and
+// control text of its dialogs and the shared ones as it looks them up, and every text
+// of its own table and the shared one.
+TEST_F(VekconvTest, EveryMenuDialogAndTableTextIsEnglish) {
+  ASSERT_TRUE(Start());
+  int walked = 0;
+  const std::vector<std::string> found =
+      english_texts::WalkProgram({Frame()->GetMainMenu(), Frame()->GetDocumentMenu()},
+                                 AfxGetResourceFolder().GetString(), m_folder.Path(), "vekconvstr.edt", &walked);
+  EXPECT_GT(walked, 0);
+  EXPECT_EQ(found, std::vector<std::string>{});
 }
 
 }  // namespace

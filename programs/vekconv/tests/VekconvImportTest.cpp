@@ -64,7 +64,7 @@ TEST_F(VekconvImportTest, TheExtensionPicksTheReaderWhateverItsCase) {
       {"x.aam", GradedAama(), true, nullptr},
       {"typed.plt", "IN;PU0,0;PD4000,0,4000,4000,0,4000,0,0;", true, nullptr},
       // A PA file goes to the PA reader (which refuses this one), not to "not supported".
-      {"pair.pa2", "not a pair", false, "faild to open"},
+      {"pair.pa2", "not a pair", false, "failed to open"},
       {"noextension", "bytes", false, "the file format not be supported"},
       {"empty.dxf", "", false, "not exist or being used by other program"},
   };

@@ -35,6 +35,7 @@
 #include "shell/MdiBackground.h"
 #include "shell/ToolBarEx.h"
 #include "studio/StyleFile.h"
+#include "testkit/EnglishTexts.h"
 #include "testkit/TempProgramFolder.h"
 
 namespace {
@@ -1032,5 +1033,21 @@ TEST_F(MenusTest, TheUserToolBarsSwitchShowsAndHidesOnlyTheDesignAndGradingBars)
   g_userToolBarsShown = 0;
 }
 
+
+}  // namespace
+
+namespace {
+
+// The studio shows English: every item of its menu bar as it starts, every caption
+// and control text of the shared dialogs as it looks them up, and every text of the
+// shared table.
+TEST_F(MenusTest, EveryMenuDialogAndTableTextIsEnglish) {
+  ASSERT_TRUE(StartStudio());
+  int walked = 0;
+  const std::vector<std::string> found = english_texts::WalkProgram(
+      {::GetMenu(Frame()->m_hWnd)}, AfxGetResourceFolder().GetString(), m_folder.Path(), "", &walked);
+  EXPECT_GT(walked, 0);
+  EXPECT_EQ(found, std::vector<std::string>{});
+}
 
 }  // namespace

@@ -207,7 +207,7 @@ TEST_F(StudioTest, FileOpenTakesEachKindByItsExtension) {
       {"plot file", "Data/plot.plt", 1, false, false, nullptr},
       {"other kind", "Data/notes.txt", 0, false, false, "file format not be understand"},
       {"missing", "Data/none.pac", 0, false, false, "not exist or being used by other program"},
-      {"damaged", "Data/damaged.pac", 0, false, false, "faild to open"},
+      {"damaged", "Data/damaged.pac", 0, false, false, "failed to open"},
       {"layout cut in its sections", "Data/cut.out", 0, false, false, "is damaged and was not opened:\nplaced pieces at offset 0x"},
       {"layout cut in its pattern", "Data/cut-pattern.out", 0, false, false, "is damaged and was not opened:\n"},
   };

@@ -17,6 +17,7 @@
 #include "platform/ui/Menu.h"
 #include "platform/ui/ToolBar.h"
 #include "programs/vektab/tests/VektabFixture.h"
+#include "testkit/EnglishTexts.h"
 #include "shell/ProgramTexts.h"
 #include "shell/ShellMainFrame.h"
 #include "shell/SystemFont.h"
@@ -181,7 +182,7 @@ TEST_F(VektabTest, BothMenusCarryTheTablesLabelsAndPromptsAndEachItemIsHandled) 
       }
       ++walked;
       if (item.id == vektab::kCommandReturnToStudio) {
-        EXPECT_STREQ(item.text.GetString(), "\xB7\xB5\xBB\xD8Vekmain");  // its own caption
+        EXPECT_STREQ(item.text.GetString(), "Return to Vekmain");
         EXPECT_FALSE(f->m_prompts.count(item.id)) << "no prompt";
       } else {
         ASSERT_TRUE(byCommand.count(item.id)) << "an item the table does not list";
@@ -265,6 +266,23 @@ TEST_F(VektabTest, AClosedDocumentWindowLowersTheCounterSoTheNextNewClosesNothin
   Command(ID_FILE_NEW);
   EXPECT_EQ(Documents().size(), 1u);
   EXPECT_EQ(m_app->m_documentCount, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The English program shows English: every item of its two menus, every caption and
+// control text of its dialogs and the shared ones as it looks them up, and every text
+// of its own table and the shared one.
+TEST_F(VektabTest, EveryMenuDialogAndTableTextIsEnglish) {
+  ASSERT_TRUE(Start());
+  int walked = 0;
+  const std::vector<std::string> found =
+      english_texts::WalkProgram({Frame()->GetMainMenu(), Frame()->GetDocumentMenu()},
+                                 AfxGetResourceFolder().GetString(), m_folder.Path(), "vektabstr.edt", &walked);
+  EXPECT_GT(walked, 0);
+  EXPECT_EQ(found, std::vector<std::string>{});
 }
 
 }  // namespace

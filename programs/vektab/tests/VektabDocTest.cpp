@@ -188,7 +188,7 @@ TEST_F(VektabTest, TheSaveQuestionWritesWhatTheStudioIsToOpen) {
     EXPECT_EQ(Ini("Saved"), row.saved);
     if (std::string(row.saved) != "<none>") EXPECT_EQ(Ini("FilePath"), row.pathWritten ? path : "");
     if (row.failing) {
-      EXPECT_TRUE(MessageBoxHook::LastText() == "File faild to open" || MessageBoxHook::LastText() == "File faild to save")
+      EXPECT_TRUE(MessageBoxHook::LastText() == "File failed to open" || MessageBoxHook::LastText() == "File failed to save")
           << MessageBoxHook::LastText().GetString();
       EXPECT_EQ(doc->m_changed, 1) << "still changed, still open";
     }
