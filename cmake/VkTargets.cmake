@@ -191,6 +191,17 @@ function(vk_add_fuzz_target name)
     endif()
     add_executable(${name}_replay ${ARG_SOURCES})
     target_link_libraries(${name}_replay PRIVATE ${ARG_LIBS} vk_fuzz_replay_main)
+    # The readers it drives keep the sanitizers' checks (a reader's source named here
+    # too); the fuzz folder's own entries and helpers are compiled as the tests' are,
+    # without them and without debug information.
+    if(VK_SANITIZE AND NOT VK_FUZZ)
+      foreach(source IN LISTS ARG_SOURCES)
+        get_filename_component(path ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+        if(path MATCHES "^${PROJECT_SOURCE_DIR}/fuzz/")
+          set_source_files_properties(${path} PROPERTIES COMPILE_OPTIONS "-fno-sanitize=all;-g0")
+        endif()
+      endforeach()
+    endif()
     vk_folder_headers(${name}_replay fuzz PRIVATE)
     add_test(NAME ${name}/replay COMMAND ${name}_replay ${corpus}
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})

@@ -410,6 +410,9 @@ TEST(StudioX11Test, FromAnotherIpcNamespaceTheWindowShowsItsOwnPicture) {
     EXPECT_GT(same.ink, same.total / 200) << "the headless view shows no pattern, so the comparison proves nothing";
     EXPECT_LT(same.differing * 200, same.total) << same.differing << " of " << same.total << " pixels differ; it said:\n"
                                                 << ReadAll(f.settings / "studio.log");
+    // The whole window once the studio has nothing left to paint (its bars too).
+    EXPECT_TRUE(uitest::WaitIdle(server.Name())) << kBehind;
+    EXPECT_TRUE(uitest::WriteScreenPng(server.Name(), screenPng));
     EXPECT_EQ(::waitpid(studio, nullptr, WNOHANG), 0) << "the studio ended; it said:\n"
                                                       << ReadAll(f.settings / "studio.log");
   }
