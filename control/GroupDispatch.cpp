@@ -5,6 +5,7 @@
 // it afterwards.
 #include "control/DesignController.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -88,11 +89,16 @@ bool CDesignController::PointsInEverySize(const CGeoRef* refs, CGeoRef* perSize)
   if (sizes.GetSize() < 2) return false;
   const int16_t saved = g_drawState.GetCurrentSize();
   bool any = false;
+  // The last point the command placed, in each size: a typed offset is taken from it
+  // (this step's own points before the earlier steps'), as it was when typed.
+  std::vector<FPoint> last(static_cast<size_t>(sizes.GetSize()));
   for (int16_t slot = 0; slot < CCommandScript::kPickedRoom; ++slot) {
     perSize[slot] = refs[slot];
     const uint16_t n = CGeometryEngine::GetComponentCount(refs[slot]);
     const ScriptStep* step = script->GetStep(slot);
     if (n == 0 || refs[slot].kind == kRefJoined || step == nullptr || step->code != kKindP) continue;
+    FPoint placed{};
+    const bool isPoint = record::PointOf(g_geometry.GetComponents(refs[slot], n, n), &placed);
     // Point steps only: picked elements are each size's own already (found again by
     // their numbers), values and texts are the same in every size.
     // Only points whose texts name a measure of the size table or an element (its
@@ -108,13 +114,17 @@ bool CDesignController::PointsInEverySize(const CGeoRef* refs, CGeoRef* perSize)
       const char* text = record::TextOrNull(texts.back());
       measured = measured || (text != nullptr && (std::strchr(text, '[') != nullptr || std::strstr(text, "(E") != nullptr));
     }
-    if (!points || !measured) continue;
+    if (!points || !measured) {
+      // The same in every size.
+      if (isPoint) std::fill(last.begin(), last.end(), placed);
+      continue;
+    }
     CGeoRef joined;
     for (int k = 0; k < sizes.GetSize(); ++k) {
       FollowSize(this, sizes.GetAt(k));
       // Each point in turn, an offset from the one before as it lies in this size.
       std::vector<CGeoRef> chain;
-      FPoint base{};
+      FPoint& base = last[static_cast<size_t>(k)];
       for (const CRecordText& text : texts) {
         int32_t context[6] = {};
         std::memcpy(context, &base, sizeof base);

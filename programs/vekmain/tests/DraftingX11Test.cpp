@@ -290,7 +290,8 @@ TEST_F(DraftingX11Test, TheSampleBlockFollowsTheWaistChangedInTheSizeTable) {
   EXPECT_NEAR(length(), waist / 8, 1e-3f);
   EXPECT_EQ(style->GetStepList().GetStepCount(), 5) << "the line is a step of the block";
   EXPECT_TRUE(DrawnAt({2 + waist / 8 - 1, 11}));
-  EXPECT_FALSE(DrawnAt({2 + wider / 8 - 0.5f, 11}));
+  // Every size's line is its own waist's eighth: none reaches past the largest (L, 76).
+  EXPECT_FALSE(DrawnAt({2 + 76.0f / 8 + 0.5f, 11}));
   ASSERT_TRUE(Shot("8_block_before"));
 
   // The waist row's cells, one a size, typed in the table's own editor.
