@@ -137,11 +137,22 @@ bool LocalConnection(Display* dpy) {
   return getsockname(ConnectionNumber(dpy), reinterpret_cast<sockaddr*>(&a), &n) == 0 && a.ss_family == AF_UNIX;
 }
 
+// The display's connection is gone (the server ended or the link broke): nothing can
+// be shown any more and the program ends. Xlib's own handler ends it through exit(),
+// whose thread-end steps would wait for the window state's lock that the call into
+// Xlib may hold, so the program would hang instead of ending.
+int ConnectionLost(Display*) {
+  static const char kText[] = "the connection to the X display was lost: the program ends\n";
+  [[maybe_unused]] const ssize_t n = write(2, kText, sizeof kText - 1);
+  _exit(1);
+}
+
 class CX11Display : public CDisplay {
  public:
   static std::unique_ptr<CX11Display> Open() {
     XInitThreads();
     std::setlocale(LC_CTYPE, "");
+    XSetIOErrorHandler(ConnectionLost);
     Display* dpy = XOpenDisplay(nullptr);
     if (!dpy) return nullptr;
     return std::unique_ptr<CX11Display>(new CX11Display(dpy));

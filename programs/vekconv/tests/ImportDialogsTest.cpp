@@ -26,6 +26,7 @@
 #include "shell/FileDialogLayout.h"
 #include "shell/PathView.h"
 #include "shell/StyleInfoFields.h"
+#include "shell/ProgramTexts.h"
 #include "testkit/ProgramTexts.h"
 #include "testkit/ScopedProgramFolder.h"
 
@@ -51,6 +52,8 @@ class ImportDialogsTest : public ::testing::Test {
     g_textTable.Reload();
     AfxSetTextSource(&ImportProgramText);
     AfxSetResourceFolder((std::string(VK_TEST_PROGRAM_DIR) + "/Vekconv").c_str());
+    // The program's own table, as its start-up loads it for its own lookups.
+    LoadOwnTexts((std::string(VK_TEST_PROGRAM_DIR) + "/Vekconv/vekconvstr.edt").c_str());
     MessageBoxHook::Reset();
     MessageBoxHook::SetEcho(false);
     CommonDialogHook::Reset();
@@ -58,6 +61,7 @@ class ImportDialogsTest : public ::testing::Test {
   void TearDown() override {
     MessageBoxHook::Reset();
     MessageBoxHook::SetEcho(true);
+    FreeOwnTexts();
     AfxSetResourceFolder(nullptr);
   }
   std::string Ini(const char* file, const char* section, const char* key) const {
