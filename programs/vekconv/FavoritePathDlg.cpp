@@ -13,7 +13,6 @@ std::unique_ptr<CFavoriteDlg> MakeFavoritePathDlg(CWnd* parent) { return std::ma
 const char* ProgramFolderFavorite() {
   static CString name;
   name = vekconv::Text(kProgramFolderFavoriteText);
-  if (name.IsEmpty()) name = "My CAD";  // a program folder without the program's table
   return name.GetString();
 }
 
