@@ -6,6 +6,8 @@
 #include "base/ElementGeom.h"
 #include "base/ElementKinds.h"
 #include "base/Memory.h"
+#include "pattern/PatternData.h"
+#include "pattern/PieceTable.h"
 #include "pattern/Shape.h"
 
 namespace {
@@ -93,3 +95,12 @@ void CLayoutPiece::Move(const FPoint& from, const FPoint& to) {
 }
 
 void CLayoutPiece::Scale(float factor, const FPoint* centre) { CShapeGroup::Scale(factor, centre); }
+
+int32_t CLayoutPiece::SizeIn(const CPatternData& pattern, int32_t otherwise) const {
+  const CPieceTable& table = pattern.GetPieceTable();
+  for (int i = 1; i <= table.GetPieceCount(); ++i) {
+    CString name;
+    if (table.GetPieceNameAt(i, name) == 0 && name == m_name) return table.GetPieceIdAt(i);
+  }
+  return otherwise;
+}

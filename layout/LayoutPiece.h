@@ -48,6 +48,9 @@ class CLayoutPiece : public CShapeGroup {
   void Mirror(int16_t mode, const FPoint* axisPoint, const FPoint& second);
   void Move(const FPoint& from, const FPoint& to);
   void Scale(float factor, const FPoint* centre);
+  // The size of the piece's entry in `pattern`'s piece table (found by its name), or
+  // `otherwise` when the table has no entry of that name.
+  int32_t SizeIn(const CPatternData& pattern, int32_t otherwise) const;
 
   CPatternData* m_style = nullptr;          // not owned
   char m_styleName[kStyleNameBytes] = {};   // browse-list pieces only

@@ -40,13 +40,24 @@ CString Text(int32_t number) {
 void ShowWriteFailed() { AfxMessageBox(Text(kTextWriteFailed), MB_OK | MB_ICONEXCLAMATION); }
 
 // The writer draws each piece's shapes with its own pattern (pieces of added
-// patterns carry piece information of theirs).
+// patterns carry piece information of theirs), in the piece's own size, so that its
+// label measures that size and not whichever size was drawn last.
 class CLayoutPlotWriter : public CHpglWriter {
+ public:
+  CLayoutPlotWriter() : m_keptSize(g_drawState.GetCurrentSize()) {}
+  ~CLayoutPlotWriter() override { g_drawState.SetCurrentSize(m_keptSize); }
+
  protected:
   CPatternData* PatternOfGroup(const CShapeGroup& group) override {
     const auto* piece = dynamic_cast<const CLayoutPiece*>(&group);
-    return piece != nullptr && piece->m_style != nullptr ? piece->m_style : CHpglWriter::PatternOfGroup(group);
+    if (piece == nullptr || piece->m_style == nullptr) return CHpglWriter::PatternOfGroup(group);
+    const int32_t size = piece->SizeIn(*piece->m_style, piece->m_style->GetPieceTable().GetCurrentPiece());
+    g_drawState.SetCurrentSize(static_cast<int16_t>(size));
+    return piece->m_style;
   }
+
+ private:
+  int16_t m_keptSize;
 };
 
 std::string StyleBaseName(const CStyleFile* style) {

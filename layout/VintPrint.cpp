@@ -134,6 +134,7 @@ void CVintView::PrintPage(CDC& dc, int page, bool preview) {
   const DeviceRect keptDevice = m_painter.GetDeviceRect();
   const WorldRect keptWorld = m_painter.GetWorldWindow();
   CDC* keptDC = m_painter.GetDC();
+  const int16_t keptSize = g_drawState.GetCurrentSize();
   m_painter.AttachDC(&dc);
   m_painter.SetPattern(style, nullptr);
   const int bkMode = dc.SetBkMode(TRANSPARENT);
@@ -159,14 +160,12 @@ void CVintView::PrintPage(CDC& dc, int page, bool preview) {
     CBoundBox box;
     piece->GetBoundingBox(box);
     if (box.xmax < shown.x0 || box.xmin > shown.x1 || box.ymax < shown.y0 || box.ymin > shown.y1) continue;
-    // Pieces of added patterns are looked up in the style's table by their size name.
-    const CPieceTable& table = style->GetPieceTable();
-    for (int t = 1; t <= table.GetPieceCount(); ++t) {
-      CString name;
-      if (table.GetPieceNameAt(t, name) == 0 && name == piece->m_name) {
-        m_painter.SetCurrentSize(static_cast<int16_t>(table.GetPieceIdAt(t)));
-        break;
-      }
+    // Pieces of added patterns are looked up in the style's table by their size name;
+    // the label measures the piece's own size.
+    const int32_t size = piece->SizeIn(*style, 0);
+    if (size != 0) {
+      m_painter.SetCurrentSize(static_cast<int16_t>(size));
+      g_drawState.SetCurrentSize(static_cast<int16_t>(size));
     }
     for (int s = 0; s < piece->GetShapeCount(); ++s)
       if (CShape* shape = piece->GetShape(s)) m_painter.DrawShape(shape, 1, style);
@@ -180,6 +179,7 @@ void CVintView::PrintPage(CDC& dc, int page, bool preview) {
   dc.SetBkMode(bkMode);
   m_painter.AttachDC(keptDC);
   m_painter.RestoreMapping(keptDevice, keptWorld);
+  g_drawState.SetCurrentSize(keptSize);
 }
 
 int CVintView::PrintLayout(bool direct) {

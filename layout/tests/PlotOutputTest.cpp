@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -26,6 +27,8 @@
 #include "platform/tests/PrivateCupsd.h"
 #include "platform/tests/TempFolder.h"
 #include "shell/PlotOutputSettings.h"
+#include "base/SysAttr.h"
+#include "testkit/GeomSamples.h"
 #include "testkit/InstanceSamples.h"
 #include "testkit/OutsideTool.h"
 
@@ -341,6 +344,66 @@ TEST_F(PlotSheetTest, ASeamPiecePlotsItsCuttingLineBesideItsSewingLine) {
   const std::string plot = plottest::ReadFile(spool / "seam_1.plt");
   EXPECT_NE(plot.find("PU2400,4400;PD10400,4400,10400,16400,2400,16400,2400,4400;"), std::string::npos) << plot;
   EXPECT_NE(plot.find("PU2000,4000;PD10800,4000,10800,16800,2000,16800,2000,4000;"), std::string::npos) << plot;
+}
+
+// Each size of a piece plots its own label: the smallest of three sizes (20, 24 and
+// 28 wide), placed alone, plots the same bytes whichever size the studio drew last;
+// before, the label measured the size last drawn (the largest size's area on every
+// size's piece). The size kept for drawing comes back after the plot.
+TEST_F(PlotSheetTest, EachSizesLabelMeasuresThatSize) {
+  kit.pattern.Layer(5);
+  Block record = MakePieceRecord();
+  RecSetF32(record.data(), PieceRec::kLength2, 1.0f);  // text height
+  CIntArray list;
+  for (int s = 0; s < LayoutSheetKit::kSizes; ++s) {
+    const float x1 = 30 + 4.0f * static_cast<float>(s);
+    const float corners[5][2] = {{10, 10}, {x1, 10}, {x1, 40}, {10, 40}, {10, 10}};
+    for (int i = 0; i < 4; ++i) {
+      CShape line;
+      MakeLine(line, corners[i][0], corners[i][1], corners[i + 1][0], corners[i + 1][1]);
+      kit.pattern.Place(500 + i, kit.ids[s], 5, line);
+      if (s == 0) list.Add(500 + i);
+    }
+    const float info[6] = {15, 15, 15, 35, 0.5f, 1.0f};
+    kit.pattern.Place(510, kit.ids[s], 5, kGeomPieceInfo, info, record.data());
+  }
+  for (int32_t id : kit.ids) kit.pattern.SetLayerPieceList(id, 5, 1, list);
+  kit.browse.LoadCurrentStyle();
+  auto* piece = new CLayoutPiece;
+  piece->CopyFrom(*kit.browse.GetPiece(3, 0));
+  ASSERT_EQ(piece->m_name, [&] {
+    CString name;
+    kit.pattern.GetPieceTable().GetPieceName(kit.ids[0], name);
+    return name;
+  }());
+  piece->m_sourceColumn = 3;
+  kit.view.AppendPlaced(piece);
+
+  PlotOutputSettings s;
+  s.toFile = 1;
+  s.filePerPage = 1;
+  std::string plots[LayoutSheetKit::kSizes];
+  for (int k = LayoutSheetKit::kSizes - 1; k >= 0; --k) {
+    SCOPED_TRACE(k);
+    g_drawState.SetCurrentSize(static_cast<int16_t>(kit.ids[k]));
+    const std::string name = "label" + std::to_string(k);
+    ASSERT_EQ(kit.view.PlotLayout(s, name.c_str()), 0);
+    EXPECT_EQ(g_drawState.GetCurrentSize(), kit.ids[k]);
+    plots[k] = plottest::ReadFile(spool / (name + "_1.plt"));
+  }
+  // The rectangle is one pen-down run; the grain line and the label's strokes more.
+  const auto runs = [](const std::string& plot) {
+    size_t n = 0;
+    for (size_t at = plot.find("PD"); at != std::string::npos; at = plot.find("PD", at + 2)) ++n;
+    return n;
+  };
+  EXPECT_GT(runs(plots[0]), 10u);
+  // Compared as a whole; the files are long, so a difference is reported by its place.
+  for (int k : {1, 2}) {
+    const auto at = std::mismatch(plots[0].begin(), plots[0].end(), plots[k].begin(), plots[k].end());
+    EXPECT_TRUE(plots[k] == plots[0]) << "with size " << k << " drawn last the plot differs from byte "
+                                      << (at.first - plots[0].begin());
+  }
 }
 
 TEST_F(PlotSheetTest, PreviewShowsThePlotReadBackWithHp2xxsExtent) {
