@@ -13,6 +13,7 @@
 #include "devices/HpglWriter.h"
 #include "devices/Plotter.h"
 #include "devices/RawPrint.h"
+#include "draw/PieceLabel.h"
 #include "exchange/HpglImport.h"
 #include "layout/BrowView.h"
 #include "layout/LayoutPorts.h"
@@ -58,6 +59,7 @@ class CLayoutPlotWriter : public CHpglWriter {
 
  private:
   int16_t m_keptSize;
+  const CPiecesApartScope m_apart;  // each placed piece writes its own label
 };
 
 std::string StyleBaseName(const CStyleFile* style) {
