@@ -198,8 +198,9 @@ class CDigiFrame : public vektab::CChildFrame, public CSizeTabSource {
   void MirrorFormulas(FPoint a, FPoint b);
   void MoveClear();
   FPoint RotateByGrain(FPoint p) const;
-  // The grain line's three points for two ends (point 1, point 2) and a midpoint.
-  void GrainLinePoints(FPoint first, FPoint second, FPoint mid, FPoint out[3], float* length) const;
+  // The grain line's three points (its ends and the arrow point) for its two digitized
+  // ends (point 1, point 2), and its length.
+  void GrainLinePoints(FPoint first, FPoint second, FPoint out[3], float* length) const;
 
   // ---- net parts
   int KeyNetBasePoint(FPoint p);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "base/ElementGeom.h"
 #include "base/ElementId.h"
@@ -259,18 +260,15 @@ int CDigiFrame::BuildElement() {
 
 // ---- piece attributes
 
-void CDigiFrame::GrainLinePoints(FPoint first, FPoint second, FPoint mid, FPoint out[3], float* length) const {
-  const float grain = m_element.arrowLength;
-  if (grain >= 0.01f) {
-    const FPoint u = Unit({second.x - first.x, second.y - first.y});
-    out[0] = {mid.x + u.x * grain / 2, mid.y + u.y * grain / 2};
-    out[1] = {mid.x - u.x * grain / 2, mid.y - u.y * grain / 2};
-    *length = grain;
-  } else {
-    out[0] = first;
-    out[1] = second;
-    *length = std::hypot(second.x - first.x, second.y - first.y);
-  }
+void CDigiFrame::GrainLinePoints(FPoint first, FPoint second, FPoint out[3], float* length) const {
+  // The grain line is the segment as digitized. Its ends run the way the grain angle
+  // is measured (0 to 180 degrees), so that once the piece is turned to its grain the
+  // line points right (or up) and the labels drawn along it read upright.
+  if (std::atan2(static_cast<double>(second.y - first.y), static_cast<double>(second.x - first.x)) < 0)
+    std::swap(first, second);
+  out[0] = first;
+  out[1] = second;
+  *length = std::hypot(second.x - first.x, second.y - first.y);
   const FPoint u = Unit({out[0].x - out[1].x, out[0].y - out[1].y});
   out[2] = Turned({out[1].x + u.x, out[1].y + u.y}, out[1], -30);
 }
@@ -294,7 +292,7 @@ int CDigiFrame::BuildPieceAttributes() {
   m_grainAngle = static_cast<float>(m_element.adjustDirection == 0 ? -a : m_element.adjustDirection == 1 ? 90 - a : a);
   FPoint line[3];
   float length = 0;
-  GrainLinePoints(m_grain1, m_grain2, m_grainMid, line, &length);
+  GrainLinePoints(m_grain1, m_grain2, line, &length);
   RecSetI16(rec.data(), 0, 3);
   for (int i = 0; i < 3; ++i) {
     RecSetF32(rec.data(), 2 + 8 * static_cast<size_t>(i), line[i].x);
@@ -431,7 +429,7 @@ void CDigiFrame::MirrorPiece() {
         auto* rec = static_cast<uint8_t*>(data.get());
         FPoint line[3];
         float length = 0;
-        GrainLinePoints(a, b, {(a.x + b.x) / 2, (a.y + b.y) / 2}, line, &length);
+        GrainLinePoints(a, b, line, &length);
         for (int i = 0; i < 3; ++i) {
           RecSetF32(rec, 2 + 8 * static_cast<size_t>(i), line[i].x);
           RecSetF32(rec, 6 + 8 * static_cast<size_t>(i), line[i].y);

@@ -624,6 +624,53 @@ TEST_F(TabletTest, TheGrainLineGivesTheAttributesAndTurnsTheFinishedPiece) {
   EXPECT_TRUE(turned);
 }
 
+// The grain line is the segment as digitized, whatever grain length the settings
+// hold, and once the piece is turned to its grain it runs right (piece adjust 0) or up
+// (piece adjust 1): the labels drawn along it then read upright.
+TEST_F(TabletTest, TheGrainLineIsAsDigitizedAndRunsTheWayThePieceIsTurned) {
+  struct Case {
+    const char* what;
+    FPoint a, b;
+    int16_t adjust;
+    FPoint run;  // the finished grain line's direction
+  } const cases[] = {
+      {"upwards, horizontal", {10, 0}, {10, 20}, 0, {1, 0}},
+      {"downwards, horizontal", {10, 20}, {10, 0}, 0, {1, 0}},
+      {"left to right, horizontal", {0, 0}, {15, 0}, 0, {1, 0}},
+      {"right to left, horizontal", {15, 0}, {0, 0}, 0, {1, 0}},
+      {"slanting down to the left, horizontal", {12, 9}, {0, 0}, 0, {1, 0}},
+      {"left to right, vertical", {0, 0}, {15, 0}, 1, {0, 1}},
+      {"downwards, vertical", {10, 20}, {10, 0}, 1, {0, 1}},
+  };
+  for (const Case& c : cases) {
+    frame->m_element.arrowLength = 1.0f;  // the settings' default
+    frame->m_element.adjustDirection = c.adjust;
+    StartOnPart();
+    Grain(c.a, c.b);
+    const int32_t layer = frame->m_currentLayer;
+    std::vector<Shape> shapes = Shapes(layer);
+    ASSERT_EQ(shapes.size(), 1u) << c.what;
+    const float digitized = std::hypot(c.b.x - c.a.x, c.b.y - c.a.y);
+    EXPECT_NEAR(RecF32(shapes[0].data.data(), 30), digitized, 0.01) << c.what;
+    const FPoint s = shapes[0].points[0], e = shapes[0].points[1];
+    const bool ends = (std::hypot(s.x - c.a.x, s.y - c.a.y) < 0.01f && std::hypot(e.x - c.b.x, e.y - c.b.y) < 0.01f) ||
+                      (std::hypot(s.x - c.b.x, s.y - c.b.y) < 0.01f && std::hypot(e.x - c.a.x, e.y - c.a.y) < 0.01f);
+    EXPECT_TRUE(ends) << c.what << ": " << s.x << "," << s.y << " " << e.x << "," << e.y;
+    Box(0, 0, 20, 20);
+    frame->StopMode();
+    shapes = Shapes(layer);
+    for (const Shape& g : shapes) {
+      if (g.type != kGeomPieceInfo) continue;
+      const FPoint p = g.points[0], q = g.points[1];
+      const float length = std::hypot(q.x - p.x, q.y - p.y);
+      EXPECT_NEAR(length, digitized, 0.01) << c.what;
+      EXPECT_NEAR((q.x - p.x) / length, c.run.x, 0.001) << c.what;
+      EXPECT_NEAR((q.y - p.y) / length, c.run.y, 0.001) << c.what;
+    }
+    EXPECT_EQ(Count(shapes, kGeomPieceInfo), 1) << c.what;
+  }
+}
+
 TEST_F(TabletTest, AFinishedPieceMovesClearOfTheEarlierOnes) {
   StartOnPart();
   Grain({0, 0}, {10, 0});

@@ -171,6 +171,7 @@ struct Piece {
   int outline = 0;    // elements of outline list 1
   int notches = 0;    // two-arm marks
   int grains = 0;     // piece attribute shapes
+  FPoint grain[2] = {};  // the grain line's ends, as drawn
 };
 struct Headless {
   CPoint fileMenu, inputMenu;
@@ -216,6 +217,10 @@ Headless RunHeadless(const TempProgramFolder& data, const TempProgramFolder& set
             HeapBlock<float> points;
             HeapBlock<void> more;
             if (e->CopyPoints(&type, points.out(), more.out()) != 0 || points.get() == nullptr) continue;
+            if (type == kGeomPieceInfo) {
+              p.grain[0] = {points.get()[0], points.get()[1]};
+              p.grain[1] = {points.get()[2], points.get()[3]};
+            }
             if (type != kGeomLine && type != kGeomSmoothCurve) continue;
             const int n = type == kGeomLine ? 2 : *static_cast<int16_t*>(more.get());
             for (int k = 0; k < n; ++k) {
@@ -344,6 +349,12 @@ TEST(VektabTabletX11Test, TwoPiecesDigitizedOnASerialTabletAreHandedToTheRunning
     EXPECT_GE(p.outline, 4);
     EXPECT_EQ(p.grains, 1);
     EXPECT_EQ(p.notches, 1);
+    // Both grain lines were digitized 20 long; turned to the grain they run to the
+    // right, so the labels along them read upright.
+    const FPoint run{p.grain[1].x - p.grain[0].x, p.grain[1].y - p.grain[0].y};
+    EXPECT_NEAR(std::hypot(run.x, run.y), 20, 0.05);
+    EXPECT_NEAR(run.x, 20, 0.05);
+    EXPECT_NEAR(run.y, 0, 0.05);
   }
   // The studio draws what the headless view draws of the kept copy, at its own scale.
   const InkShape shown = InkOf(pictures + "/vektab_tablet_studio.png", studioView);
