@@ -2,7 +2,9 @@
 // combo box (simple, drop-down with an edit, drop-down list; sorted or not). A combo
 // box keeps its items in a list box child (id 1000) and its text in an edit child
 // (id 1001); a drop-down combo grows to its full height while its list shows, down
-// unless its parent has room for the list above it only.
+// unless its parent has room for the list above it only. Where the parent has room on
+// neither side (a combo box in a tool bar), the list shows below the box in a window of
+// its own, over whatever lies beyond the parent.
 #include <algorithm>
 
 #include "platform/gdi/GdiObject.h"
@@ -13,6 +15,8 @@ namespace {
 
 constexpr int kComboListId = 1000;
 constexpr int kComboEditId = 1001;
+// The window that carries a combo box's list over other windows while it shows.
+constexpr char kComboFloatClass[] = "VkComboFloat";
 
 struct ListItem {
   CString text;
@@ -34,7 +38,7 @@ class CListBoxControl : public CControl {
   // The list of a combo box leaves the focus with the combo box (or its edit).
   bool InCombo() const {
     CString cls;
-    return GetClassName(Parent(), &cls) && cls.CompareNoCase(WC_COMBOBOX) == 0;
+    return GetClassName(Parent(), &cls) && (cls.CompareNoCase(WC_COMBOBOX) == 0 || cls == kComboFloatClass);
   }
   int Rows() const {
     CRect r = Client();
@@ -337,7 +341,7 @@ class CComboControl : public CControl {
   using CControl::CControl;
   DWORD Kind() const { return Style() & 3; }
   bool HasEdit() const { return Kind() == CBS_SIMPLE || Kind() == CBS_DROPDOWN; }
-  HWND List() const { return GetDlgItem(m_hwnd, kComboListId); }
+  HWND List() const { return m_list; }
   HWND Edit() const { return GetDlgItem(m_hwnd, kComboEditId); }
   int ClosedHeight() const { return LineHeight() + 8; }
   bool Dropped() const { return m_dropped; }
@@ -356,6 +360,13 @@ class CComboControl : public CControl {
         Build(cs->cx, cs->cy);
         return 0;
       }
+      case WM_DESTROY:
+        if (m_float) {
+          if (m_list) SetParent(m_list, m_hwnd);
+          DestroyWindow(m_float);
+          m_float = nullptr;
+        }
+        return CControl::Proc(msg, wp, lp);
       case WM_SETFONT:
         CControl::Proc(msg, wp, lp);
         if (List()) SendMessage(List(), WM_SETFONT, wp, lp);
@@ -586,8 +597,8 @@ class CComboControl : public CControl {
   void Build(int cx, int cy) {
     DWORD listStyle = WS_CHILD | WS_BORDER | LBS_NOTIFY | ((Style() & CBS_SORT) ? LBS_SORT : 0);
     if (Kind() == CBS_SIMPLE) listStyle |= WS_VISIBLE;
-    CreateWindowEx(0, WC_LISTBOX, "", listStyle, 0, ClosedHeight(), cx, std::max(0, cy - ClosedHeight()), m_hwnd,
-                   kComboListId, nullptr);
+    m_list = CreateWindowEx(0, WC_LISTBOX, "", listStyle, 0, ClosedHeight(), cx, std::max(0, cy - ClosedHeight()), m_hwnd,
+                            kComboListId, nullptr);
     if (HasEdit()) {
       HWND e = CreateWindowEx(0, WC_EDIT, "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 0, 0, cx, ClosedHeight(), m_hwnd,
                               kComboEditId, nullptr);
@@ -611,7 +622,7 @@ class CComboControl : public CControl {
     if (Kind() != CBS_SIMPLE) {
       POINT tl = BoxInParent(offsetNow);
       if (m_dropped && m_listAbove) MoveWindow(m_hwnd, tl.x, tl.y - BoxOffset(), w, h + m_listHeight, true);
-      else if (m_dropped) MoveWindow(m_hwnd, tl.x, tl.y, w, m_fullHeight, true);
+      else if (m_dropped && !m_floating) MoveWindow(m_hwnd, tl.x, tl.y, w, m_fullHeight, true);
       else MoveWindow(m_hwnd, tl.x, tl.y, w, h, true);
     }
     m_laying = false;
@@ -620,7 +631,12 @@ class CComboControl : public CControl {
       int editRight = Kind() == CBS_SIMPLE ? w : ButtonRect().left;
       MoveWindow(e, 3, off + 3, std::max(0, editRight - 4), h - 6, true);
     }
-    if (HWND l = List()) {
+    if (m_floating) {
+      CRect box;
+      GetWindowRect(m_hwnd, &box);
+      MoveWindow(m_float, box.left, box.top + h, w, m_listHeight, true);
+      MoveWindow(List(), 0, 0, w, m_listHeight, true);
+    } else if (HWND l = List()) {
       if (Kind() == CBS_SIMPLE) MoveWindow(l, 0, h, w, std::max(h, Client().Height() - h), true);
       else MoveWindow(l, 0, m_listAbove && m_dropped ? 0 : h, w, ListHeight(), true);
     }
@@ -633,6 +649,7 @@ class CComboControl : public CControl {
     const int wanted = std::max(h, m_fullHeight - h);
     m_listHeight = wanted;
     m_listAbove = false;
+    m_floating = false;
     HWND p = Parent();
     if (!p) return;
     CRect area;
@@ -640,15 +657,30 @@ class CComboControl : public CControl {
     const POINT tl = BoxInParent(0);
     const int below = area.bottom - (tl.y + h), above = tl.y - area.top;
     m_listAbove = wanted > below && wanted <= above;
+    m_floating = wanted > below && wanted > above;
+  }
+  // The list moved into its own window, above every other, under the box.
+  void Float() {
+    if (!m_float) {
+      m_float = CreateWindowEx(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kComboFloatClass, "", WS_POPUP, 0, 0, 1, 1, m_hwnd, 0,
+                               nullptr);
+      SetWindowLongPtr(m_float, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(m_hwnd));
+    }
+    SetParent(List(), m_float);
   }
   void DropDown() {
     if (m_dropped || Kind() == CBS_SIMPLE) return;
     Notify(CBN_DROPDOWN);
     PlaceList();
+    if (m_floating) Float();
     m_dropped = true;
     SetWindowPos(m_hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     Layout(0);
     ShowWindow(List(), SW_SHOW);
+    if (m_floating) {
+      SetWindowPos(m_float, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+      ShowWindow(m_float, SW_SHOWNOACTIVATE);
+    }
     Redraw();
   }
   void CloseUp(bool) {
@@ -656,6 +688,11 @@ class CComboControl : public CControl {
     const int offsetNow = BoxOffset();
     m_dropped = false;
     ShowWindow(List(), SW_HIDE);
+    if (m_floating) {
+      ShowWindow(m_float, SW_HIDE);
+      SetParent(List(), m_hwnd);
+      m_floating = false;
+    }
     Layout(offsetNow);
     Redraw();
     if (HWND p = Parent()) InvalidateRect(p, nullptr, true);
@@ -667,6 +704,9 @@ class CComboControl : public CControl {
   bool m_dropped = false;
   bool m_listAbove = false;  // while dropped
   int m_listHeight = 0;      // while dropped
+  bool m_floating = false;   // while dropped: the list in its own window
+  HWND m_list = nullptr;
+  HWND m_float = nullptr;
   bool m_laying = false;
   bool m_settingText = false;
   WNDPROC m_editProc = nullptr;
@@ -680,11 +720,26 @@ LRESULT ComboEditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   return CallWindowProc(combo->m_editProc, h, msg, wp, lp);
 }
 
+// The list's own window hands the list's notices to the combo box and never takes the
+// focus from it.
+LRESULT ComboFloatProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+  HWND combo = reinterpret_cast<HWND>(GetWindowLongPtr(h, GWLP_USERDATA));
+  switch (msg) {
+    case WM_MOUSEACTIVATE:
+      return 3;  // MA_NOACTIVATE
+    case WM_COMMAND:
+      return combo ? SendMessage(combo, msg, wp, lp) : 0;
+    default:
+      return DefWindowProc(h, msg, wp, lp);
+  }
+}
+
 }  // namespace
 
 void RegisterListControls() {
   RegisterControlClass(WC_LISTBOX, &ControlProc<CListBoxControl>);
   RegisterControlClass(WC_COMBOBOX, &ControlProc<CComboControl>);
+  RegisterControlClass(kComboFloatClass, &ComboFloatProc);
 }
 
 }  // namespace vkui

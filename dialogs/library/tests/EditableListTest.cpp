@@ -174,9 +174,13 @@ TEST_F(EditableListTest, AChoiceColumnOpensTheDropDownSizedToItsChoices) {
     ASSERT_TRUE(combo->m_hWnd && IsWindow(combo->m_hWnd));
     EXPECT_EQ(combo->GetCount(), r.choices);
     EXPECT_EQ(combo->GetCurSel(), 0);  // the entry equal to the cell text
-    combo->ShowDropDown(TRUE);  // dropped, the combo stands at its full height
-    CRect made;
-    combo->GetWindowRect(&made);
+    HWND choices = ::GetDlgItem(combo->m_hWnd, 1000);
+    ASSERT_NE(choices, nullptr);
+    combo->ShowDropDown(TRUE);  // dropped, the box and its list stand at the full height
+    CRect box, shown, made;
+    combo->GetWindowRect(&box);
+    ::GetWindowRect(choices, &shown);
+    made.UnionRect(&box, &shown);
     list->ScreenToClient(&made);
     EXPECT_EQ(made.left, cell.left);
     EXPECT_EQ(made.top, cell.top);

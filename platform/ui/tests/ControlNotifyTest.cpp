@@ -463,7 +463,7 @@ control combobox 52 100 50 80 200 - droplist
   const Row rows[] = {
       {"room below: the list opens under the box", 50, Row::kBelow},
       {"no room below: the list opens above the box", 51, Row::kAbove},
-      {"room on neither side: below, at the height asked", 52, Row::kNeither},
+      {"room on neither side: below, at the height asked, over the dialog's edge", 52, Row::kNeither},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -477,23 +477,34 @@ control combobox 52 100 50 80 200 - droplist
     CRect area;
     GetClientRect(dlg, &area);
     const CRect closed = RectInDialog(dlg, combo);
+    HWND list = GetDlgItem(combo, 1000);
+    ASSERT_NE(list, nullptr);
     SendMessage(combo, CB_SHOWDROPDOWN, TRUE, 0);
     PumpDialogs();
-    HWND list = GetDlgItem(combo, 1000);
     ASSERT_TRUE(IsWindowVisible(list));
     const CRect open = RectInDialog(dlg, combo), shown = RectInDialog(dlg, list);
-    // Whole inside the dialog when it has room, the box where it was.
-    if (row.where != Row::kNeither) {
+    if (row.where == Row::kNeither) {
+      // The box stays as it was; the list lies under it at the height asked, past the
+      // dialog's bottom, and is what the pointer finds there.
+      EXPECT_EQ(open, closed);
+      EXPECT_EQ(shown.top, closed.bottom);
+      EXPECT_EQ(shown.left, closed.left);
+      EXPECT_GT(shown.bottom, area.bottom);
+      POINT past{(shown.left + shown.right) / 2, area.bottom + 5};
+      ClientToScreen(dlg, &past);
+      EXPECT_EQ(WindowFromPoint(past), list);
+    } else {
+      // Whole inside the dialog, the box where it was.
       EXPECT_TRUE(open.left >= area.left && open.top >= area.top && open.right <= area.right && open.bottom <= area.bottom)
           << open.left << "," << open.top << "," << open.right << "," << open.bottom;
-    }
-    EXPECT_TRUE(shown.top >= open.top && shown.bottom <= open.bottom);
-    if (row.where == Row::kAbove) {
-      EXPECT_EQ(open.bottom, closed.bottom);
-      EXPECT_EQ(shown.bottom, closed.top);
-    } else {
-      EXPECT_EQ(open.top, closed.top);
-      EXPECT_EQ(shown.top, closed.bottom);
+      EXPECT_TRUE(shown.top >= open.top && shown.bottom <= open.bottom);
+      if (row.where == Row::kAbove) {
+        EXPECT_EQ(open.bottom, closed.bottom);
+        EXPECT_EQ(shown.bottom, closed.top);
+      } else {
+        EXPECT_EQ(open.top, closed.top);
+        EXPECT_EQ(shown.top, closed.bottom);
+      }
     }
     // An item clicked in the open list is chosen, and the box closes where it was.
     RECT item;

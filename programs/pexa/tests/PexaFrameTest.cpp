@@ -23,6 +23,14 @@ namespace {
 
 using namespace vk_pexa_test;
 
+void Pump() {
+  MSG msg;
+  while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    ::TranslateMessage(&msg);
+    ::DispatchMessage(&msg);
+  }
+}
+
 CString MenuText(HMENU menu, UINT item, UINT flags) {
   char text[256] = {};
   ::GetMenuString(menu, item, text, sizeof text, flags);
@@ -129,6 +137,61 @@ TEST_F(PexaTest, ArrangeClientAreaPlacesTheViewTheBarsAndTheCorner) {
   EXPECT_EQ(placed(&frame->m_vertBar), (std::vector<int>{984, -2, 16, 664}));
   EXPECT_EQ(placed(&frame->m_horzBar), (std::vector<int>{0, 662, 984, 16}));
   EXPECT_EQ(placed(&frame->m_corner), (std::vector<int>{984, 662, 16, 16}));
+}
+
+// The tool bar's lists open over the part table under the bar: the pointer finds the
+// list there, and an item clicked in it is chosen.
+TEST_F(PexaTest, TheToolBarsListsOpenOverThePartTable) {
+  ASSERT_TRUE(StartOnSampleMarker());
+  pexa::CMainFrame* frame = Frame();
+  frame->ShowWindow(SW_RESTORE);
+  frame->MoveWindow(0, 0, 1200, 800);
+  frame->ShowControlBar(&frame->m_toolBar, TRUE, FALSE);
+  frame->ShowControlBar(&frame->m_partTableBar, TRUE, FALSE);
+  frame->RecalcLayout();
+  GetMarkerWorkspace()->RefreshSelectors();
+  Pump();
+  ASSERT_TRUE(frame->m_partTableBar.IsWindowVisible());
+  CRect bar, table;
+  frame->m_toolBar.GetWindowRect(&bar);
+  frame->m_partTableBar.GetWindowRect(&table);
+  for (CComboBox* combo : {&frame->m_toolBar.LayerList(), &frame->m_toolBar.StyleList(), &frame->m_toolBar.BedList()}) {
+    SCOPED_TRACE(combo->GetDlgCtrlID());
+    CRect closed;
+    combo->GetWindowRect(&closed);
+    HWND list = ::GetDlgItem(combo->m_hWnd, 1000);
+    ASSERT_NE(list, nullptr);
+    ASSERT_GT(combo->GetCount(), 0);
+    combo->ShowDropDown(TRUE);
+    Pump();
+    ASSERT_TRUE(::IsWindowVisible(list));
+    CRect shown, over;
+    ::GetWindowRect(list, &shown);
+    EXPECT_EQ(shown.top, closed.bottom);
+    EXPECT_EQ(shown.Height(), CMarkerToolBar::kDropHeights * CMarkerToolBar::kButton - closed.Height());
+    ASSERT_TRUE(over.IntersectRect(&shown, &table)) << "the part table lies under the bar's lists";
+    EXPECT_GE(over.top, bar.bottom);
+    EXPECT_EQ(::WindowFromPoint(over.CenterPoint()), list);
+    // The last item clicked is chosen and the list closes (a list of one item is closed
+    // by the program).
+    const int last = combo->GetCount() - 1;
+    if (last != combo->GetCurSel()) {
+      RECT item;
+      ASSERT_EQ(::SendMessage(list, LB_GETITEMRECT, last, reinterpret_cast<LPARAM>(&item)), 0);
+      const LPARAM at = MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2);
+      ::SendMessage(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
+      ::SendMessage(list, WM_LBUTTONUP, 0, at);
+      Pump();
+      EXPECT_EQ(combo->GetCurSel(), last);
+    } else {
+      combo->ShowDropDown(FALSE);
+      Pump();
+    }
+    EXPECT_FALSE(::IsWindowVisible(list));
+    CRect after;
+    combo->GetWindowRect(&after);
+    EXPECT_EQ(after, closed);
+  }
 }
 
 TEST(PexaTipTest, TipsTakeTheDescriptionOrTheCaptionBeforeTheBracket) {
