@@ -220,15 +220,10 @@ std::vector<int32_t> DrawnNest(const CPatternData& pattern, int32_t number) {
 // The pattern's own instances are drawn as a nest of every drawn size (a piece set
 // out on its own is a copy of one size's shapes).
 bool DrawnInANest(const CShape& shape) { return dynamic_cast<const CPieceElement*>(&shape) != nullptr; }
-
-bool g_piecesApart = false;
 }  // namespace
 
-CPiecesApartScope::CPiecesApartScope() : m_kept(g_piecesApart) { g_piecesApart = true; }
-CPiecesApartScope::~CPiecesApartScope() { g_piecesApart = m_kept; }
-
 bool AnotherSizeWritesTheLabel(const CShape& shape, const CPatternData* pattern, int32_t size) {
-  if (pattern == nullptr || g_piecesApart) return false;
+  if (pattern == nullptr) return false;
   if (DrawnInANest(shape)) {
     // One label for the nest: the master size's when it is drawn, else the first
     // drawn size's.
@@ -253,7 +248,7 @@ bool AnotherSizeWritesTheLabel(const CShape& shape, const CPatternData* pattern,
 
 float NestGrainReach(const CShape& shape, const CPatternData* pattern, int32_t size, const FPoint& s, const FPoint& e,
                      const FPoint& side) {
-  if (pattern == nullptr || g_piecesApart) return 0;
+  if (pattern == nullptr) return 0;
   const int32_t number = ShapeNumber(shape);
   float reach = 0;
   const std::vector<int32_t> drawn =

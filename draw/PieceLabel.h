@@ -67,19 +67,6 @@ float GrainReach(const FPoint& s0, const FPoint& e0, const FPoint& side, const F
 // nests only with its sub-sizes: the one in the master size's place writes when it is
 // drawn, else the first drawn of the family.
 bool AnotherSizeWritesTheLabel(const CShape& shape, const CPatternData* pattern, int32_t size);
-// While one lives, pieces are drawn each on its own (the sheet of a layout, its plot
-// and print): no size's label gives way to another's, and its column keeps off its
-// own grain line alone.
-class CPiecesApartScope {
- public:
-  CPiecesApartScope();
-  ~CPiecesApartScope();
-  CPiecesApartScope(const CPiecesApartScope&) = delete;
-  CPiecesApartScope& operator=(const CPiecesApartScope&) = delete;
-
- private:
-  bool m_kept;
-};
 // How far the drawn sizes' grain lines of this piece information (of the nest, or of
 // the family of `size` for a copy) reach from the middle of the grain line s to e towards `side`.
 float NestGrainReach(const CShape& shape, const CPatternData* pattern, int32_t size, const FPoint& s, const FPoint& e,

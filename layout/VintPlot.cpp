@@ -13,7 +13,6 @@
 #include "devices/HpglWriter.h"
 #include "devices/Plotter.h"
 #include "devices/RawPrint.h"
-#include "draw/PieceLabel.h"
 #include "exchange/HpglImport.h"
 #include "layout/BrowView.h"
 #include "layout/LayoutPorts.h"
@@ -59,7 +58,6 @@ class CLayoutPlotWriter : public CHpglWriter {
 
  private:
   int16_t m_keptSize;
-  const CPiecesApartScope m_apart;  // each placed piece writes its own label
 };
 
 std::string StyleBaseName(const CStyleFile* style) {

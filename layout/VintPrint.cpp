@@ -6,7 +6,6 @@
 #include <iterator>
 
 #include "base/SysAttr.h"
-#include "draw/PieceLabel.h"
 #include "layout/CutPlotOptionDlg.h"
 #include "layout/PrintSelectDlg.h"
 #include "layout/VintView.h"
@@ -136,7 +135,6 @@ void CVintView::PrintPage(CDC& dc, int page, bool preview) {
   const WorldRect keptWorld = m_painter.GetWorldWindow();
   CDC* keptDC = m_painter.GetDC();
   const int16_t keptSize = g_drawState.GetCurrentSize();
-  const CPiecesApartScope apart;  // each placed piece writes its own label
   m_painter.AttachDC(&dc);
   m_painter.SetPattern(style, nullptr);
   const int bkMode = dc.SetBkMode(TRANSPARENT);

@@ -11,7 +11,6 @@
 #include "base/TextTable.h"
 #include "devices/DevManager.h"
 #include "devices/Plotter.h"
-#include "draw/PieceLabel.h"
 #include "exchange/DxfImport.h"
 #include "exchange/HpglImport.h"
 #include "layout/BrowView.h"
@@ -282,7 +281,6 @@ void CVintView::DrawPreview() {
 }
 
 void CVintView::DrawPlaced() {
-  const CPiecesApartScope apart;  // each placed piece writes its own label
   const bool dark = m_darkBackground != 0;
   const WorldRect& w = m_painter.GetWorldWindow();
   for (const auto& piece : m_placed) {

@@ -349,8 +349,7 @@ TEST_F(PlotSheetTest, ASeamPiecePlotsItsCuttingLineBesideItsSewingLine) {
 // Each size of a piece plots its own label: the smallest of three sizes (20, 24 and
 // 28 wide), placed alone, plots the same bytes whichever size the studio drew last;
 // before, the label measured the size last drawn (the largest size's area on every
-// size's piece), and each size set out alone writes its label, not only the size in
-// the master's place of its nest. The size kept for drawing comes back after the plot.
+// size's piece). The size kept for drawing comes back after the plot.
 TEST_F(PlotSheetTest, EachSizesLabelMeasuresThatSize) {
   kit.pattern.Layer(5);
   Block record = MakePieceRecord();
@@ -369,10 +368,6 @@ TEST_F(PlotSheetTest, EachSizesLabelMeasuresThatSize) {
     kit.pattern.Place(510, kit.ids[s], 5, kGeomPieceInfo, info, record.data());
   }
   for (int32_t id : kit.ids) kit.pattern.SetLayerPieceList(id, 5, 1, list);
-  // Every size shown, as the studio shows them, each named as a style's sizes are.
-  kit.pattern.GetPieceTable().SetPieceFilter(0);
-  for (int k = 0; k < LayoutSheetKit::kSizes; ++k)
-    kit.pattern.GetPieceTable().SetPieceName(kit.ids[k], std::to_string(36 + 2 * k).c_str());
   kit.browse.LoadCurrentStyle();
   auto* piece = new CLayoutPiece;
   piece->CopyFrom(*kit.browse.GetPiece(3, 0));
@@ -403,19 +398,6 @@ TEST_F(PlotSheetTest, EachSizesLabelMeasuresThatSize) {
     return n;
   };
   EXPECT_GT(runs(plots[0]), 10u);
-  // Every size set out alone writes its label, not only the size in the master's place.
-  for (int k = 1; k < LayoutSheetKit::kSizes; ++k) {
-    SCOPED_TRACE(k);
-    kit.view.DeleteAllPlaced();
-    auto* other = new CLayoutPiece;
-    other->CopyFrom(*kit.browse.GetPiece(3, k));
-    ASSERT_EQ(other->SizeIn(kit.pattern, 0), kit.ids[k]);
-    other->m_sourceColumn = 3;
-    kit.view.AppendPlaced(other);
-    const std::string name = "alone" + std::to_string(k);
-    ASSERT_EQ(kit.view.PlotLayout(s, name.c_str()), 0);
-    EXPECT_GT(runs(plottest::ReadFile(spool / (name + "_1.plt"))), 10u);  // its own texts, not the outline alone
-  }
   // Compared as a whole; the files are long, so a difference is reported by its place.
   for (int k : {1, 2}) {
     const auto at = std::mismatch(plots[0].begin(), plots[0].end(), plots[k].begin(), plots[k].end());
