@@ -203,36 +203,10 @@ std::vector<int32_t> DrawnFamily(const CPatternData& pattern, int32_t size, int3
   }
   return drawn;
 }
-
-// The sizes of the whole table that are drawn (shown and checked) and hold the
-// element, in table order.
-std::vector<int32_t> DrawnNest(const CPatternData& pattern, int32_t number) {
-  const CPieceTable& table = pattern.GetPieceTable();
-  std::vector<int32_t> drawn;
-  for (int i = 1; i <= table.GetPieceCount(); ++i) {
-    const int32_t id = table.GetPieceIdAt(i);
-    if (id != 0 && table.IsPieceShown(id) && table.IsPieceChecked(id) && pattern.FindPieceElement(id, number) != nullptr)
-      drawn.push_back(id);
-  }
-  return drawn;
-}
-
-// The pattern's own instances are drawn as a nest of every drawn size (a piece set
-// out on its own is a copy of one size's shapes).
-bool DrawnInANest(const CShape& shape) { return dynamic_cast<const CPieceElement*>(&shape) != nullptr; }
 }  // namespace
 
 bool AnotherSizeWritesTheLabel(const CShape& shape, const CPatternData* pattern, int32_t size) {
   if (pattern == nullptr) return false;
-  if (DrawnInANest(shape)) {
-    // One label for the nest: the master size's when it is drawn, else the first
-    // drawn size's.
-    const std::vector<int32_t> nest = DrawnNest(*pattern, ShapeNumber(shape));
-    if (std::find(nest.begin(), nest.end(), size) == nest.end()) return false;
-    const int32_t master = pattern->GetMasterPiece();
-    const int32_t writer = std::find(nest.begin(), nest.end(), master) != nest.end() ? master : nest.front();
-    return writer != size;
-  }
   const std::vector<int32_t> drawn = DrawnFamily(*pattern, size, ShapeNumber(shape));
   if (std::find(drawn.begin(), drawn.end(), size) == drawn.end()) return false;
   const CPieceTable& table = pattern->GetPieceTable();
@@ -251,9 +225,7 @@ float NestGrainReach(const CShape& shape, const CPatternData* pattern, int32_t s
   if (pattern == nullptr) return 0;
   const int32_t number = ShapeNumber(shape);
   float reach = 0;
-  const std::vector<int32_t> drawn =
-      DrawnInANest(shape) ? DrawnNest(*pattern, number) : DrawnFamily(*pattern, size, number);
-  for (int32_t member : drawn) {
+  for (int32_t member : DrawnFamily(*pattern, size, number)) {
     const CPieceElement* element = pattern->FindPieceElement(member, number);
     int16_t type = 0;
     HeapBlock<float> points;

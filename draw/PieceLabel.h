@@ -61,13 +61,10 @@ float GrainReach(const FPoint& s0, const FPoint& e0, const FPoint& side, const F
 
 // Whether a size other than `size` writes this piece information's texts: in a nest
 // of sizes each size's column would lie over the others', a little shifted, and none
-// could be read, so one size writes it. The pattern's own instances (a piece element)
-// are drawn nested in every drawn (shown and checked) size: the master size writes
-// when it is drawn, else the first drawn. A copy set out on its own (a layout piece)
-// nests only with its sub-sizes: the one in the master size's place writes when it is
-// drawn, else the first drawn of the family.
+// could be read, so one size of the drawn family writes it: the one in the master
+// size's place when it is drawn (shown and checked), else the first drawn.
 bool AnotherSizeWritesTheLabel(const CShape& shape, const CPatternData* pattern, int32_t size);
-// How far the drawn sizes' grain lines of this piece information (of the nest, or of
-// the family of `size` for a copy) reach from the middle of the grain line s to e towards `side`.
+// How far the drawn sizes' grain lines of this piece information (of the family of
+// `size`) reach from the middle of the grain line s to e towards `side`.
 float NestGrainReach(const CShape& shape, const CPatternData* pattern, int32_t size, const FPoint& s, const FPoint& e,
                      const FPoint& side);

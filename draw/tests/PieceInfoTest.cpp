@@ -4,16 +4,12 @@
 
 #include <cmath>
 #include <filesystem>
-#include <vector>
 #include <cstring>
 
 #include "base/TextTable.h"
 #include "base/UnitSetting.h"
 #include "draw/PieceLabel.h"
 #include "draw/tests/PainterKit.h"
-#include "pattern/PieceElement.h"
-#include "pattern/PieceTable.h"
-#include "testkit/PatternSamples.h"
 
 namespace {
 
@@ -308,58 +304,6 @@ TEST(PieceInfo, BlockTextsAreBounded) {
   EXPECT_EQ(f.code.size(), PieceRec::kNameRoom);
   EXPECT_EQ(f.material.size(), PieceRec::kTextRoom);
   EXPECT_EQ(f.sizeCount, static_cast<int16_t>(PieceRec::kMaxItems));
-}
-
-
-// The studio draws every shown and checked size of a piece nested, each size's label
-// column a little shifted over the others', so one size writes it: the master size
-// when it is drawn, else the first drawn. Five sizes of a style each with its own
-// table entry printed five columns on one spot. A copy of one size set out on its own
-// (a layout piece) writes its own label.
-TEST(PieceInfo, OneSizeOfANestWritesTheLabel) {
-  TestPattern pattern;
-  CPieceTable& table = pattern.GetPieceTable();
-  int32_t ids[3] = {};
-  PieceInfo info;
-  const float points[6] = {2, 2, 2, 8, 2, 8};
-  for (int i = 0; i < 3; ++i) {
-    ids[i] = table.AddPiece(("S" + std::to_string(i)).c_str());
-    table.SetPieceChecked(ids[i], 1);
-    pattern.Place(7, ids[i], 1, kGeomPieceInfo, points, info.block.data());
-  }
-  table.SetPieceFilter(0);  // every checked size in the shown list
-  struct Row {
-    const char* name;
-    int master;               // index of the master size, -1 none
-    std::vector<int> hidden;  // sizes not shown
-    std::vector<int> writers;
-  };
-  const Row rows[] = {
-      {"the master in the middle", 1, {}, {1}},
-      {"the master hidden: the first drawn", 1, {1}, {0}},
-      {"the first hidden too", 1, {0, 1}, {2}},
-      {"no master", -1, {}, {0}},
-      {"one size drawn", 0, {0, 1}, {2}},
-  };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.name);
-    pattern.SetMasterPiece(row.master < 0 ? 0 : ids[row.master]);
-    for (int i = 0; i < 3; ++i)
-      table.SetPieceShown(ids[i], std::find(row.hidden.begin(), row.hidden.end(), i) == row.hidden.end() ? 1 : 0);
-    std::vector<int> writers, copies;
-    for (int i = 0; i < 3; ++i) {
-      if (std::find(row.hidden.begin(), row.hidden.end(), i) != row.hidden.end()) continue;
-      const CPieceElement* instance = pattern.FindPieceElement(ids[i], 7);
-      ASSERT_NE(instance, nullptr);
-      if (!AnotherSizeWritesTheLabel(*instance, &pattern, ids[i])) writers.push_back(i);
-      CShape copy;
-      copy.CopyFrom(*instance);
-      copy.m_id = 7;
-      if (!AnotherSizeWritesTheLabel(copy, &pattern, ids[i])) copies.push_back(i);
-    }
-    EXPECT_EQ(writers, row.writers);
-    EXPECT_EQ(copies.size(), 3 - row.hidden.size());
-  }
 }
 
 }  // namespace
